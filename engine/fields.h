@@ -1,0 +1,59 @@
+// One table of fields per instrument class, in the order of that class's state
+// record: name, type, element count and byte offset in the record. State files and
+// tools reach the fields only through these tables, never by copying memory, so the
+// record layout does not depend on pointer size, padding or byte order.
+#pragma once
+
+#include <cstdint>
+
+#include "instrument.h"
+
+namespace SYNTH_NS {
+
+enum class FieldType : uint8_t {
+    Int,      // 32-bit signed integer (sint)
+    Real,     // IEEE single (sreal)
+    Text,     // char bytes (kind_name)
+    Handle,   // the stream pointer: 4 bytes in a record, never restored
+    Ignored,  // a 4-byte word with no meaning outside the writing process
+};
+
+struct FieldDesc {
+    const char* name;  // as the instrument names it; "" for ignored words
+    FieldType type;
+    int rows;     // 255 for a pattern bank, else 1
+    int columns;  // elements per row: 1, 80 text bytes, or 255 cells
+    int offset;   // byte offset in the state record
+    bool restored;  // false: written by a save, left alone by a load (stream, kind_name, id)
+    void* (*locate)(INSTRUMENT&);  // address of the first element; null for ignored words
+
+    int count() const { return rows * columns; }
+    int element_size() const { return type == FieldType::Text ? 1 : 4; }
+    int byte_size() const { return count() * element_size(); }
+};
+
+struct FieldTable {
+    const FieldDesc* fields;
+    int size;
+    int record_size;  // bytes of the whole record
+
+    const FieldDesc* begin() const { return fields; }
+    const FieldDesc* end() const { return fields + size; }
+    const FieldDesc* find(const char* name) const;  // null if this class has no such field
+};
+
+const FieldTable& instrument_fields();  // INSTRUMENT's own, in declaration order
+const FieldTable& osc_fields();         // the OSC record
+const FieldTable& tb303_fields();       // the TB303 record
+const FieldTable& tb808_fields();       // the TB808 record
+
+// The record table of an instrument's kind (by its class); INSTRUMENT's own for the base.
+const FieldTable& record_fields(const INSTRUMENT& instrument);
+
+// Element access by index (0 .. count() - 1), for Int and Real fields.
+int32_t field_int(INSTRUMENT& instrument, const FieldDesc& field, int index);
+float field_real(INSTRUMENT& instrument, const FieldDesc& field, int index);
+void set_field_int(INSTRUMENT& instrument, const FieldDesc& field, int index, int32_t value);
+void set_field_real(INSTRUMENT& instrument, const FieldDesc& field, int index, float value);
+
+}  // namespace SYNTH_NS

@@ -1,0 +1,160 @@
+#include "instrument.h"
+
+#include <cmath>
+
+#include "effect_chain.h"
+#include "notices.h"
+
+namespace SYNTH_NS {
+
+int Frequency = 44100;
+int BufferSize = 65536;
+sint BPM{133};
+
+int INSTRUMENT::num = 0;
+
+INSTRUMENT::INSTRUMENT()
+    : id(num++),
+      Pattern_Size(0),
+      Step(0),
+      Step_Sample(0),
+#if SYNTH_DESK
+      Next_Pattern(0),
+      Pattern_Chain(0),
+      Pattern_Count(22),
+      Pattern(0),
+#endif
+      NoteDur(0.0f),
+#if SYNTH_DESK
+      Power(1),
+#else
+      Power(0),
+#endif
+      Volume(0.5f),
+#if SYNTH_DESK
+      LFO(0),
+      LFO_Phase(0.0f),
+      LFO_PARAM_1(1.0f),
+      LFO_PARAM_2(3.0f),
+      LFO_PARAM_3(1.0f),
+      Noise(0),
+      NOISE_PARAM_1(1.0f),
+      NOISE_PARAM_2(10000.0f),
+      NOISE_PARAM_3(10000.0f),
+#endif
+      Distort(0),
+      Distort_Level(1.0f),
+      DISTORT_PARAM_1(1.0f),
+      DISTORT_PARAM_2(0.1f),
+#if SYNTH_DESK
+      Enveloppe(1),
+#else
+      Enveloppe(0),
+#endif
+      Enveloppe_Level(1.0f),
+      Filter(0),
+      Filter_HiCutOff(0),
+      Filter_Level(1.0f) {
+    recalculate_NoteDur();
+    set_filter_HiCutOff(1200);
+}
+
+INSTRUMENT::~INSTRUMENT() = default;
+
+void INSTRUMENT::affiche() {}  // status.cpp prints the shared part through print_shared_status
+int INSTRUMENT::load_state(FILE*) { return 1; }
+int INSTRUMENT::save_state(FILE*) { return 1; }
+signed char INSTRUMENT::callback(FSOUND_STREAM*, void*, int, void*) { return 1; }
+
+int INSTRUMENT::set_Volume_Raise() {
+    if (Volume < 1.0f) Volume = Volume + 0.01f;
+    return 1;
+}
+
+int INSTRUMENT::set_Volume_Lower() {
+    if (Volume > -1.0f) Volume = Volume - 0.01f;
+    return 1;
+}
+
+void INSTRUMENT::set_filter_HiCutOff(int c) {
+    Filter_HiCutOff = c;
+    Filter_Pos = 0.0f;
+    Filter_Speed = 0.0f;
+    Filter_Damping = 0.995f;
+    Filter_Cut = static_cast<float>(c);
+    filter_coefficient();
+}
+
+// NoteDur = Frequency / (BPM * 4 / 60); a tempo of 0 would divide by zero, so it
+// becomes 0.1 frame and every frame ends a step.
+void INSTRUMENT::recalculate_NoteDur() {
+    const float x = static_cast<float>(BPM.get()) * 4.0f / 60.0f;
+    NoteDur = (x != 0.0f) ? static_cast<float>(Frequency) / x : 0.1f;
+}
+
+int INSTRUMENT::step_cell() const {
+    const int s = Step;
+    return (s >= 0 && s < 255) ? s : 0;
+}
+
+#if SYNTH_DESK
+int INSTRUMENT::pattern_row() const {
+    const int p = Pattern;
+    return (p >= 0 && p < 255) ? p : 0;
+}
+#endif
+
+bool INSTRUMENT::run_step_clock([[maybe_unused]] const ClockRules& rules,
+                                [[maybe_unused]] int frame) {
+    Step_Sample += 1;
+    if (!(static_cast<float>(Step_Sample.get()) > NoteDur)) return false;
+
+    Step_Sample = 0;
+    Step += 1;
+    // ">=" rather than "==": a Step beyond Pattern_Size (written by a tool) still wraps.
+    if (Step >= Pattern_Size) {
+#if SYNTH_DESK
+        if (rules.advance_before_notice) {
+            if (Pattern_Chain != 0) Pattern += 1;
+            post_notice(kPatternNotice, id, Pattern, frame);
+        } else {
+            post_notice(kPatternNotice, id, Pattern, frame);
+            if (Pattern_Chain != 0) Pattern += 1;
+        }
+#endif
+        Step = 0;
+    }
+#if SYNTH_DESK
+    if (rules.queue) {
+        // Taken and cleared in one exchange, so a pattern queued meanwhile is not lost.
+        const int queued = Next_Pattern.exchange(0);
+        if (queued != 0) Pattern = queued;
+        if (Pattern == Pattern_Count) Pattern = 0;
+    }
+    // The bank has 255 rows: a chain or a queued value walking past them starts again at 0.
+    if (Pattern < 0 || Pattern > 254) Pattern = 0;
+    if (rules.step_notice) post_notice(kStepNotice, id, Step, frame);
+#endif
+    if (Filter == 1) {
+        Filter_Cut = static_cast<float>(Filter_HiCutOff.get());
+        filter_coefficient();
+    }
+    return true;
+}
+
+// NoteFreq(a) = 8.1757989 * 2^((a + 11) / 12), the exponent an integer division.
+float NoteFreq(int a) {
+    const int q = (a + 11) / 12;
+    return static_cast<float>(std::ldexp(8.1757989, q));
+}
+
+// FreqNote(f) = trunc(sqrt(f / 8.1757989) * 12 - 11), in single precision. A negative
+// frequency plays its magnitude backwards, so it shows the note of its magnitude.
+int FreqNote(float f) {
+    if (std::isnan(f)) return -11;
+    const float r = std::sqrt(std::fabs(f) / 8.1757989f) * 12.0f - 11.0f;
+    if (!(r < 2147483520.0f)) return 2147483520;
+    return static_cast<int>(r);
+}
+
+}  // namespace SYNTH_NS

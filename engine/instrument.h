@@ -1,0 +1,177 @@
+// INSTRUMENT: the base of every voice (OSC, TB303, TB808), its shared fields, the
+// parameter operations the front ends call, the step clock and the global settings.
+// This is the engine's chief header: including it gives the voices too.
+//
+// Threads: callback() runs on the audio thread; every other operation on the user
+// interface thread. They share the fields below without locks (see shared.h).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "generation.h"
+#include "shared.h"
+
+struct FSOUND_STREAM;  // the sound layer's stream handle; opaque to the engine
+
+namespace SYNTH_NS {
+
+using synth::sint;
+using synth::sreal;
+
+// Global settings, shared by all instruments.
+extern int Frequency;   // frames per second of every stream
+extern int BufferSize;  // bytes per stream buffer handed to the sound layer
+extern sint BPM;        // tempo; set before the first instrument is built
+
+class INSTRUMENT {
+public:
+    INSTRUMENT();
+    INSTRUMENT(const INSTRUMENT&) = delete;
+    INSTRUMENT& operator=(const INSTRUMENT&) = delete;
+
+    // Virtual operations, in this order.
+    virtual ~INSTRUMENT();
+    virtual void affiche();                // status text on standard output
+    virtual int load_state(FILE* file);    // reads this kind's record
+    virtual int save_state(FILE* file);    // writes this kind's record
+    // Fills len / 4 stereo frames of signed 16-bit little-endian samples; the base writes nothing.
+    virtual signed char callback(FSOUND_STREAM* stream, void* buff, int len, void* userdata);
+
+    static int num;  // instance counter: the next instrument's id
+
+    // Fields in declaration order; the state records and the field tables follow it.
+    FSOUND_STREAM* stream = nullptr;
+    char kind_name[80] = {};
+    sint id;
+    sint Pattern_Size;
+    sint Step;
+    sint Step_Sample;
+#if SYNTH_DESK
+    sint Next_Pattern;   // queued pattern, 0 = none queued
+    sint Pattern_Chain;  // nonzero: advance Pattern at every pattern end
+    sint Pattern_Count;  // Pattern wraps to 0 when it reaches this
+    sint Pattern;        // row of the pattern bank being played
+#endif
+    sreal NoteDur;  // frames per step
+    sint Power;
+    sreal Volume;
+#if SYNTH_DESK
+    sint LFO;
+    sreal LFO_Phase;  // counted in frames
+    sreal LFO_PARAM_1;
+    sreal LFO_PARAM_2;  // LFO period divisor
+    sreal LFO_PARAM_3;
+    sint Noise;
+    sreal NOISE_PARAM_1;
+    sreal NOISE_PARAM_2;
+    sreal NOISE_PARAM_3;
+#endif
+    sint Distort;
+    sreal Distort_Level;
+    sreal DISTORT_PARAM_1;
+    sreal DISTORT_PARAM_2;
+    sint Enveloppe;
+    sreal Enveloppe_Level;
+    sint Filter;
+    sint Filter_HiCutOff;
+    sreal Filter_Level;
+    sreal Filter_Cut;
+    sreal Filter_Damping;
+    sreal Filter_Coef;
+    sreal Filter_Pos;
+    sreal Filter_Speed;
+
+    // Parameter operations. Adjusters return 1, which callers ignore.
+    void set_Power_Toggle() { toggle(Power); }
+    int set_Volume_Raise();
+    int set_Volume_Lower();
+    void set_Distort_Toggle() { toggle(Distort); }
+    int set_Distort_Level_Raise() { return adjust(Distort_Level, 0.1f); }
+    int set_Distort_Level_Lower() { return adjust(Distort_Level, -0.1f); }
+    int set_DISTORT_PARAM_1_Raise() { return adjust(DISTORT_PARAM_1, 0.1f); }
+    int set_DISTORT_PARAM_1_Lower() { return adjust(DISTORT_PARAM_1, -0.1f); }
+    int set_DISTORT_PARAM_2_Raise() { return adjust(DISTORT_PARAM_2, 1.0f); }
+    int set_DISTORT_PARAM_2_Lower() { return adjust(DISTORT_PARAM_2, -1.0f); }
+    void set_Enveloppe_Toggle() { toggle(Enveloppe); }
+    int set_Enveloppe_Level_Raise() { return adjust(Enveloppe_Level, 0.1f); }
+    int set_Enveloppe_Level_Lower() { return adjust(Enveloppe_Level, -0.1f); }
+    void set_Filter_Toggle() { toggle(Filter); }
+    int set_Filter_Level_Raise() { return adjust(Filter_Level, 1.0f); }
+    int set_Filter_Level_Lower() { return adjust(Filter_Level, -1.0f); }
+    // The names are swapped on purpose: "Lower" adds, "Raise" subtracts.
+    int set_Filter_HiCutOff_Lower() { Filter_HiCutOff += 100; return 1; }
+    int set_Filter_HiCutOff_Raise() { Filter_HiCutOff -= 100; return 1; }
+    void set_filter_HiCutOff(int c);  // sets the cut-off and resets the filter
+    void recalculate_NoteDur();       // step length from BPM
+#if SYNTH_DESK
+    int set_Enveloppe_Level(float v) { Enveloppe_Level = v; return 1; }
+    void set_LFO_Toggle() { toggle(LFO); }
+    int set_LFO_PARAM_1_Raise() { return adjust(LFO_PARAM_1, 0.01f); }
+    int set_LFO_PARAM_1_Lower() { return adjust(LFO_PARAM_1, -0.01f); }
+    int set_LFO_PARAM_2_Raise() { return adjust(LFO_PARAM_2, 0.01f); }
+    int set_LFO_PARAM_2_Lower() { return adjust(LFO_PARAM_2, -0.01f); }
+    int set_LFO_PARAM_3_Raise() { return adjust(LFO_PARAM_3, 0.01f); }
+    int set_LFO_PARAM_3_Lower() { return adjust(LFO_PARAM_3, -0.01f); }
+    void set_Noise_Toggle() { toggle(Noise); }
+    int set_NOISE_PARAM_1_Raise() { return adjust(NOISE_PARAM_1, 0.01f); }
+    int set_NOISE_PARAM_1_Lower() { return adjust(NOISE_PARAM_1, -0.01f); }
+    int set_NOISE_PARAM_2_Raise() { return adjust(NOISE_PARAM_2, 10.0f); }
+    int set_NOISE_PARAM_2_Lower() { return adjust(NOISE_PARAM_2, -10.0f); }
+    int set_NOISE_PARAM_3_Raise() { return adjust(NOISE_PARAM_3, 10.0f); }
+    int set_NOISE_PARAM_3_Lower() { return adjust(NOISE_PARAM_3, -10.0f); }
+    void set_Next_Pattern(int p) { Next_Pattern = p; }
+    int get_Power_Toggle() const { return Power; }
+    int get_Distort_Toggle() const { return Distort; }
+    int get_Enveloppe_Toggle() const { return Enveloppe; }
+    int get_Filter_Toggle() const { return Filter; }
+    int get_LFO_Toggle() const { return LFO; }
+    int get_Noise_Toggle() const { return Noise; }
+#endif
+
+protected:
+    // A switch becomes 0 if it was 1, else 1 (so a stray 2 becomes 1).
+    static void toggle(sint& s) { s = (s == 1) ? 0 : 1; }
+    // One single-precision step; repeated steps drift by rounding, as users of the knobs expect.
+    static int adjust(sreal& f, float d) { f = f + d; return 1; }
+
+    // What differs between the voices at a step boundary (desk generation).
+    struct ClockRules {
+        bool advance_before_notice;  // TB303: chain advance, then the pattern notice
+        bool queue;                  // Next_Pattern and Pattern_Count apply
+        bool step_notice;            // a step notice at every boundary
+    };
+    // Runs once per frame after the frame is written; true at a step boundary.
+    // `frame` is the frame's index in the buffer being rendered (for notices).
+    bool run_step_clock(const ClockRules& rules, int frame);
+
+    // Index of the current step and pattern, kept inside the 255-cell banks whatever
+    // a state file or a tool wrote into Step or Pattern.
+    int step_cell() const;
+#if SYNTH_DESK
+    int pattern_row() const;
+#endif
+
+    // Effect stages (effect_chain.h); each reads the settings above.
+    float envelope(float v) const;
+    float distortion(float v) const;
+    float filter(float v);
+#if SYNTH_DESK
+    void lfo();
+    float noise(float v);
+    uint32_t noise_seed_ = 1;  // audio thread only
+#endif
+
+private:
+    void filter_coefficient();  // Filter_Coef from Filter_Cut
+};
+
+// Note and frequency functions.
+float NoteFreq(int a);  // octave values of 8.1757989 Hz
+int FreqNote(float f);  // the note number shown for a frequency
+
+}  // namespace SYNTH_NS
+
+#include "osc.h"
+#include "tb303.h"
+#include "tb808.h"

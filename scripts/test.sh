@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what it needs, builds and runs the whole test suite:
+#   1. plain build: every test (unit and end to end)
+#   2. AddressSanitizer + UBSan build: the unit tests
+#   3. ThreadSanitizer build: the tests labelled tsan (engine and sound layer under load)
+#   4. clang libFuzzer build: every file reader fuzzed for a bounded time
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+build() {  # build DIR CMAKE-ARGS...
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+echo "== plain build"
+build build/release
+ctest --test-dir build/release --output-on-failure -j "$jobs" -L 'unit|e2e'
+
+echo "== AddressSanitizer + UBSan"
+build build/asan -DSYNTH_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit
+
+echo "== ThreadSanitizer"
+build build/tsan -DSYNTH_SANITIZE=thread -DSYNTH_GUI=OFF
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L tsan
+
+echo "== fuzzing"
+bash scripts/fuzz.sh
+
+echo "== all tests passed"
