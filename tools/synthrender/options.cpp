@@ -1,0 +1,94 @@
+#include "options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace synthrender {
+
+bool parse_int(const std::string& text, long min, long max, long* out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    *out = v;
+    return true;
+}
+
+// Accepts what strtof reads, "nan" and "inf" included: the renderer is also a tool for
+// checking that no field value, however odd, breaks the sound.
+bool parse_real(const std::string& text, float* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (*end != '\0') return false;
+    *out = v;
+    return true;
+}
+
+namespace {
+
+const char* value_of(int argc, char** argv, int* i) {
+    if (*i + 1 >= argc) throw UsageError{std::string("option ") + argv[*i] + " needs a value"};
+    return argv[++*i];
+}
+
+long int_value(int argc, char** argv, int* i, long min, long max) {
+    const std::string option = argv[*i];
+    const std::string text = value_of(argc, argv, i);
+    long v = 0;
+    if (!parse_int(text, min, max, &v))
+        throw UsageError{"bad value for " + option + ": '" + text + "'"};
+    return v;
+}
+
+void check(const Options& o) {
+    if (o.kind.empty()) throw UsageError{"--kind is required (OSC, TB303 or TB808)"};
+    if (o.kind != "OSC" && o.kind != "TB303" && o.kind != "TB808")
+        throw UsageError{"unknown kind '" + o.kind + "' (OSC, TB303 or TB808)"};
+    if (o.out.empty()) throw UsageError{"-o OUT.wav is required"};
+}
+
+}  // namespace
+
+Options parse_options(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--kind") {
+            o.kind = value_of(argc, argv, &i);
+        } else if (a == "--desk") {
+            o.desk = true;
+        } else if (a == "--bpm") {
+            o.bpm = static_cast<int>(int_value(argc, argv, &i, INT_MIN, INT_MAX));
+        } else if (a == "--set") {
+            const std::string s = value_of(argc, argv, &i);
+            const auto eq = s.find('=');
+            if (eq == std::string::npos || eq == 0)
+                throw UsageError{"--set needs FIELD=VALUE, got '" + s + "'"};
+            o.sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+        } else if (a == "--frames") {
+            o.frames = int_value(argc, argv, &i, 0, 1L << 31);
+        } else if (a == "--block") {
+            o.block = static_cast<int>(int_value(argc, argv, &i, 4, 1 << 24));
+        } else if (a == "--notices") {
+            o.notices = true;
+        } else if (a == "-o") {
+            o.out = value_of(argc, argv, &i);
+        } else if (a == "--state") {
+            o.state = value_of(argc, argv, &i);
+        } else if (a == "--save") {
+            o.save = value_of(argc, argv, &i);
+        } else if (a == "--status") {
+            o.status = true;
+        } else {
+            throw UsageError{"unknown option '" + a + "'"};
+        }
+    }
+    check(o);
+    return o;
+}
+
+}  // namespace synthrender
