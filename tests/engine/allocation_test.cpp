@@ -1,0 +1,50 @@
+// The audio callback allocates nothing: counted through the global operator new.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "render_helpers.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace SYNTH_NS {
+namespace {
+
+TEST(Allocation, CallbacksAllocateNothing) {
+    OSC o;
+    TB303 t;
+    TB808 d;
+    for (INSTRUMENT* i : {static_cast<INSTRUMENT*>(&o), static_cast<INSTRUMENT*>(&t),
+                          static_cast<INSTRUMENT*>(&d)}) {
+        i->Power = 1;
+        i->Enveloppe = 1;
+        i->Distort = 1;
+        i->Filter = 1;
+#if SYNTH_DESK
+        i->LFO = 1;
+        i->Noise = 1;
+#endif
+    }
+    d.cell(0) = 1;
+    static uint8_t buf[65536];
+    const long before = g_allocations.load();
+    for (INSTRUMENT* i : {static_cast<INSTRUMENT*>(&o), static_cast<INSTRUMENT*>(&t),
+                          static_cast<INSTRUMENT*>(&d)})
+        i->callback(nullptr, buf, sizeof buf, nullptr);
+    EXPECT_EQ(g_allocations.load(), before);
+}
+
+}  // namespace
+}  // namespace SYNTH_NS
