@@ -29,20 +29,33 @@ OSC::OSC()
 }
 
 namespace {
-// sin(Phase / factor / offset) * 32676, truncated to a 16-bit integer. A factor or
-// offset of 0 leaves the argument without value and the oscillator yields 0.
-float oscillator(float phase, float factor, float offset) {
-    return static_cast<float>(static_cast<int16_t>(safe_sin(phase / factor / offset) * 32676.0f));
-}
+// One oscillator: sin(Phase / factor / offset) * 32676, truncated to a 16-bit integer.
+// A factor or offset of 0 leaves the argument without value and the oscillator yields 0.
+// Oscillators with the same divisors (two of them by default) share one sine.
+struct Oscillators {
+    float last_arg = 0.0f;
+    float last_value = 0.0f;
+    bool have_last = false;
+
+    float value(float phase, float factor, float offset) {
+        const float arg = phase / factor / offset;
+        if (have_last && arg == last_arg) return last_value;
+        last_arg = arg;
+        last_value = static_cast<float>(static_cast<int16_t>(safe_sin(arg) * 32676.0f));
+        have_last = true;
+        return last_value;
+    }
+};
 }  // namespace
 
 float OSC::frame_value() {
     const float phase = Phase;
+    Oscillators osc;
     int n = 0;
     float sum = 0.0f;
-    if (OSC1_Toggle != 0) { ++n; sum += oscillator(phase, OSC1_FACTOR, OSC1_OFFSET); }
-    if (OSC2_Toggle != 0) { ++n; sum += oscillator(phase, OSC2_FACTOR, OSC2_OFFSET); }
-    if (OSC3_Toggle != 0) { ++n; sum += oscillator(phase, OSC3_FACTOR, OSC3_OFFSET); }
+    if (OSC1_Toggle != 0) { ++n; sum += osc.value(phase, OSC1_FACTOR, OSC1_OFFSET); }
+    if (OSC2_Toggle != 0) { ++n; sum += osc.value(phase, OSC2_FACTOR, OSC2_OFFSET); }
+    if (OSC3_Toggle != 0) { ++n; sum += osc.value(phase, OSC3_FACTOR, OSC3_OFFSET); }
     return n == 0 ? 0.0f : sum / static_cast<float>(n);
 }
 
