@@ -1,0 +1,40 @@
+// Widget lookups by name and by position.
+#include <cstring>
+#include <string>
+
+#include "sprite.h"
+
+namespace {
+
+constexpr size_t SUFFIX_LENGTH = 13;  // "_INSTRUMENT_" plus one digit
+
+bool has_label(const char* name) { return std::strstr(name, "LABEL") != nullptr; }
+
+}  // namespace
+
+SPRITE* find_exact(const char* name, const WidgetList& widgets) {
+    for (SPRITE* w : widgets) {
+        if (has_label(w->instance_name)) continue;
+        if (std::strcmp(w->instance_name, name) == 0) return w;
+    }
+    return nullptr;
+}
+
+SPRITE* find_matching(const char* pattern, const char* exclude, const WidgetList& widgets) {
+    for (SPRITE* w : widgets) {
+        const size_t len = std::strlen(w->instance_name);
+        const std::string stem(w->instance_name, len > SUFFIX_LENGTH ? len - SUFFIX_LENGTH : 0);
+        if (has_label(stem.c_str())) continue;
+        if (stem.find(pattern) != std::string::npos && std::strcmp(w->instance_name, exclude) != 0)
+            return w;
+    }
+    return nullptr;
+}
+
+SPRITE* widget_hit(const WidgetList& widgets, int px, int py) {
+    for (SPRITE* w : widgets) {
+        if (std::strstr(w->name, "BACK")) continue;
+        if (w->contains(px, py)) return w;
+    }
+    return nullptr;
+}
