@@ -61,7 +61,6 @@ INSTRUMENT::INSTRUMENT()
 
 INSTRUMENT::~INSTRUMENT() = default;
 
-void INSTRUMENT::affiche() {}  // status.cpp prints the shared part through print_shared_status
 int INSTRUMENT::load_state(FILE*) { return 1; }
 int INSTRUMENT::save_state(FILE*) { return 1; }
 signed char INSTRUMENT::callback(FSOUND_STREAM*, void*, int, void*) { return 1; }

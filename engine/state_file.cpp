@@ -1,11 +1,186 @@
-// Placeholder until state records are written field by field from the tables.
+// State records: one fixed-size little-endian record per instrument, written and read
+// field by field from the class's field table (fields.h), so the layout does not depend
+// on the host's pointer size, padding or byte order.
+//
+// Loading trusts nothing in the file. The whole record is read into a buffer first, then
+// each value it covers is applied under one rule:
+//
+//   a loaded value is clamped into the range the voices rely on (kLimits below, every
+//   other real within +-kRealLimit); a real without value (NaN) has no nearest value in
+//   range, so it is not applied and the field keeps its current value.
+//
+// Two consequences of the ranges are applied after the values: a step length of exactly 0
+// has no meaning (the envelope divides by it) and becomes 0.1 frame, the engine's own
+// value for a tempo of 0; and Step is clamped below the Pattern_Size now in force, since
+// a short file may give one without the other.
+//
+// The audio thread may render the instrument meanwhile: every field is written whole
+// (relaxed atomics), so one buffer may mix old and new values, as with a knob turned.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "fields.h"
 #include "instrument.h"
 
 namespace SYNTH_NS {
-int OSC::load_state(FILE*) { return 1; }
-int OSC::save_state(FILE*) { return 1; }
-int TB303::load_state(FILE*) { return 1; }
-int TB303::save_state(FILE*) { return 1; }
-int TB808::load_state(FILE*) { return 1; }
-int TB808::save_state(FILE*) { return 1; }
+
+namespace {
+
+// Beyond any value a knob or key reaches in practice (a note of 10 MHz is ten million
+// key presses), and small enough that the filter and the phases stay finite.
+constexpr double kRealLimit = 1e7;
+
+struct Limit {
+    const char* name;
+    double low, high;  // inclusive
+};
+
+// Ranges the voices rely on. Integers not listed keep any value: switches and hit cells
+// read anything but 1 as off, and Pattern_Count / Pattern_Chain are only compared.
+const Limit* limit_of(const FieldDesc& field) {
+    // The longest step the tempo gives: Frequency / (1 BPM * 4 / 60) frames.
+    static const double longest = static_cast<double>(Frequency) * 15.0;
+    static const Limit limits[] = {
+        {"Pattern_Size", 1, 255},          // the pattern banks hold 255 steps
+        {"Step", 0, 254},                  // then clamped below Pattern_Size
+        {"Step_Sample", 0, longest},       // no step lasts longer
+        {"Next_Pattern", 0, 254},          // rows of the 255-pattern banks
+        {"Pattern", 0, 254},
+        {"NoteDur", -longest, longest},    // a negative tempo gives a negative length
+        {"Filter_HiCutOff", -kRealLimit, kRealLimit},  // keys add +-100 without overflow
+        {"DRUM_FACTOR_1", -kRealLimit, kRealLimit},    // likewise
+        {"OSC_TYPE", 1, 3},                // waveform selectors cycle through 1..3
+        {"OSC1_TYPE", 1, 3},
+        {"OSC2_TYPE", 1, 3},
+        {"OSC3_TYPE", 1, 3},
+        {"Filter_Damping", 0, 1},          // above 1 the filter's spring gains energy every frame
+        {"Filter_Coef", 0, 4},             // 2 - 2 cos(x) lies in 0..4
+    };
+    for (const Limit& l : limits)
+        if (std::strcmp(l.name, field.name) == 0) return &l;
+    return nullptr;
+}
+
+void put_word(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint32_t get_word(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+uint32_t real_bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+float bits_real(uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+// Ignored words and the stream handle stay 0: they mean nothing outside this process.
+void encode_field(INSTRUMENT& instrument, const FieldDesc& field, uint8_t* out) {
+    switch (field.type) {
+        case FieldType::Int: {
+            const sint* v = static_cast<const sint*>(field.locate(instrument));
+            for (int i = 0; i < field.count(); ++i)
+                put_word(out + 4 * i, static_cast<uint32_t>(v[i].get()));
+            break;
+        }
+        case FieldType::Real: {
+            const sreal* v = static_cast<const sreal*>(field.locate(instrument));
+            for (int i = 0; i < field.count(); ++i) put_word(out + 4 * i, real_bits(v[i].get()));
+            break;
+        }
+        case FieldType::Text:
+            std::memcpy(out, field.locate(instrument), static_cast<size_t>(field.byte_size()));
+            break;
+        case FieldType::Handle:
+        case FieldType::Ignored:
+            break;
+    }
+}
+
+// The elements of a field that lie wholly inside the bytes read.
+int covered(const FieldDesc& field, size_t size) {
+    if (size <= static_cast<size_t>(field.offset)) return 0;
+    const size_t whole = (size - static_cast<size_t>(field.offset)) / 4;
+    return static_cast<int>(std::min(whole, static_cast<size_t>(field.count())));
+}
+
+int32_t clamp_int(int32_t v, const Limit* l) {
+    if (l == nullptr) return v;
+    return static_cast<int32_t>(std::clamp(static_cast<double>(v), l->low, l->high));
+}
+
+void apply_field(INSTRUMENT& instrument, const FieldDesc& field, const uint8_t* in, int n) {
+    const Limit* l = limit_of(field);
+    if (field.type == FieldType::Int) {
+        sint* v = static_cast<sint*>(field.locate(instrument));
+        for (int i = 0; i < n; ++i)
+            v[i] = clamp_int(static_cast<int32_t>(get_word(in + 4 * i)), l);
+    } else if (field.type == FieldType::Real) {
+        sreal* v = static_cast<sreal*>(field.locate(instrument));
+        const double low = l ? l->low : -kRealLimit;
+        const double high = l ? l->high : kRealLimit;
+        for (int i = 0; i < n; ++i) {
+            const float f = bits_real(get_word(in + 4 * i));
+            if (std::isnan(f)) continue;
+            v[i] = static_cast<float>(std::clamp(static_cast<double>(f), low, high));
+        }
+    }
+}
+
+// What one field's range cannot say on its own.
+void settle(INSTRUMENT& instrument) {
+    if (instrument.NoteDur == 0.0f) instrument.NoteDur = 0.1f;
+    const int size = std::clamp(instrument.Pattern_Size.get(), 1, 255);
+    if (instrument.Step >= size) instrument.Step = size - 1;
+}
+
+void apply_record(INSTRUMENT& instrument, const FieldTable& table, const uint8_t* data,
+                  size_t size) {
+    for (const FieldDesc& field : table) {
+        if (!field.restored || (field.type != FieldType::Int && field.type != FieldType::Real))
+            continue;
+        const int n = covered(field, size);
+        if (n > 0) apply_field(instrument, field, data + field.offset, n);
+    }
+    settle(instrument);
+}
+
+// The whole record in one block write. Returns 1, as callers expect; a caller that needs
+// to know about write errors checks ferror() on the file.
+int write_record(INSTRUMENT& instrument, FILE* file) {
+    const FieldTable& table = record_fields(instrument);
+    std::vector<uint8_t> record(static_cast<size_t>(table.record_size), 0);
+    for (const FieldDesc& field : table) encode_field(instrument, field, record.data() + field.offset);
+    std::fwrite(record.data(), 1, record.size(), file);
+    return 1;
+}
+
+// One block read of at most the record's size; a shorter file applies what it covers.
+int read_record(INSTRUMENT& instrument, FILE* file) {
+    const FieldTable& table = record_fields(instrument);
+    std::vector<uint8_t> record(static_cast<size_t>(table.record_size), 0);
+    const size_t got = std::fread(record.data(), 1, record.size(), file);
+    apply_record(instrument, table, record.data(), got);
+    return 1;
+}
+
+}  // namespace
+
+int OSC::load_state(FILE* file) { return read_record(*this, file); }
+int OSC::save_state(FILE* file) { return write_record(*this, file); }
+int TB303::load_state(FILE* file) { return read_record(*this, file); }
+int TB303::save_state(FILE* file) { return write_record(*this, file); }
+int TB808::load_state(FILE* file) { return read_record(*this, file); }
+int TB808::save_state(FILE* file) { return write_record(*this, file); }
+
 }  // namespace SYNTH_NS
