@@ -1,0 +1,41 @@
+// Audio output setup on the console: the output and driver menus, and the texts of
+// the sound layer's error codes.
+#pragma once
+
+#include "engine/shared.h"
+
+// One line of a program's output menu: the key "1" to "4" picks items[key - '1'].
+struct OutputItem {
+    const char* line;  // printed as is, newline included
+    int code;          // passed to FSOUND_SetOutput
+};
+struct OutputMenu {
+    OutputItem items[4];
+};
+
+extern const OutputMenu kTermOutputMenu;  // synthterm: OSS, ESD, ALSA, NoSound
+extern const OutputMenu kDeskOutputMenu;  // synthdesk: Direct Sound, Waveout, ASIO, NoSound
+
+// The library operations the menus use, and the key reader; tests hand in fakes.
+struct SoundApi {
+    float (*get_version)();
+    signed char (*set_output)(int output);
+    int (*get_output)();
+    int (*get_num_drivers)();
+    const char* (*get_driver_name)(int id);
+    signed char (*set_driver)(int driver);
+    signed char (*init)(int mixrate, int maxchannels, unsigned int flags);
+    int (*get_error)();
+    int (*read_key)();  // getch of the terminal input
+};
+const SoundApi& real_sound_api();  // the FSOUND_* calls and getch
+
+// Sets `bpm` to 133, checks the version, asks for the output and the driver and opens
+// the library at `mixrate`. Returns 1 when the library is open, 0 after a version or
+// initialisation failure. ESC in a menu, or the end of standard input, ends the process
+// with status 0.
+int init_sound(const OutputMenu& menu, synth::sint& bpm, int mixrate,
+               const SoundApi& api = real_sound_api());
+
+const char* FMOD_ErrorString(int code);  // "Unknown error" for codes it does not know
+const char* output_name(int code);      // "Alsa", "NoSound", ...; "" for unknown codes

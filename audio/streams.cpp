@@ -1,0 +1,76 @@
+#include "audio/streams.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "audio/setup.h"
+
+namespace SYNTH_NS {
+
+namespace {
+
+[[noreturn]] void stream_failure() {
+    printf("Error!\n%s\n", FMOD_ErrorString(FSOUND_GetError()));
+    fflush(stdout);
+    exit(1);
+}
+
+#if SYNTH_DESK
+// Calls class V's own fill routine on the panel when its kind_name names V.
+template <typename V>
+bool route_to(const char* kind, INSTRUMENT* instrument, FSOUND_STREAM* stream, void* buff, int len,
+              void* panel) {
+    if (std::strcmp(instrument->kind_name, kind) != 0) return false;
+    if (V* voice = dynamic_cast<V*>(instrument)) voice->V::callback(stream, buff, len, panel);
+    return true;
+}
+#endif
+
+}  // namespace
+
+signed char instrument_callback(FSOUND_STREAM* stream, void* buff, int len, void* userdata) {
+    auto* instrument = static_cast<INSTRUMENT*>(userdata);
+#if SYNTH_DESK
+    route_to<TB303>("TB303", instrument, stream, buff, len, userdata) ||
+        route_to<TB808>("TB808", instrument, stream, buff, len, userdata) ||
+        route_to<OSC>("OSC", instrument, stream, buff, len, userdata);
+#else
+    instrument->callback(stream, buff, len, nullptr);
+#endif
+    return 1;
+}
+
+int init_sound() {
+#if SYNTH_DESK
+    const OutputMenu& menu = kDeskOutputMenu;
+#else
+    const OutputMenu& menu = kTermOutputMenu;
+#endif
+    return ::init_sound(menu, BPM, Frequency);
+}
+
+void create_streams(const std::vector<INSTRUMENT*>& list) {
+    for (INSTRUMENT* instrument : list) {
+        instrument->stream =
+            FSOUND_Stream_Create(instrument_callback, BufferSize, FSOUND_STREAM_MODE, Frequency, instrument);
+        if (instrument->stream == nullptr) stream_failure();
+    }
+}
+
+void play_stream(int channel, INSTRUMENT* instrument) {
+    if (FSOUND_Stream_Play(channel, instrument->stream) == -1) stream_failure();
+}
+
+void close_streams(const std::vector<INSTRUMENT*>& list) {
+#if !SYNTH_DESK
+    printf("\n");
+#endif
+    for (INSTRUMENT* instrument : list) {
+        FSOUND_Stream_Close(instrument->stream);
+        instrument->stream = nullptr;
+    }
+    FSOUND_Close();
+}
+
+}  // namespace SYNTH_NS
