@@ -1,0 +1,23 @@
+// synthterm's key map: what each key does to the selected instrument, the selection,
+// the tempo and the running flag. Every row is tested independently, so one key can
+// match rows of several tables; all matching actions run, in table order:
+//   prefixed keys | keys for every kind | the kind's table | tempo keys.
+#pragma once
+
+#include <vector>
+
+#include "console/keys.h"
+#include "engine/instrument.h"
+
+namespace console {
+
+struct Rack {
+    std::vector<term::INSTRUMENT*> list;  // display and selection order
+    int selector = 0;                     // index of the selected instrument in list
+    bool running = true;                  // cleared by "x"
+};
+
+// Applies one key to `selected`, the instrument chosen for this pass.
+void apply_key(Rack& rack, term::INSTRUMENT& selected, const Key& key);
+
+}  // namespace console

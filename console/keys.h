@@ -1,0 +1,30 @@
+// Keys of synthterm from the bytes of the terminal. A key is an ordinary byte, or a
+// prefixed key: a 0 byte then a second byte (0x3B F1, 0x3C F2, 0x3F F5 ... 0x42 F8).
+//
+// A Linux terminal sends F1, F2 and F5 to F8 as escape sequences (ESC O P, ESC [ 1 5 ~,
+// ...): they are decoded into the same prefixed keys, so the help's names hold. Every
+// other sequence (arrows, Alt+key, unknown ones) is swallowed whole, so its bytes never
+// act as keys; a lone ESC does nothing.
+#pragma once
+
+namespace console {
+
+struct Key {
+    enum Kind { None, Plain, Prefixed, EndOfInput } kind = None;
+    int code = 0;  // the byte (Plain) or the second byte (Prefixed)
+};
+
+// Where the bytes come from: the terminal input in the program, a script in the tests.
+struct ByteSource {
+    virtual ~ByteSource() = default;
+    virtual int wait_byte() = 0;    // the next byte, waiting; -1 at end of input
+    virtual bool byte_ready() = 0;  // a byte arrives within a short time (10 ms)
+};
+
+// Turns `first` (just read) and what follows it into one key.
+Key decode_key(int first, ByteSource& source);
+
+// Prefixed codes of the function keys.
+constexpr int kF1 = 0x3B, kF2 = 0x3C, kF5 = 0x3F, kF6 = 0x40, kF7 = 0x41, kF8 = 0x42;
+
+}  // namespace console

@@ -1,0 +1,48 @@
+#include "console/status_screen.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace console {
+
+namespace {
+constexpr const char* kSeparator =
+    "*******************************************************************************\r\n";
+}
+
+// The TB808 and TB303 tests are one choice; the OSC test stands on its own.
+void print_help(const char* kind) {
+    if (std::strcmp(kind, "TB808") == 0) {
+        std::fputs("[96] FACTOR_1 ", stdout);
+        std::fputs("[85] FACTOR_2\n", stdout);
+        std::fputs("[74] FACTOR_3 ", stdout);
+        std::fputs("[op] FACTOR_4\n", stdout);
+        std::fputs("[azertyui] NOTE ON TB808\n", stdout);
+    } else if (std::strcmp(kind, "TB303") == 0) {
+        std::fputs("[96] FACTOR_1 ", stdout);
+        std::fputs("[85] FACTOR_2\n", stdout);
+        std::fputs("[74] FACTOR_3 ", stdout);
+        std::fputs("[azertyui qsdfghjk] +NOTE ON TB303\n", stdout);
+        std::fputs("[AZERTYUI QSDFGHJK] -NOTE ON TB303\n", stdout);
+    }
+    if (std::strcmp(kind, "OSC") == 0) {
+        std::fputs("[96] OSC1_FACTOR", stdout);
+        std::fputs("[85] OSC2_FACTOR\n", stdout);
+        std::fputs("[74] OSC3_FACTOR ", stdout);
+        std::fputs("[qsd] TOGGLE OSC ", stdout);
+        std::fputs("[fgh FGH] OSC123 OFFSET", stdout);
+        std::fputs("[azertyui] +NOTE ON OSC\n", stdout);
+        std::fputs("[AZERTYUI] -NOTE ON OSC1\n", stdout);
+    }
+}
+
+void print_rack(const Rack& rack) {
+    std::fputs(kSeparator, stdout);
+    for (size_t n = 0; n < rack.list.size(); ++n) {
+        if (static_cast<int>(n) == rack.selector) std::fputs("-->", stdout);
+        rack.list[n]->affiche();
+        std::fputs(kSeparator, stdout);
+    }
+}
+
+}  // namespace console

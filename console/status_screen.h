@@ -1,0 +1,13 @@
+// What synthterm prints in each pass: the help lines of the selected kind, then the
+// status of every instrument between separators, then the channel count.
+#pragma once
+
+#include "console/key_map.h"
+
+namespace console {
+
+void print_help(const char* kind_name);
+// Separator, then for each instrument "-->" if selected, its status and a separator.
+void print_rack(const Rack& rack);
+
+}  // namespace console

@@ -1,0 +1,15 @@
+# synthterm: key decoding and the key map (testable without a terminal), then the program.
+add_library(synthterm_core STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/keys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_map.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/status_screen.cpp)
+target_include_directories(synthterm_core PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(synthterm_core PUBLIC engine_term dialogue_term)
+synth_warnings(synthterm_core)
+
+if(NOT SYNTH_FUZZ)
+  add_executable(synthterm ${CMAKE_CURRENT_LIST_DIR}/synthterm_main.cpp)
+  target_link_libraries(synthterm PRIVATE synthterm_core audio_streams_term terminal)
+  set_target_properties(synthterm PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SYNTH_RUN_DIR})
+  synth_warnings(synthterm)
+endif()

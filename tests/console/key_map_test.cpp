@@ -1,0 +1,121 @@
+#include "console/key_map.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace console {
+namespace {
+
+using namespace term;
+
+// The rack in list order: TB808 B, TB808 A, TB303 B, TB303 A, OSC.
+class KeyMap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPM = 133;
+        rack_.list = {&d2_, &d1_, &t2_, &t1_, &o_};
+    }
+    void TearDown() override { BPM = 133; }
+    void press(INSTRUMENT& selected, int key) { apply_key(rack_, selected, Key{Key::Plain, key}); }
+    void fkey(INSTRUMENT& selected, int code) { apply_key(rack_, selected, Key{Key::Prefixed, code}); }
+
+    TB808 d2_, d1_;
+    TB303 t2_, t1_;
+    OSC o_;
+    Rack rack_;
+};
+
+TEST_F(KeyMap, KeysMatchingSeveralTablesRunAllTheirRows) {
+    const float step14 = t1_.Notes[14], step15 = t1_.Notes[15], step8 = t1_.Notes[8];
+    press(t1_, 'j');
+    EXPECT_EQ(t1_.Distort_Level.get(), 1.0f - 0.1f);
+    EXPECT_EQ(t1_.Notes[14].get(), step14 + 1.0f);
+    press(t1_, 'k');
+    EXPECT_EQ(t1_.Notes[15].get(), step15 + 1.0f);
+    press(t1_, 'q');
+    EXPECT_EQ(t1_.Notes[8].get(), step8 + 1.0f);
+    press(t1_, 'Q');
+    EXPECT_EQ(t1_.Notes[8].get(), step8);
+
+    press(o_, 'q');  // the first oscillator's toggle, no note
+    EXPECT_EQ(o_.OSC1_Toggle.get(), 0);
+    press(d1_, 'q');  // nothing on a drum
+    for (int s = 0; s < 8; ++s) EXPECT_EQ(d1_.Hits[s].get(), 0);
+}
+
+TEST_F(KeyMap, SameKeyDifferentVoices) {
+    press(d1_, '9');
+    EXPECT_EQ(d1_.DRUM_FACTOR_1.get(), 1400);
+    press(t1_, '9');
+    EXPECT_EQ(t1_.PARAM_1.get(), 1.0f + 0.01f);
+    press(o_, '9');
+    EXPECT_EQ(o_.OSC1_FACTOR.get(), 1.0f - 0.3f);
+    press(d1_, 'e');
+    press(d1_, 'i');
+    EXPECT_EQ(d1_.Hits[2].get(), 1);
+    EXPECT_EQ(d1_.Hits[7].get(), 1);
+    press(d1_, 'e');
+    EXPECT_EQ(d1_.Hits[2].get(), 0);
+    const float note = o_.Notes[7];
+    press(o_, 'I');
+    EXPECT_EQ(o_.Notes[7].get(), note - 1.0f);
+}
+
+TEST_F(KeyMap, EveryKindRows) {
+    struct Case { int key; bool (*check)(const INSTRUMENT&); };
+    const Case cases[] = {
+        {'+', [](const INSTRUMENT& i) { return i.Filter_HiCutOff == 1100; }},
+        {'-', [](const INSTRUMENT& i) { return i.Filter_HiCutOff == 1300; }},
+        {'b', [](const INSTRUMENT& i) { return i.Volume == 0.5f + 0.01f; }},
+        {'n', [](const INSTRUMENT& i) { return i.Volume == 0.5f - 0.01f; }},
+        {'/', [](const INSTRUMENT& i) { return i.Filter_Level == 2.0f; }},
+        {'*', [](const INSTRUMENT& i) { return i.Filter_Level == 0.0f; }},
+        {'c', [](const INSTRUMENT& i) { return i.Enveloppe_Level == 1.0f - 0.1f; }},
+        {'v', [](const INSTRUMENT& i) { return i.Enveloppe_Level == 1.0f + 0.1f; }},
+        {':', [](const INSTRUMENT& i) { return i.Distort == 1; }},
+        {'.', [](const INSTRUMENT& i) { return i.Filter == 1; }},
+        {'0', [](const INSTRUMENT& i) { return i.Power == 1; }},
+        {'3', [](const INSTRUMENT& i) { return i.Enveloppe == 1; }},
+    };
+    for (const Case& c : cases) {
+        TB808 fresh;
+        press(fresh, c.key);
+        EXPECT_TRUE(c.check(fresh)) << static_cast<char>(c.key);
+    }
+}
+
+TEST_F(KeyMap, PrefixedKeysMatchNothingElse) {
+    fkey(o_, kF5);
+    fkey(o_, kF7);
+    EXPECT_EQ(o_.DISTORT_PARAM_1.get(), 1.0f + 0.1f);
+    EXPECT_EQ(o_.DISTORT_PARAM_2.get(), 0.1f + 1.0f);
+    fkey(o_, kF6);
+    fkey(o_, kF8);
+    EXPECT_EQ(o_.DISTORT_PARAM_1.get(), 1.0f + 0.1f - 0.1f);
+    fkey(o_, '0');  // a prefixed "0" is not the power key
+    fkey(o_, '\t');
+    EXPECT_EQ(o_.Power.get(), 0);
+    EXPECT_EQ(rack_.selector, 0);
+}
+
+TEST_F(KeyMap, SelectionQuitAndTempo) {
+    press(o_, '\t');
+    EXPECT_EQ(rack_.selector, 1);
+    press(o_, 'X');
+    EXPECT_TRUE(rack_.running);
+    press(o_, 'x');
+    EXPECT_FALSE(rack_.running);
+
+    press(o_, 'l');
+    EXPECT_EQ(BPM.get(), 134);
+    for (INSTRUMENT* i : rack_.list) EXPECT_FLOAT_EQ(i->NoteDur.get(), 4936.567f);
+    for (int n = 0; n < 134; ++n) press(d1_, 'm');
+    EXPECT_EQ(BPM.get(), 0);
+    EXPECT_EQ(d2_.NoteDur.get(), 0.1f);
+    press(d1_, 'm');
+    EXPECT_EQ(BPM.get(), -1);
+}
+
+}  // namespace
+}  // namespace console

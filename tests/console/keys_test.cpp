@@ -1,0 +1,68 @@
+#include "console/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+namespace console {
+namespace {
+
+// Bytes typed ahead: all of them are "ready", as the bytes of one escape sequence are.
+struct Script : ByteSource {
+    std::deque<int> bytes;
+    explicit Script(const std::string& s) { for (unsigned char c : s) bytes.push_back(c); }
+    int wait_byte() override {
+        if (bytes.empty()) return -1;
+        const int b = bytes.front();
+        bytes.pop_front();
+        return b;
+    }
+    bool byte_ready() override { return !bytes.empty(); }
+};
+
+TEST(Keys, DecodesBytesAndSequences) {
+    struct Case { std::string typed; Key::Kind kind; int code; size_t left; };
+    const Case cases[] = {
+        {"a", Key::Plain, 'a', 0},
+        {"\t", Key::Plain, '\t', 0},
+        {std::string("\0;", 2), Key::Prefixed, kF1, 0},
+        {std::string("\0<", 2), Key::Prefixed, kF2, 0},
+        {"\x1bOP", Key::Prefixed, kF1, 0},
+        {"\x1bOQ", Key::Prefixed, kF2, 0},
+        {"\x1b[11~", Key::Prefixed, kF1, 0},
+        {"\x1b[[B", Key::Prefixed, kF2, 0},
+        {"\x1b[15~", Key::Prefixed, kF5, 0},
+        {"\x1b[17~", Key::Prefixed, kF6, 0},
+        {"\x1b[18~", Key::Prefixed, kF7, 0},
+        {"\x1b[19~", Key::Prefixed, kF8, 0},
+        // Sequences of other keys are swallowed whole, and only they: "b" stays.
+        {"\x1b[Ab", Key::None, 0, 1},
+        {"\x1b[1;5Pb", Key::None, 0, 1},
+        {"\x1b[24~b", Key::None, 0, 1},
+        {"\x1bOSb", Key::None, 0, 1},
+        {"\x1bxb", Key::None, 0, 1},  // Alt+x
+        {"\x1b", Key::None, 0, 0},    // ESC alone does nothing
+        {"\x1b[", Key::None, 0, 0},   // a sequence cut short
+    };
+    for (const Case& c : cases) {
+        Script s(c.typed.substr(1));
+        const Key k = decode_key(static_cast<unsigned char>(c.typed[0]), s);
+        EXPECT_EQ(k.kind, c.kind) << testing::PrintToString(c.typed);
+        EXPECT_EQ(k.code, c.code) << testing::PrintToString(c.typed);
+        EXPECT_EQ(s.bytes.size(), c.left) << testing::PrintToString(c.typed);
+    }
+}
+
+TEST(Keys, EndOfInputAndFailedReads) {
+    Script empty("");
+    EXPECT_EQ(decode_key(-1, empty).kind, Key::EndOfInput);
+    EXPECT_EQ(decode_key(0, empty).kind, Key::EndOfInput);  // a 0 with nothing after it
+    EXPECT_EQ(decode_key(static_cast<int>(0xDEADBEEFu), empty).kind, Key::None);
+    Script f5("[15~");
+    f5.bytes.push_back(-1);
+    EXPECT_EQ(decode_key(27, f5).kind, Key::Prefixed);
+}
+
+}  // namespace
+}  // namespace console
