@@ -1,0 +1,169 @@
+// The output and driver menus, driven by scripted keys through a fake library.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/fsound.h"
+#include "audio/setup.h"
+#include "console/terminal.h"
+
+namespace {
+
+// The fake library's state: what the menus asked for, and what they are given.
+struct Fake {
+    float version = 3.74f;
+    std::vector<int> keys;  // read one by one; then end of input
+    size_t next_key = 0;
+    int num_drivers = 2;
+    signed char init_result = 1;
+    int error = 0;
+    int output = FSOUND_OUTPUT_ALSA;
+    int driver = -1;
+    int init_rate = 0;
+    int init_channels = 0;
+    std::vector<std::string> names;
+};
+Fake fake;
+
+const SoundApi kFakeApi = {
+    [] { return fake.version; },
+    [](int o) -> signed char { fake.output = o; return 1; },
+    [] { return fake.output; },
+    [] { return fake.num_drivers; },
+    [](int i) {
+        fake.names.resize(static_cast<size_t>(fake.num_drivers));
+        fake.names[static_cast<size_t>(i)] = "drv" + std::to_string(i);
+        return fake.names[static_cast<size_t>(i)].c_str();
+    },
+    [](int d) -> signed char { fake.driver = d; return 1; },
+    [](int rate, int channels, unsigned int) { fake.init_rate = rate; fake.init_channels = channels; return fake.init_result; },
+    [] { return fake.error; },
+    []() -> int { return fake.next_key < fake.keys.size() ? fake.keys[fake.next_key++] : EOF; },
+};
+
+// Key codes as getch gives them, then `tail` (ESC, the failure value, ...).
+std::vector<int> keys(const std::string& typed, std::vector<int> tail = {}) {
+    std::vector<int> k(typed.begin(), typed.end());
+    k.insert(k.end(), tail.begin(), tail.end());
+    return k;
+}
+
+class InitSound : public ::testing::Test {
+protected:
+    void SetUp() override { fake = Fake{}; }
+    int run(const OutputMenu& menu = kTermOutputMenu) {
+        testing::internal::CaptureStdout();
+        const int r = init_sound(menu, bpm, 44100, kFakeApi);
+        out = testing::internal::GetCapturedStdout();
+        return r;
+    }
+    synth::sint bpm{90};
+    std::string out;
+};
+
+const std::string kRule = "---------------------------------------------------------\n";
+const std::string kPrompt = "Press a corresponding number or ESC to quit\n";
+
+TEST_F(InitSound, ConsoleTranscriptAndCalls) {
+    fake.keys = keys("x32");  // 'x' is ignored; ALSA; second driver
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(out, kRule + "Output Type\n" + kRule + "1 - OSS - Open Sound System\n" +
+                       "2 - ESD - Elightment Sound Daemon\n" +
+                       "3 - ALSA 0.9 - Advanced Linux Sound Architecture\n" + "4 - NoSound\n" + kRule +
+                       kPrompt + kRule + "Alsa Driver list\n" + kRule + "1 - drv0\n2 - drv1\n" + kRule + kPrompt);
+    EXPECT_EQ(bpm.get(), 133);
+    EXPECT_EQ(fake.output, FSOUND_OUTPUT_ALSA);
+    EXPECT_EQ(fake.driver, 1);
+    EXPECT_EQ(fake.init_rate, 44100);
+    EXPECT_EQ(fake.init_channels, 32);
+}
+
+TEST_F(InitSound, EachMenuKeyGivesItsOutputCode) {
+    struct Case {
+        const OutputMenu* menu;
+        char key;
+        int code;
+    };
+    const Case cases[] = {
+        {&kTermOutputMenu, '1', 4}, {&kTermOutputMenu, '2', 5}, {&kTermOutputMenu, '3', 6}, {&kTermOutputMenu, '4', 0},
+        {&kDeskOutputMenu, '1', 2}, {&kDeskOutputMenu, '2', 1}, {&kDeskOutputMenu, '3', 7}, {&kDeskOutputMenu, '4', 0},
+    };
+    for (const Case& c : cases) {
+        fake = Fake{};
+        fake.keys = keys(std::string("509") + c.key + "1");  // 5, 0 and 9 are no output keys
+        EXPECT_EQ(run(*c.menu), 1);
+        EXPECT_EQ(fake.output, c.code) << "key " << c.key;
+    }
+}
+
+TEST_F(InitSound, DeskMenuLines) {
+    fake.keys = keys("41");
+    run(kDeskOutputMenu);
+    EXPECT_NE(out.find("1 - Direct Sound\n2 - Windows Multimedia Waveout\n3 - ASIO\n4 - NoSound\n"), std::string::npos);
+    EXPECT_NE(out.find(kRule + "NoSound Driver list\n"), std::string::npos);
+}
+
+TEST_F(InitSound, KeysBeyondNineChooseLaterDrivers) {
+    struct Case {
+        char key;
+        int driver;  // -1: ignored, then "1" picks 0
+    };
+    const Case cases[] = {{'9', 8}, {':', 9}, {';', 10}, {'<', 11}, {'=', -1}, {'0', -1}, {'/', -1}};
+    for (const Case& c : cases) {
+        fake = Fake{};
+        fake.num_drivers = 12;
+        fake.keys = keys(std::string("4") + c.key + "1");
+        EXPECT_EQ(run(), 1);
+        EXPECT_EQ(fake.driver, c.driver < 0 ? 0 : c.driver) << "key " << c.key;
+    }
+}
+
+TEST_F(InitSound, VersionCheck) {
+    struct Case {
+        float version;
+        int result;
+    };
+    for (const Case& c : {Case{3.80f, 1}, Case{3.74f, 1}, Case{3.70f, 0}}) {
+        fake = Fake{};
+        fake.version = c.version;
+        fake.keys = keys("41");
+        EXPECT_EQ(run(), c.result) << c.version;
+        EXPECT_EQ(bpm.get(), 133);
+    }
+    EXPECT_EQ(out, "Error : You are using the wrong DLL version!  You should be using FMOD 3.74\n");
+}
+
+TEST_F(InitSound, FailedInitPrintsTheErrorText) {
+    fake.keys = keys("21");
+    fake.init_result = 0;
+    fake.error = FMOD_ERR_INIT;
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(out.find(kPrompt + "Error!\nError initializing output device.\n"), std::string::npos);
+}
+
+// Keys that end the process with status 0 in either menu: ESC, the end of input, and
+// a failed wait (it would fail again at once). Other keys before them are ignored.
+TEST_F(InitSound, EscEndOfInputAndFailedWaitEndTheProcess) {
+    const std::vector<int> endings[] = {{27, '1'}, {}, {kGetchFailed, '1'}};
+    for (const std::vector<int>& end : endings) {
+        for (const char* before : {"x", "4x"}) {  // output menu, driver menu
+            fake = Fake{};
+            fake.keys = keys(before, end);
+            EXPECT_EXIT(init_sound(kTermOutputMenu, bpm, 44100, kFakeApi), ::testing::ExitedWithCode(0), "")
+                << "before '" << before << "', " << end.size() << " keys after";
+        }
+    }
+}
+
+TEST_F(InitSound, WithNoDriversEveryKeyButEscIsIgnored) {
+    fake.num_drivers = 0;
+    fake.keys = keys("41234:;", {27});
+    SoundApi api = kFakeApi;
+    api.set_driver = [](int) -> signed char { _exit(3); };  // must never be reached
+    EXPECT_EXIT(init_sound(kTermOutputMenu, bpm, 44100, api), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// A test fixture with the sound layer open on NoSound, closed after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "audio/fsound.h"
+
+class NoSound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND));
+        ASSERT_EQ(FSOUND_GetNumDrivers(), 1);
+        ASSERT_TRUE(FSOUND_SetDriver(0));
+        ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
+    }
+    void TearDown() override { FSOUND_Close(); }
+};
+
+// Polls `done` every millisecond until it holds or `seconds` have passed.
+template <typename Done>
+bool eventually(Done done, double seconds = 10.0) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}

@@ -1,0 +1,187 @@
+// The layer on NoSound: pace, block sizes, channels, errors and the stream life cycle.
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "audio/setup.h"
+#include "nosound.h"
+
+namespace {
+
+// What one stream's callbacks saw.
+struct Probe {
+    std::atomic<long> frames{0};
+    std::atomic<int> calls{0};
+    std::atomic<int> max_len{0};
+    std::atomic<int> min_len{1 << 30};
+    std::atomic<bool> dirty{false};   // a buffer arrived holding something other than silence
+    std::atomic<bool> inside{false};  // the callback is running
+    std::atomic<int> busy_us{0};      // time each callback spends, to widen races
+};
+
+signed char probe_fill(FSOUND_STREAM*, void* buff, int len, void* userdata) {
+    auto* p = static_cast<Probe*>(userdata);
+    p->inside = true;
+    auto* bytes = static_cast<unsigned char*>(buff);
+    for (int i = 0; i < len; ++i) {
+        if (bytes[i] != 0) p->dirty = true;
+    }
+    std::memset(buff, 0x7f, static_cast<size_t>(len));  // loud garbage the next call must not see
+    if (p->busy_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(p->busy_us.load()));
+    p->frames += len / 4;
+    p->calls += 1;
+    if (len > p->max_len) p->max_len = len;
+    if (len < p->min_len) p->min_len = len;
+    p->inside = false;
+    return 1;
+}
+
+FSOUND_STREAM* create(Probe& p, int length = 65536) {
+    return FSOUND_Stream_Create(probe_fill, length, FSOUND_STREAM_MODE, 44100, &p);
+}
+
+TEST_F(NoSound, CallbacksRunAtRealTimePaceInSmallSilentBlocks) {
+    Probe p;
+    FSOUND_STREAM* s = create(p);
+    ASSERT_NE(s, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(FSOUND_Stream_Play(0, s), 0);
+    ASSERT_TRUE(eventually([&] { return p.frames >= 22050; }));
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    FSOUND_Stream_Close(s);
+    // Half a second of frames cannot be asked for much sooner than half a second
+    // (the first blocks may go out at once, like a device filling its buffer).
+    EXPECT_GT(elapsed, 0.4);
+    EXPECT_EQ(p.max_len, fsound::kBlockBytes);
+    EXPECT_EQ(p.min_len, fsound::kBlockBytes);
+    EXPECT_FALSE(p.dirty);
+}
+
+TEST_F(NoSound, ShortStreamBuffersGiveShorterWholeFrameBlocks) {
+    Probe p;
+    FSOUND_STREAM* s = create(p, 602);  // 150 whole frames
+    ASSERT_EQ(FSOUND_Stream_Play(0, s), 0);
+    ASSERT_TRUE(eventually([&] { return p.calls >= 20; }));
+    FSOUND_Stream_Close(s);
+    EXPECT_EQ(p.max_len, 600);
+    EXPECT_EQ(p.min_len % 4, 0);
+    EXPECT_FALSE(p.dirty);
+}
+
+TEST_F(NoSound, ChannelsPlayingAndBusyChannel) {
+    Probe probes[6];
+    std::vector<FSOUND_STREAM*> streams;
+    for (Probe& p : probes) streams.push_back(create(p));
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(FSOUND_Stream_Play(c, streams[static_cast<size_t>(c)]), c);
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 5);
+
+    EXPECT_EQ(FSOUND_Stream_Play(2, streams[5]), -1);
+    EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_CHANNEL_ALLOC);
+    EXPECT_STREQ(FMOD_ErrorString(FSOUND_GetError()), "Failed to allocate a new channel");
+    EXPECT_EQ(FSOUND_Stream_Play(FSOUND_FREE, streams[5]), 5);  // the first free channel
+    EXPECT_EQ(FSOUND_Stream_Play(6, streams[0]), -1);           // one stream, one channel
+    EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_PLAY);
+
+    ASSERT_TRUE(eventually([&] {
+        for (Probe& p : probes) {
+            if (p.calls == 0) return false;
+        }
+        return true;
+    }));
+    FSOUND_Stream_Close(streams[1]);
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 5);
+    EXPECT_EQ(FSOUND_Stream_Play(1, streams[5]), -1);  // already playing on 5
+    for (size_t i = 0; i < streams.size(); ++i) {
+        if (i != 1) {
+            EXPECT_TRUE(FSOUND_Stream_Close(streams[i]));
+        }
+    }
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 0);
+}
+
+TEST_F(NoSound, RefusedArgumentsAndOrder) {
+    Probe p;
+    struct Case {
+        FSOUND_STREAM* stream;
+        int error;
+    };
+    const Case creations[] = {
+        {FSOUND_Stream_Create(nullptr, 65536, FSOUND_STREAM_MODE, 44100, &p), FMOD_ERR_INVALID_PARAM},
+        {FSOUND_Stream_Create(probe_fill, 2, FSOUND_STREAM_MODE, 44100, &p), FMOD_ERR_INVALID_PARAM},
+        {FSOUND_Stream_Create(probe_fill, 65536, FSOUND_SIGNED, 44100, &p), FMOD_ERR_INVALID_PARAM},
+        {FSOUND_Stream_Create(probe_fill, 65536, FSOUND_STREAM_MODE, 22050, &p), FMOD_ERR_INVALID_PARAM},
+    };
+    for (const Case& c : creations) EXPECT_EQ(c.stream, nullptr);
+    EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_INVALID_PARAM);
+
+    FSOUND_STREAM* s = create(p);
+    EXPECT_EQ(FSOUND_Stream_Play(32, s), -1);
+    EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FSOUND_Stream_Play(0, nullptr), -1);
+    EXPECT_FALSE(FSOUND_Init(44100, 32, 0));
+    EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_BUSY);
+    EXPECT_FALSE(FSOUND_SetOutput(FSOUND_OUTPUT_ALSA));
+    EXPECT_FALSE(FSOUND_SetDriver(0));
+    EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_BUSY);
+    EXPECT_TRUE(FSOUND_Stream_Close(s));
+    EXPECT_FALSE(FSOUND_Stream_Close(s));  // already freed: refused, not touched
+    EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_INVALID_PARAM);
+}
+
+// Twenty rounds of start and stop, each closed stream checked as Close returns.
+TEST_F(NoSound, ClosingAStreamStopsItsCallbacksBeforeReturning) {
+    for (int round = 0; round < 20; ++round) {
+        Probe p;
+        p.busy_us = 300;  // keep the mixer inside the callback often
+        FSOUND_STREAM* s = create(p);
+        ASSERT_EQ(FSOUND_Stream_Play(round % 4, s), round % 4);
+        ASSERT_TRUE(eventually([&] { return p.calls >= 1 + round % 3; }));
+        ASSERT_TRUE(FSOUND_Stream_Close(s));
+        EXPECT_FALSE(p.inside);
+        const int calls = p.calls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));  // several blocks
+        EXPECT_EQ(p.calls, calls) << "round " << round;
+    }
+}
+
+TEST(SoundLayer, CloseStopsTheThreadAndStreamsCloseAfterwards) {
+    ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND));
+    ASSERT_TRUE(FSOUND_Init(44100, 8, 0));
+    Probe p;
+    FSOUND_STREAM* s = create(p);
+    ASSERT_EQ(FSOUND_Stream_Play(3, s), 3);
+    ASSERT_TRUE(eventually([&] { return p.calls > 0; }));
+    FSOUND_Close();
+    const int calls = p.calls;
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    EXPECT_EQ(p.calls, calls);
+    EXPECT_EQ(FSOUND_Stream_Play(3, s), -1);
+    EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_UNINITIALIZED);
+    EXPECT_TRUE(FSOUND_Stream_Close(s));
+    EXPECT_EQ(FSOUND_Stream_Create(probe_fill, 65536, FSOUND_STREAM_MODE, 44100, &p), nullptr);
+    EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_UNINITIALIZED);
+}
+
+TEST(SoundLayer, OutputsAndTheirDrivers) {
+    EXPECT_FALSE(FSOUND_SetOutput(3));  // no output has code 3
+    EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_INVALID_PARAM);
+    EXPECT_GE(FSOUND_GetVersion(), 3.74f);
+
+    ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND));
+    EXPECT_EQ(FSOUND_GetOutput(), FSOUND_OUTPUT_NOSOUND);
+    EXPECT_STREQ(FSOUND_GetDriverName(0), "Silent clock (no device)");
+    EXPECT_EQ(FSOUND_GetDriverName(1), nullptr);
+    EXPECT_FALSE(FSOUND_SetDriver(1));
+    EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_INVALID_PARAM);
+
+    // No /dev/dsp here (and none is assumed): with no device, Init reports error 3.
+    ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_OSS));
+    if (FSOUND_GetNumDrivers() == 0) {
+        EXPECT_FALSE(FSOUND_Init(44100, 32, 0));
+        EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_INIT);
+    }
+}
+
+}  // namespace

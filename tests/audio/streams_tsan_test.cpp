@@ -1,0 +1,44 @@
+// The five instruments play on NoSound while the main thread turns their knobs, as a
+// user does: the shared fields must be race-free under ThreadSanitizer.
+#include <vector>
+
+#include "audio/streams.h"
+#include "nosound.h"
+
+namespace {
+
+TEST_F(NoSound, MainThreadChangesFieldsWhileFiveInstrumentsPlay) {
+    term::BPM = 133;
+    term::TB303 tb303_a, tb303_b;
+    term::TB808 tb808_a, tb808_b;
+    term::OSC osc;
+    std::vector<term::INSTRUMENT*> list{&tb808_b, &tb808_a, &tb303_b, &tb303_a, &osc};
+    term::create_streams(list);
+    term::INSTRUMENT* by_channel[] = {&tb303_a, &tb303_b, &tb808_a, &tb808_b, &osc};
+    for (int c = 0; c < 5; ++c) term::play_stream(c, by_channel[c]);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    for (int turn = 0; std::chrono::steady_clock::now() < end; ++turn) {
+        for (term::INSTRUMENT* i : list) {
+            i->set_Power_Toggle();
+            i->set_Volume_Raise();
+            i->set_Filter_Toggle();
+            i->set_Filter_HiCutOff_Raise();
+            i->set_Distort_Toggle();
+            i->set_Enveloppe_Toggle();
+            i->set_Enveloppe_Level_Lower();
+        }
+        osc.Notes[turn % 8] = 220.0f + static_cast<float>(turn % 5);
+        tb303_a.Notes[turn % 16] = 110.0f;
+        tb808_a.Hits[turn % 8] = turn % 2;
+        term::BPM = 120 + turn % 20;
+        for (term::INSTRUMENT* i : list) i->recalculate_NoteDur();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 5);
+    testing::internal::CaptureStdout();
+    term::close_streams(list);
+    testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
