@@ -1,0 +1,18 @@
+// OSC_GUI: the panel of the three-oscillator synth. Beyond the common controls: per
+// oscillator an on/off switch, a waveform-type button, a factor and an offset knob, and
+// eight note knobs (the step frequencies in Hz, always shown under the knobs).
+#pragma once
+
+#include "gui/panels/instrument_gui.h"
+
+class OSC_GUI : public INSTRUMENT_GUI, public desk::OSC {
+public:
+    OSC_GUI(const char* name, int x, int y, int id);  // builds, then loads "RC/OSC.RC"
+
+    int handle_events() override;
+    int load_layout() override;
+    int refresh() override;
+
+private:
+    void own_event(const PANEL_EVENT& e);
+};

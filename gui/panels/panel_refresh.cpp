@@ -1,0 +1,112 @@
+// Drawing a panel: pictures (a held widget one and a half times its size), labels,
+// readouts of the held common knob, the pattern counter, then the step and pattern
+// lights for the next frame. Everything goes through the installed PANEL_CANVAS.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gui/panels/bindings.h"
+#include "gui/panels/instrument_gui.h"
+
+namespace {
+
+constexpr float HELD_SCALE = 1.5f;     // a widget held with the left button is drawn larger
+constexpr int FREE_LABEL_ROWS = 618;   // free-standing labels print at 618 - y (not 625)
+constexpr int STEP_LIGHTS = 16;        // BUTTON_ACT_NOTE_1..16
+constexpr int PATTERN_BUTTONS = 8;     // BUTTON_PATTERN_1..8
+constexpr int BANK_BUTTONS = 4;        // BUTTON_PATTERN_11..14
+constexpr const char* PATTERN_LIT = "BUTTON_PATTERN_ON";
+constexpr const char* PATTERN_DARK = "BUTTON_PATTERN_OFF";
+
+bool is_label(const SPRITE& w) { return contains(w.instance_name, "LABEL"); }
+
+// Sets the picture of the widget named by format (n, instrument) when it exists.
+void set_picture(const WidgetList& widgets, const char* format, int n, int instrument,
+                 bool lit, const char* on, const char* off) {
+    char name[NAME_SIZE];
+    std::snprintf(name, sizeof name, format, n, instrument);
+    if (SPRITE* w = find_exact(name, widgets)) w->set_name(lit ? on : off);
+}
+
+}  // namespace
+
+int INSTRUMENT_GUI::refresh() {
+    panel_canvas().colour(255, 255, 255);
+    draw_pictures();
+    draw_labels();
+    print_common_readouts(*this, widgets);
+    if (SPRITE* w = find_matching("BUTTON_PATTERN_4", "", widgets))
+        canvas_print(FontSize::Large, w->x + 20, WINDOW_ROWS - w->y - 5, "%3d/%3d",
+                     Pattern + 1, Pattern_Count.get());
+    show_step(Step);
+    show_pattern(Pattern);
+    return 1;
+}
+
+// Last widget first, so the first item of the script ends on top. The held size is
+// restored from a copy, so the stored size never drifts.
+void INSTRUMENT_GUI::draw_pictures() {
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        SPRITE& w = **it;
+        const float width = w.width, height = w.height;
+        if (w.pressed == 1) {
+            w.width = width * HELD_SCALE;
+            w.height = height * HELD_SCALE;
+        }
+        if (!is_label(w)) panel_canvas().picture(w);
+        w.width = width;
+        w.height = height;
+    }
+}
+
+void INSTRUMENT_GUI::draw_labels() {
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if (is_label(**it)) draw_label(**it);
+}
+
+// A label prints its text: free-standing at its own place; linked, at its script
+// offset from the widget it names (following that widget if it moves), larger while
+// the widget is held, or only while the pointer is over it when the label has a flag.
+void INSTRUMENT_GUI::draw_label(const SPRITE& label) {
+    const std::string text = label_text(label.instance_name);
+    const std::string link = label_link(label.instance_name);
+    const std::string flag = label_flag(label.instance_name);
+    if (link.empty()) {
+        canvas_print(FontSize::Small, static_cast<float>(trunc_to_int(label.x)),
+                     static_cast<float>(FREE_LABEL_ROWS - trunc_to_int(label.y)), "%s", text.c_str());
+        return;
+    }
+    const SPRITE* target = find_matching(link.c_str(), label.instance_name, widgets);
+    if (target == nullptr) {
+        std::printf("Your RC failed \nLine [%s] Linked to [%s]\n %s Doesn't seem to exist\n",
+                    label.instance_name, link.c_str(), link.c_str());
+        std::fflush(stdout);
+        std::exit(-1);
+    }
+    const int dx = trunc_to_int(label.x - x);
+    const int dy = trunc_to_int(label.y - y);
+    const float tx = static_cast<float>(trunc_to_int(target->x) + dx);
+    const float ty = static_cast<float>(WINDOW_ROWS - trunc_to_int(target->y) - dy);
+    if (flag.empty()) {
+        canvas_print(target->pressed == 1 ? FontSize::Large : FontSize::Small, tx, ty, "%s",
+                     text.c_str());
+    } else if (target->hover != 0) {
+        canvas_print(FontSize::Small, tx, ty, "%s", text.c_str());
+    }
+}
+
+// The light of the current step is the dark one; a step of 0 or above 16 lights all.
+void INSTRUMENT_GUI::show_step(int step) {
+    for (int n = 1; n <= STEP_LIGHTS; ++n)
+        set_picture(widgets, "BUTTON_ACT_NOTE_%d_INSTRUMENT_%d", n, id, n != step, STEP_ON, STEP_OFF);
+}
+
+// Pattern 10 lights pattern button 3 (10 mod 8 + 1) and bank button 2 (10 / 8 + 1).
+void INSTRUMENT_GUI::show_pattern(int pattern) {
+    for (int n = 1; n <= PATTERN_BUTTONS; ++n)
+        set_picture(widgets, "BUTTON_PATTERN_%d_INSTRUMENT_%d", n, id,
+                    n == pattern % PATTERN_BUTTONS + 1, PATTERN_LIT, PATTERN_DARK);
+    for (int n = 1; n <= BANK_BUTTONS; ++n)
+        set_picture(widgets, "BUTTON_PATTERN_1%d_INSTRUMENT_%d", n, id,
+                    n == pattern / PATTERN_BUTTONS + 1, PATTERN_LIT, PATTERN_DARK);
+}

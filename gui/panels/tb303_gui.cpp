@@ -1,0 +1,126 @@
+#include "gui/panels/tb303_gui.h"
+
+#include <cstring>
+
+#include "console/state_dialogue.h"
+#include "gui/panels/bindings.h"
+
+using desk::TB303;
+
+namespace {
+
+using B = const TB303&;
+
+// Parameter knobs: on this panel dragging up raises.
+const KNOB_BINDING<TB303> PARAM_KNOBS[] = {
+    {"SLD_PARAM1", "PARAM1", -1, 0, nullptr, &TB303::set_PARAM_1_Lower, &TB303::set_PARAM_1_Raise,
+     [](B p) { return trunc_to_int(p.PARAM_1 * 100.0f); }, "%2.2f",
+     [](B p) { return double(p.PARAM_1); }, false},
+    {"SLD_PARAM2", "PARAM2", -1, 0, nullptr, &TB303::set_PARAM_2_Lower, &TB303::set_PARAM_2_Raise,
+     [](B p) { return trunc_to_int(p.PARAM_2 * 100.0f); }, "%2.2f",
+     [](B p) { return double(p.PARAM_2); }, false},
+};
+
+constexpr int TB303_STEPS = 16;     // note knobs SLD_0_NOTE..SLD_15_NOTE
+constexpr float NOTE_STEP = 1.0f;   // Hz per pixel of drag on a note knob
+// Waveform display picture of OSC_TYPE 1, 2, 3.
+constexpr const char* WAVE_PICTURES[] = {"DISP_SIN", "DISP_SAW", "DISP_TRI"};
+
+// Step number of a note knob: the digits at positions 4 and 5, read like atoi
+// ("SLD_3_NOTE" gives 3, "SLD_12_NOTE" 12; a non-digit at position 4 gives 0).
+int note_step(const char* name) {
+    if (std::strlen(name) < 5 || name[4] < '0' || name[4] > '9') return 0;
+    const int first = name[4] - '0';
+    return (name[5] >= '0' && name[5] <= '9') ? first * 10 + (name[5] - '0') : first;
+}
+
+}  // namespace
+
+TB303_GUI::DiskAction TB303_GUI::disk_load = desk::load_machine_state;
+TB303_GUI::DiskAction TB303_GUI::disk_save = desk::save_machine_state;
+
+TB303_GUI::TB303_GUI(const char* name, int x, int y, int id) : INSTRUMENT_GUI(name, x, y, id) {
+    load_layout();
+}
+
+int TB303_GUI::load_layout() {
+    INSTRUMENT_GUI::load_layout();
+    load_script("RC/TB303.RC");
+    return 1;
+}
+
+int TB303_GUI::handle_events() {
+    handle_common_events();
+    for_each_event([this](const PANEL_EVENT& e) { own_event(e); });
+    free_events();
+    return 1;
+}
+
+void TB303_GUI::own_event(const PANEL_EVENT& e) {
+    if (e.widget == nullptr) return;
+    SPRITE& w = *e.widget;
+    const char* name = w.instance_name;
+    if (e.kind == 1) {
+        if (e.input.type == SDL_MOUSEBUTTONUP) own_click(w);
+        return;
+    }
+    if (!contains(name, "SLD")) return;
+    if (contains(name, "NOTE")) {
+        // The digits allow up to 99; the bank row holds 255 steps.
+        synth::sreal& note = cell(note_step(name));
+        if (contains(e.event_name, "DOWN"))
+            note = note - NOTE_STEP;
+        else if (contains(e.event_name, "UP"))
+            note = note + NOTE_STEP;
+        else
+            return;
+        w.angle = trunc_to_int(note);
+        return;
+    }
+    apply_knob_event<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), e);
+}
+
+// Disk buttons run the console dialogue; the waveform button or its display step the
+// waveform and show it on the display.
+void TB303_GUI::own_click(SPRITE& widget) {
+    const char* name = widget.instance_name;
+    if (contains(name, "BUTTON_DISK_LOAD")) {
+        disk_load(this);
+        return;
+    }
+    if (contains(name, "BUTTON_DISK_SAVE")) {
+        disk_save(this);
+        return;
+    }
+    if (!contains(name, "BUTTON_TOGGLE_OSC_TYPE") && !contains(name, "DISP_")) return;
+    set_OSC_Type_Next();
+    if (SPRITE* display = find_matching("DISP_", "", widgets)) {
+        const int type = OSC_TYPE;
+        if (type >= 1 && type <= 3) display->set_name(WAVE_PICTURES[type - 1]);
+    }
+}
+
+int TB303_GUI::refresh() {
+    INSTRUMENT_GUI::refresh();
+    print_knob_readouts<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), widgets);
+    if (const SPRITE* w = find_matching("BUTTON_TOGGLE_OSC_TYPE", "", widgets))
+        if (w->pressed == 1)
+            canvas_print(FontSize::Large, w->x + 35, WINDOW_ROWS - w->y - 20, "%d", OSC_TYPE.get());
+    char item[NAME_SIZE];
+    for (int i = 0; i < TB303_STEPS; ++i) {
+        std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
+        const SPRITE* w = find_matching(item, "", widgets);
+        if (w != nullptr && (w->pressed == 1 || w->hover != 0))
+            canvas_print(FontSize::Large, w->x - 10, WINDOW_ROWS - w->y - 20, "%4.0f", double(cell(i)));
+    }
+    show_note_angles();
+    return 1;
+}
+
+void TB303_GUI::show_note_angles() {
+    char name[NAME_SIZE];
+    for (int n = 0; n < TB303_STEPS; ++n) {
+        std::snprintf(name, sizeof name, "SLD_%d_NOTE_INSTRUMENT_%d", n, id.get());
+        if (SPRITE* w = find_exact(name, widgets)) w->angle = trunc_to_int(cell(n));
+    }
+}

@@ -1,0 +1,17 @@
+// TB808_GUI: the panel of the drum instrument. Beyond the common controls: step buttons
+// that switch a hit on or off in the pattern now playing, and four drum-sound knobs.
+#pragma once
+
+#include "gui/panels/instrument_gui.h"
+
+class TB808_GUI : public INSTRUMENT_GUI, public desk::TB808 {
+public:
+    TB808_GUI(const char* name, int x, int y, int id);  // builds, then loads "RC/TB808.RC"
+
+    int handle_events() override;
+    int load_layout() override;
+    int refresh() override;
+
+private:
+    void own_event(const PANEL_EVENT& e);
+};
