@@ -1,8 +1,10 @@
 // Compiled once per generation (SYNTH_DESK 0 and 1).
 #include "render.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,16 +87,22 @@ void log_notice(int code, char* text, int frame, void* context) {
 
 void load_record(INSTRUMENT& instrument, const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) throw synthrender::UsageError{"cannot open state file '" + path + "'"};
+    if (f == nullptr)
+        throw synthrender::UsageError{"cannot open state file '" + path + "': " + std::strerror(errno)};
     instrument.load_state(f);
+    const bool failed = std::ferror(f) != 0;
     std::fclose(f);
+    if (failed) throw synthrender::UsageError{"cannot read state file '" + path + "'"};
 }
 
 void save_record(INSTRUMENT& instrument, const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) throw synthrender::UsageError{"cannot write state file '" + path + "'"};
+    if (f == nullptr)
+        throw synthrender::UsageError{"cannot write state file '" + path + "': " + std::strerror(errno)};
     instrument.save_state(f);
-    if (std::fclose(f) != 0) throw synthrender::UsageError{"cannot write state file '" + path + "'"};
+    const bool failed = std::ferror(f) != 0;
+    if (std::fclose(f) != 0 || failed)
+        throw synthrender::UsageError{"cannot write state file '" + path + "'"};
 }
 
 }  // namespace

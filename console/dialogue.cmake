@@ -1,0 +1,13 @@
+# State-file dialogues: the generation-free pieces (screen clearing, listing, name
+# reading, safe file replacement), then the dialogues once per engine generation.
+add_library(dialogue_common STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/screen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/state_files.cpp)
+target_include_directories(dialogue_common PUBLIC ${PROJECT_SOURCE_DIR})
+synth_warnings(dialogue_common)
+
+foreach(gen term desk)
+  add_library(dialogue_${gen} STATIC ${CMAKE_CURRENT_LIST_DIR}/state_dialogue.cpp)
+  target_link_libraries(dialogue_${gen} PUBLIC engine_${gen} dialogue_common)
+  synth_warnings(dialogue_${gen})
+endforeach()

@@ -1,0 +1,43 @@
+// Generation-free pieces of the state-file dialogues: the listing of the current
+// directory's state files, the reading of a file name, and safe opening and replacing
+// of files. Thread: user interface (they block on input and the file system).
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+constexpr size_t kMaxStateName = 79;  // characters of a typed file name
+
+// Prints the names of the regular files of the current directory that match "*.sta"
+// (hidden files excluded, as a shell glob does), sorted by name, one per line. Control
+// bytes are shown as '?', so a name cannot drive the terminal.
+void list_state_files(FILE* out);
+
+enum class NameRead {
+    Name,   // a word was read
+    Empty,  // the line held no word: the user backs out
+    End,    // end of input before any word
+};
+
+// Reads one word (up to the first white space) of at most kMaxStateName characters; the
+// rest of a longer word, and the rest of the line after the word, are read and dropped so
+// that no part of the typed line reaches the key loop.
+NameRead read_file_name(FILE* in, std::string* name);
+
+// Reads and drops input up to the end of the line (or of the input).
+void skip_line(FILE* in);
+
+// Opens `path` for reading only if it is a regular file: a FIFO or a device could block
+// the interface for ever. Null, with the reason in `error`, otherwise.
+FILE* open_regular_file(const std::string& path, std::string* error);
+
+// Writes `path` through `write` into a temporary file beside it and renames that over
+// `path` only once everything is on disk, so a failed or interrupted save leaves the
+// previous file whole. An existing file keeps its permission bits. Returns false, with
+// the reason in `error`, if any step fails (the temporary file is then removed).
+bool replace_file(const std::string& path, const std::function<void(FILE*)>& write,
+                  std::string* error);
+
+// `text` with every control byte replaced by '?'.
+std::string printable(const std::string& text);

@@ -1,0 +1,153 @@
+// The load and save dialogues, driven through files standing for the console.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "console/state_dialogue.h"
+#include "state_helpers.h"
+#include "temp_dir.h"
+
+namespace SYNTH_NS {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kClear = "\x1b[H\x1b[2J";
+const std::string kPrompt = "Entrez le nom du fichier svp : ";
+
+std::string read_all(FILE* f) {
+    std::string s;
+    for (int c = std::getc(f); c != EOF; c = std::getc(f)) s.push_back(static_cast<char>(c));
+    return s;
+}
+
+class Dialogue : public InTempDir {
+protected:
+    struct Result {
+        std::string out;   // what the dialogue printed
+        std::string rest;  // input it left for the key loop
+    };
+    Result run(bool save, INSTRUMENT& inst, const std::string& input) {
+        FILE* in = std::tmpfile();
+        FILE* out = std::tmpfile();
+        std::fputs(input.c_str(), in);
+        std::rewind(in);
+        EXPECT_EQ(save ? save_machine_state(&inst, in, out) : load_machine_state(&inst, in, out), 1);
+        Result r{"", read_all(in)};
+        std::rewind(out);
+        r.out = read_all(out);
+        std::fclose(in);
+        std::fclose(out);
+        return r;
+    }
+};
+
+TEST_F(Dialogue, SavesAndLoadsByTheNameAsTyped) {
+    OSC saver;
+    saver.Volume = -0.25f;
+    saver.Notes[3] = 123.0f;
+    Result r = run(true, saver, "mystate\n");
+    EXPECT_EQ(r.out, kClear + kPrompt);
+    EXPECT_EQ(r.rest, "");
+    ASSERT_TRUE(fs::is_regular_file("mystate")) << "no extension is added";
+    EXPECT_EQ(fs::file_size("mystate"), save_bytes(saver).size());
+    EXPECT_EQ(entries(), 1) << "no temporary file is left behind";
+
+    run(true, saver, "b.sta\n");
+    run(true, saver, "a.sta  and the rest of the line\nX");
+
+    OSC loader;
+    r = run(false, loader, "  mystate\r\nX");
+    EXPECT_EQ(r.out, kClear + "a.sta\nb.sta\n" + kPrompt) << "listed by name, bare, .sta only";
+    EXPECT_EQ(r.rest, "X") << "the rest of the line is consumed, the next line is not";
+    EXPECT_EQ(restored_words(loader), restored_words(saver));
+}
+
+TEST_F(Dialogue, SaveReplacesAnExistingFile) {
+    TB808 d;
+    run(true, d, "kit.sta\n");
+    d.DRUM_FACTOR_1 = 700;
+    run(true, d, "kit.sta\n");
+    TB808 loaded;
+    run(false, loaded, "kit.sta\n");
+    EXPECT_EQ(loaded.DRUM_FACTOR_1.get(), 700);
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(Dialogue, NamesThatCannotBeOpenedAreReportedAndChangeNothing) {
+    fs::create_directory("dir.sta");
+    struct Case {
+        bool save;
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {false, "missing.sta", "No such file or directory"},
+        {false, "dir.sta", "not a regular file"},
+        {true, "nodir/x.sta", "No such file or directory"},
+        {true, "dir.sta", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        TB303 t;
+        const std::vector<uint32_t> before = restored_words(t);
+        const Result r = run(c.save, t, std::string(c.name) + "\n\nX");
+        const std::string message = std::string(c.save ? "Cannot save state file [" : "Cannot open state file [") +
+                                    c.name + "]: " + c.why + "\nPress Enter to continue\n";
+        EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
+        EXPECT_EQ(r.rest, "X") << "the Enter after the message is read";
+        EXPECT_EQ(restored_words(t), before);
+    }
+    EXPECT_EQ(entries(), 1) << "nothing was created";
+    EXPECT_TRUE(fs::is_directory("dir.sta"));
+}
+
+TEST_F(Dialogue, LongNameKeepsItsFirst79Characters) {
+    OSC o;
+    const Result r = run(true, o, std::string(100, 'a') + " more words\nX");
+    EXPECT_TRUE(fs::is_regular_file(std::string(79, 'a')));
+    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(r.rest, "X");
+}
+
+TEST_F(Dialogue, EndOfInputOrAnEmptyLineTouchesNoFile) {
+    for (const char* input : {"", "   ", "\nX", " \t\nX"}) {
+        for (bool save : {true, false}) {
+            TB808 d;
+            const std::vector<uint32_t> before = restored_words(d);
+            const Result r = run(save, d, input);
+            EXPECT_EQ(r.out, kClear + kPrompt);
+            EXPECT_EQ(r.rest, input[0] != '\0' && std::string(input).back() == 'X' ? "X" : "");
+            EXPECT_EQ(restored_words(d), before);
+            EXPECT_EQ(entries(), 0);
+        }
+    }
+}
+
+// The console entry points read standard input and print on standard output.
+TEST_F(Dialogue, ConsoleEntryPointsUseStandardInput) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string typed = "piped.sta\n";
+    ASSERT_EQ(write(fds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    close(fds[1]);
+    const int saved_stdin = dup(0);
+    dup2(fds[0], 0);
+    close(fds[0]);
+
+    TB303 t;
+    testing::internal::CaptureStdout();
+    save_machine_state(&t);
+    std::fflush(stdout);
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    dup2(saved_stdin, 0);
+    close(saved_stdin);
+    std::clearerr(stdin);
+    EXPECT_EQ(out, kClear + kPrompt);
+    EXPECT_EQ(fs::file_size("piped.sta"), save_bytes(t).size());
+}
+
+}  // namespace
+}  // namespace SYNTH_NS

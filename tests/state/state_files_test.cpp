@@ -1,0 +1,158 @@
+// The generation-free pieces of the dialogues: listing, name reading, safe replacement,
+// line editing while a name is typed.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/line_mode.h"
+#include "console/state_files.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StateFiles : public InTempDir {
+protected:
+    static void touch(const std::string& name, const std::string& text = "old") {
+        std::ofstream(name) << text;
+    }
+    static std::string contents(const std::string& name) {
+        std::ifstream f(name);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    static std::string listing() {
+        FILE* out = std::tmpfile();
+        list_state_files(out);
+        std::rewind(out);
+        std::string s;
+        for (int c = std::getc(out); c != EOF; c = std::getc(out)) s.push_back(static_cast<char>(c));
+        std::fclose(out);
+        return s;
+    }
+};
+
+TEST_F(StateFiles, ListingShowsRegularStaFilesSortedAndHarmless) {
+    for (const char* n : {"b.sta", "a.sta", "B.sta", ".hidden.sta", "notes.txt", "x.sta.bak",
+                          "e\x1b[31m.sta", "\xc3\xa9t\xc3\xa9.sta"})
+        touch(n);
+    fs::create_directory("dir.sta");
+    EXPECT_EQ(listing(), "B.sta\na.sta\nb.sta\ne?[31m.sta\n\xc3\xa9t\xc3\xa9.sta\n");
+}
+
+TEST_F(StateFiles, NameReading) {
+    struct Case {
+        const char* input;
+        NameRead result;
+        std::string name;
+        const char* rest;
+    } cases[] = {
+        {"name.sta\nX", NameRead::Name, "name.sta", "X"},
+        {"\t name two three\r\nX", NameRead::Name, "name", "X"},
+        {"last", NameRead::Name, "last", ""},
+        {"last ", NameRead::Name, "last", ""},
+        {"\nX", NameRead::Empty, "", "X"},
+        {"  ", NameRead::End, "", ""},
+        {"", NameRead::End, "", ""},
+        {nullptr, NameRead::Name, std::string(79, 'n'), "X"},  // 200 characters typed
+    };
+    for (const Case& c : cases) {
+        const std::string input = c.input ? c.input : std::string(200, 'n') + " tail\nX";
+        FILE* in = std::tmpfile();
+        std::fputs(input.c_str(), in);
+        std::rewind(in);
+        std::string name = "stale";
+        EXPECT_EQ(read_file_name(in, &name), c.result) << input;
+        EXPECT_EQ(name, c.name) << input;
+        std::string rest;
+        for (int ch = std::getc(in); ch != EOF; ch = std::getc(in)) rest.push_back(static_cast<char>(ch));
+        EXPECT_EQ(rest, c.rest) << input;
+        std::fclose(in);
+    }
+}
+
+// A save that fails half-way leaves the previous file as it was and no temporary file.
+TEST_F(StateFiles, FailedReplaceKeepsThePreviousFile) {
+    touch("keep.sta", "previous contents");
+    std::string why;
+    const bool ok = replace_file("keep.sta", [](FILE* f) {
+        std::fputs("half a rec", f);
+        std::fgetc(f);  // reading a write-only stream: the stream's error flag is set
+    }, &why);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(contents("keep.sta"), "previous contents");
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(StateFiles, ReplaceKeepsPermissionsAndCreatesWithTheUmask) {
+    touch("shared.sta");
+    chmod("shared.sta", 0640);
+    std::string why;
+    ASSERT_TRUE(replace_file("shared.sta", [](FILE* f) { std::fputs("new", f); }, &why)) << why;
+    EXPECT_EQ(contents("shared.sta"), "new");
+    struct stat st {};
+    stat("shared.sta", &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const mode_t old_mask = umask(027);
+    ASSERT_TRUE(replace_file("fresh.sta", [](FILE* f) { std::fputs("x", f); }, &why)) << why;
+    umask(old_mask);
+    stat("fresh.sta", &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(StateFiles, OnlyRegularFilesAreOpenedForReading) {
+    ASSERT_EQ(mkfifo("pipe.sta", 0600), 0);  // opening it blocking would wait for a writer
+    std::string why;
+    EXPECT_EQ(open_regular_file("pipe.sta", &why), nullptr);
+    EXPECT_EQ(why, "not a regular file");
+    touch("ok.sta");
+    FILE* f = open_regular_file("ok.sta", &why);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::getc(f), 'o');
+    std::fclose(f);
+}
+
+// On a terminal in single-key mode, the name is typed with line editing (Backspace
+// works) and single-key mode returns afterwards.
+TEST_F(StateFiles, NameIsTypedWithLineEditingOnATerminal) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios keys{};
+    tcgetattr(slave, &keys);
+    keys.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    tcsetattr(slave, TCSANOW, &keys);
+
+    FILE* in = fdopen(slave, "r");
+    setvbuf(in, nullptr, _IONBF, 0);
+    std::string name;
+    {
+        LineMode line(in);
+        const std::string typed = "abx\x7f" "c.sta\n";  // x erased with Backspace (DEL)
+        ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        EXPECT_EQ(read_file_name(in, &name), NameRead::Name);
+    }
+    EXPECT_EQ(name, "abc.sta");
+    termios after{};
+    tcgetattr(slave, &after);
+    EXPECT_EQ(after.c_lflag & ICANON, 0u) << "single-key mode is back";
+    std::fclose(in);
+    close(master);
+}
+
+}  // namespace

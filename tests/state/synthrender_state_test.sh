@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# synthrender with state files: --state loads a record before the --set options, --save
+# writes the record after rendering, --status prints the status text.
+set -uo pipefail
+render=$SYNTH_BUILD/run/synthrender
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+size() { stat -c %s "$1"; }
+
+# Record sizes of each kind in both generations, and a byte-identical round trip.
+for case in "OSC  1232" "TB303  1204" "TB808  1216" \
+            "OSC --desk 1304" "TB303 --desk 260348" "TB808 --desk 260356"; do
+    set -- $case
+    kind=$1
+    want=${!#}
+    [ "$#" = 3 ] && gen=--desk || gen=""
+    "$render" --kind "$kind" $gen --frames 0 -o "$work/x.wav" --save "$work/a.sta" \
+        || fail "$kind $gen save"
+    [ "$(size "$work/a.sta")" = "$want" ] || fail "$kind $gen record of $(size "$work/a.sta") bytes"
+    "$render" --kind "$kind" $gen --frames 0 -o "$work/x.wav" --state "$work/a.sta" \
+        --save "$work/b.sta" || fail "$kind $gen load"
+    cmp -s "$work/a.sta" "$work/b.sta" || fail "$kind $gen round trip differs"
+done
+
+# The loaded record comes before the --set options, the status after rendering.
+"$render" --kind TB808 --set Volume=0.25 --set DRUM_FACTOR_1=900 --frames 0 -o "$work/x.wav" \
+    --save "$work/drum.sta" || fail "drum save"
+out=$("$render" --kind TB808 --state "$work/drum.sta" --set DRUM_FACTOR_1=1100 --frames 4974 \
+    --block $((4974 * 4)) -o "$work/x.wav" --status)
+echo "$out" | grep -q 'VOLUME\[0.25\]' || fail "loaded volume not shown: $out"
+echo "$out" | grep -q 'FX1 \[1100\]' || fail "--set after --state: $out"
+echo "$out" | head -1 | grep -q '^TB808-0  8:  -      ' || fail "step 1 after one step: $out"
+
+# Files that cannot be opened: one line on stderr naming the file, status 2.
+refused() {
+    local what=$1; shift
+    "$render" --kind OSC --frames 10 -o "$work/r.wav" "$@" 2>"$work/err"
+    local status=$?
+    [ $status = 2 ] || fail "$what: status $status"
+    [ "$(wc -l <"$work/err")" = 1 ] || fail "$what: stderr '$(cat "$work/err")'"
+    grep -qF "$work" "$work/err" || fail "$what: file not named: $(cat "$work/err")"
+}
+refused "missing state" --state "$work/missing.sta"
+refused "state is a directory" --state "$work"
+refused "save into a missing directory" --save "$work/nodir/x.sta"
+
+[ $fails = 0 ] && echo "synthrender state files: all checks passed"
+exit $((fails > 0))
