@@ -49,6 +49,7 @@ private:
     int number_;
     const ScriptOpener& open_;
     std::vector<Section> reading_;
+    int includes_ = 0;  // includes followed so far
 };
 
 void LayoutReader::load(const char* path, const char* section) {
@@ -111,7 +112,8 @@ void LayoutReader::read_comment(TokenReader& in) {
 }
 
 // Reads a section of another script into the same panel, unless that section is already
-// being read (an include cycle) or the includes nest deeper than MAX_INCLUDE_DEPTH.
+// being read (an include cycle), the includes nest deeper than MAX_INCLUDE_DEPTH, or
+// MAX_INCLUDES includes were already followed.
 void LayoutReader::read_include(TokenReader& in) {
     std::string file, section;
     if (!in.next(file) || !in.next(section)) return;
@@ -128,6 +130,13 @@ void LayoutReader::read_include(TokenReader& in) {
                     section.c_str());
         return;
     }
+    // Sections that include one another several times would be read exponentially often.
+    if (includes_ >= MAX_INCLUDES) {
+        std::printf("LOAD_RC [%s] section [%s]: more than %d includes, include skipped\n",
+                    file.c_str(), section.c_str(), MAX_INCLUDES);
+        return;
+    }
+    ++includes_;
     load(file.c_str(), section.c_str());
 }
 

@@ -19,8 +19,9 @@
 // Robustness: a word longer than 79 characters is cut to 79 and its rest skipped; a
 // number token that is not a whole decimal integer within +-1000000 drops the entry
 // being read and is examined again as the start of the next entry; the physical end of
-// the file ends reading; an include of a section already being read, or nested deeper
-// than MAX_INCLUDE_DEPTH, is skipped with a message. GL-free (toolkit_core).
+// the file ends reading; an include of a section already being read, nested deeper than
+// MAX_INCLUDE_DEPTH or beyond the first MAX_INCLUDES of one load_rc, is skipped with a
+// message. GL-free (toolkit_core).
 #pragma once
 
 #include <cstdio>
@@ -37,6 +38,7 @@ struct LAYOUT_TARGET {
 };
 
 constexpr int MAX_INCLUDE_DEPTH = 16;  // nested includes beyond this are skipped
+constexpr int MAX_INCLUDES = 64;       // includes followed by one load_rc, all levels
 
 // Opens a script for reading; nullptr when it cannot be opened. The default opens the
 // file in the working directory. Tests and the fuzzer substitute their own.
