@@ -8,7 +8,8 @@
 
 namespace fsound {
 
-struct Device;  // each back-end defines its own
+// An open device; each back-end derives its own (with its handles) from it.
+struct Device {};
 
 struct Driver {
     std::string name;  // printable: what the device is

@@ -12,11 +12,12 @@
 
 namespace fsound {
 
-struct Device {
+namespace {
+
+struct PcmDevice : Device {
+    explicit PcmDevice(snd_pcm_t* p) : pcm(p) {}
     snd_pcm_t* pcm;
 };
-
-namespace {
 
 // libasound prints its own complaints on stderr by default; the layer reports
 // failures through its error codes instead, so the console menus stay clean.
@@ -94,7 +95,7 @@ int alsa_open(const std::string& id, int rate, Device** device) {
     const int err = snd_pcm_open(&pcm, id.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
     if (err < 0) return err == -EBUSY ? FMOD_ERR_ALLOCATED : FMOD_ERR_INIT;
     const int code = configure(pcm, rate);
-    Device* d = code == FMOD_ERR_NONE ? new (std::nothrow) Device{pcm} : nullptr;
+    PcmDevice* d = code == FMOD_ERR_NONE ? new (std::nothrow) PcmDevice(pcm) : nullptr;
     if (d == nullptr) {
         snd_pcm_close(pcm);
         return code != FMOD_ERR_NONE ? code : FMOD_ERR_MEMORY;
@@ -103,7 +104,8 @@ int alsa_open(const std::string& id, int rate, Device** device) {
     return FMOD_ERR_NONE;
 }
 
-int alsa_write(Device* d, const int16_t* samples, int frames) {
+int alsa_write(Device* device, const int16_t* samples, int frames) {
+    auto* d = static_cast<PcmDevice*>(device);
     int underruns = 0;
     while (frames > 0) {
         const snd_pcm_sframes_t n = snd_pcm_writei(d->pcm, samples, static_cast<snd_pcm_uframes_t>(frames));
@@ -119,7 +121,8 @@ int alsa_write(Device* d, const int16_t* samples, int frames) {
     return underruns;
 }
 
-void alsa_close(Device* d) {
+void alsa_close(Device* device) {
+    auto* d = static_cast<PcmDevice*>(device);
     snd_pcm_drop(d->pcm);
     snd_pcm_close(d->pcm);
     delete d;

@@ -9,26 +9,26 @@
 
 namespace fsound {
 
-struct Device {
+namespace {
+
+struct ClockDevice : Device {
     Pacer pacer;
 };
-
-namespace {
 
 // The one driver: named for what it is.
 std::vector<Driver> nosound_drivers() { return {{"Silent clock (no device)", "nosound"}}; }
 
 int nosound_open(const std::string&, int rate, Device** device) {
-    Device* d = new (std::nothrow) Device;
+    auto* d = new (std::nothrow) ClockDevice;
     if (d == nullptr) return FMOD_ERR_MEMORY;
     d->pacer.start(rate);
     *device = d;
     return FMOD_ERR_NONE;
 }
 
-int nosound_write(Device* d, const int16_t*, int frames) { return d->pacer.wait(frames); }
+int nosound_write(Device* d, const int16_t*, int frames) { return static_cast<ClockDevice*>(d)->pacer.wait(frames); }
 
-void nosound_close(Device* d) { delete d; }
+void nosound_close(Device* d) { delete static_cast<ClockDevice*>(d); }
 
 }  // namespace
 

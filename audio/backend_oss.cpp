@@ -14,11 +14,12 @@
 
 namespace fsound {
 
-struct Device {
+namespace {
+
+struct DspDevice : Device {
+    explicit DspDevice(int f) : fd(f) {}
     int fd;
 };
-
-namespace {
 
 std::vector<Driver> oss_drivers() {
     std::vector<Driver> drivers;
@@ -50,7 +51,7 @@ int oss_open(const std::string& id, int rate, Device** device) {
         close(fd);
         return FMOD_ERR_OUTPUT_FORMAT;
     }
-    Device* d = new (std::nothrow) Device{fd};
+    auto* d = new (std::nothrow) DspDevice(fd);
     if (d == nullptr) {
         close(fd);
         return FMOD_ERR_MEMORY;
@@ -59,7 +60,8 @@ int oss_open(const std::string& id, int rate, Device** device) {
     return FMOD_ERR_NONE;
 }
 
-int oss_write(Device* d, const int16_t* samples, int frames) {
+int oss_write(Device* device, const int16_t* samples, int frames) {
+    auto* d = static_cast<DspDevice*>(device);
     const auto* bytes = reinterpret_cast<const char*>(samples);
     size_t left = static_cast<size_t>(frames) * 4;
     while (left > 0) {
@@ -72,7 +74,8 @@ int oss_write(Device* d, const int16_t* samples, int frames) {
     return 0;  // OSS does not report underruns
 }
 
-void oss_close(Device* d) {
+void oss_close(Device* device) {
+    auto* d = static_cast<DspDevice*>(device);
     close(d->fd);
     delete d;
 }

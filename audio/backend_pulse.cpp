@@ -11,14 +11,14 @@
 
 namespace fsound {
 
-struct Device {
+namespace {
+
+struct PulseDevice : Device {
     pa_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     int underflows = 0;  // counted by the underflow callback, on the mixing thread
 };
-
-namespace {
 
 constexpr int kBytesPerFrame = 4;
 
@@ -44,7 +44,7 @@ int stream_state(pa_stream* s) {
     return PA_STREAM_IS_GOOD(st) ? 0 : -1;
 }
 
-void disconnect(Device* d) {
+void disconnect(PulseDevice* d) {
     if (d->stream != nullptr) {
         pa_stream_disconnect(d->stream);
         pa_stream_unref(d->stream);
@@ -54,11 +54,11 @@ void disconnect(Device* d) {
         pa_context_unref(d->context);
     }
     if (d->loop != nullptr) pa_mainloop_free(d->loop);
-    *d = Device{};
+    *d = PulseDevice{};
 }
 
 // Connects to the default server (no autospawn: a missing server is a missing device).
-bool connect(Device* d) {
+bool connect(PulseDevice* d) {
     d->loop = pa_mainloop_new();
     if (d->loop == nullptr) return false;
     d->context = pa_context_new(pa_mainloop_get_api(d->loop), "synthrack");
@@ -92,7 +92,7 @@ void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
 }
 
 std::vector<Driver> pulse_drivers() {
-    Device d;
+    PulseDevice d;
     SinkList list;
     if (connect(&d)) {
         pa_operation_unref(pa_context_get_server_info(d.context, on_server_info, &list));
@@ -105,10 +105,10 @@ std::vector<Driver> pulse_drivers() {
     return list.sinks;
 }
 
-void on_underflow(pa_stream*, void* data) { ++static_cast<Device*>(data)->underflows; }
+void on_underflow(pa_stream*, void* data) { ++static_cast<PulseDevice*>(data)->underflows; }
 
 int pulse_open(const std::string& id, int rate, Device** device) {
-    Device* d = new (std::nothrow) Device;
+    auto* d = new (std::nothrow) PulseDevice;
     if (d == nullptr) return FMOD_ERR_MEMORY;
     if (!connect(d)) {
         disconnect(d);
@@ -140,7 +140,8 @@ int pulse_open(const std::string& id, int rate, Device** device) {
     return FMOD_ERR_NONE;
 }
 
-int pulse_write(Device* d, const int16_t* samples, int frames) {
+int pulse_write(Device* device, const int16_t* samples, int frames) {
+    auto* d = static_cast<PulseDevice*>(device);
     const auto* bytes = reinterpret_cast<const uint8_t*>(samples);
     size_t left = static_cast<size_t>(frames) * kBytesPerFrame;
     const int before = d->underflows;
@@ -164,7 +165,8 @@ int pulse_write(Device* d, const int16_t* samples, int frames) {
     return d->underflows - before;
 }
 
-void pulse_close(Device* d) {
+void pulse_close(Device* device) {
+    auto* d = static_cast<PulseDevice*>(device);
     disconnect(d);
     delete d;
 }

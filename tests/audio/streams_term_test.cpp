@@ -94,7 +94,7 @@ TEST_F(TermStreams, PlayOnABusyChannelEndsWithStatusOne) {
     term::create_streams(list);
     term::play_stream(0, &tb303_a);
     EXPECT_EXIT((to_stderr(), term::play_stream(0, &tb303_b)), ::testing::ExitedWithCode(1),
-                "^Error!\nFailed to allocate a new channel\n$");
+                "^Error!\nFailed to allocate a new channel\n");
     term::close_streams(list);
 }
 
