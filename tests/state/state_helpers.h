@@ -39,7 +39,7 @@ inline std::vector<uint8_t> save_bytes(INSTRUMENT& inst) {
 
 inline void load_bytes(INSTRUMENT& inst, const std::vector<uint8_t>& bytes) {
     FILE* f = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::rewind(f);
     EXPECT_EQ(inst.load_state(f), 1);
     std::fclose(f);
