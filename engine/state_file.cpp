@@ -5,7 +5,7 @@
 // Loading trusts nothing in the file. The whole record is read into a buffer first, then
 // each value it covers is applied under one rule:
 //
-//   a loaded value is clamped into the range the voices rely on (kLimits below, every
+//   a loaded value is clamped into the range the voices rely on (limit_of() below, every
 //   other real within +-kRealLimit); a real without value (NaN) has no nearest value in
 //   range, so it is not applied and the field keeps its current value.
 //
@@ -29,7 +29,7 @@ namespace SYNTH_NS {
 namespace {
 
 // Beyond any value a knob or key reaches in practice (a note of 10 MHz is ten million
-// key presses), and small enough that the filter and the phases stay finite.
+// key presses), and small enough that the product of two such values stays finite.
 constexpr double kRealLimit = 1e7;
 
 struct Limit {
