@@ -23,26 +23,12 @@ namespace SYNTH_NS {
 namespace {
 
 TEST(Allocation, CallbacksAllocateNothing) {
-    OSC o;
-    TB303 t;
-    TB808 d;
-    for (INSTRUMENT* i : {static_cast<INSTRUMENT*>(&o), static_cast<INSTRUMENT*>(&t),
-                          static_cast<INSTRUMENT*>(&d)}) {
-        i->Power = 1;
-        i->Enveloppe = 1;
-        i->Distort = 1;
-        i->Filter = 1;
-#if SYNTH_DESK
-        i->LFO = 1;
-        i->Noise = 1;
-#endif
-    }
-    d.cell(0) = 1;
+    Trio trio;
+    for (INSTRUMENT* i : trio.all()) chain_on(*i);
+    trio.tb808.cell(0) = 1;
     static uint8_t buf[65536];
     const long before = g_allocations.load();
-    for (INSTRUMENT* i : {static_cast<INSTRUMENT*>(&o), static_cast<INSTRUMENT*>(&t),
-                          static_cast<INSTRUMENT*>(&d)})
-        i->callback(nullptr, buf, sizeof buf, nullptr);
+    for (INSTRUMENT* i : trio.all()) i->callback(nullptr, buf, sizeof buf, nullptr);
     EXPECT_EQ(g_allocations.load(), before);
 }
 

@@ -174,15 +174,12 @@ TEST_F(EffectChain, FieldsWithoutMeaningNeverBreakTheSound) {
                          -std::numeric_limits<float>::infinity(),
                          std::numeric_limits<float>::quiet_NaN(), 3e38f, -3e38f, 1e-38f};
     for (float x : odd) {
-        OSC o;
-        TB303 t;
-        TB808 d;
-        for (INSTRUMENT* i : {static_cast<INSTRUMENT*>(&o), static_cast<INSTRUMENT*>(&t),
-                              static_cast<INSTRUMENT*>(&d)}) {
-            i->Power = 1;
-            i->Enveloppe = 1;
-            i->Distort = 1;
-            i->Filter = 1;
+        Trio trio;
+        OSC& o = trio.osc;
+        TB303& t = trio.tb303;
+        TB808& d = trio.tb808;
+        for (INSTRUMENT* i : trio.all()) {
+            chain_on(*i);
             i->Volume = x;
             i->NoteDur = x;
             i->Distort_Level = x;
@@ -190,8 +187,6 @@ TEST_F(EffectChain, FieldsWithoutMeaningNeverBreakTheSound) {
             i->Filter_Level = x;
             i->Filter_Damping = x;
 #if SYNTH_DESK
-            i->LFO = 1;
-            i->Noise = 1;
             i->LFO_PARAM_2 = x;
             i->NOISE_PARAM_1 = x;
             i->NOISE_PARAM_2 = x;

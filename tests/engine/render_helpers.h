@@ -41,6 +41,26 @@ inline void chain_off(INSTRUMENT& inst) {
 #endif
 }
 
+// Puts every switch of the chain on (the drum still needs a hit to sound).
+inline void chain_on(INSTRUMENT& inst) {
+    inst.Power = 1;
+    inst.Enveloppe = 1;
+    inst.Distort = 1;
+    inst.Filter = 1;
+#if SYNTH_DESK
+    inst.LFO = 1;
+    inst.Noise = 1;
+#endif
+}
+
+// One of each voice, as INSTRUMENTs, for tests that treat them alike.
+struct Trio {
+    OSC osc;
+    TB303 tb303;
+    TB808 tb808;
+    std::vector<INSTRUMENT*> all() { return {&osc, &tb303, &tb808}; }
+};
+
 // Clipping to +-32000, as the reference computations of the tests write it.
 inline float clipped(float v) { return v > 32000.0f ? 32000.0f : (v < -32000.0f ? -32000.0f : v); }
 
