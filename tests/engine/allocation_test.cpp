@@ -28,11 +28,12 @@ namespace {
 
 TEST(Allocation, CallbacksAllocateNothing) {
     Trio trio;
-    for (INSTRUMENT* i : trio.all()) chain_on(*i);
+    const std::vector<INSTRUMENT*> all = trio.all();
+    for (INSTRUMENT* i : all) chain_on(*i);
     trio.tb808.cell(0) = 1;
     static uint8_t buf[65536];
     const long before = g_allocations.load();
-    for (INSTRUMENT* i : trio.all()) i->callback(nullptr, buf, sizeof buf, nullptr);
+    for (INSTRUMENT* i : all) i->callback(nullptr, buf, sizeof buf, nullptr);
     EXPECT_EQ(g_allocations.load(), before);
 }
 
