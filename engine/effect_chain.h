@@ -32,10 +32,15 @@ inline float INSTRUMENT::distortion(float v) const {
 }
 
 // Damped spring whose stiffness follows a cut-off falling 0.12 Hz per frame.
+// Near the Nyquist frequency (Filter_Coef above 2 + 2 Filter_Damping, a cut-off within
+// about 700 Hz of 22050) the spring is unstable and its state overflows; it then starts
+// again from rest, as set_filter_HiCutOff would, instead of staying NaN and silent for
+// good.
 inline float INSTRUMENT::filter(float v) {
     float speed = (v - Filter_Pos) * Filter_Coef + Filter_Speed;
-    const float pos = Filter_Pos + speed;
+    float pos = Filter_Pos + speed;
     speed = speed * Filter_Damping;
+    if (!std::isfinite(pos) || !std::isfinite(speed)) pos = speed = 0.0f;
     Filter_Pos = pos;
     Filter_Speed = speed;
     Filter_Cut = Filter_Cut - 0.12f;

@@ -90,6 +90,24 @@ TEST_F(EffectChain, StepBoundaryRestartsTheCutOffButKeepsTheSpring) {
     EXPECT_NE(o.Filter_Pos.get(), 0.0f);
 }
 
+// A cut-off near 22050 Hz makes the spring unstable; it must recover, not stay NaN.
+TEST_F(EffectChain, UnstableFilterStartsAgainFromRest) {
+    OSC o;
+    chain_off(o);
+    o.Filter = 1;
+    o.set_filter_HiCutOff(22000);
+    render(o, 4974 * 3);
+    EXPECT_TRUE(std::isfinite(o.Filter_Pos.get()));
+    EXPECT_TRUE(std::isfinite(o.Filter_Speed.get()));
+    o.Filter_HiCutOff = 1200;  // back to a stable cut-off: sound again from the next step
+    render(o, 4974);
+    const auto out = render(o, 2000);
+    int loudest = 0;
+    for (int16_t s : out) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    EXPECT_GT(loudest, 100);
+    EXPECT_TRUE(std::isfinite(o.Filter_Pos.get()));
+}
+
 // 40000 before clipping: OSC clips then halves; TB303 halves then clips.
 TEST_F(EffectChain, ClippingOrderDiffersBetweenVoices) {
     OSC o;
