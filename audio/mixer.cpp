@@ -1,5 +1,7 @@
 #include "audio/mixer.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
@@ -11,6 +13,15 @@ namespace fsound {
 
 namespace {
 constexpr int kBlockSamples = kBlockFrames * 2;  // left and right
+
+// A real-time class keeps the blocks coming while other programs load the CPU. The
+// thread always waits on the device (or the clock) between blocks, so it cannot starve
+// the system. Refused without the right to it: the thread then runs at normal priority.
+void raise_priority(std::thread& thread) {
+    sched_param param{};
+    param.sched_priority = kMixerPriority;
+    pthread_setschedparam(thread.native_handle(), SCHED_FIFO, &param);
+}
 }  // namespace
 
 void accumulate(int32_t* acc, const int16_t* block, int samples) {
@@ -46,6 +57,7 @@ bool Mixer::start(const Backend* backend, Device* device, int rate, int channels
         stop();
         return false;
     }
+    raise_priority(thread_);
     return true;
 }
 

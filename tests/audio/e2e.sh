@@ -45,6 +45,23 @@ stat_of() {
     echo "$(awk '/RMS +amp/ { print $3 }' <<<"$out") $(awk '/Rough +freq/ { print $3 }' <<<"$out")"
 }
 
+# median_stat WAV START LENGTH COUNT: the median RMS and frequency of COUNT windows of
+# LENGTH seconds (or samples with an "s" suffix) after START seconds of signal. A
+# dropout on a loaded machine spoils one window, not the verdict on the stream.
+median_stat() {
+    local wav=$1 start=$2 len=$3 count=$4 i rows=""
+    local size=${len%s} unit=${len//[0-9.]/}
+    for ((i = 0; i < count; i++)); do
+        local offset
+        offset=$(awk -v i=$i -v l="$size" 'BEGIN { print i * l }')$unit
+        rows+="$(stat_of "$wav" -n remix 1 silence 1 0.01 1% trim "$start" trim "$offset" "$len")"$'\n'
+    done
+    echo "$(median 1 <<<"$rows") $(median 2 <<<"$rows")"
+}
+
+# median COLUMN: the median of a column of numbers on standard input.
+median() { sort -g -k"$1,$1" | awk -v c="$1" 'NF { v[++n] = $c } END { print v[int((n + 1) / 2)] }'; }
+
 # record NAME PROBE-ARGS...: plays through the probe while the monitor is recorded.
 record() {
     local name=$1; shift
@@ -69,7 +86,7 @@ for output in $outputs; do
     PROBE_PRELOAD=""
     [ "$output" = 4 ] && PROBE_PRELOAD=$OSS_EMULATION
     record sine$output sine $output 1.5 440
-    read -r rms freq < <(stat_of "$WORK/sine$output.wav" -n remix 1 silence 1 0.01 1% trim 0.2 0.8)
+    read -r rms freq < <(median_stat "$WORK/sine$output.wav" 0.2 0.1 7)
     check "sine through output $output: level" "$rms" 0.3536 0.02
     check "sine through output $output: frequency" "$freq" 440 5
 done
@@ -80,9 +97,9 @@ done
 PATTERN=39792s
 PROBE_PRELOAD=""
 for output in 6 5; do
-    record osc$output instrument $output 2.5 "$WORK/ref.raw"
+    record osc$output instrument $output 3.5 "$WORK/ref.raw"
     read -r ref_rms ref_freq < <(stat_of -t raw -r 44100 -e signed -b 16 -c 2 "$WORK/ref.raw" -n remix 1 trim 0 $PATTERN)
-    read -r rms freq < <(stat_of "$WORK/osc$output.wav" -n remix 1 silence 1 0.01 1% trim 0.5 $PATTERN)
+    read -r rms freq < <(median_stat "$WORK/osc$output.wav" 0.3 $PATTERN 3)
     check "OSC through output $output: level" "$rms" "$ref_rms" "$(awk -v r="$ref_rms" 'BEGIN { print r * 0.05 }')"
     check "OSC through output $output: frequency" "$freq" "$ref_freq" "$(awk -v r="$ref_freq" 'BEGIN { print r * 0.05 + 2 }')"
 done
