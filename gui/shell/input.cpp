@@ -1,0 +1,208 @@
+// Pointer input: hover, clicks, knob drags with pointer warp, right-button widget moves,
+// keys, resizes and pattern notices.
+#include "gui/shell/input.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "gui/panels/panel_list.h"
+#include "gui/shell/video.h"
+
+namespace {
+
+// Input state; lasts across calls.
+struct POINTER_STATE {
+    int x = 0, y = 0;              // current pointer position, window pixels
+    int press_x = 0, press_y = 0;  // where the left button last went down
+    bool left_drag = false;
+    bool right_drag = false;
+    SPRITE* grabbed = nullptr;     // widget under the pointer when a button went down
+    SPRITE* hovered = nullptr;     // widget that last received TOUCH_IN
+    int grab_panel = -1;
+    int hover_panel = -1;
+};
+POINTER_STATE state;
+SDL_Event last_event;  // the event being handled; every record copies it
+
+constexpr int MOVE_GRID = 4;  // widgets moved with the right button snap to 4 pixels
+
+void post(int panel, int kind, const char* name, SPRITE* widget) {
+    auto* e = new PANEL_EVENT;
+    e->kind = kind;
+    e->input = last_event;
+    e->set_name(name);
+    e->widget = widget;
+    panels[static_cast<size_t>(panel)]->post_event(e);
+    mark_panel_changed(panel);
+}
+
+void motion(const SDL_MouseMotionEvent& m) {
+    state.x = m.x;
+    state.y = m.y;
+    SPRITE* w = widget_under_pointer(panels, state.x, state.y);
+    if (w != nullptr && w != state.hovered) {
+        state.hover_panel = panel_under_pointer(panels, state.x, state.y);
+        w->hover = 1;
+        post(state.hover_panel, 0, TOUCH_IN, w);
+        state.hovered = w;
+    } else if (w == nullptr && state.hovered != nullptr) {
+        post(state.hover_panel, 0, TOUCH_OUT, state.hovered);
+        state.hovered = nullptr;
+        state.hover_panel = -1;
+    }
+    // One pixel of travel is one knob step; the pointer goes back to the press point,
+    // so a knob turns without limit.
+    if (state.left_drag && state.grabbed != nullptr &&
+        text_position(state.grabbed->instance_name, "SLD_") >= 0) {
+        const int d = state.press_y - state.y;
+        if (d != 0) {
+            const char* name = d > 0 ? SLD_UP : SLD_DOWN;
+            for (int i = 0; i < std::abs(d); ++i) post(state.grab_panel, 0, name, state.grabbed);
+            input_actions.warp(state.press_x, state.press_y);
+        }
+    }
+    if (state.right_drag && state.grabbed != nullptr) {
+        state.grabbed->set_position(static_cast<float>(state.x - state.x % MOVE_GRID),
+                                    static_cast<float>(state.y - state.y % MOVE_GRID), 0.0f);
+        std::printf("Moving out c pas objet %p instru %d [%s][%s]\n", static_cast<void*>(state.grabbed),
+                    state.hover_panel, state.grabbed->instance_name, state.grabbed->name);
+        if (state.grab_panel >= 0) mark_panel_changed(state.grab_panel);
+    }
+}
+
+void button_down(const SDL_MouseButtonEvent& b) {
+    input_actions.show_cursor(0);
+    if (b.button == SDL_BUTTON_LEFT) {
+        state.left_drag = true;
+        state.x = state.press_x = b.x;
+        state.y = state.press_y = b.y;
+        SPRITE* w = widget_under_pointer(panels, state.x, state.y);
+        if (w == nullptr) return;
+        const int p = panel_under_pointer(panels, state.x, state.y);
+        state.grabbed = w;
+        w->pressed = 1;
+        std::printf("Cliqu\xe9 L objet %p instru %d [%s][%s]\n", static_cast<void*>(w), p,
+                    w->instance_name, w->name);
+        post(p, 1, "", w);
+        state.grab_panel = p;
+    } else if (b.button == SDL_BUTTON_RIGHT) {
+        state.right_drag = true;
+        state.x = b.x;
+        state.y = b.y;
+        SPRITE* w = widget_under_pointer(panels, state.x, state.y);
+        if (w == nullptr) return;
+        const int p = panel_under_pointer(panels, state.x, state.y);
+        state.grabbed = w;
+        post(p, 1, "", w);
+        state.grab_panel = p;
+    }
+}
+
+// The release goes to the panel and widget of the press, wherever the pointer is.
+void button_up() {
+    input_actions.show_cursor(1);
+    if (state.grabbed == nullptr) return;
+    if (state.left_drag) {
+        state.left_drag = false;
+        SPRITE* w = state.grabbed;
+        post(state.grab_panel, 1, "", w);
+        w->pressed = 0;
+        state.grabbed = nullptr;
+        input_actions.warp(state.press_x, state.press_y);
+    }
+    if (state.right_drag) {
+        state.right_drag = false;
+        state.grabbed = nullptr;
+    }
+}
+
+void key_down(const SDL_KeyboardEvent& k) {
+    switch (k.keysym.sym) {
+    case SDLK_ESCAPE: input_actions.quit(0); break;
+    case SDLK_F1: input_actions.toggle_full_screen(); break;
+    case SDLK_F2: input_actions.dump_layouts(); break;
+    default: break;
+    }
+}
+
+// A pattern notice "n_BEEP_p" shows pattern p on the panel of instrument n. The whole
+// numbers are read, so patterns from 100 up show right too. The text is released
+// whatever it says.
+void notice(const SDL_UserEvent& u) {
+    char* text = static_cast<char*>(u.data1);
+    int instrument = 0, pattern = 0;
+    if (u.code == 1 && text != nullptr && std::sscanf(text, "%d_BEEP_%d", &instrument, &pattern) == 2 &&
+        pattern >= 0) {
+        const int p = find_panel_by_instrument(panels, instrument);
+        if (p >= 0) {
+            panels[static_cast<size_t>(p)]->show_pattern(pattern);
+            mark_panel_changed(p);
+        }
+    }
+    std::free(text);
+}
+
+void resize(const SDL_ResizeEvent& r) {
+    if (input_actions.resize(r.w, r.h) == 0) {
+        std::fprintf(stderr, "Could not get a surface after resize: %s\n", SDL_GetError());
+        input_actions.quit(1);
+    }
+}
+
+// The real window actions.
+void sdl_show_cursor(int on) { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
+void sdl_warp(int x, int y) { SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(y)); }
+void sdl_toggle_full_screen() { SDL_WM_ToggleFullScreen(screen); }
+int sdl_resize(int width, int height) {
+    SDL_Surface* s = SDL_SetVideoMode(width, height, WINDOW_BPP, static_cast<Uint32>(video_flags));
+    if (s == nullptr) return 0;
+    screen = s;
+    resize_gl(width, height);
+    return 1;
+}
+void dump_all_layouts() {
+    for (INSTRUMENT_GUI* p : panels) p->dump_layout();
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+INPUT_ACTIONS input_actions = {sdl_show_cursor, sdl_warp, quit_program, sdl_toggle_full_screen,
+                               sdl_resize, dump_all_layouts};
+std::vector<int> changed_panels;
+bool close_requested = false;
+
+void mark_panel_changed(int index) {
+    for (int i : changed_panels)
+        if (i == index) return;
+    changed_panels.push_back(index);
+}
+
+void reset_input_state() {
+    state = POINTER_STATE{};
+    changed_panels.clear();
+    close_requested = false;
+}
+
+int handle_input() {
+    changed_panels.clear();
+    SDL_Event e;
+    if (SDL_PollEvent(&e) == 0) return 0;
+    handle_event(e);
+    return 1;
+}
+
+void handle_event(const SDL_Event& e) {
+    last_event = e;
+    switch (e.type) {
+    case SDL_MOUSEMOTION: motion(e.motion); break;
+    case SDL_MOUSEBUTTONDOWN: button_down(e.button); break;
+    case SDL_MOUSEBUTTONUP: button_up(); break;
+    case SDL_KEYDOWN: key_down(e.key); break;
+    case SDL_VIDEORESIZE: resize(e.resize); break;
+    case SDL_USEREVENT: notice(e.user); break;
+    // A close request ends the main loop, which then closes the streams and the library.
+    case SDL_QUIT: close_requested = true; break;
+    default: break;  // activation, window-manager events and the rest change nothing
+    }
+}

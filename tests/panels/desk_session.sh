@@ -1,0 +1,86 @@
+# Helpers for driving synthdesk as a person does: a private Xvfb display, the program in
+# a private tmux session (the audio menus are answered on its terminal), xdotool for the
+# pointer and keys. Source it, then call desk_start; desk_stop runs on every exit path.
+#   DESK_RUN   the run directory holding synthdesk and its data (required)
+#   DESK_LOG   the program's output (standard output and error) and its exit status
+set -euo pipefail
+
+DESK_TMP=$(mktemp -d)
+DESK_LOG=$DESK_TMP/desk.log
+DESK_SOCK=desk$$
+XVFB_PID=""
+
+desk_stop() {
+    tmux -L "$DESK_SOCK" kill-server 2>/dev/null || true
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$DESK_TMP"
+}
+trap desk_stop EXIT INT TERM
+
+# Polls until the command succeeds, for at most $1 seconds.
+wait_until() {
+    local limit=$1; shift
+    local end=$((SECONDS + limit))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+log_has() { grep -qa -- "$1" "$DESK_LOG" 2>/dev/null; }
+log_count() { grep -ca -- "$1" "$DESK_LOG" 2>/dev/null || true; }
+
+# Xvfb picks a free display number itself and announces it on a descriptor. -noreset:
+# by default the server resets whenever its last client leaves, and a client connecting
+# during that reset (SDL opens and closes a probe connection just before its real one)
+# is refused.
+xvfb_start() {
+    local numfile=$DESK_TMP/display
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$numfile" 2>"$DESK_TMP/xvfb.log" &
+    XVFB_PID=$!
+    wait_until 10 test -s "$numfile" || { cat "$DESK_TMP/xvfb.log" >&2; return 1; }
+    export DISPLAY=":$(head -n1 "$numfile")"
+    wait_until 10 xdpyinfo >/dev/null 2>&1
+}
+
+# Starts synthdesk, answers the menus (4 NoSound, driver 1) and waits for its window.
+desk_start() {
+    xvfb_start
+    tmux -L "$DESK_SOCK" new-session -d -s desk -x 200 -y 50 \
+        "cd '$DESK_RUN' && DISPLAY=$DISPLAY ${DESK_ENV:-} ./synthdesk 2>&1 | tee '$DESK_LOG'; echo \"EXIT=\${PIPESTATUS[0]}\" >> '$DESK_LOG'; sleep 600"
+    wait_until 10 log_has "4 - NoSound" || { echo "no output menu" >&2; cat "$DESK_LOG" >&2; return 1; }
+    tmux -L "$DESK_SOCK" send-keys -t desk 4
+    wait_until 10 log_has "Driver list"
+    tmux -L "$DESK_SOCK" send-keys -t desk 1
+    wait_until 20 log_has "Init Video" || { desk_failed "no video start"; return 1; }
+    wait_until 20 desk_window_found || { desk_failed "no window"; return 1; }
+}
+
+desk_failed() {
+    echo "$1" >&2
+    cat "$DESK_LOG" >&2
+    echo "--- Xvfb on $DISPLAY:" >&2
+    cat "$DESK_TMP/xvfb.log" >&2
+    xdpyinfo >/dev/null 2>&1 && echo "(display answers)" >&2 || echo "(display does not answer)" >&2
+}
+
+desk_window_found() {
+    DESK_WIN=$(xdotool search --limit 1 --class synthdesk 2>/dev/null | head -n1) &&
+        [ -n "$DESK_WIN" ]
+}
+
+# Types keys on the program's terminal (the dialogues read there).
+desk_type() { tmux -L "$DESK_SOCK" send-keys -t desk "$@"; }
+
+desk_exit_status() { sed -n 's/^EXIT=//p' "$DESK_LOG" | tail -n1; }
+
+# Screenshot of the window's 800 x 625 area (the window sits at 0,0 with no window manager).
+desk_shot() { import -window root -crop 800x625+0+0 "$1"; }
+
+# "R,G,B" of one pixel of a screenshot.
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
+}
