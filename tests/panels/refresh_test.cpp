@@ -1,0 +1,232 @@
+// refresh through a recording canvas: the picture pass, the label pass's positions and
+// fonts, readouts of held knobs, the pattern counter, show_step and show_pattern, and
+// the three layout scripts (every control the panels react to, every label link valid).
+#include <cstring>
+
+#include "gui/panels/osc_gui.h"
+#include "gui/panels/tb303_gui.h"
+#include "gui/panels/tb808_gui.h"
+#include "gui/toolkit/layout.h"
+#include "panel_fixture.h"
+
+namespace {
+
+// A panel without a script, filled by the test.
+class BarePanel : public INSTRUMENT_GUI, public desk::TB808 {
+public:
+    BarePanel(int x, int y) : INSTRUMENT_GUI("BARE", x, y, 9) {}
+    SPRITE* add(const char* name, int dx, int dy, int w = 10, int h = 10) {
+        LAYOUT_TARGET t{kind_name, x, y, &widgets};
+        const std::string instance = std::string(name) + "_INSTRUMENT_" + std::to_string(id.get());
+        return instantiate(t, instance.c_str(), "PIC", "NONE", int(x) + dx, int(y) + dy, w, h, 0);
+    }
+};
+
+TEST(PanelRefresh, FreeAndLinkedLabelsArePlacedFromTheirScriptOffsets) {
+    RecordingCanvas canvas;
+    BarePanel p(0, 125);
+    SPRITE* knob = p.add("SLD_1_BASE", 100, 40);
+    p.add("LABEL_1;Tempo;;;", 10, 20, 0, 0);
+    p.add("LABEL_2;Volume;SLD_1_BASE;;", -12, 24, 0, 0);
+    p.add("LABEL_3;Hint;SLD_1_BASE;1;", 5, -9, 0, 0);
+    p.refresh();
+
+    const Drawn* free_label = canvas.find("Tempo");
+    ASSERT_NE(free_label, nullptr);
+    EXPECT_EQ(free_label->x, 10);
+    EXPECT_EQ(free_label->y, 473);  // 618 - 145
+    EXPECT_EQ(free_label->font, FontSize::Small);
+
+    const Drawn* linked = canvas.find("Volume");
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->x, 100 - 12);
+    EXPECT_EQ(linked->y, 625 - 165 - 24);
+    EXPECT_EQ(linked->font, FontSize::Small);
+    EXPECT_EQ(canvas.find("Hint"), nullptr);  // hover-only label, pointer elsewhere
+    EXPECT_EQ(canvas.find("picture " + item(p, "LABEL_1;Tempo;;;")), nullptr);  // never a picture
+
+    // The label follows its widget, in large_font while the widget is held; the hover
+    // label shows while the pointer is over it.
+    canvas.drawn.clear();
+    knob->set_position(300, 200, 0);
+    knob->pressed = 1;
+    knob->hover = 1;
+    p.refresh();
+    linked = canvas.find("Volume");
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->x, 300 - 12);
+    EXPECT_EQ(linked->y, 625 - 200 - 24);
+    EXPECT_EQ(linked->font, FontSize::Large);
+    const Drawn* hint = canvas.find("Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->x, 305);
+    EXPECT_EQ(hint->font, FontSize::Small);
+}
+
+TEST(PanelRefresh, HeldWidgetIsDrawnLargerAndKeepsItsSize) {
+    RecordingCanvas canvas;
+    BarePanel p(0, 0);
+    SPRITE* knob = p.add("SLD_3_BASE", 100, 40, 16, 12);
+    p.add("SLD_2_BASE", 200, 40, 16, 12);
+    knob->pressed = 1;
+    p.Filter_HiCutOff = 1200;
+    p.refresh();
+    const Drawn* held = canvas.find("picture " + item(p, "SLD_3_BASE"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->width, 24);
+    EXPECT_EQ(held->height, 18);
+    EXPECT_EQ(knob->width, 16);
+    EXPECT_EQ(knob->height, 12);
+    const Drawn* readout = canvas.find("  1200");
+    ASSERT_NE(readout, nullptr);
+    EXPECT_EQ(readout->x, 135);
+    EXPECT_EQ(readout->y, 565);
+    EXPECT_EQ(readout->font, FontSize::Large);
+    EXPECT_EQ(canvas.colours.front(), 0xFFFFFF);
+    // Pictures go last widget first, so the first of the script ends on top.
+    EXPECT_EQ(canvas.drawn[0].what, "picture " + item(p, "SLD_2_BASE"));
+
+    canvas.drawn.clear();
+    knob->pressed = 0;
+    p.refresh();
+    EXPECT_EQ(canvas.find("  1200"), nullptr);
+}
+
+TEST(PanelRefresh, LabelLinkedToAMissingWidgetEndsTheProgram) {
+    RecordingCanvas canvas;
+    BarePanel p(0, 0);
+    p.add("LABEL_X;Gone;SLD_9_BASE;;", 0, 0, 0, 0);
+    // The message goes to standard output: send it where the death test reads.
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            p.refresh();
+        },
+        ::testing::ExitedWithCode(255),
+        "Your RC failed \nLine \\[LABEL_X;Gone;SLD_9_BASE;;_INSTRUMENT_[0-9]+\\] Linked to \\[SLD_9_BASE\\]\n "
+        "SLD_9_BASE Doesn't seem to exist");
+}
+
+TEST(PanelRefresh, StepAndPatternLightsAndCounter) {
+    RecordingCanvas canvas;
+    BarePanel p(0, 0);
+    for (int n = 1; n <= 16; ++n) p.add(("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str(), 10 * n, 10);
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14})
+        p.add(("BUTTON_PATTERN_" + std::to_string(n)).c_str(), 10 * n, 60);
+    p.Step = 5;
+    p.Pattern = 10;
+    p.Pattern_Count = 22;
+    p.refresh();
+    const Drawn* counter = canvas.find(" 11/ 22");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->x, 40 + 20);
+    EXPECT_EQ(counter->y, 625 - 60 - 5);
+    for (int n = 1; n <= 16; ++n)
+        EXPECT_STREQ(widget(p, ("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str())->name,
+                     n == 5 ? "CHK_1_OFF" : "CHK_1_ON");
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14})
+        EXPECT_STREQ(widget(p, ("BUTTON_PATTERN_" + std::to_string(n)).c_str())->name,
+                     (n == 3 || n == 12) ? "BUTTON_PATTERN_ON" : "BUTTON_PATTERN_OFF");
+
+    for (int step : {0, 17}) {
+        p.show_step(step);
+        for (int n = 1; n <= 16; ++n)
+            EXPECT_STREQ(widget(p, ("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str())->name, "CHK_1_ON");
+    }
+    p.show_pattern(0);
+    EXPECT_STREQ(widget(p, "BUTTON_PATTERN_1")->name, "BUTTON_PATTERN_ON");
+    EXPECT_STREQ(widget(p, "BUTTON_PATTERN_11")->name, "BUTTON_PATTERN_ON");
+    EXPECT_STREQ(widget(p, "BUTTON_PATTERN_12")->name, "BUTTON_PATTERN_OFF");
+}
+
+TEST(PanelRefresh, PanelReadouts) {
+    enter_source_tree();
+    RecordingCanvas canvas;
+    TB303_GUI bass("808_1", 0, 125, 1);
+    SPRITE* note = widget(bass, "SLD_5_NOTE");
+    bass.Patterns[0][5] = 110.0f;
+    bass.refresh();
+    EXPECT_EQ(canvas.find(" 110"), nullptr);
+    EXPECT_EQ(widget(bass, "SLD_9_NOTE")->angle, trunc_to_int(bass.Patterns[0][9]));
+    note->hover = 1;
+    bass.refresh();
+    const Drawn* shown = canvas.find(" 110");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->x, note->x - 10);
+    EXPECT_EQ(shown->font, FontSize::Large);
+
+    OSC_GUI osc("OSC_1", 0, 250, 4);
+    osc.Notes[0] = 81.758f;
+    canvas.drawn.clear();
+    osc.refresh();
+    SPRITE* n0 = widget(osc, "SLD_0_NOTE");
+    const Drawn* value = canvas.find("  82");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->font, FontSize::Small);
+    EXPECT_EQ(value->x, n0->x - 10);
+    n0->pressed = 1;
+    canvas.drawn.clear();
+    osc.refresh();
+    value = canvas.find("  82 ");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->font, FontSize::Large);
+    EXPECT_EQ(value->x, n0->x - 25);
+
+    TB808_GUI drums("303_1", 0, 0, 0);
+    widget(drums, "SLD_PARAM2")->pressed = 1;
+    drums.DRUM_FACTOR_2 = 0.9994f;
+    canvas.drawn.clear();
+    drums.refresh();
+    EXPECT_NE(canvas.find("0.9994"), nullptr);
+}
+
+// Every control the panels react to is in its script, and a refresh of each panel
+// (which checks every label link) finishes.
+TEST(PanelLayouts, ScriptsHoldEveryControl) {
+    enter_source_tree();
+    RecordingCanvas canvas;
+    const char* common[] = {"BUTTON_TOGGLE_POWER", "BUTTON_TOGGLE_FILTER", "BUTTON_TOGGLE_ENVELOPPE",
+                            "BUTTON_TOGGLE_DISTORT", "BUTTON_TOGGLE_NOISE", "BUTTON_TOGGLE_LFO",
+                            "SLD_1_BASE", "SLD_2_BASE", "SLD_3_BASE", "SLD_4_BASE", "SLD_5_BASE",
+                            "SLD_6_BASE", "SLD_7_BASE", "SLD_NOISE_1", "SLD_NOISE_2", "SLD_NOISE_3",
+                            "SLD_LFO_1", "SLD_LFO_2", "SLD_LFO_3", "BUTTON_PATTERN_1", "BUTTON_PATTERN_2",
+                            "BUTTON_PATTERN_3", "BUTTON_PATTERN_4", "BUTTON_PATTERN_5", "BUTTON_PATTERN_6",
+                            "BUTTON_PATTERN_7", "BUTTON_PATTERN_8", "BUTTON_PATTERN_11", "BUTTON_PATTERN_12",
+                            "BUTTON_PATTERN_13", "BUTTON_PATTERN_14", "BUTTON_ACT_NOTE_1", "BUTTON_ACT_NOTE_7"};
+    TB808_GUI drums("303_1", 0, 0, 0);
+    TB303_GUI bass("808_1", 0, 125, 1);
+    OSC_GUI osc("OSC_1", 0, 250, 4);
+    std::vector<std::pair<INSTRUMENT_GUI*, std::vector<std::string>>> panels = {
+        {&drums, {"BUTTON_TOGGLE_SEQ_0", "BUTTON_TOGGLE_SEQ_7", "SLD_PARAM1", "SLD_PARAM2", "SLD_PARAM3",
+                  "SLD_PARAM4"}},
+        {&bass, {"BUTTON_TOGGLE_OSC_TYPE", "DISP_WAVE", "SLD_PARAM1", "SLD_PARAM2", "SLD_0_NOTE", "SLD_15_NOTE",
+                 "BUTTON_DISK_LOAD", "BUTTON_DISK_SAVE", "BUTTON_ACT_NOTE_15"}},
+        {&osc, {"BUTTON_TOGGLE_OSC1", "BUTTON_TOGGLE_OSC2", "BUTTON_TOGGLE_OSC3", "BUTTON_TOGGLE_OSC_1_TYPE",
+                "BUTTON_TOGGLE_OSC_2_TYPE", "BUTTON_TOGGLE_OSC_3_TYPE", "SLD_OSC1_FACTOR", "SLD_OSC2_FACTOR",
+                "SLD_OSC3_FACTOR", "SLD_OSC1_OFFSET", "SLD_OSC2_OFFSET", "SLD_OSC3_OFFSET", "SLD_0_NOTE",
+                "SLD_7_NOTE"}},
+    };
+    for (auto& [panel, own] : panels) {
+        SCOPED_TRACE(panel->kind_name);
+        for (const char* name : common) EXPECT_NE(find_exact(item(*panel, name).c_str(), panel->widgets), nullptr) << name;
+        for (const std::string& name : own)
+            EXPECT_NE(find_exact(item(*panel, name.c_str()).c_str(), panel->widgets), nullptr) << name;
+        // Every control has a label linked to it (switches, knobs, keys); lights excepted.
+        for (SPRITE* w : panel->widgets) {
+            const std::string n = w->instance_name;
+            const bool control = (n.find("SLD_") == 0 || n.find("BUTTON_") == 0) &&
+                                 n.find("BUTTON_ACT_NOTE_") != 0 && n.find("BUTTON_DISK_") != 0 &&
+                                 n.find("_NOTE_") == std::string::npos;
+            if (!control) continue;
+            bool labelled = false;
+            for (SPRITE* l : panel->widgets)
+                if (std::strstr(l->instance_name, "LABEL") != nullptr &&
+                    label_link(l->instance_name) == n.substr(0, n.rfind("_INSTRUMENT_")))
+                    labelled = true;
+            EXPECT_TRUE(labelled) << n;
+        }
+        panel->refresh();
+    }
+}
+
+}  // namespace
