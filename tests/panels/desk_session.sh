@@ -7,7 +7,8 @@ set -euo pipefail
 
 DESK_TMP=$(mktemp -d)
 DESK_LOG=$DESK_TMP/desk.log
-DESK_SOCK=desk$$
+DESK_RUNS=0          # programs started so far; each gets its own tmux server
+DESK_SOCK=desk$$_0
 XVFB_PID=""
 
 desk_stop() {
@@ -39,6 +40,7 @@ log_count() { grep -ca -- "$1" "$DESK_LOG" 2>/dev/null || true; }
 # is refused.
 xvfb_start() {
     local numfile=$DESK_TMP/display
+    rm -f "$numfile"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$numfile" 2>"$DESK_TMP/xvfb.log" &
     XVFB_PID=$!
     wait_until 10 test -s "$numfile" || { cat "$DESK_TMP/xvfb.log" >&2; return 1; }
@@ -47,8 +49,13 @@ xvfb_start() {
 }
 
 # Starts synthdesk, answers the menus (4 NoSound, driver 1) and waits for its window.
+# A second call reuses the display and starts the program afresh.
 desk_start() {
-    xvfb_start
+    rm -f "$DESK_LOG"
+    tmux -L "$DESK_SOCK" kill-server 2>/dev/null || true
+    DESK_RUNS=$((DESK_RUNS + 1))
+    DESK_SOCK=desk$$_$DESK_RUNS
+    [ -n "$XVFB_PID" ] || xvfb_start
     tmux -L "$DESK_SOCK" new-session -d -s desk -x 200 -y 50 \
         "cd '$DESK_RUN' && DISPLAY=$DISPLAY ${DESK_ENV:-} ./synthdesk 2>&1 | tee '$DESK_LOG'; echo \"EXIT=\${PIPESTATUS[0]}\" >> '$DESK_LOG'; sleep 600"
     wait_until 10 log_has "4 - NoSound" || { echo "no output menu" >&2; cat "$DESK_LOG" >&2; return 1; }
@@ -67,9 +74,18 @@ desk_failed() {
     xdpyinfo >/dev/null 2>&1 && echo "(display answers)" >&2 || echo "(display does not answer)" >&2
 }
 
+# The program's top-level window: of the windows of class synthdesk, the mapped one of
+# 800 x 625 (SDL also makes small helper windows).
 desk_window_found() {
-    DESK_WIN=$(xdotool search --limit 1 --class synthdesk 2>/dev/null | head -n1) &&
-        [ -n "$DESK_WIN" ]
+    local w
+    for w in $(xdotool search --class synthdesk 2>/dev/null); do
+        if xwininfo -id "$w" 2>/dev/null | grep -q 'Width: 800' &&
+            xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable'; then
+            DESK_WIN=$w
+            return 0
+        fi
+    done
+    return 1
 }
 
 # Types keys on the program's terminal (the dialogues read there).

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# synthdesk as a person uses it, under a private Xvfb: answer the audio menus on the
+# terminal, click a switch, drag a knob and read its value back from saved state files,
+# pick a pattern and watch the counter change, dump the layout with F2, quit with
+# Escape; then a second run closed by a window-close request.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/desk_session.sh"
+# State files land in the working directory: run from a copy of the run directory.
+cp -r "${SYNTH_BUILD:?}/run" "$DESK_TMP/run"
+DESK_RUN=$DESK_TMP/run
+fail() { echo "FAIL: $*" >&2; grep -av 'INSTANCIE' "$DESK_LOG" | tail -40 >&2; exit 1; }
+
+crop_sum() {  # checksum of a window region W H X Y
+    desk_shot "$DESK_TMP/shot.png"
+    convert "$DESK_TMP/shot.png" -crop "$1x$2+$3+$4" -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+region_changes() {  # W H X Y BEFORE: true once the region differs from BEFORE
+    [ "$(crop_sum "$1" "$2" "$3" "$4")" != "$5" ]
+}
+click_at() { xdotool mousemove "$1" "$2" click 1; }
+dump_lines() { wait_until 10 log_has "BEGIN OSC"; }
+
+desk_start
+# Bands: 303_1 (TB808, instrument 0) at y 0, 808_1 (TB303, instrument 1) at y 125.
+
+# 1. The distortion switch of the top drum panel: picture off -> on.
+before=$(crop_sum 20 20 526 34)
+click_at 536 44
+wait_until 10 log_has " L objet .*BUTTON_TOGGLE_DISTORT_INSTRUMENT_0" || fail "click not seen"
+wait_until 10 region_changes 20 20 526 34 "$before" || fail "switch picture did not change"
+
+# 2. The volume knob of the first bass panel, dragged down 7 pixels: read back from the
+#    state files saved before and after with the panel's SAVE key and the terminal dialogue.
+prompts() { grep -ao "Entrez le nom du fichier" "$DESK_LOG" | wc -l; }
+save_state() {  # FILE PROMPTS-SO-FAR
+    click_at 344 229
+    wait_until 10 test "$(prompts)" -gt "$2" || fail "no save dialogue"
+    desk_type -l "$1"
+    desk_type Enter
+    wait_until 10 test -s "$DESK_RUN/$1" || fail "state file $1 not written"
+}
+save_state before.sta 0
+sleep 0.5
+xdotool mousemove 388 217 mousedown 1
+sleep 0.3
+xdotool mousemove 388 224
+sleep 0.3
+xdotool mouseup 1
+sleep 0.3
+save_state after.sta 1
+python3 - "$DESK_RUN/before.sta" "$DESK_RUN/after.sta" <<'PY' || fail "volume not 7 steps up"
+import struct, sys
+a, b = (open(f, "rb").read() for f in sys.argv[1:])
+f32 = lambda v: struct.unpack("<f", struct.pack("<f", v))[0]
+want = f32(0.5)
+for _ in range(7):
+    want = f32(want + f32(0.01))
+hits = [i for i in range(0, len(a) - 3)
+        if struct.unpack_from("<f", a, i)[0] == 0.5 and struct.unpack_from("<f", b, i)[0] == want]
+sys.exit(0 if hits and len(a) == len(b) else 1)
+PY
+
+# 3. Pattern 2 of the first bass panel: the counter changes once the pattern plays.
+before=$(crop_sum 62 22 734 150)
+click_at 678 165
+wait_until 15 region_changes 62 22 734 150 "$before" || fail "pattern counter did not change"
+
+# 4. F2 dumps every panel's layout.
+xdotool mousemove 400 300 key F2
+wait_until 10 log_has "BEGIN OSC" || fail "no layout dump"
+[ "$(log_count '^BEGIN TB808')" -eq 2 ] && [ "$(log_count '^BEGIN TB303')" -eq 2 ] &&
+    [ "$(log_count '^BEGIN OSC')" -eq 1 ] && [ "$(log_count '^END')" -ge 5 ] || fail "dump sections"
+grep -aq '"BUTTON_TOGGLE_DISTORT_INSTRUMENT_0" "CHK_2_ON"' "$DESK_LOG" || fail "switch not on in dump"
+grep -aq '"BUTTON_PATTERN_2_INSTRUMENT_1" "BUTTON_PATTERN_ON"' "$DESK_LOG" || fail "pattern 2 not lit"
+
+# 5. Escape ends the program at once with status 0 (streams left to the process end).
+xdotool key Escape
+wait_until 10 log_has "^EXIT=" || fail "Escape did not quit"
+[ "$(desk_exit_status)" = 0 ] || fail "exit status $(desk_exit_status)"
+! log_has "Streams closed" || fail "Escape ran the closing sequence"
+
+# 6. A window-close request ends the loop, closes the streams and exits 0.
+desk_start
+python3 "$here/close_window.py" "$DESK_WIN" || fail "close request not sent"
+wait_until 10 log_has "^EXIT=" || fail "close request did not end the program"
+log_has "Streams closed" || fail "streams not closed"
+[ "$(desk_exit_status)" = 0 ] || fail "exit status $(desk_exit_status)"
+echo "synthdesk end to end: ok"
