@@ -14,6 +14,13 @@ namespace fsound {
 
 namespace {
 
+// Periods of half a mix block, five of them (14.5 ms): the ALSA path to a sound server
+// (the pulse plug-in) adds the server's own latency on top, so the device keeps less
+// than kDeviceBufferFrames. (The plug-in wants at least three periods per buffer.)
+constexpr int kAlsaPeriodFrames = kBlockFrames / 2;
+constexpr int kAlsaBufferFrames = 5 * kAlsaPeriodFrames;
+static_assert(kAlsaBufferFrames <= kDeviceBufferFrames, "within the layer's device budget");
+
 struct PcmDevice : Device {
     explicit PcmDevice(snd_pcm_t* p) : pcm(p) {}
     snd_pcm_t* pcm;
@@ -61,14 +68,14 @@ std::vector<Driver> pcm_drivers(bool hw_only) {
 std::vector<Driver> all_drivers() { return pcm_drivers(false); }
 std::vector<Driver> hw_drivers() { return pcm_drivers(true); }
 
-// 16-bit stereo at `rate`, periods of one mix block, kDeviceBufferFrames in all.
+// 16-bit stereo at `rate`, kAlsaPeriodFrames per period, kAlsaBufferFrames in all.
 // Returns 0 or FMOD_ERR_OUTPUT_FORMAT.
 int configure(snd_pcm_t* pcm, int rate) {
     snd_pcm_hw_params_t* hw = nullptr;
     snd_pcm_hw_params_alloca(&hw);
     unsigned int exact_rate = static_cast<unsigned int>(rate);
-    snd_pcm_uframes_t period = kBlockFrames;
-    snd_pcm_uframes_t buffer = kDeviceBufferFrames;
+    snd_pcm_uframes_t period = kAlsaPeriodFrames;
+    snd_pcm_uframes_t buffer = kAlsaBufferFrames;
     if (snd_pcm_hw_params_any(pcm, hw) < 0 ||
         snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
         snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) < 0 ||

@@ -104,4 +104,7 @@ for output in 6 5; do
     check "OSC through output $output: frequency" "$freq" "$ref_freq" "$(awk -v r="$ref_freq" 'BEGIN { print r * 0.05 + 2 }')"
 done
 
+if [ $fail != 0 ]; then
+    echo "--- server log"; tail -20 "$WORK/pa.log"
+fi
 exit $fail
