@@ -23,6 +23,7 @@
 #include "audio/pacer.h"
 #include "audio/setup.h"
 #include "audio/streams.h"
+#include "tests/audio/term_rack.h"
 
 namespace {
 
@@ -128,18 +129,13 @@ int measure_latency(int output, int rounds) {
 int count_underruns(int output, double seconds) {
     term::BPM = 133;
     open_library(output);
-    term::TB303 tb303_a, tb303_b;
-    term::TB808 tb808_a, tb808_b;
-    term::OSC osc;
-    std::vector<term::INSTRUMENT*> list{&tb808_b, &tb808_a, &tb303_b, &tb303_a, &osc};
-    term::create_streams(list);
-    term::INSTRUMENT* by_channel[] = {&tb303_a, &tb303_b, &tb808_a, &tb808_b, &osc};
-    for (int c = 0; c < 5; ++c) term::play_stream(c, by_channel[c]);
-    for (term::INSTRUMENT* i : list) i->set_Power_Toggle();
+    TermRack rack;
+    rack.start();
+    for (term::INSTRUMENT* i : rack.list) i->set_Power_Toggle();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const long underruns = fsound::underruns();
     const int playing = FSOUND_GetChannelsPlaying();
-    term::close_streams(list);
+    term::close_streams(rack.list);
     printf("output %d: %d streams for %.0f s, %ld underruns\n", output, playing, seconds, underruns);
     return 0;
 }

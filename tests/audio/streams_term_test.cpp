@@ -8,6 +8,7 @@
 #include "audio/setup.h"
 #include "audio/streams.h"
 #include "nosound.h"
+#include "term_rack.h"
 
 namespace {
 
@@ -48,20 +49,11 @@ TEST(TermRouting, RendersLikeTheVoiceItself) {
     EXPECT_NE(a, std::vector<int16_t>(a.size(), 0));
 }
 
-// The console's five instruments in list order, started on their channels.
-class TermStreams : public NoSound {
-protected:
-    term::TB303 tb303_a, tb303_b;
-    term::TB808 tb808_a, tb808_b;
-    term::OSC osc;
-    std::vector<term::INSTRUMENT*> list{&tb808_b, &tb808_a, &tb303_b, &tb303_a, &osc};
-};
+class TermStreams : public NoSound, protected TermRack {};
 
 TEST_F(TermStreams, CreatePlayAndCloseInListOrder) {
-    term::create_streams(list);
+    start();
     for (term::INSTRUMENT* i : list) EXPECT_NE(i->stream, nullptr);
-    const term::INSTRUMENT* by_channel[] = {&tb303_a, &tb303_b, &tb808_a, &tb808_b, &osc};
-    for (int c = 0; c < 5; ++c) term::play_stream(c, const_cast<term::INSTRUMENT*>(by_channel[c]));
     EXPECT_EQ(FSOUND_GetChannelsPlaying(), 5);
     // Every step clock runs, power off or on.
     EXPECT_TRUE(eventually([&] {

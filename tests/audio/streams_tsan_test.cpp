@@ -4,18 +4,15 @@
 
 #include "audio/streams.h"
 #include "nosound.h"
+#include "term_rack.h"
 
 namespace {
 
 TEST_F(NoSound, MainThreadChangesFieldsWhileFiveInstrumentsPlay) {
     term::BPM = 133;
-    term::TB303 tb303_a, tb303_b;
-    term::TB808 tb808_a, tb808_b;
-    term::OSC osc;
-    std::vector<term::INSTRUMENT*> list{&tb808_b, &tb808_a, &tb303_b, &tb303_a, &osc};
-    term::create_streams(list);
-    term::INSTRUMENT* by_channel[] = {&tb303_a, &tb303_b, &tb808_a, &tb808_b, &osc};
-    for (int c = 0; c < 5; ++c) term::play_stream(c, by_channel[c]);
+    TermRack rack;
+    rack.start();
+    auto& [tb303_a, tb303_b, tb808_a, tb808_b, osc, list, channels] = rack;
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     for (int turn = 0; std::chrono::steady_clock::now() < end; ++turn) {
