@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs a command on a private Xvfb display: Xvfb picks a free display number itself
-# (-displayfd) and is stopped on every exit path.
+# (-displayfd) and is stopped on every exit path. -noreset: the probe below is the
+# last client to leave before the test connects, and a reset then would refuse it.
 set -euo pipefail
 log=$(mktemp)
 numfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" 2>"$log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$numfile" 2>"$log" &
 xvfb=$!
 cleanup() {
     kill "$xvfb" 2>/dev/null || true
