@@ -129,16 +129,16 @@ TEST_F(NoSound, RefusedArgumentsAndOrder) {
     EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_INVALID_PARAM);
 }
 
-// Twenty rounds of start and stop, each closed stream checked as Close returns.
+// Twenty rounds of start and stop, each closed while the mixer is inside the callback.
 TEST_F(NoSound, ClosingAStreamStopsItsCallbacksBeforeReturning) {
     for (int round = 0; round < 20; ++round) {
         Probe p;
-        p.busy_us = 300;  // keep the mixer inside the callback often
+        p.busy_us = 3000;  // half of each 5.8 ms block is spent inside the callback
         FSOUND_STREAM* s = create(p);
         ASSERT_EQ(FSOUND_Stream_Play(round % 4, s), round % 4);
-        ASSERT_TRUE(eventually([&] { return p.calls >= 1 + round % 3; }));
+        ASSERT_TRUE(eventually([&] { return p.inside.load(); }));
         ASSERT_TRUE(FSOUND_Stream_Close(s));
-        EXPECT_FALSE(p.inside);
+        EXPECT_FALSE(p.inside) << "round " << round;
         const int calls = p.calls;
         std::this_thread::sleep_for(std::chrono::milliseconds(15));  // several blocks
         EXPECT_EQ(p.calls, calls) << "round " << round;
