@@ -17,12 +17,12 @@ build() {  # build DIR CMAKE-ARGS...
 
 echo "== plain build"
 build build/release
-ctest --test-dir build/release --output-on-failure -j "$jobs" -L 'unit|e2e'
+ctest --test-dir build/release --output-on-failure -j "$jobs" -L 'unit|e2e|tsan'
 
 echo "== AddressSanitizer + UBSan"
 build build/asan -DSYNTH_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" -L 'unit|tsan'
 
 echo "== ThreadSanitizer"
 build build/tsan -DSYNTH_SANITIZE=thread -DSYNTH_GUI=OFF
