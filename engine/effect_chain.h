@@ -54,10 +54,21 @@ inline void INSTRUMENT::filter_coefficient() {
 }
 
 #if SYNTH_DESK
+// LFO_Phase counts frames in single precision, and from 2^24 on adding 1 no longer changes
+// it: the LFO would freeze after about six minutes. Past 2^23 it is taken back by whole
+// periods (2 pi LFO_PARAM_2 frames), which leaves the sine where it was.
+inline float lfo_rewound(float phase, float divisor) {
+    constexpr float kRewindAt = 8388608.0f;  // 2^23: counting is still exact here
+    if (!(phase >= kRewindAt)) return phase;
+    const double period = 2.0 * 3.14159265358979323846 * static_cast<double>(divisor);
+    if (!std::isfinite(period) || period == 0.0) return 0.0f;  // the sine is 0 then anyway
+    return static_cast<float>(std::fmod(static_cast<double>(phase), std::fabs(period)));
+}
+
 // Enveloppe_Level = 5 sin(LFO_Phase / LFO_PARAM_2), heard from the next frame's envelope.
 inline void INSTRUMENT::lfo() {
     set_Enveloppe_Level(5.0f * safe_sin(LFO_Phase / LFO_PARAM_2));
-    LFO_Phase = LFO_Phase + 1.0f;
+    LFO_Phase = lfo_rewound(LFO_Phase + 1.0f, LFO_PARAM_2);
 }
 
 // v += NOISE_PARAM_1 / (NOISE_PARAM_2 * (k / NOISE_PARAM_3)), k = (r mod m) + 1,

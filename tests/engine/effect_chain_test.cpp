@@ -153,6 +153,21 @@ TEST_F(EffectChain, LfoDrivesTheEnvelopeLevel) {
     EXPECT_EQ(d.LFO_Phase.get(), 0.0f);
 }
 
+// Counted in single precision, the phase would stop at 2^24 frames and the LFO freeze.
+TEST_F(EffectChain, LfoKeepsTurningAfterMinutes) {
+    OSC o;
+    chain_off(o);
+    o.LFO = 1;
+    o.LFO_Phase = 8388607.0f;
+    render(o, 2, 8);
+    EXPECT_LT(o.LFO_Phase.get(), 6.2831853f * 3.0f);
+    const float before = o.Enveloppe_Level;
+    render(o, 1, 4);
+    // One frame further along the same sine: 5 sin((2^23 + 1) / 3).
+    EXPECT_NEAR(o.Enveloppe_Level.get(), 5.0 * std::sin((8388608.0 + 1.0) / 3.0), 1e-3);
+    EXPECT_NE(o.Enveloppe_Level.get(), before);
+}
+
 TEST_F(EffectChain, NoiseAddsAPositiveAmount) {
     TB303 dry, noisy;
     for (TB303* t : {&dry, &noisy}) {
