@@ -115,8 +115,8 @@ int pulse_open(const std::string& id, int rate, Device** device) {
         delete d;
         return FMOD_ERR_INIT;
     }
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<uint32_t>(rate), 2};
-    d->stream = pa_stream_new(d->context, "synthrack", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<uint32_t>(rate), 2};
+    d->stream = pa_stream_new(d->context, "synthrack", &format, nullptr);
     // The whole latency (our queue plus the server's) is aimed at the device buffer;
     // the server asks for more one mix block at a time.
     pa_buffer_attr attr{};

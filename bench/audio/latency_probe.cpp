@@ -50,13 +50,13 @@ struct Recorder {
     std::thread thread;
 
     bool open() {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
+        const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 2};
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.fragsize = kChunkFrames * 4;
         for (int attempt = 0; attempt < 5 && pa == nullptr; ++attempt) {
             if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            pa = pa_simple_new(nullptr, "latency_probe", PA_STREAM_RECORD, "nullsink.monitor", "monitor", &spec,
+            pa = pa_simple_new(nullptr, "latency_probe", PA_STREAM_RECORD, "nullsink.monitor", "monitor", &format,
                                nullptr, &attr, nullptr);
         }
         if (pa == nullptr) return false;
