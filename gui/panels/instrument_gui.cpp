@@ -110,6 +110,7 @@ void INSTRUMENT_GUI::free_events() {
 
 int INSTRUMENT_GUI::handle_events() {
     handle_common_events();
+    for_each_event([this](const PANEL_EVENT& e) { own_event(e); });
     free_events();
     return 1;
 }

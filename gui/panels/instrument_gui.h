@@ -42,6 +42,9 @@ protected:
     // The common handling of every queued record, oldest first (switches, knobs,
     // pattern buttons, hover).
     void handle_common_events();
+    // The panel class's own handling of one record, after the common handling of the
+    // whole queue; the base has none.
+    virtual void own_event(const PANEL_EVENT&) {}
     // Runs f on every queued record, oldest first.
     template <class F>
     void for_each_event(F f) {

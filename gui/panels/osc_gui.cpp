@@ -64,13 +64,6 @@ int OSC_GUI::load_layout() {
     return 1;
 }
 
-int OSC_GUI::handle_events() {
-    handle_common_events();
-    for_each_event([this](const PANEL_EVENT& e) { own_event(e); });
-    free_events();
-    return 1;
-}
-
 void OSC_GUI::own_event(const PANEL_EVENT& e) {
     if (e.widget == nullptr) return;
     SPRITE& w = *e.widget;

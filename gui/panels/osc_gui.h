@@ -9,10 +9,9 @@ class OSC_GUI : public INSTRUMENT_GUI, public desk::OSC {
 public:
     OSC_GUI(const char* name, int x, int y, int id);  // builds, then loads "RC/OSC.RC"
 
-    int handle_events() override;
     int load_layout() override;
     int refresh() override;
 
 private:
-    void own_event(const PANEL_EVENT& e);
+    void own_event(const PANEL_EVENT& e) override;
 };

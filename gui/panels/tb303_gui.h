@@ -10,7 +10,6 @@ class TB303_GUI : public INSTRUMENT_GUI, public desk::TB303 {
 public:
     TB303_GUI(const char* name, int x, int y, int id);  // builds, then loads "RC/TB303.RC"
 
-    int handle_events() override;
     int load_layout() override;
     int refresh() override;
     void show_note_angles();  // each note knob turned to its note in the current pattern
@@ -22,6 +21,6 @@ public:
     static DiskAction disk_save;
 
 private:
-    void own_event(const PANEL_EVENT& e);
+    void own_event(const PANEL_EVENT& e) override;
     void own_click(SPRITE& widget);
 };

@@ -38,13 +38,6 @@ int TB808_GUI::load_layout() {
     return 1;
 }
 
-int TB808_GUI::handle_events() {
-    handle_common_events();
-    for_each_event([this](const PANEL_EVENT& e) { own_event(e); });
-    free_events();
-    return 1;
-}
-
 // A click on a step button toggles that step of the pattern playing now; its key shows
 // the new state. The keys are not updated when the pattern changes.
 void TB808_GUI::own_event(const PANEL_EVENT& e) {

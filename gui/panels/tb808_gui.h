@@ -8,10 +8,9 @@ class TB808_GUI : public INSTRUMENT_GUI, public desk::TB808 {
 public:
     TB808_GUI(const char* name, int x, int y, int id);  // builds, then loads "RC/TB808.RC"
 
-    int handle_events() override;
     int load_layout() override;
     int refresh() override;
 
 private:
-    void own_event(const PANEL_EVENT& e);
+    void own_event(const PANEL_EVENT& e) override;
 };
