@@ -12,20 +12,16 @@ SECONDS_PER_RUN=${2:-60}
 PROBE=$BUILD/bench/audio/latency_probe
 [ -x "$PROBE" ] || { echo "build $PROBE first (cmake --build $BUILD --target latency_probe)"; exit 1; }
 
-export XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
-unset PULSE_SERVER
+source tests/lib/pulse_server.sh
+WORK=$(mktemp -d)
 BUSY=""
 cleanup() {
     [ -n "$BUSY" ] && kill "$BUSY" 2>/dev/null
-    pulseaudio --kill 2>/dev/null || true
-    rm -rf "$XDG_RUNTIME_DIR"
+    stop_pulse_server
+    rm -rf "$WORK"
 }
 trap cleanup EXIT INT TERM
-
-pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target=file:"$XDG_RUNTIME_DIR/pa.log" \
-    --load="module-null-sink sink_name=nullsink" --load="module-native-protocol-unix"
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+start_pulse_server "$WORK"
 
 echo "== latency, Power on to its first sample read from the null sink's monitor"
 for output in 5 6; do

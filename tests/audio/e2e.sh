@@ -11,22 +11,16 @@ for tool in pulseaudio pactl parecord sox; do
     command -v $tool >/dev/null || { echo "missing $tool"; exit 1; }
 done
 
-export XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
-WORK=$XDG_RUNTIME_DIR
-unset PULSE_SERVER
+source "$(dirname "$0")/../lib/pulse_server.sh"
+WORK=$(mktemp -d)
 RECORDER=""
 cleanup() {
     [ -n "$RECORDER" ] && kill "$RECORDER" 2>/dev/null && wait "$RECORDER" 2>/dev/null
-    pulseaudio --kill 2>/dev/null || true
+    stop_pulse_server
     rm -rf "$WORK"
 }
 trap cleanup EXIT INT TERM
-
-pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target=file:"$WORK/pa.log" \
-    --load="module-null-sink sink_name=nullsink" --load="module-native-protocol-unix"
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-pactl info >/dev/null
+start_pulse_server "$WORK"
 
 fail=0
 # check NAME MEASURED EXPECTED TOLERANCE: |measured - expected| <= tolerance

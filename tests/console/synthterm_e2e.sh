@@ -7,12 +7,12 @@ set -uo pipefail
 run=$SYNTH_BUILD/run/synthterm
 work=$(mktemp -d)
 sock=synthterm-e2e-$$
-export XDG_RUNTIME_DIR=$work/xdg
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../lib/pulse_server.sh"
+export XDG_RUNTIME_DIR=$work/xdg  # before tmux starts: the pane shell must find the server
 cleanup() {
     tmux -L "$sock" kill-server 2>/dev/null
     [ -n "${rec_pid:-}" ] && kill "$rec_pid" 2>/dev/null
-    pulseaudio --kill 2>/dev/null
+    stop_pulse_server
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -112,9 +112,7 @@ key C-c; sleep 0.3; key "$after_exit" Enter
 wait_for "EXIT=130"; wait_for "MODE=icanon"
 
 echo "-- sound through ALSA into PulseAudio"
-pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target=file:"$XDG_RUNTIME_DIR/pa.log" \
-    --load="module-null-sink sink_name=nullsink" --load="module-native-protocol-unix" \
-    || { fail "cannot start pulseaudio"; exit 1; }
+start_pulse_server "$work/xdg" || { fail "cannot start pulseaudio"; exit 1; }
 parecord --device=nullsink.monitor --latency-msec=20 --file-format=wav "$work/rec.wav" &
 rec_pid=$!
 sleep 1
