@@ -73,21 +73,57 @@ void choose_driver(const SoundApi& api) {
     }
 }
 
+// A driver chosen before the menus. One the output does not have ends the process
+// with status 2, as a bad command-line value does, after the list to choose from.
+void use_driver(int index, const SoundApi& api) {
+    const int count = api.get_num_drivers();
+    if (index < count) {
+        api.set_driver(index);
+        return;
+    }
+    fflush(stdout);
+    fprintf(stderr, "no driver %d for the output %s; its drivers:\n", index + 1, output_name(api.get_output()));
+    for (int i = 0; i < count; ++i) fprintf(stderr, "%d - %s\n", i + 1, api.get_driver_name(i));
+    if (count == 0) fprintf(stderr, "(none)\n");
+    exit(2);
+}
+
 }  // namespace
 
-const OutputMenu kTermOutputMenu = {{
-    {"1 - OSS - Open Sound System\n", FSOUND_OUTPUT_OSS},
-    {"2 - ESD - Elightment Sound Daemon\n", FSOUND_OUTPUT_ESD},
-    {"3 - ALSA 0.9 - Advanced Linux Sound Architecture\n", FSOUND_OUTPUT_ALSA},
-    {"4 - NoSound\n", FSOUND_OUTPUT_NOSOUND},
-}};
+const OutputMenu kTermOutputMenu = {
+    {
+        {"1 - OSS - Open Sound System\n", FSOUND_OUTPUT_OSS},
+        {"2 - ESD - Elightment Sound Daemon\n", FSOUND_OUTPUT_ESD},
+        {"3 - ALSA 0.9 - Advanced Linux Sound Architecture\n", FSOUND_OUTPUT_ALSA},
+        {"4 - NoSound\n", FSOUND_OUTPUT_NOSOUND},
+    },
+    {
+        {"alsa", FSOUND_OUTPUT_ALSA},
+        {"pulse", FSOUND_OUTPUT_ESD},
+        {"oss", FSOUND_OUTPUT_OSS},
+        {"nosound", FSOUND_OUTPUT_NOSOUND},
+        {"jack", kOutputNotBuilt},
+    },
+};
 
-const OutputMenu kDeskOutputMenu = {{
-    {"1 - Direct Sound\n", FSOUND_OUTPUT_DSOUND},
-    {"2 - Windows Multimedia Waveout\n", FSOUND_OUTPUT_WINMM},
-    {"3 - ASIO\n", FSOUND_OUTPUT_ASIO},
-    {"4 - NoSound\n", FSOUND_OUTPUT_NOSOUND},
-}};
+// The window program's menu names its lines after other systems' outputs; by name they
+// reach the same device families as the console's (its menu has no OSS line, the
+// layer still serves it).
+const OutputMenu kDeskOutputMenu = {
+    {
+        {"1 - Direct Sound\n", FSOUND_OUTPUT_DSOUND},
+        {"2 - Windows Multimedia Waveout\n", FSOUND_OUTPUT_WINMM},
+        {"3 - ASIO\n", FSOUND_OUTPUT_ASIO},
+        {"4 - NoSound\n", FSOUND_OUTPUT_NOSOUND},
+    },
+    {
+        {"alsa", FSOUND_OUTPUT_WINMM},
+        {"pulse", FSOUND_OUTPUT_DSOUND},
+        {"oss", FSOUND_OUTPUT_OSS},
+        {"nosound", FSOUND_OUTPUT_NOSOUND},
+        {"jack", kOutputNotBuilt},
+    },
+};
 
 const SoundApi& real_sound_api() {
     static const SoundApi api = {FSOUND_GetVersion, FSOUND_SetOutput, FSOUND_GetOutput,
@@ -103,14 +139,31 @@ const char* output_name(int code) {
     return "";
 }
 
-int init_sound(const OutputMenu& menu, synth::sint& bpm, int mixrate, const SoundApi& api) {
+int named_output(const OutputMenu& menu, const std::string& name) {
+    for (const NamedOutput& n : menu.names) {
+        if (name == n.name) return n.code;
+    }
+    return kOutputNotBuilt;
+}
+
+int init_sound(const OutputMenu& menu, synth::sint& bpm, int mixrate, const SoundApi& api, const Preset& preset) {
     bpm = kStartTempo;
     if (api.get_version() < kRequiredVersion) {
         printf("Error : You are using the wrong DLL version!  You should be using FMOD %.02f\n", kRequiredVersion);
         return 0;
     }
-    choose_output(menu, api);
-    choose_driver(api);
+    if (preset.output >= 0) {
+        api.set_output(preset.output);
+    } else {
+        choose_output(menu, api);
+    }
+    // With only the output preset, its first driver (the system's default) plays: the
+    // library selects it with the output.
+    if (preset.driver >= 0) {
+        use_driver(preset.driver, api);
+    } else if (preset.output < 0) {
+        choose_driver(api);
+    }
     if (api.init(mixrate, kChannels, 0) != 0) return 1;
     printf("Error!\n%s\n", FMOD_ErrorString(api.get_error()));
     return 0;

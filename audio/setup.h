@@ -2,6 +2,8 @@
 // the sound layer's error codes.
 #pragma once
 
+#include <string>
+
 #include "engine/shared.h"
 
 // One line of a program's output menu: the key "1" to "4" picks items[key - '1'].
@@ -9,8 +11,15 @@ struct OutputItem {
     const char* line;  // printed as is, newline included
     int code;          // passed to FSOUND_SetOutput
 };
+// What "--output NAME" selects in a program: the output code, or kOutputNotBuilt.
+struct NamedOutput {
+    const char* name;  // "alsa", "pulse", ...
+    int code;
+};
+constexpr int kOutputNotBuilt = -1;  // an output this build cannot open
 struct OutputMenu {
     OutputItem items[4];
+    NamedOutput names[5];
 };
 
 extern const OutputMenu kTermOutputMenu;  // synthterm: OSS, ESD, ALSA, NoSound
@@ -30,12 +39,24 @@ struct SoundApi {
 };
 const SoundApi& real_sound_api();  // the FSOUND_* calls and getch
 
+// Choices made before the menus (on the command line); -1 leaves the menu to ask.
+struct Preset {
+    int output = -1;  // output code
+    int driver = -1;  // driver index from 0
+};
+
 // Sets `bpm` to 133, checks the version, asks for the output and the driver and opens
 // the library at `mixrate`. Returns 1 when the library is open, 0 after a version or
 // initialisation failure. ESC in a menu, or the end of standard input, ends the process
 // with status 0.
+// A preset output skips the output menu and the driver menu (driver 0 unless preset);
+// a preset driver skips the driver menu. A preset driver the output does not have is
+// reported on standard error with the list of drivers, and ends the process with status 2.
 int init_sound(const OutputMenu& menu, synth::sint& bpm, int mixrate,
-               const SoundApi& api = real_sound_api());
+               const SoundApi& api = real_sound_api(), const Preset& preset = {});
+
+// The code of `name` in `menu`; kOutputNotBuilt for a name it does not know.
+int named_output(const OutputMenu& menu, const std::string& name);
 
 const char* FMOD_ErrorString(int code);  // "Unknown error" for codes it does not know
 const char* output_name(int code);      // "Alsa", "NoSound", ...; "" for unknown codes

@@ -41,13 +41,22 @@ signed char instrument_callback(FSOUND_STREAM* stream, void* buff, int len, void
     return 1;
 }
 
-int init_sound() {
+int init_sound(const options::Options& chosen) {
 #if SYNTH_DESK
     const OutputMenu& menu = kDeskOutputMenu;
 #else
     const OutputMenu& menu = kTermOutputMenu;
 #endif
-    return ::init_sound(menu, BPM, Frequency);
+    Preset preset;
+    if (!chosen.output.empty()) {
+        preset.output = named_output(menu, chosen.output);
+        if (preset.output == kOutputNotBuilt) {
+            fprintf(stderr, "The %s output is not available in this build.\n", chosen.output.c_str());
+            exit(1);
+        }
+    }
+    preset.driver = chosen.driver - 1;
+    return ::init_sound(menu, BPM, Frequency, real_sound_api(), preset);
 }
 
 void create_streams(const std::vector<INSTRUMENT*>& list) {

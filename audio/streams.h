@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/fsound.h"
+#include "audio/options.h"
 #include "engine/instrument.h"
 
 namespace SYNTH_NS {
@@ -22,7 +23,9 @@ signed char instrument_callback(FSOUND_STREAM* stream, void* buff, int len, void
 
 // The output and driver menus of this generation's program, BPM set to 133 first, the
 // library opened at Frequency. 1 when open, 0 after a failure (see audio/setup.h).
-int init_sound();
+// The output and driver given on the command line skip their menus; an output this
+// build lacks is reported on standard error and ends the process with status 1.
+int init_sound(const options::Options& chosen = {});
 
 // A stream of BufferSize bytes at Frequency for each instrument, in list order; each
 // handle goes into the instrument's `stream`.

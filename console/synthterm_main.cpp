@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/fsound.h"
+#include "audio/options.h"
 #include "audio/streams.h"
 #include "console/key_map.h"
 #include "console/keys.h"
@@ -46,8 +47,9 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
 
 }  // namespace
 
-int main() {
-    if (init_sound() == 0) {
+int main(int argc, char** argv) {
+    const options::Options chosen = options::options_or_exit("synthterm", argc, argv);
+    if (init_sound(chosen) == 0) {
         std::printf("Erreur d'initialisatio du son\n");
         return -1;
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio/options.h"
 #include "audio/streams.h"
 #include "engine/notices.h"
 #include "gui/panels/osc_gui.h"
@@ -43,13 +44,14 @@ void redraw_changed() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const options::Options chosen = options::options_or_exit("synthdesk", argc, argv);
     // Progress lines leave at once, even into a pipe or a log file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("VARN_ENGINE V4.0\n");
     std::printf("---------------\n\n");
     std::printf("Init Sound\n");
-    if (desk::init_sound() == 0) {
+    if (desk::init_sound(chosen) == 0) {
         std::printf("Erreur d'initialisatio du son\n");
         std::exit(-1);
     }

@@ -54,9 +54,9 @@ std::vector<int> keys(const std::string& typed, std::vector<int> tail = {}) {
 class InitSound : public ::testing::Test {
 protected:
     void SetUp() override { fake = Fake{}; }
-    int run(const OutputMenu& menu = kTermOutputMenu) {
+    int run(const OutputMenu& menu = kTermOutputMenu, const Preset& preset = {}) {
         testing::internal::CaptureStdout();
-        const int r = init_sound(menu, bpm, 44100, kFakeApi);
+        const int r = init_sound(menu, bpm, 44100, kFakeApi, preset);
         out = testing::internal::GetCapturedStdout();
         return r;
     }
@@ -164,6 +164,61 @@ TEST_F(InitSound, WithNoDriversEveryKeyButEscIsIgnored) {
     SoundApi api = kFakeApi;
     api.set_driver = [](int) -> signed char { _exit(3); };  // must never be reached
     EXPECT_EXIT(init_sound(kTermOutputMenu, bpm, 44100, api), ::testing::ExitedWithCode(0), "");
+}
+
+// Choices from the command line: a preset output skips both menus (the output's first
+// driver plays), a preset driver skips the driver menu.
+TEST_F(InitSound, PresetsSkipTheirMenus) {
+    struct Case {
+        Preset preset;
+        std::string keys;
+        int output;
+        int driver;  // -1: never set (the library's own first driver)
+        bool output_menu;
+        bool driver_menu;
+    };
+    const Case cases[] = {
+        {{FSOUND_OUTPUT_ESD, 1}, "", FSOUND_OUTPUT_ESD, 1, false, false},
+        {{FSOUND_OUTPUT_NOSOUND, -1}, "", FSOUND_OUTPUT_NOSOUND, -1, false, false},
+        {{-1, 1}, "3", FSOUND_OUTPUT_ALSA, 1, true, false},
+        {{-1, -1}, "42", FSOUND_OUTPUT_NOSOUND, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        fake = Fake{};
+        fake.output = -1;
+        fake.keys = keys(c.keys);
+        EXPECT_EQ(run(kTermOutputMenu, c.preset), 1);
+        EXPECT_EQ(fake.output, c.output);
+        EXPECT_EQ(fake.driver, c.driver);
+        EXPECT_EQ(out.find("Output Type") != std::string::npos, c.output_menu) << c.keys;
+        EXPECT_EQ(out.find("Driver list") != std::string::npos, c.driver_menu) << c.keys;
+        EXPECT_EQ(fake.init_rate, 44100);
+    }
+}
+
+TEST_F(InitSound, PresetDriverTheOutputLacksEndsWithTheList) {
+    EXPECT_EXIT(init_sound(kTermOutputMenu, bpm, 44100, kFakeApi, Preset{FSOUND_OUTPUT_ALSA, 2}),
+                ::testing::ExitedWithCode(2), "no driver 3 for the output Alsa; its drivers:\n1 - drv0\n2 - drv1\n");
+}
+
+TEST(NamedOutputs, EachNameReachesItsProgramsCode) {
+    struct Case {
+        const char* name;
+        int term;
+        int desk;
+    };
+    const Case cases[] = {
+        {"alsa", FSOUND_OUTPUT_ALSA, FSOUND_OUTPUT_WINMM},  // both: ALSA PCM devices, "default" first
+        {"pulse", FSOUND_OUTPUT_ESD, FSOUND_OUTPUT_DSOUND},
+        {"oss", FSOUND_OUTPUT_OSS, FSOUND_OUTPUT_OSS},
+        {"nosound", FSOUND_OUTPUT_NOSOUND, FSOUND_OUTPUT_NOSOUND},
+        {"jack", kOutputNotBuilt, kOutputNotBuilt},
+        {"asio", kOutputNotBuilt, kOutputNotBuilt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(named_output(kTermOutputMenu, c.name), c.term) << c.name;
+        EXPECT_EQ(named_output(kDeskOutputMenu, c.name), c.desk) << c.name;
+    }
 }
 
 }  // namespace

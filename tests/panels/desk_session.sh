@@ -3,6 +3,7 @@
 # pointer and keys. Source it, then call desk_start; desk_stop runs on every exit path.
 #   DESK_RUN   the run directory holding synthdesk and its data (required)
 #   DESK_LOG   the program's output (standard output and error) and its exit status
+#   DESK_ARGS  the program's options; with --output the menus are not answered
 set -euo pipefail
 
 DESK_TMP=$(mktemp -d)
@@ -48,7 +49,8 @@ xvfb_start() {
     wait_until 10 xdpyinfo >/dev/null 2>&1
 }
 
-# Starts synthdesk, answers the menus (4 NoSound, driver 1) and waits for its window.
+# Starts synthdesk, answers the menus (4 NoSound, driver 1) unless DESK_ARGS chose the
+# output, and waits for its window.
 # A second call reuses the display and starts the program afresh.
 desk_start() {
     rm -f "$DESK_LOG"
@@ -57,11 +59,13 @@ desk_start() {
     DESK_SOCK=desk$$_$DESK_RUNS
     [ -n "$XVFB_PID" ] || xvfb_start
     tmux -L "$DESK_SOCK" new-session -d -s desk -x 200 -y 50 \
-        "cd '$DESK_RUN' && DISPLAY=$DISPLAY ${DESK_ENV:-} ./synthdesk 2>&1 | tee '$DESK_LOG'; echo \"EXIT=\${PIPESTATUS[0]}\" >> '$DESK_LOG'; sleep 600"
-    wait_until 10 log_has "4 - NoSound" || { echo "no output menu" >&2; cat "$DESK_LOG" >&2; return 1; }
-    tmux -L "$DESK_SOCK" send-keys -t desk 4
-    wait_until 10 log_has "Driver list"
-    tmux -L "$DESK_SOCK" send-keys -t desk 1
+        "cd '$DESK_RUN' && DISPLAY=$DISPLAY ${DESK_ENV:-} ./synthdesk ${DESK_ARGS:-} 2>&1 | tee '$DESK_LOG'; echo \"EXIT=\${PIPESTATUS[0]}\" >> '$DESK_LOG'; sleep 600"
+    if [[ "${DESK_ARGS:-}" != *--output* ]]; then
+        wait_until 10 log_has "4 - NoSound" || { echo "no output menu" >&2; cat "$DESK_LOG" >&2; return 1; }
+        tmux -L "$DESK_SOCK" send-keys -t desk 4
+        wait_until 10 log_has "Driver list"
+        tmux -L "$DESK_SOCK" send-keys -t desk 1
+    fi
     wait_until 20 log_has "Init Video" || { desk_failed "no video start"; return 1; }
     wait_until 20 desk_window_found || { desk_failed "no window"; return 1; }
 }
