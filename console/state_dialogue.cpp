@@ -5,6 +5,7 @@
 #include "console/line_mode.h"
 #include "console/screen.h"
 #include "console/state_files.h"
+#include "engine/safe_save.h"
 
 namespace SYNTH_NS {
 
@@ -56,7 +57,7 @@ int save_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out) {
     std::string name;
     if (!ask_name(in, out, &name)) return 1;
     std::string why;
-    if (!replace_file(name, [instrument](FILE* f) { instrument->save_state(f); }, &why))
+    if (!safe_save::save(name, [instrument](FILE* f) { instrument->save_state(f); }, &why))
         report(in, out, "Cannot save state file", name, why);
     return 1;
 }

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/safe_save.h"
+
 namespace {
 
 bool is_state_file(const char* name) {
@@ -20,25 +22,6 @@ bool is_state_file(const char* name) {
 }
 
 std::string reason() { return std::strerror(errno); }
-
-// "dir/name" -> "dir/.name.XXXXXX": hidden, and not matching "*.sta", so a temporary file
-// never shows in the listing.
-std::string temporary_template(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return dir + "." + base + ".XXXXXX";
-}
-
-// The permission bits the new file should carry: those of the file it replaces, else
-// what creating it would have given (0666 less the umask).
-mode_t replacement_mode(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
 
 }  // namespace
 
@@ -72,56 +55,14 @@ void skip_line(FILE* in) {
 }
 
 FILE* open_regular_file(const std::string& path, std::string* error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = reason();
-        return nullptr;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *error = "not a regular file";
-        close(fd);
-        return nullptr;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int fd = safe_save::open_regular(path, O_RDONLY, error);
+    if (fd < 0) return nullptr;
     FILE* f = fdopen(fd, "rb");
     if (f == nullptr) {
         *error = reason();
         close(fd);
     }
     return f;
-}
-
-bool replace_file(const std::string& path, const std::function<void(FILE*)>& write,
-                  std::string* error) {
-    std::string tmp = temporary_template(path);
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) {
-        *error = reason();
-        return false;
-    }
-    FILE* f = fdopen(fd, "wb");
-    if (f == nullptr) {
-        *error = reason();
-        close(fd);
-        unlink(tmp.c_str());
-        return false;
-    }
-    write(f);
-    bool ok = std::fflush(f) == 0 && std::ferror(f) == 0;
-    ok = ok && fchmod(fd, replacement_mode(path)) == 0;
-    ok = ok && fsync(fd) == 0;  // the data is on disk before the name points at it
-    if (!ok) *error = reason();
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        *error = reason();
-    }
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        *error = reason();
-    }
-    if (!ok) unlink(tmp.c_str());
-    return ok;
 }
 
 std::string printable(const std::string& text) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 constexpr size_t kMaxStateName = 79;  // characters of a typed file name
@@ -31,13 +30,6 @@ void skip_line(FILE* in);
 // Opens `path` for reading only if it is a regular file: a FIFO or a device could block
 // the interface for ever. Null, with the reason in `error`, otherwise.
 FILE* open_regular_file(const std::string& path, std::string* error);
-
-// Writes `path` through `write` into a temporary file beside it and renames that over
-// `path` only once everything is on disk, so a failed or interrupted save leaves the
-// previous file whole. An existing file keeps its permission bits. Returns false, with
-// the reason in `error`, if any step fails (the temporary file is then removed).
-bool replace_file(const std::string& path, const std::function<void(FILE*)>& write,
-                  std::string* error);
 
 // `text` with every control byte replaced by '?'.
 std::string printable(const std::string& text);

@@ -86,8 +86,8 @@ TEST_F(Dialogue, NamesThatCannotBeOpenedAreReportedAndChangeNothing) {
     } cases[] = {
         {false, "missing.sta", "No such file or directory"},
         {false, "dir.sta", "not a regular file"},
-        {true, "nodir/x.sta", "No such file or directory"},
-        {true, "dir.sta", "Is a directory"},
+        {true, "nodir/x.sta", "the directory does not exist"},
+        {true, "dir.sta", "it is a directory"},
     };
     for (const Case& c : cases) {
         TB303 t;

@@ -1,4 +1,4 @@
-// The generation-free pieces of the dialogues: listing, name reading, safe replacement,
+// The generation-free pieces of the dialogues: listing, name reading, safe opening,
 // line editing while a name is typed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -79,37 +79,6 @@ TEST_F(StateFiles, NameReading) {
         EXPECT_EQ(rest, c.rest) << input;
         std::fclose(in);
     }
-}
-
-// A save that fails half-way leaves the previous file as it was and no temporary file.
-TEST_F(StateFiles, FailedReplaceKeepsThePreviousFile) {
-    touch("keep.sta", "previous contents");
-    std::string why;
-    const bool ok = replace_file("keep.sta", [](FILE* f) {
-        std::fputs("half a rec", f);
-        std::fgetc(f);  // reading a write-only stream: the stream's error flag is set
-    }, &why);
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(why.empty());
-    EXPECT_EQ(contents("keep.sta"), "previous contents");
-    EXPECT_EQ(entries(), 1);
-}
-
-TEST_F(StateFiles, ReplaceKeepsPermissionsAndCreatesWithTheUmask) {
-    touch("shared.sta");
-    chmod("shared.sta", 0640);
-    std::string why;
-    ASSERT_TRUE(replace_file("shared.sta", [](FILE* f) { std::fputs("new", f); }, &why)) << why;
-    EXPECT_EQ(contents("shared.sta"), "new");
-    struct stat st {};
-    stat("shared.sta", &st);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-
-    const mode_t old_mask = umask(027);
-    ASSERT_TRUE(replace_file("fresh.sta", [](FILE* f) { std::fputs("x", f); }, &why)) << why;
-    umask(old_mask);
-    stat("fresh.sta", &st);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(StateFiles, OnlyRegularFilesAreOpenedForReading) {

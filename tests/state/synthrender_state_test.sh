@@ -45,6 +45,15 @@ refused() {
 refused "missing state" --state "$work/missing.sta"
 refused "state is a directory" --state "$work"
 refused "save into a missing directory" --save "$work/nodir/x.sta"
+mkfifo "$work/pipe.sta"
+refused "save into a pipe" --save "$work/pipe.sta"  # refused at once: no reader awaited
+[ -p "$work/pipe.sta" ] || fail "the pipe was replaced"
+
+# A saved link stays a link and its target receives the record.
+ln -s b.sta "$work/link.sta"
+"$render" --kind OSC --frames 0 -o "$work/x.wav" --save "$work/link.sta" || fail "save through a link"
+[ -L "$work/link.sta" ] || fail "the link was replaced"
+[ "$(size "$work/b.sta")" = 1232 ] || fail "the link's target was not written"
 
 [ $fails = 0 ] && echo "synthrender state files: all checks passed"
 exit $((fails > 0))

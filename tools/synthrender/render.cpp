@@ -12,6 +12,7 @@
 #include "engine/fields.h"
 #include "engine/instrument.h"
 #include "engine/notices.h"
+#include "engine/safe_save.h"
 #include "field_path.h"
 #include "wav.h"
 
@@ -96,13 +97,9 @@ void load_record(INSTRUMENT& instrument, const std::string& path) {
 }
 
 void save_record(INSTRUMENT& instrument, const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
-        throw synthrender::UsageError{"cannot write state file '" + path + "': " + std::strerror(errno)};
-    instrument.save_state(f);
-    const bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed)
-        throw synthrender::UsageError{"cannot write state file '" + path + "'"};
+    std::string why;
+    if (!safe_save::save(path, [&instrument](FILE* f) { instrument.save_state(f); }, &why))
+        throw synthrender::UsageError{"cannot write state file '" + path + "': " + why};
 }
 
 }  // namespace
