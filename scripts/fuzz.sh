@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${FUZZ_SECONDS:-20}
-CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DSYNTH_FUZZ=ON \
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DSYNTH_FUZZ=ON -DSYNTH_WERROR=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 found=0

@@ -11,7 +11,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 build() {  # build DIR CMAKE-ARGS...
     local dir=$1; shift
-    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DSYNTH_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
 

@@ -18,13 +18,12 @@ namespace SYNTH_NS {
 enum class Kind { Osc, Tb303, Tb808 };
 constexpr Kind kKinds[] = {Kind::Osc, Kind::Tb303, Kind::Tb808};
 
+// Never null: with a null path GCC 12 at -O3 follows it into the callers' first store
+// through the pointer and reports a false -Wstringop-overflow.
 inline std::unique_ptr<INSTRUMENT> make(Kind k) {
-    switch (k) {
-        case Kind::Osc: return std::make_unique<OSC>();
-        case Kind::Tb303: return std::make_unique<TB303>();
-        case Kind::Tb808: return std::make_unique<TB808>();
-    }
-    return nullptr;
+    if (k == Kind::Osc) return std::make_unique<OSC>();
+    if (k == Kind::Tb303) return std::make_unique<TB303>();
+    return std::make_unique<TB808>();
 }
 
 inline std::vector<uint8_t> save_bytes(INSTRUMENT& inst) {
