@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "audio/fsound.h"
-#include "console/terminal.h"
+#include "platform/terminal.h"
 
 namespace {
 

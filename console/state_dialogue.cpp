@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/line_mode.h"
+#include "platform/line_mode.h"
 #include "console/screen.h"
 #include "console/state_files.h"
 #include "engine/safe_save.h"

@@ -13,8 +13,8 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/status_screen.h"
-#include "console/terminal.h"
 #include "engine/instrument.h"
+#include "platform/terminal.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "audio/fsound.h"
 #include "audio/setup.h"
-#include "console/terminal.h"
+#include "platform/terminal.h"
 
 namespace {
 

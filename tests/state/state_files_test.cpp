@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/line_mode.h"
+#include "platform/line_mode.h"
 #include "console/state_files.h"
 #include "temp_dir.h"
 
