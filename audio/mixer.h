@@ -14,16 +14,12 @@
 
 #include "audio/backend.h"
 #include "audio/fsound_stream.h"
+#include "audio/mix.h"
 #include "audio/pacer.h"
 
 namespace fsound {
 
 constexpr int kMixerPriority = 10;  // SCHED_FIFO priority of the mixing thread, when allowed
-
-// acc[i] += block[i] for `samples` samples (the mix is summed in 32 bits).
-void accumulate(int32_t* acc, const int16_t* block, int samples);
-// out[i] = acc[i] clamped to -32768 .. 32767.
-void saturate(const int32_t* acc, int16_t* out, int samples);
 
 class Mixer {
 public:

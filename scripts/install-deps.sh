@@ -12,4 +12,4 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends 
   libsdl1.2-dev libsdl-image1.2-dev libfreetype-dev libglu1-mesa-dev libgl-dev fonts-dejavu-core \
   libcairo2-dev \
   libasound2-dev libpulse-dev pulseaudio pulseaudio-utils alsa-utils libasound2-plugins sox \
-  xvfb xauth xdotool x11-apps x11-utils imagemagick tmux procps python3
+  xvfb xauth xdotool x11-apps x11-utils imagemagick tmux procps python3 time

@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # synthrender as a user runs it: files written, notices printed, bad input refused.
 set -uo pipefail
-render=$SYNTH_BUILD/run/synthrender
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+source "$(dirname "$0")/common.sh"
 
 size() { stat -c %s "$1"; }
 # sample N of a WAV (left channel), as a signed integer
@@ -31,6 +27,25 @@ echo "$out" | grep -A1 ' 1 ' | tr '\n' '|' | grep -q '^39791 1 0_BEEP_0|39791 0 
 [ "$(echo "$out" | wc -l)" = 9 ] || fail "notice count $(echo "$out" | wc -l)"
 [ -z "$("$render" --kind TB808 --notices -o "$work/e.wav")" ] || fail "console generation posts notices"
 
+# Streaming: to a pipe the header states the largest sizes (a reader cannot be told
+# later); to standard output redirected to a file it gets the real ones; the frames are
+# those of a file render either way.
+"$render" --kind OSC --set Power=1 --frames 1001 --block 100 -o "$work/f.wav" || fail "file render"
+"$render" --kind OSC --set Power=1 --frames 1001 --block 100 -o - | cat >"$work/p.wav"
+[ "$($check sizes "$work/p.wav")" = "4294967292 4294967256" ] || fail "pipe sizes $($check sizes "$work/p.wav")"
+$check same "$work/f.wav" "$work/p.wav" || fail "piped frames differ"
+"$render" --kind OSC --set Power=1 --frames 1001 --block 100 -o - >"$work/r.wav"
+cmp -s "$work/f.wav" "$work/r.wav" || fail "redirected file differs: $($check sizes "$work/r.wav")"
+
+"$render" --kind OSC --notices -o - 2>"$work/err" >"$work/out"
+[ $? = 2 ] && [ ! -s "$work/out" ] || fail "notices into the piped WAV: $(cat "$work/err")"
+
+# An output that cannot be written: one line naming it, status 1.
+"$render" --kind OSC -o /dev/full 2>"$work/err"
+[ $? = 1 ] && grep -q "/dev/full" "$work/err" || fail "full device: $(cat "$work/err")"
+"$render" --kind OSC -o "$work/nodir/x.wav" 2>"$work/err"
+[ $? = 1 ] && grep -q "nodir" "$work/err" || fail "missing directory: $(cat "$work/err")"
+
 # Bad input: one line on stderr, status 2, no output file.
 bad() {
     local what=$1; shift
@@ -54,6 +69,6 @@ bad "text field" --kind OSC --set kind_name=x
 bad "bad bpm" --kind OSC --bpm fast
 bad "bad block" --kind OSC --block 2
 bad "unknown option" --kind OSC --loud
+bad "longer than a WAV holds" --kind OSC --frames 1073741815
 
-[ $fails = 0 ] && echo "synthrender: all checks passed"
-exit $((fails > 0))
+finish "synthrender"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "wav.h"
+
 namespace synthrender {
 
 bool parse_int(const std::string& text, long min, long max, long* out) {
@@ -44,11 +46,26 @@ long int_value(int argc, char** argv, int* i, long min, long max) {
     return v;
 }
 
-void check(const Options& o) {
-    if (o.kind.empty()) throw UsageError{"--kind is required (OSC, TB303 or TB808)"};
+void check_instrument_choice(const Options& o) {
+    if (o.rack) {
+        if (!o.kind.empty()) throw UsageError{"--kind and --rack exclude each other"};
+        if (!o.sets.empty()) throw UsageError{"--set takes one instrument: use --kind, or --state with --rack"};
+        if (!o.save.empty()) throw UsageError{"--save takes one instrument: use --kind"};
+        return;
+    }
+    if (o.kind.empty()) throw UsageError{"--kind (OSC, TB303 or TB808) or --rack is required"};
     if (o.kind != "OSC" && o.kind != "TB303" && o.kind != "TB808")
         throw UsageError{"unknown kind '" + o.kind + "' (OSC, TB303 or TB808)"};
+    if (o.states.size() > 1) throw UsageError{"--state is given once for one instrument"};
+    if (!o.stems.empty()) throw UsageError{"--stems needs --rack"};
+}
+
+void check(const Options& o) {
+    check_instrument_choice(o);
     if (o.out.empty()) throw UsageError{"-o OUT.wav is required"};
+    // Standard output carries the WAV: text there would corrupt it.
+    if (o.out == "-" && (o.notices || o.status))
+        throw UsageError{"--notices and --status print on standard output: not with -o -"};
 }
 
 }  // namespace
@@ -59,6 +76,10 @@ Options parse_options(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--kind") {
             o.kind = value_of(argc, argv, &i);
+        } else if (a == "--rack") {
+            o.rack = true;
+        } else if (a == "--stems") {
+            o.stems = value_of(argc, argv, &i);
         } else if (a == "--desk") {
             o.desk = true;
         } else if (a == "--bpm") {
@@ -70,7 +91,10 @@ Options parse_options(int argc, char** argv) {
                 throw UsageError{"--set needs FIELD=VALUE, got '" + s + "'"};
             o.sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
         } else if (a == "--frames") {
-            o.frames = int_value(argc, argv, &i, 0, 1L << 31);
+            o.frames = int_value(argc, argv, &i, 0, LONG_MAX);
+            if (o.frames > kMaxWavFrames)
+                throw UsageError{"--frames: a WAV file holds at most " + std::to_string(kMaxWavFrames) +
+                                 " frames (6.7 hours)"};
         } else if (a == "--block") {
             o.block = static_cast<int>(int_value(argc, argv, &i, 4, 1 << 24));
         } else if (a == "--notices") {
@@ -78,7 +102,7 @@ Options parse_options(int argc, char** argv) {
         } else if (a == "-o") {
             o.out = value_of(argc, argv, &i);
         } else if (a == "--state") {
-            o.state = value_of(argc, argv, &i);
+            o.states.emplace_back(value_of(argc, argv, &i));
         } else if (a == "--save") {
             o.save = value_of(argc, argv, &i);
         } else if (a == "--status") {

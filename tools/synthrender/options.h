@@ -1,6 +1,10 @@
 // Command line of synthrender, the offline renderer:
 //   synthrender --kind OSC|TB303|TB808 [--desk] [--bpm N] [--set FIELD=VALUE]...
-//               [--frames N] [--block BYTES] [--notices] -o OUT.wav
+//               [--state FILE] [--save FILE] [--frames N] [--block BYTES] [--notices]
+//               [--status] -o OUT.wav
+//   synthrender --rack [--desk] [--bpm N] [--state KIND-ID=FILE]... [--stems DIR]
+//               [--frames N] [--block BYTES] [--notices] [--status] -o OUT.wav
+// OUT.wav "-" is standard output.
 #pragma once
 
 #include <string>
@@ -11,16 +15,18 @@ namespace synthrender {
 
 struct Options {
     std::string kind;                                       // OSC, TB303 or TB808
+    bool rack = false;                                      // the five instruments, mixed
     bool desk = false;                                      // window generation instead of console
     int bpm = 133;                                          // tempo set before construction
     std::vector<std::pair<std::string, std::string>> sets;  // field writes, in order
     long frames = 44100;                                    // frames written to the WAV file
     int block = 65536;                                      // bytes per callback buffer
     bool notices = false;                                   // print "FRAME CODE TEXT" lines
-    std::string out;                                        // WAV file
-    std::string state;                                      // record loaded before the sets
-    std::string save;                                       // record saved after rendering
-    bool status = false;                                    // print the status text after rendering
+    std::string out;                                        // WAV file, "-" for standard output
+    std::vector<std::string> states;  // records loaded before the sets (rack: KIND-ID=FILE)
+    std::string save;                 // record saved after rendering
+    std::string stems;                // rack: directory for one WAV per instrument
+    bool status = false;              // print the status text after rendering
 };
 
 // Thrown for any bad input; main prints "synthrender: <what>" and exits with status 2.
