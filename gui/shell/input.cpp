@@ -7,13 +7,14 @@
 
 #include "gui/panels/panel_list.h"
 #include "gui/shell/video.h"
+#include "gui/shell/window_view.h"
 
 namespace {
 
 // Input state; lasts across calls.
 struct POINTER_STATE {
-    int x = 0, y = 0;              // current pointer position, window pixels
-    int press_x = 0, press_y = 0;  // where the left button last went down
+    int x = 0, y = 0;              // current pointer position, layout pixels
+    int press_x = 0, press_y = 0;  // where the left button last went down, window pixels
     bool left_drag = false;
     bool right_drag = false;
     SPRITE* grabbed = nullptr;     // widget under the pointer when a button went down
@@ -36,25 +37,30 @@ void post(int panel, int kind, const char* name, SPRITE* widget) {
     mark_panel_changed(panel);
 }
 
+// Moving straight from one widget onto another takes the hover from the first (its
+// label and readout go) before giving it to the second.
+void hover_to(SPRITE* w) {
+    if (w == state.hovered) return;
+    if (state.hovered != nullptr) post(state.hover_panel, 0, TOUCH_OUT, state.hovered);
+    state.hovered = w;
+    state.hover_panel = -1;
+    if (w == nullptr) return;
+    state.hover_panel = panel_under_pointer(panels, state.x, state.y);
+    w->hover = 1;
+    post(state.hover_panel, 0, TOUCH_IN, w);
+}
+
+// Hit tests and widget moves work in layout pixels; knob travel and the warp back to
+// the press point stay in window pixels, where the pointer really is.
 void motion(const SDL_MouseMotionEvent& m) {
-    state.x = m.x;
-    state.y = m.y;
-    SPRITE* w = widget_under_pointer(panels, state.x, state.y);
-    if (w != nullptr && w != state.hovered) {
-        state.hover_panel = panel_under_pointer(panels, state.x, state.y);
-        w->hover = 1;
-        post(state.hover_panel, 0, TOUCH_IN, w);
-        state.hovered = w;
-    } else if (w == nullptr && state.hovered != nullptr) {
-        post(state.hover_panel, 0, TOUCH_OUT, state.hovered);
-        state.hovered = nullptr;
-        state.hover_panel = -1;
-    }
+    state.x = window_view.layout_x(m.x);
+    state.y = window_view.layout_y(m.y);
+    hover_to(widget_under_pointer(panels, state.x, state.y));
     // One pixel of travel is one knob step; the pointer goes back to the press point,
     // so a knob turns without limit.
     if (state.left_drag && state.grabbed != nullptr &&
         text_position(state.grabbed->instance_name, "SLD_") >= 0) {
-        const int d = state.press_y - state.y;
+        const int d = state.press_y - m.y;
         if (d != 0) {
             const char* name = d > 0 ? SLD_UP : SLD_DOWN;
             for (int i = 0; i < std::abs(d); ++i) post(state.grab_panel, 0, name, state.grabbed);
@@ -70,31 +76,32 @@ void motion(const SDL_MouseMotionEvent& m) {
     }
 }
 
+// The widget under a pressed button, grabbed with the press recorded on its panel.
+SPRITE* grab_at(const SDL_MouseButtonEvent& b) {
+    state.x = window_view.layout_x(b.x);
+    state.y = window_view.layout_y(b.y);
+    SPRITE* w = widget_under_pointer(panels, state.x, state.y);
+    if (w == nullptr) return nullptr;
+    state.grabbed = w;
+    state.grab_panel = panel_under_pointer(panels, state.x, state.y);
+    return w;
+}
+
 void button_down(const SDL_MouseButtonEvent& b) {
     input_actions.show_cursor(0);
     if (b.button == SDL_BUTTON_LEFT) {
         state.left_drag = true;
-        state.x = state.press_x = b.x;
-        state.y = state.press_y = b.y;
-        SPRITE* w = widget_under_pointer(panels, state.x, state.y);
+        state.press_x = b.x;
+        state.press_y = b.y;
+        SPRITE* w = grab_at(b);
         if (w == nullptr) return;
-        const int p = panel_under_pointer(panels, state.x, state.y);
-        state.grabbed = w;
         w->pressed = 1;
-        std::printf("Cliqu\xe9 L objet %p instru %d [%s][%s]\n", static_cast<void*>(w), p,
+        std::printf("Cliqu\xe9 L objet %p instru %d [%s][%s]\n", static_cast<void*>(w), state.grab_panel,
                     w->instance_name, w->name);
-        post(p, 1, "", w);
-        state.grab_panel = p;
+        post(state.grab_panel, 1, "", w);
     } else if (b.button == SDL_BUTTON_RIGHT) {
         state.right_drag = true;
-        state.x = b.x;
-        state.y = b.y;
-        SPRITE* w = widget_under_pointer(panels, state.x, state.y);
-        if (w == nullptr) return;
-        const int p = panel_under_pointer(panels, state.x, state.y);
-        state.grabbed = w;
-        post(p, 1, "", w);
-        state.grab_panel = p;
+        if (SPRITE* w = grab_at(b)) post(state.grab_panel, 1, "", w);
     }
 }
 
@@ -117,6 +124,7 @@ void button_up() {
 }
 
 void key_down(const SDL_KeyboardEvent& k) {
+    if (key_focus != nullptr && key_focus(k)) return;
     switch (k.keysym.sym) {
     case SDLK_ESCAPE: input_actions.quit(0); break;
     case SDLK_F1: input_actions.toggle_full_screen(); break;
@@ -125,17 +133,19 @@ void key_down(const SDL_KeyboardEvent& k) {
     }
 }
 
-// A pattern notice "n_BEEP_p" shows pattern p on the panel of instrument n. The whole
-// numbers are read, so patterns from 100 up show right too. The text is released
-// whatever it says.
+// A pattern notice "n_BEEP_p" shows pattern p on the panel of instrument n; a step
+// notice "n_BEEP_s" marks a powered panel changed, so its step light follows the music
+// (an unpowered panel stays as it is). The whole numbers are read, so patterns from 100
+// up show right too. The text is released whatever it says.
 void notice(const SDL_UserEvent& u) {
     char* text = static_cast<char*>(u.data1);
-    int instrument = 0, pattern = 0;
-    if (u.code == 1 && text != nullptr && std::sscanf(text, "%d_BEEP_%d", &instrument, &pattern) == 2 &&
-        pattern >= 0) {
+    int instrument = 0, value = 0;
+    if (text != nullptr && std::sscanf(text, "%d_BEEP_%d", &instrument, &value) == 2 && value >= 0) {
         const int p = find_panel_by_instrument(panels, instrument);
-        if (p >= 0) {
-            panels[static_cast<size_t>(p)]->show_pattern(pattern);
+        if (p >= 0 && u.code == 1) {
+            panels[static_cast<size_t>(p)]->show_pattern(value);
+            mark_panel_changed(p);
+        } else if (p >= 0 && u.code == 0 && panels[static_cast<size_t>(p)]->Power == 1) {
             mark_panel_changed(p);
         }
     }
@@ -146,7 +156,10 @@ void resize(const SDL_ResizeEvent& r) {
     if (input_actions.resize(r.w, r.h) == 0) {
         std::fprintf(stderr, "Could not get a surface after resize: %s\n", SDL_GetError());
         input_actions.quit(1);
+        return;
     }
+    set_window_size(r.w, r.h);
+    window_exposed = true;
 }
 
 // The real window actions.
@@ -171,6 +184,8 @@ INPUT_ACTIONS input_actions = {sdl_show_cursor, sdl_warp, quit_program, sdl_togg
                                sdl_resize, dump_all_layouts};
 std::vector<int> changed_panels;
 bool close_requested = false;
+bool window_exposed = false;
+KeyFocus key_focus = nullptr;
 
 void mark_panel_changed(int index) {
     for (int i : changed_panels)
@@ -182,6 +197,9 @@ void reset_input_state() {
     state = POINTER_STATE{};
     changed_panels.clear();
     close_requested = false;
+    window_exposed = false;
+    key_focus = nullptr;
+    set_window_size(WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
 int handle_input() {
@@ -201,6 +219,7 @@ void handle_event(const SDL_Event& e) {
     case SDL_KEYDOWN: key_down(e.key); break;
     case SDL_VIDEORESIZE: resize(e.resize); break;
     case SDL_USEREVENT: notice(e.user); break;
+    case SDL_VIDEOEXPOSE: window_exposed = true; break;
     // A close request ends the main loop, which then closes the streams and the library.
     case SDL_QUIT: close_requested = true; break;
     default: break;  // activation, window-manager events and the rest change nothing

@@ -1,7 +1,8 @@
 // Pointer input of synthdesk: one window event per call becomes PANEL_EVENT records
 // posted to the panel concerned (hover, clicks, knob drags), widget moves with the right
 // button, keys (Escape quits, F1 full screen, F2 layout dump), window resizes, and the
-// pattern notices that the instruments post from the audio thread.
+// pattern and step notices that the instruments post from the audio thread. Pointer
+// positions are scaled from the window to the 800 x 625 layout (window_view.h).
 //
 // After each call, changed_panels holds the indexes (in `panels`) of the panels that
 // must handle their queue and be redrawn, in the order they were marked.
@@ -24,11 +25,19 @@ struct INPUT_ACTIONS {
 };
 extern INPUT_ACTIONS input_actions;
 
+// Keys go first to the focus when one is set (a name box while it is open): it returns
+// true when it used the key, which then does nothing else (so Escape closes the box
+// instead of quitting). Typed characters are in key.keysym.unicode (start-up enables
+// SDL's translation). It may mark panels changed.
+using KeyFocus = bool (*)(const SDL_KeyboardEvent& key);
+extern KeyFocus key_focus;
+
 extern std::vector<int> changed_panels;  // panels the last event changed, no repeats
 extern bool close_requested;             // set by a window-close request (SDL_QUIT)
+extern bool window_exposed;              // set by a resize or an exposure: show the frame again
 
 int handle_input();                      // takes at most one event: 0 if none was waiting
 void handle_event(const SDL_Event& e);   // acts on one event (handle_input's body)
 void mark_panel_changed(int index);      // appends index unless it is there already
-void reset_input_state();                // no drag, grab or hover; pointer at (0, 0)
+void reset_input_state();                // no drag, grab, hover or key focus; pointer at (0, 0)
 

@@ -1,11 +1,13 @@
 // Pointer input on SDL events built by the test, with the window actions recorded:
-// hover, clicks, knob drags with pointer warp, right-button moves, keys, resizes,
-// pattern notices and the close request.
+// hover (with the hand-over from one widget to the next), clicks, knob drags with
+// pointer warp, right-button moves, keys, resizes with pointer scaling, pattern and
+// step notices, the key focus and the close request.
 #include <cstdlib>
 #include <cstring>
 
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb808_gui.h"
+#include "gui/shell/frame_pacer.h"
 #include "gui/shell/input.h"
 #include "panel_fixture.h"
 
@@ -144,6 +146,81 @@ TEST_F(PointerInput, HoverInOnlyOnEnteringAndOutOnLeaving) {
     EXPECT_EQ(changed_panels, std::vector<int>{1});
 }
 
+TEST_F(PointerInput, MovingStraightOntoAnotherWidgetTakesTheHoverFromTheFirst) {
+    SPRITE* a = widget(*top, "SLD_2_BASE");
+    SPRITE* b = widget(*top, "SLD_1_BASE");
+    SPRITE* c = widget(*bottom, "SLD_2_BASE");
+    motion(int(a->x), int(a->y));
+    motion(int(b->x), int(b->y));  // same panel
+    EXPECT_EQ(count(top, 0, TOUCH_OUT), 1);
+    EXPECT_EQ(changed_panels, std::vector<int>{1});
+    motion(int(c->x), int(c->y));  // into the other panel: both bands are drawn again
+    EXPECT_EQ(count(top, 0, TOUCH_OUT), 2);
+    EXPECT_EQ(count(bottom, 0, TOUCH_IN), 1);
+    EXPECT_EQ(changed_panels, (std::vector<int>{1, 0}));
+    top->handle_events();
+    bottom->handle_events();
+    EXPECT_EQ(a->hover, 0);
+    EXPECT_EQ(b->hover, 0);
+    EXPECT_EQ(c->hover, 1);
+}
+
+// A sweep down the window over every widget of both panels leaves at most the last
+// widget hovered.
+TEST_F(PointerInput, SweepingAcrossPanelsLeavesNoHoverBehind) {
+    for (int y = 0; y < 250; y += 3)
+        for (int x = 0; x < 800; x += 7) motion(x, y);
+    motion(200, 700);  // off every band
+    top->handle_events();
+    bottom->handle_events();
+    for (INSTRUMENT_GUI* p : {static_cast<INSTRUMENT_GUI*>(top), static_cast<INSTRUMENT_GUI*>(bottom)})
+        for (SPRITE* w : p->widgets) EXPECT_EQ(w->hover, 0) << w->instance_name;
+}
+
+// After a resize the layout is stretched over the window: a pointer on a control as
+// drawn reaches it, and knob travel and the warp stay in window pixels.
+TEST_F(PointerInput, AfterAResizePointerPositionsAreScaledToTheLayout) {
+    SDL_Event r{};
+    r.type = SDL_VIDEORESIZE;
+    r.resize.w = 640;
+    r.resize.h = 500;
+    send(r);
+    EXPECT_TRUE(window_exposed);
+    SPRITE* power = widget(*top, "BUTTON_TOGGLE_POWER");
+    const int px = int(power->x * 0.8f) + 1, py = int(power->y * 0.8f) + 1;
+    press(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, px, py);
+    press(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, px, py);
+    top->Power = 1;
+    top->handle_events();
+    EXPECT_EQ(top->Power, 0);
+
+    SPRITE* knob = widget(*bottom, "SLD_1_BASE");
+    const int kx = int(knob->x * 0.8f) + 1, ky = int(knob->y * 0.8f) + 1;
+    press(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, kx, ky);
+    EXPECT_EQ(knob->pressed, 1);
+    motion(kx, ky - 4);
+    EXPECT_EQ(count(bottom, 0, SLD_UP), 4);
+    EXPECT_EQ(rec.warp_x, kx);
+    EXPECT_EQ(rec.warp_y, ky);
+}
+
+TEST_F(PointerInput, KeysGoToTheKeyFocusFirst) {
+    static int taken = 0;
+    taken = 0;
+    key_focus = [](const SDL_KeyboardEvent& k) {
+        ++taken;
+        return k.keysym.sym == SDLK_ESCAPE;  // takes Escape only
+    };
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(rec.quit_status, -100);  // the focus took it: no quit
+    key(SDLK_F2);
+    EXPECT_EQ(rec.dumps, 1);  // not taken: the usual handling
+    EXPECT_EQ(taken, 2);
+    key_focus = nullptr;
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(rec.quit_status, 0);
+}
+
 TEST_F(PointerInput, RightDragMovesAWidgetOnAFourPixelGrid) {
     SPRITE* knob = widget(*top, "SLD_2_BASE");
     press(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, int(knob->x), int(knob->y));
@@ -188,10 +265,35 @@ SDL_Event notice(int code, const char* text) {
     return e;
 }
 
+TEST_F(PointerInput, StepNoticesMarkPoweredPanelsOnly) {
+    const std::string text = std::to_string(top->id.get()) + "_BEEP_3";
+    top->Power = 0;
+    send(notice(0, text.c_str()));
+    EXPECT_TRUE(changed_panels.empty());
+    top->Power = 1;
+    send(notice(0, text.c_str()));
+    EXPECT_EQ(changed_panels, std::vector<int>{1});
+}
+
+// Notices of both panels arriving between two frames, as the main loop gathers them:
+// the next frame draws each panel once.
+TEST_F(PointerInput, ManyNoticesBetweenFramesDrawEachPanelOnce) {
+    FRAME_PACER pacer;
+    pacer.take(1000);
+    top->Power = bottom->Power = 1;
+    for (int step = 1; step <= 6; ++step)
+        for (INSTRUMENT_GUI* p : {static_cast<INSTRUMENT_GUI*>(bottom), static_cast<INSTRUMENT_GUI*>(top)}) {
+            const std::string text = std::to_string(p->id.get()) + "_BEEP_" + std::to_string(step);
+            send(notice(step == 6 ? 1 : 0, text.c_str()));
+            for (int index : changed_panels) pacer.mark(index);
+        }
+    EXPECT_FALSE(pacer.due(1010));
+    EXPECT_EQ(pacer.take(1016), (std::vector<int>{0, 1}));
+    EXPECT_EQ(pacer.wait_ms(1016), -1);
+}
+
 TEST_F(PointerInput, PatternNoticesShowThePatternOnTheirPanel) {
     const std::string text = std::to_string(top->id.get()) + "_BEEP_12";
-    send(notice(0, text.c_str()));  // a step notice changes nothing
-    EXPECT_TRUE(changed_panels.empty());
     send(notice(1, text.c_str()));
     EXPECT_EQ(changed_panels, std::vector<int>{1});
     EXPECT_STREQ(widget(*top, "BUTTON_PATTERN_5")->name, "BUTTON_PATTERN_ON");
