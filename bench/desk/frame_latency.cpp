@@ -1,7 +1,9 @@
 // Time from a pointer event to the frame that shows it, measured in the window program's
 // own loop: the five panels on a real window (no sound), a motion event pushed onto
-// SDL's queue, then the turn that takes it, the panel's handle_events and refresh, and
-// the buffer swap (glFinish, so the frame is really drawn). Run from the run directory
+// SDL's queue, then the turn that takes it and the program's frame (the panel's
+// handle_events and refresh into the rack, the rack to the window, the buffer swap;
+// glFinish, so the frame is really drawn). Events come one at a time, further apart
+// than the frame cap, so the cap never delays them. Run from the run directory
 // on a display: DISPLAY=:N ./desk_frame_latency [events]
 #define NO_SDL_GLEXT
 #include <GL/gl.h>
@@ -17,15 +19,20 @@
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
+#include "gui/shell/desk_frame.h"
 #include "gui/shell/gl_canvas.h"
+#include "gui/shell/heap_tuning.h"
 #include "gui/shell/input.h"
+#include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
 
 using Clock = std::chrono::steady_clock;
 
 int main(int argc, char** argv) {
     const int events = argc > 1 ? std::atoi(argv[1]) : 400;
+    keep_frame_buffers_in_heap();
     if (init_video() == 0) return 1;
+    std::printf("off-screen rack: %s\n", init_rack_frame() ? "yes" : "no (whole redraws)");
     panels = {new TB808_GUI("303_2", 0, 500, 1), new TB303_GUI("808_2", 0, 375, 3),
               new OSC_GUI("OSC_1", 0, 250, 4), new TB808_GUI("303_1", 0, 0, 0),
               new TB303_GUI("808_1", 0, 125, 1)};
@@ -45,13 +52,7 @@ int main(int argc, char** argv) {
         SDL_PushEvent(&e);
         while (handle_input() == 0) SDL_Delay(1);  // the main loop's turn
         if (changed_panels.empty()) continue;
-        begin_2d(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
-        for (int index : changed_panels) {
-            panels[static_cast<size_t>(index)]->handle_events();
-            panels[static_cast<size_t>(index)]->refresh();
-        }
-        end_2d();
-        show_frame();
+        draw_frame(changed_panels);
         glFinish();
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }

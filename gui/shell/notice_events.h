@@ -6,5 +6,5 @@
 void install_notice_events();
 
 // The hook itself (audio thread). A full event queue refuses the event: its text is
-// freed and the notice dropped.
+// freed and the notice dropped. A notice taken wakes the main loop if it sleeps.
 void post_notice_event(int code, char* text, int frame, void* context);

@@ -1,11 +1,14 @@
 // synthdesk: the rack in a window. After the audio menus on the console it opens the
 // window, builds the five panels stacked in 125-pixel bands, starts one stream per
-// instrument, draws everything once, then handles one window event per turn and
-// redraws the panels that the event changed.
+// instrument, draws everything once, then takes the window's events as they come and
+// draws the panels they changed, at most about 60 frames a second, sleeping while
+// nothing happens.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "audio/options.h"
 #include "audio/streams.h"
@@ -14,37 +17,52 @@
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
+#include "gui/shell/desk_frame.h"
+#include "gui/shell/event_wait.h"
+#include "gui/shell/frame_pacer.h"
 #include "gui/shell/gl_canvas.h"
+#include "gui/shell/heap_tuning.h"
 #include "gui/shell/input.h"
+#include "gui/shell/light_watch.h"
 #include "gui/shell/notice_events.h"
+#include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
 
 namespace {
 
 SPRITE* sprite_1 = nullptr;  // "SPR1": built at start-up like the original rack; unused
 GL_CANVAS gl_canvas;
+FRAME_PACER pacer;
+LIGHT_WATCH lights;
 
-void begin_frame() { begin_2d(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT); }
-void end_frame() {
-    end_2d();
-    show_frame();
+// Takes every waiting event, gathering the panels they change.
+void take_events() {
+    while (!close_requested && handle_input() == 1) {
+        for (int index : changed_panels) pacer.mark(index);
+        if (window_exposed) pacer.request_frame();
+        window_exposed = false;
+    }
 }
 
-// Nothing is cleared: each redraw paints the changed panels over the frame, and a
-// panel covers its own band.
-void redraw_changed() {
-    begin_frame();
-    for (int index : changed_panels) {
-        INSTRUMENT_GUI* p = panels[static_cast<size_t>(index)];
-        p->handle_events();
-        p->refresh();
-    }
-    end_frame();
+void show_next_frame() {
+    const std::vector<int> changed = pacer.take(SDL_GetTicks());
+    for (int index : changed) lights.drawn(index, *panels[static_cast<size_t>(index)]);
+    draw_frame(changed);
+}
+
+// While an instrument is powered the loop looks at the lights every frame; otherwise it
+// sleeps until an event or a notice comes.
+int wait_limit(Uint32 now) {
+    const int frame = pacer.wait_ms(now);
+    if (!LIGHT_WATCH::any_powered(panels)) return frame;
+    const int tick = static_cast<int>(FRAME_PACER::FRAME_MS);
+    return frame < 0 ? tick : std::min(frame, tick);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    keep_frame_buffers_in_heap();
     const options::Options chosen = options::options_or_exit("synthdesk", argc, argv);
     // Progress lines leave at once, even into a pipe or a log file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -61,6 +79,9 @@ int main(int argc, char** argv) {
         std::exit(-1);
     }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_EnableUNICODE(1);  // typed characters for the name box
+    init_rack_frame();
+    init_event_wait();
     sprite_1 = new SPRITE("SPR1", 1, 1, 0, 0, 0, 1.0f, 0, 0);
 
     // The names are the original rack's: "303_n" are drum panels, "808_n" bass lines.
@@ -84,20 +105,17 @@ int main(int argc, char** argv) {
     desk::play_stream(4, osc_1);
 
     set_panel_canvas(&gl_canvas);
-    begin_frame();
-    for (INSTRUMENT_GUI* p : panels) p->refresh();
-    end_frame();
+    draw_all_panels();
 
-    // One event per turn. With none waiting the loop sleeps a millisecond instead of
-    // polling flat out, so an idle window costs almost no processor time while an
-    // event still waits at most about 1 ms.
     while (!close_requested) {
-        const int took = handle_input();
-        if (took == 0) {
-            SDL_Delay(1);
-            continue;
+        take_events();
+        for (int index : lights.stale(panels)) pacer.mark(index);
+        const Uint32 now = SDL_GetTicks();
+        if (pacer.due(now)) {
+            show_next_frame();
+            continue;  // the swap may have read new events off the X connection
         }
-        if (!changed_panels.empty()) redraw_changed();
+        if (!close_requested) wait_for_events(wait_limit(now));
     }
 
     desk::set_notice_hook(nullptr, nullptr);

@@ -1,0 +1,26 @@
+// The step and pattern lights of panels that get no step notices (the bass lines post
+// only pattern notices) still follow the music: at each frame tick the step and
+// pattern of every powered panel are compared with those of its last drawing, and the
+// panels whose lights are out of date are marked. Reading the two 32-bit fields while
+// the audio thread writes them is safe; a value one step old only shows a frame late.
+// GL-free; main thread only.
+#pragma once
+
+#include <vector>
+
+#include "gui/panels/instrument_gui.h"
+
+class LIGHT_WATCH {
+public:
+    void drawn(int index, const INSTRUMENT_GUI& p);  // p at index is being drawn now
+    // Indexes of the powered panels whose step or pattern moved since their drawing.
+    std::vector<int> stale(const std::vector<INSTRUMENT_GUI*>& panels) const;
+    static bool any_powered(const std::vector<INSTRUMENT_GUI*>& panels);
+
+private:
+    struct SEEN {
+        int step = -1;
+        int pattern = -1;
+    };
+    std::vector<SEEN> seen_;  // by panel index
+};

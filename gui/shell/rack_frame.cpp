@@ -1,0 +1,182 @@
+// The off-screen rack: a framebuffer object with one texture, drawn to the window as one
+// stretched quad. GL 3.0 framebuffer objects or the EXT extension, looked up at run time.
+#define NO_SDL_GLEXT
+#include "gui/shell/rack_frame.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "gui/shell/video.h"
+#include "gui/shell/window_view.h"
+#include "gui/toolkit/sprite.h"
+
+namespace {
+
+constexpr int TEXTURE_SIZE = 1024;  // power of two holding 800 x 625, for any GL
+constexpr int BAND_HEIGHT = 125;    // each panel's band
+
+struct FBO_CALLS {
+    PFNGLGENFRAMEBUFFERSPROC gen = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bind = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC attach = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blit = nullptr;  // GL 3.0 / ARB only; else a textured quad
+};
+FBO_CALLS fbo_calls;
+GLuint rack_fbo = 0;
+GLuint rack_texture = 0;
+bool kept = false;
+bool dirty_back_buffer = false;
+
+bool switch_on(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && std::strcmp(v, "1") == 0;
+}
+
+bool has_extension(const char* name) {
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return all != nullptr && std::strstr(all, name) != nullptr;
+}
+
+template <class F>
+F lookup(const char* core, const char* ext, bool core_ok) {
+    return reinterpret_cast<F>(SDL_GL_GetProcAddress(core_ok ? core : ext));
+}
+
+// Core names from GL 3.0 or ARB_framebuffer_object; the EXT names otherwise.
+bool load_fbo_calls() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool core = (version != nullptr && std::atoi(version) >= 3) ||
+                      has_extension("GL_ARB_framebuffer_object");
+    if (!core && !has_extension("GL_EXT_framebuffer_object")) return false;
+    fbo_calls.gen = lookup<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers", "glGenFramebuffersEXT", core);
+    fbo_calls.bind = lookup<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer", "glBindFramebufferEXT", core);
+    fbo_calls.attach = lookup<PFNGLFRAMEBUFFERTEXTURE2DPROC>("glFramebufferTexture2D",
+                                                             "glFramebufferTexture2DEXT", core);
+    fbo_calls.status = lookup<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus",
+                                                               "glCheckFramebufferStatusEXT", core);
+    if (core) fbo_calls.blit = lookup<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer", "", core);
+    return fbo_calls.gen && fbo_calls.bind && fbo_calls.attach && fbo_calls.status;
+}
+
+bool make_rack() {
+    glGenTextures(1, &rack_texture);
+    glBindTexture(GL_TEXTURE_2D, rack_texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, TEXTURE_SIZE, TEXTURE_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    fbo_calls.gen(1, &rack_fbo);
+    fbo_calls.bind(GL_FRAMEBUFFER, rack_fbo);
+    fbo_calls.attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rack_texture, 0);
+    const bool complete = fbo_calls.status(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) glClear(GL_COLOR_BUFFER_BIT);
+    fbo_calls.bind(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+// The window's own back buffer in layout units: the 2-D frame stretches over it.
+void use_window() {
+    glViewport(0, 0, window_view.width, window_view.height);
+}
+
+// The rack texture as one quad over the whole window; texture row 0 is the bottom row.
+void draw_rack_texture() {
+    const float s = static_cast<float>(WINDOW_WIDTH) / TEXTURE_SIZE;
+    const float t = static_cast<float>(WINDOW_HEIGHT) / TEXTURE_SIZE;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, rack_texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0), glVertex2f(0, 0);
+    glTexCoord2f(s, 0), glVertex2f(1, 0);
+    glTexCoord2f(s, t), glVertex2f(1, 1);
+    glTexCoord2f(0, t), glVertex2f(0, 1);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+// A blit copies the rack without running it through the texturing stage: software
+// drivers copy rows when the sizes match. Nearest at 1:1 keeps pixels exact.
+void blit_rack() {
+    const bool same = window_view.width == WINDOW_WIDTH && window_view.height == WINDOW_HEIGHT;
+    fbo_calls.bind(GL_READ_FRAMEBUFFER, rack_fbo);
+    fbo_calls.blit(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, 0, 0, window_view.width, window_view.height,
+                   GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    fbo_calls.bind(GL_READ_FRAMEBUFFER, 0);
+}
+
+// What a page-flipping driver may leave behind, made visible.
+void dirty_the_back_buffer() {
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+}
+
+}  // namespace
+
+bool init_rack_frame() {
+    dirty_back_buffer = switch_on("SYNTHDESK_DIRTY_BACK_BUFFER");
+    kept = !switch_on("SYNTHDESK_WHOLE_REDRAW") && load_fbo_calls() && make_rack();
+    return kept;
+}
+
+bool rack_is_kept() { return kept; }
+
+void begin_rack() {
+    if (kept) {
+        fbo_calls.bind(GL_FRAMEBUFFER, rack_fbo);
+        glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
+    } else {
+        use_window();
+        glClear(GL_COLOR_BUFFER_BIT);  // whatever a band leaves uncovered is black, not old
+    }
+    glEnable(GL_SCISSOR_TEST);
+    begin_2d(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
+}
+
+// Scissor boxes count rows up from the bottom of the target in its own pixels.
+void begin_band(float top) {
+    const int row = static_cast<int>(top);
+    if (kept) {
+        glScissor(0, WINDOW_HEIGHT - row - BAND_HEIGHT, WINDOW_WIDTH, BAND_HEIGHT);
+        return;
+    }
+    const int bottom = window_view.window_y(row + BAND_HEIGHT);
+    glScissor(0, window_view.height - bottom, window_view.width, bottom - window_view.window_y(row));
+}
+
+void end_rack() {
+    end_2d();
+    glDisable(GL_SCISSOR_TEST);
+    if (kept) fbo_calls.bind(GL_FRAMEBUFFER, 0);
+    use_window();
+}
+
+void present_rack() {
+    if (kept && fbo_calls.blit != nullptr) {
+        blit_rack();
+    } else if (kept) {
+        draw_rack_texture();
+    }
+    show_frame();
+    if (dirty_back_buffer) dirty_the_back_buffer();
+}
