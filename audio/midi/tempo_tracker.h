@@ -4,8 +4,8 @@
 // of the last 24 pulse intervals (one beat), so timestamp jitter of J frames moves it by at
 // most 2J / 24 frames per pulse, and a new steady tempo is followed exactly after one beat.
 // An interval more than 20 % away from the mean is held back as an outlier (a lost or
-// doubled pulse); a second outlier in a row is a real tempo change and starts the window
-// again from that interval. The clock counts as stopped when no pulse came for the
+// doubled pulse); a second outlier in a row within 20 % of the first is a real tempo
+// change and starts the window again from the two. The clock counts as stopped when no pulse came for the
 // longer of 4 pulse intervals and `timeout_frames` (0.25 s by default).
 //
 // Frames are an absolute counter that may wrap (differences are taken modulo 2^32).
@@ -21,6 +21,7 @@ public:
     static constexpr int kPulsesPerStep = 6;
     static constexpr int kWindow = 24;
 
+    // timeout_frames: a quarter of a second at the server's rate is a good choice.
     explicit TempoTracker(uint32_t timeout_frames = 11025) : timeout_(timeout_frames) {}
 
     void pulse(uint32_t frame);       // one clock pulse (F8) at this absolute frame
@@ -31,6 +32,8 @@ public:
 
 private:
     double mean_interval() const;
+    uint32_t timeout() const;  // frames without a pulse after which the clock has stopped
+    void add(double interval);
     void restart_window(double interval);
 
     uint32_t timeout_;
@@ -39,7 +42,7 @@ private:
     double intervals_[kWindow] = {};
     int count_ = 0;           // intervals in the window (up to kWindow)
     int next_ = 0;            // where the next interval goes
-    bool outlier_ = false;    // the previous interval was held back
+    double outlier_ = 0.0;    // the previous interval, held back as an outlier; 0 none
 };
 
 }  // namespace midi
