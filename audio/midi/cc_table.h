@@ -1,12 +1,15 @@
-// Control Change: one table row per knob and switch of each instrument kind, giving its
-// controller number, what it sets and over which range. The same rows drive the process
-// callback (apply_cc) and the --help-midi and README tables, so they cannot disagree.
-// Built once per generation (midi_term, midi_desk): the desk generation has more controls.
+// Control Change: one table row per knob and switch, giving its controller number, what it
+// sets and over which range. The same rows drive the process callback (apply_cc) and the
+// --help-midi and README tables, so they cannot disagree. Built once per generation
+// (midi_term, midi_desk): the desk generation has more controls.
 //
-// A knob maps the value 0..127 linearly onto lo..hi (value / 127 x (hi - lo) + lo); a
-// switch is on from 64 up; a selector spreads its choices lo..hi evenly over 0..127; a
-// note sets a step's frequency from the value taken as a MIDI note number,
-// 440 x 2^((value - 69) / 12) Hz. Fields are written whole, as the keys and knobs do.
+//   Knob      value 0..127 onto lo..hi: lo + value / 127 x (hi - lo)
+//   Switch    on (1) from 64 up, else off (0)
+//   Selector  the whole numbers lo..hi spread evenly over 0..127: lo + value x n / 128
+//   Note      a step's frequency from the value as a MIDI note: 440 x 2^((value - 69) / 12) Hz
+//   Hit       a drum step's hit, on from 64 up
+// Fields are written whole, as the keys and knobs write them, so the status screen and
+// the window show the change. Bounded time, no allocation: safe in the process callback.
 #pragma once
 
 #include "engine/instrument.h"
@@ -16,32 +19,37 @@ namespace SYNTH_NS {
 enum class CcMode : unsigned char { Knob, Switch, Selector, Note, Hit };
 
 struct CcRow {
-    int cc;             // controller number (the first of `count`)
-    int count;          // 1, or one controller per step from `cc` on
-    const char* name;   // the field it sets, as the instrument names it
+    int cc;            // controller number (the first of `count`)
+    int count;         // 1, or one controller per step from `cc` on
+    const char* name;  // the field it sets, as the instrument names it
     CcMode mode;
-    float lo, hi;       // range of a knob or selector
-    // Sets the field of element `index` (0 .. count - 1) to `value` (already in range).
+    float lo, hi;      // range of a knob or selector
+    // Sets element `index` (0 .. count - 1) of the field to `value`, already in range.
     void (*set)(INSTRUMENT& instrument, int index, float value);
+
+    bool covers(int c) const { return c >= cc && c < cc + count; }
 };
 
 struct CcTable {
-    const char* kind;  // "TB303", "TB808" or "OSC"
+    const char* kind;  // "TB303", "TB808", "OSC"; "" for the controls every kind has
     const CcRow* rows;
     int size;
+
+    const CcRow* begin() const { return rows; }
+    const CcRow* end() const { return rows + size; }
     const CcRow* find(int cc) const;  // the row covering cc, or null
 };
 
-// The kinds' tables, in the order TB303, TB808, OSC; `count` receives 3.
-const CcTable* cc_tables(int* count);
-// The table of an instrument's kind; null for a bare INSTRUMENT.
-const CcTable* cc_table_of(const INSTRUMENT& instrument);
+const CcTable& common_cc_table();        // the controls of every instrument
+const CcTable* kind_cc_tables(int* count);  // TB303, TB808, OSC; count receives 3
+// The table of an instrument's own controls; null for a bare INSTRUMENT.
+const CcTable* kind_cc_table(const INSTRUMENT& instrument);
 
-// The value a row gives a CC value 0..127 (clamped first).
+// The field value a row gives a controller value (clamped to 0..127 first).
 float cc_value(const CcRow& row, int value);
 
-// Applies controller `cc` with `value` to the instrument. Returns false, changing
-// nothing, for a controller its kind does not have.
+// Applies controller `cc` with `value` (0..127) to the instrument. Returns false, changing
+// nothing, for a controller the instrument does not have.
 bool apply_cc(INSTRUMENT& instrument, int cc, int value);
 
 }  // namespace SYNTH_NS

@@ -7,6 +7,9 @@ namespace midi {
 
 constexpr int kInstruments = 5;
 
+// The kind of each instrument id in both programs' racks, for the channel table.
+constexpr const char* kRackKinds[kInstruments] = {"TB303", "TB303", "TB808", "TB808", "OSC"};
+
 // The instrument id a wire channel (0..15) drives, or -1.
 constexpr int instrument_of_channel(int channel) {
     return channel >= 0 && channel < kInstruments ? channel : -1;
