@@ -12,30 +12,78 @@
 namespace {
 
 termios ori;                         // the attributes before the change
-volatile sig_atomic_t saved = 0;     // 1 once ori holds the terminal's attributes
+termios keys;                        // single-key mode, as init_terminal set it
+termios resume;                      // the mode in force when the job was stopped
+volatile sig_atomic_t saved = 0;     // 1 once ori and keys hold the terminal's attributes
+volatile sig_atomic_t stopped = 0;   // 1 while resume holds the mode to bring back
 int inited = 0;                      // 1 once init_terminal has run
 
-constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Signals that end the process: the terminal is restored before it dies. SIGPIPE comes
+// from `synthterm | head`; SIGQUIT from Ctrl-\.
+constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+void install(int sig, void (*handler)(int)) {
+    struct sigaction action{};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(sig, &action, nullptr);
+}
 
 // Restores the terminal, then dies by the same signal with its default action so the
 // parent sees the true cause (a shell prints nothing, `$?` is 128 + signal).
 void restore_and_die(int sig) {
     if (saved != 0) tcsetattr(STDIN_FILENO, TCSANOW, &ori);
-    signal(sig, SIG_DFL);
+    install(sig, SIG_DFL);
     raise(sig);
 }
 
+// Ctrl-Z: the shell gets its terminal back as it was, the job stops, and when it goes on
+// the mode of the moment (single keys, or a line being typed) comes back.
+void stop_job(int sig) {
+    const int saved_errno = errno;
+    if (saved != 0 && tcgetattr(STDIN_FILENO, &resume) == 0) {
+        stopped = 1;
+        tcsetattr(STDIN_FILENO, TCSANOW, &ori);
+    }
+    install(sig, SIG_DFL);
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, sig);
+    sigprocmask(SIG_UNBLOCK, &mask, nullptr);
+    raise(sig);  // stops here until SIGCONT
+    install(sig, stop_job);
+    errno = saved_errno;
+}
+
+// Going on after a stop (Ctrl-Z then fg, or kill -STOP then -CONT): a shell puts its own
+// line mode back before it resumes a job, so the job's mode is applied again. Only in the
+// foreground: a background job that set the terminal would be stopped by SIGTTOU.
+void resume_job(int) {
+    const int saved_errno = errno;
+    if (saved != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+        tcsetattr(STDIN_FILENO, TCSANOW, stopped != 0 ? &resume : &keys);
+        stopped = 0;
+    }
+    errno = saved_errno;
+}
+
+struct Takeover {
+    int sig;
+    void (*handler)(int);
+};
+constexpr Takeover kJobSignals[] = {{SIGTSTP, stop_job}, {SIGCONT, resume_job}};
+
 // Only signals left at their default action are taken over: an ignored SIGHUP (nohup)
 // or a handler the program installed first stays as it is.
-void catch_fatal_signals() {
-    for (int sig : kRestoreSignals) {
-        struct sigaction old{};
-        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-        struct sigaction action{};
-        action.sa_handler = restore_and_die;
-        sigemptyset(&action.sa_mask);
-        sigaction(sig, &action, nullptr);
-    }
+void take_over(int sig, void (*handler)(int)) {
+    struct sigaction old{};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) install(sig, handler);
+}
+
+void catch_signals() {
+    for (int sig : kRestoreSignals) take_over(sig, restore_and_die);
+    for (const Takeover& t : kJobSignals) take_over(t.sig, t.handler);
 }
 
 // select() on fd 0 for `timeout` (null: no limit); a signal that interrupts the wait
@@ -58,12 +106,11 @@ void init_terminal() {
     // Unbuffered, so the C library never holds bytes that select() on fd 0 cannot see
     // (the rest of an escape sequence would otherwise wait for the next key).
     setvbuf(stdin, nullptr, _IONBF, 0);
-    termios work{};
-    if (tcgetattr(STDIN_FILENO, &ori) == 0 && tcgetattr(STDIN_FILENO, &work) == 0) {
+    if (tcgetattr(STDIN_FILENO, &ori) == 0 && tcgetattr(STDIN_FILENO, &keys) == 0) {
+        keys.c_lflag &= ~static_cast<tcflag_t>(ICANON);  // keys without Enter; echo, VMIN, VTIME kept
         saved = 1;
-        work.c_lflag &= ~static_cast<tcflag_t>(ICANON);  // keys without Enter; echo, VMIN, VTIME kept
-        tcsetattr(STDIN_FILENO, TCSANOW, &work);
-        catch_fatal_signals();
+        tcsetattr(STDIN_FILENO, TCSANOW, &keys);
+        catch_signals();
     }
     atexit(tcatexit);
 }

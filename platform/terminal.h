@@ -1,6 +1,7 @@
 // Single-key input on a Linux terminal: standard input leaves line-by-line mode on
 // first use (echo stays on) and is restored when the process exits, normally or by
-// SIGINT, SIGTERM or SIGHUP.
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE. Job control keeps working: on Ctrl-Z the
+// shell gets the terminal back as it was, and after `fg` the program's mode returns.
 //
 // Byte level: getch() returns one byte at a time, so a key that sends several bytes
 // (Up is 27 91 65) arrives as several getch() results, and kbhit() reports each of them.

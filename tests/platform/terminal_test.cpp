@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -150,7 +151,8 @@ struct SignalCase {
 };
 
 TEST_F(Terminal, DeathBySignalRestoresTheTerminalAndKeepsTheCause) {
-    for (const SignalCase c : {SignalCase{SIGINT, "INT"}, SignalCase{SIGTERM, "TERM"}, SignalCase{SIGHUP, "HUP"}}) {
+    for (const SignalCase c : {SignalCase{SIGINT, "INT"}, SignalCase{SIGTERM, "TERM"}, SignalCase{SIGHUP, "HUP"},
+                               SignalCase{SIGQUIT, "QUIT"}, SignalCase{SIGPIPE, "PIPE"}}) {
         ASSERT_EQ(pipe(report_), 0);
         start([] {
             kbhit();  // sets the terminal up
@@ -168,6 +170,33 @@ TEST_F(Terminal, DeathBySignalRestoresTheTerminalAndKeepsTheCause) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << c.name;
         EXPECT_TRUE(canonical()) << c.name;
     }
+}
+
+// A shell puts its own line mode back while a job is stopped; the job's single-key mode
+// returns when it goes on. The child is the session leader on the terminal, so it is in
+// the foreground as a job after `fg` is.
+TEST_F(Terminal, SingleKeyModeReturnsAfterAStop) {
+    start([] {
+        setsid();
+        ioctl(0, TIOCSCTTY, 0);
+        kbhit();
+        printf("ready\n");
+        fflush(stdout);
+        for (;;) pause();
+    });
+    char ready[7] = {};
+    ASSERT_EQ(read(report_[0], ready, 6), 6);
+    ASSERT_FALSE(canonical());
+    kill(child_, SIGSTOP);
+    int status = 0;
+    waitpid(child_, &status, WUNTRACED);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    tcsetattr(slave_, TCSANOW, &before_);  // what the shell does
+    kill(child_, SIGCONT);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (canonical() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(canonical());
 }
 
 }  // namespace
