@@ -20,40 +20,60 @@ constexpr Sequence kFunctionKeys[] = {
     {"[15~", kF5}, {"[[E", kF5},  {"[17~", kF6}, {"[18~", kF7}, {"[19~", kF8},
 };
 
-// ESC O x is three bytes; ESC [ ... ends with a byte from '@' to '~', except the Linux
-// console's ESC [ [ x; ESC and any other byte is Alt+key.
-bool sequence_complete(const std::string& tail) {
-    if (tail[0] == 'O') return tail.size() == 2;
-    if (tail[0] != '[') return true;
-    if (tail.size() < 2) return false;
-    if (tail[1] == '[') return tail.size() == 3;
+enum class Tail { Incomplete, Sequence, NotASequence };
+
+// ESC O x is three bytes; ESC [ ... ends with a byte from '@' to '~' after parameter and
+// intermediate bytes (' ' to '?'), except the Linux console's ESC [ [ x. ESC followed by
+// any other byte starts no sequence.
+Tail classify(const std::string& tail) {
     const unsigned char last = static_cast<unsigned char>(tail.back());
-    return last >= '@' && last <= '~';
+    if (tail[0] == 'O') return tail.size() == 2 ? Tail::Sequence : Tail::Incomplete;
+    if (tail[0] != '[') return Tail::NotASequence;
+    if (tail.size() == 1) return Tail::Incomplete;
+    if (tail[1] == '[') return tail.size() == 3 ? Tail::Sequence : Tail::Incomplete;
+    if (last >= '@' && last <= '~') return Tail::Sequence;
+    return last >= ' ' && last <= '?' ? Tail::Incomplete : Tail::NotASequence;
 }
 
 Key escape_key(ByteSource& source) {
     std::string tail;
-    while (tail.size() < kLongestSequence) {
+    Tail kind = Tail::Incomplete;
+    while (kind == Tail::Incomplete && tail.size() < kLongestSequence) {
         // Bytes of one sequence arrive together; a pause means ESC was pressed alone.
-        if (!source.byte_ready()) break;
-        const int b = source.wait_byte();
+        if (!source.ready()) break;
+        const int b = source.next_byte();
         if (b == -1) return Key{Key::EndOfInput, 0};
         tail.push_back(static_cast<char>(b));
-        if (sequence_complete(tail)) break;
+        kind = classify(tail);
     }
-    for (const Sequence& s : kFunctionKeys)
-        if (tail == s.tail) return Key{Key::Prefixed, s.code};
+    if (kind == Tail::Sequence) {
+        for (const Sequence& s : kFunctionKeys)
+            if (tail == s.tail) return Key{Key::Prefixed, s.code};
+    } else if (tail.size() < kLongestSequence) {
+        source.give_back(tail);  // not a sequence: the bytes are keys of their own
+    }
     return Key{};
 }
 
 }  // namespace
+
+int ByteSource::next_byte() {
+    if (held_.empty()) return wait_byte();
+    const int b = static_cast<unsigned char>(held_.front());
+    held_.erase(0, 1);
+    return b;
+}
+
+bool ByteSource::ready() { return !held_.empty() || byte_ready(); }
+
+void ByteSource::give_back(const std::string& bytes) { held_.insert(0, bytes); }
 
 Key decode_key(int first, ByteSource& source) {
     if (first == -1) return Key{Key::EndOfInput, 0};
     const int byte = first & 0xff;
     if (first != byte) return Key{};  // a failed read (0xDEADBEEF): no key
     if (byte == 0) {
-        const int second = source.wait_byte();
+        const int second = source.next_byte();
         if (second == -1) return Key{Key::EndOfInput, 0};
         return Key{Key::Prefixed, second & 0xff};
     }

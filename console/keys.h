@@ -3,9 +3,13 @@
 //
 // A Linux terminal sends F1, F2 and F5 to F8 as escape sequences (ESC O P, ESC [ 1 5 ~,
 // ...): they are decoded into the same prefixed keys, so the help's names hold. Every
-// other sequence (arrows, Alt+key, unknown ones) is swallowed whole, so its bytes never
-// act as keys; a lone ESC does nothing.
+// other well-formed sequence (arrows, unknown keys: ESC [ ... final byte, ESC O x) is
+// swallowed whole, so its bytes never act as keys. ESC followed by anything else (a key
+// typed right after Escape, or Alt+key) does nothing itself and gives the bytes after it
+// back, to be read as keys of their own; a lone ESC does nothing.
 #pragma once
+
+#include <string>
 
 namespace console {
 
@@ -15,10 +19,18 @@ struct Key {
 };
 
 // Where the bytes come from: the terminal input in the program, a script in the tests.
-struct ByteSource {
+// Bytes a decoder read past its key are given back and come first.
+class ByteSource {
+public:
     virtual ~ByteSource() = default;
+    int next_byte();  // a byte given back, else the next byte, waiting; -1 at end of input
+    bool ready();     // a byte was given back, or one arrives within a short time
+    void give_back(const std::string& bytes);  // read again, in order, before anything new
+
+private:
     virtual int wait_byte() = 0;    // the next byte, waiting; -1 at end of input
     virtual bool byte_ready() = 0;  // a byte arrives within a short time (10 ms)
+    std::string held_;              // bytes given back, not read yet
 };
 
 // Turns `first` (just read) and what follows it into one key.

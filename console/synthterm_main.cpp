@@ -20,7 +20,7 @@ namespace {
 
 using namespace term;
 
-struct TerminalBytes : console::ByteSource {
+class TerminalBytes : public console::ByteSource {
     int wait_byte() override { return getch(); }
     bool byte_ready() override { return kbhit() != 0; }
 };
@@ -31,8 +31,8 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     if (rack.selector >= static_cast<int>(rack.list.size())) rack.selector = 0;
     INSTRUMENT& selected = *rack.list[static_cast<size_t>(rack.selector)];
     console::print_help(selected.kind_name);
-    if (kbhit() != 0) {
-        const console::Key key = console::decode_key(getch(), keys);
+    if (keys.ready()) {
+        const console::Key key = console::decode_key(keys.next_byte(), keys);
         // With standard input at its end no key can ever come again (not even "x"):
         // the program ends as "x" ends it.
         if (key.kind == console::Key::EndOfInput) rack.running = false;

@@ -9,9 +9,23 @@ namespace console {
 namespace {
 
 // Bytes typed ahead: all of them are "ready", as the bytes of one escape sequence are.
-struct Script : ByteSource {
-    std::deque<int> bytes;
+class Script : public ByteSource {
+public:
     explicit Script(const std::string& s) { for (unsigned char c : s) bytes.push_back(c); }
+    std::deque<int> bytes;
+
+    // What the next reads get, given-back bytes first.
+    std::string rest() {
+        std::string r;
+        while (ready()) {
+            const int b = next_byte();
+            if (b == -1) break;
+            r.push_back(static_cast<char>(b));
+        }
+        return r;
+    }
+
+private:
     int wait_byte() override {
         if (bytes.empty()) return -1;
         const int b = bytes.front();
@@ -22,35 +36,40 @@ struct Script : ByteSource {
 };
 
 TEST(Keys, DecodesBytesAndSequences) {
-    struct Case { std::string typed; Key::Kind kind; int code; size_t left; };
+    struct Case { std::string typed; Key::Kind kind; int code; std::string rest; };
     const Case cases[] = {
-        {"a", Key::Plain, 'a', 0},
-        {"\t", Key::Plain, '\t', 0},
-        {std::string("\0;", 2), Key::Prefixed, kF1, 0},
-        {std::string("\0<", 2), Key::Prefixed, kF2, 0},
-        {"\x1bOP", Key::Prefixed, kF1, 0},
-        {"\x1bOQ", Key::Prefixed, kF2, 0},
-        {"\x1b[11~", Key::Prefixed, kF1, 0},
-        {"\x1b[[B", Key::Prefixed, kF2, 0},
-        {"\x1b[15~", Key::Prefixed, kF5, 0},
-        {"\x1b[17~", Key::Prefixed, kF6, 0},
-        {"\x1b[18~", Key::Prefixed, kF7, 0},
-        {"\x1b[19~", Key::Prefixed, kF8, 0},
-        // Sequences of other keys are swallowed whole, and only they: "b" stays.
-        {"\x1b[Ab", Key::None, 0, 1},
-        {"\x1b[1;5Pb", Key::None, 0, 1},
-        {"\x1b[24~b", Key::None, 0, 1},
-        {"\x1bOSb", Key::None, 0, 1},
-        {"\x1bxb", Key::None, 0, 1},  // Alt+x
-        {"\x1b", Key::None, 0, 0},    // ESC alone does nothing
-        {"\x1b[", Key::None, 0, 0},   // a sequence cut short
+        {"a", Key::Plain, 'a', ""},
+        {"\t", Key::Plain, '\t', ""},
+        {std::string("\0;", 2), Key::Prefixed, kF1, ""},
+        {std::string("\0<", 2), Key::Prefixed, kF2, ""},
+        {"\x1bOP", Key::Prefixed, kF1, ""},
+        {"\x1bOQ", Key::Prefixed, kF2, ""},
+        {"\x1b[11~", Key::Prefixed, kF1, ""},
+        {"\x1b[[B", Key::Prefixed, kF2, ""},
+        {"\x1b[15~", Key::Prefixed, kF5, ""},
+        {"\x1b[17~", Key::Prefixed, kF6, ""},
+        {"\x1b[18~", Key::Prefixed, kF7, ""},
+        {"\x1b[19~", Key::Prefixed, kF8, ""},
+        // Well-formed sequences of other keys are swallowed whole, and only they: "b" stays.
+        {"\x1b[Ab", Key::None, 0, "b"},
+        {"\x1b[1;5Pb", Key::None, 0, "b"},
+        {"\x1b[24~b", Key::None, 0, "b"},
+        {"\x1bOSb", Key::None, 0, "b"},
+        {"\x1b[[Ab", Key::Prefixed, kF1, "b"},
+        // A key right after Escape (or Alt+key) is a key of its own.
+        {"\x1bxb", Key::None, 0, "xb"},
+        {"\x1b\x1b[A", Key::None, 0, "\x1b[A"},
+        {"\x1b[\n", Key::None, 0, "[\n"},  // not a sequence: Enter cannot be in one
+        {"\x1b", Key::None, 0, ""},          // ESC alone does nothing
+        {"\x1b[", Key::None, 0, "["},        // a sequence cut short by a pause
+        {"\x1b[" + std::string(20, '1') + "b", Key::None, 0, std::string(5, '1') + "b"},  // cut at 16 bytes
     };
     for (const Case& c : cases) {
         Script s(c.typed.substr(1));
         const Key k = decode_key(static_cast<unsigned char>(c.typed[0]), s);
         EXPECT_EQ(k.kind, c.kind) << testing::PrintToString(c.typed);
         EXPECT_EQ(k.code, c.code) << testing::PrintToString(c.typed);
-        EXPECT_EQ(s.bytes.size(), c.left) << testing::PrintToString(c.typed);
+        EXPECT_EQ(s.rest(), c.rest) << testing::PrintToString(c.typed);
     }
 }
 
