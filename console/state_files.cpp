@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kEscape = 27;
+
 bool is_state_file(const char* name) {
     struct stat st {};
     return fnmatch("*.sta", name, FNM_PERIOD) == 0 && stat(name, &st) == 0 && S_ISREG(st.st_mode);
@@ -39,19 +41,32 @@ void list_state_files(FILE* out) {
 NameRead read_file_name(FILE* in, std::string* name) {
     name->clear();
     int c = std::getc(in);
-    while (c != '\n' && c != EOF && std::isspace(c)) c = std::getc(in);
+    while (c != '\n' && c != EOF && c != kEscape && std::isspace(c)) c = std::getc(in);
     if (c == EOF) return NameRead::End;
     if (c == '\n') return NameRead::Empty;
-    for (; c != EOF && !std::isspace(c); c = std::getc(in))
+    bool cut = false;
+    for (; c != EOF && c != kEscape && !std::isspace(c); c = std::getc(in)) {
         if (name->size() < kMaxStateName) name->push_back(static_cast<char>(c));
-    if (c != '\n' && c != EOF) skip_line(in);
-    return NameRead::Name;
+        else cut = true;
+    }
+    if (c == kEscape) return NameRead::Escape;
+    if (c != '\n' && c != EOF) {
+        // The rest of the line after a blank: more words mean the name was cut there.
+        for (c = std::getc(in); c == ' ' || c == '\t' || c == '\r'; c = std::getc(in)) {
+        }
+        if (c != '\n' && c != EOF) {
+            if (c == kEscape || skip_line(in) == kEscape) return NameRead::Escape;
+            cut = true;
+        }
+    }
+    return cut ? NameRead::Cut : NameRead::Name;
 }
 
-void skip_line(FILE* in) {
+int skip_line(FILE* in) {
     int c;
     do c = std::getc(in);
-    while (c != '\n' && c != EOF);
+    while (c != '\n' && c != EOF && c != kEscape);
+    return c;
 }
 
 FILE* open_regular_file(const std::string& path, std::string* error) {

@@ -14,9 +14,12 @@ constexpr size_t kMaxStateName = 79;  // characters of a typed file name
 void list_state_files(FILE* out);
 
 enum class NameRead {
-    Name,   // a word was read
-    Empty,  // the line held no word: the user backs out
-    End,    // end of input before any word
+    Name,    // a word was read, as typed
+    Cut,     // a word was read, but not all that was typed: it was longer than
+             // kMaxStateName characters, or more words followed it
+    Empty,   // the line held no word: the user backs out
+    Escape,  // Escape was typed: the user backs out (on a terminal it ends the line)
+    End,     // end of input before any word
 };
 
 // Reads one word (up to the first white space) of at most kMaxStateName characters; the
@@ -24,8 +27,9 @@ enum class NameRead {
 // that no part of the typed line reaches the key loop.
 NameRead read_file_name(FILE* in, std::string* name);
 
-// Reads and drops input up to the end of the line (or of the input).
-void skip_line(FILE* in);
+// Reads and drops input up to the end of the line (or of the input, or an Escape, which
+// ends a typed line too). Returns the byte that ended it ('\n', 27 or EOF).
+int skip_line(FILE* in);
 
 // Opens `path` for reading only if it is a regular file: a FIFO or a device could block
 // the interface for ever. Null, with the reason in `error`, otherwise.

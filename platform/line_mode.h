@@ -3,6 +3,9 @@
 // to canonical mode so Backspace and the other line-editing keys work, and the key
 // loop's mode returns when the object goes out of scope. Input that is not a terminal
 // (a pipe, a file) is left alone.
+//
+// Two keys end a line besides Enter: Escape (so a dialogue can back out at once) and
+// Ctrl-D (the terminal's end of file). Neither ends the input: the key loop reads on.
 #pragma once
 
 #include <termios.h>
@@ -12,20 +15,33 @@
 
 class LineMode {
 public:
-    explicit LineMode(FILE* in) : fd_(fileno(in)) {
+    explicit LineMode(FILE* in) : in_(in), fd_(fileno(in)) {
         if (fd_ < 0 || !isatty(fd_) || tcgetattr(fd_, &saved_) != 0) return;
         termios line = saved_;
         line.c_lflag |= ICANON;
+        line.c_cc[VEOL] = kEscape;  // delivered with the line, as Enter is
         active_ = tcsetattr(fd_, TCSANOW, &line) == 0;
     }
     ~LineMode() {
-        if (active_) tcsetattr(fd_, TCSANOW, &saved_);
+        if (!active_) return;
+        tcsetattr(fd_, TCSANOW, &saved_);
+        // Ctrl-D on a terminal only ended the line being typed; the stream's end-of-file
+        // flag would otherwise make every later read fail as if the input had ended.
+        std::clearerr(in_);
     }
     LineMode(const LineMode&) = delete;
     LineMode& operator=(const LineMode&) = delete;
 
+    // Drops what was typed but not read yet: after an Escape, the rest of a key's escape
+    // sequence (an arrow key sends ESC [ A) must not reach the key loop as keys.
+    void discard_typeahead() {
+        if (active_) tcflush(fd_, TCIFLUSH);
+    }
+
 private:
-    int fd_;               // descriptor of the input stream
+    static constexpr cc_t kEscape = 27;
+    FILE* in_;             // the stream the answer is read from
+    int fd_;               // its descriptor
     termios saved_{};      // the attributes to put back
     bool active_ = false;  // true once canonical mode was set
 };

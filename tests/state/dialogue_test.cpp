@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kClear = "\x1b[H\x1b[2J";
-const std::string kPrompt = "Entrez le nom du fichier svp : ";
+const std::string kClear = "\x1b[H\x1b[2J\x1b[3J";
+const std::string kPrompt = "Escape or an empty line goes back.\nEntrez le nom du fichier svp : ";
 
 std::string read_all(FILE* f) {
     std::string s;
@@ -103,16 +103,33 @@ TEST_F(Dialogue, NamesThatCannotBeOpenedAreReportedAndChangeNothing) {
     EXPECT_TRUE(fs::is_directory("dir.sta"));
 }
 
-TEST_F(Dialogue, LongNameKeepsItsFirst79Characters) {
-    OSC o;
-    const Result r = run(true, o, std::string(100, 'a') + " more words\nX");
-    EXPECT_TRUE(fs::is_regular_file(std::string(79, 'a')));
-    EXPECT_EQ(entries(), 1);
-    EXPECT_EQ(r.rest, "X");
+// A name cut to its first word or to 79 characters is used, and the dialogue says which
+// file it used before the key loop clears the screen.
+TEST_F(Dialogue, CutNameIsToldBeforeGoingOn) {
+    const std::string long_name(79, 'a');
+    struct Case {
+        bool save;
+        std::string typed;
+        std::string message;
+    } cases[] = {
+        {true, std::string(100, 'a') + "\n\nX", "The name was cut: saved as [" + long_name + "]"},
+        {true, "two words\n\nX", "The name was cut: saved as [two]"},
+        {false, long_name + "b more\n\nX", "The name was cut: loaded from [" + long_name + "]"},
+    };
+    for (const Case& c : cases) {
+        OSC o;
+        const Result r = run(c.save, o, c.typed);
+        EXPECT_EQ(r.out.substr(r.out.find(kPrompt) + kPrompt.size()),
+                  c.message + "\nPress Enter to continue\n");
+        EXPECT_EQ(r.rest, "X") << "the Enter after the message is read";
+    }
+    EXPECT_TRUE(fs::is_regular_file(long_name));
+    EXPECT_TRUE(fs::is_regular_file("two"));
+    EXPECT_EQ(entries(), 2);
 }
 
-TEST_F(Dialogue, EndOfInputOrAnEmptyLineTouchesNoFile) {
-    for (const char* input : {"", "   ", "\nX", " \t\nX"}) {
+TEST_F(Dialogue, EndOfInputAnEmptyLineOrEscapeTouchesNoFile) {
+    for (const char* input : {"", "   ", "\nX", " \t\nX", "\x1bX", "name\x1bX", "a b\x1bX"}) {
         for (bool save : {true, false}) {
             TB808 d;
             const std::vector<uint32_t> before = restored_words(d);

@@ -52,22 +52,28 @@ TEST_F(StateFiles, ListingShowsRegularStaFilesSortedAndHarmless) {
 
 TEST_F(StateFiles, NameReading) {
     struct Case {
-        const char* input;
+        std::string input;
         NameRead result;
         std::string name;
         const char* rest;
     } cases[] = {
         {"name.sta\nX", NameRead::Name, "name.sta", "X"},
-        {"\t name two three\r\nX", NameRead::Name, "name", "X"},
+        {"\t name two three\r\nX", NameRead::Cut, "name", "X"},
+        {"name \t\r\nX", NameRead::Name, "name", "X"},
         {"last", NameRead::Name, "last", ""},
         {"last ", NameRead::Name, "last", ""},
         {"\nX", NameRead::Empty, "", "X"},
         {"  ", NameRead::End, "", ""},
         {"", NameRead::End, "", ""},
-        {nullptr, NameRead::Name, std::string(79, 'n'), "X"},  // 200 characters typed
+        {std::string(200, 'n') + " tail\nX", NameRead::Cut, std::string(79, 'n'), "X"},
+        {std::string(79, 'n') + "\nX", NameRead::Name, std::string(79, 'n'), "X"},
+        // Escape ends a typed line on a terminal: nothing after it belongs to the name.
+        {"\x1bX", NameRead::Escape, "", "X"},
+        {"na\x1bX", NameRead::Escape, "na", "X"},
+        {"name more\x1bX", NameRead::Escape, "name", "X"},
     };
     for (const Case& c : cases) {
-        const std::string input = c.input ? c.input : std::string(200, 'n') + " tail\nX";
+        const std::string& input = c.input;
         FILE* in = std::tmpfile();
         std::fputs(input.c_str(), in);
         std::rewind(in);
@@ -94,34 +100,50 @@ TEST_F(StateFiles, OnlyRegularFilesAreOpenedForReading) {
 }
 
 // On a terminal in single-key mode, the name is typed with line editing (Backspace
-// works) and single-key mode returns afterwards.
+// works); Escape and Ctrl-D end the line at once and back out. Afterwards single-key mode
+// is back and the next key is read as typed: no end-of-file flag left over, and nothing of
+// an arrow key's sequence.
 TEST_F(StateFiles, NameIsTypedWithLineEditingOnATerminal) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
-    termios keys{};
-    tcgetattr(slave, &keys);
-    keys.c_lflag &= ~static_cast<tcflag_t>(ICANON);
-    tcsetattr(slave, TCSANOW, &keys);
+    struct Case {
+        std::string typed;
+        NameRead result;
+        const char* name;
+    } cases[] = {
+        {"abx\x7f" "c.sta\n", NameRead::Name, "abc.sta"},  // x erased with Backspace (DEL)
+        {"\x04", NameRead::End, ""},                          // Ctrl-D
+        {"ab\x1b", NameRead::Escape, "ab"},
+        {"\x1b[A", NameRead::Escape, ""},                     // Up: ESC ends the line
+    };
+    for (const Case& c : cases) {
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave, 0);
+        termios keys{};
+        tcgetattr(slave, &keys);
+        keys.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        tcsetattr(slave, TCSANOW, &keys);
 
-    FILE* in = fdopen(slave, "r");
-    setvbuf(in, nullptr, _IONBF, 0);
-    std::string name;
-    {
-        LineMode line(in);
-        const std::string typed = "abx\x7f" "c.sta\n";  // x erased with Backspace (DEL)
-        ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-        EXPECT_EQ(read_file_name(in, &name), NameRead::Name);
+        FILE* in = fdopen(slave, "r");
+        setvbuf(in, nullptr, _IONBF, 0);
+        std::string name;
+        {
+            LineMode line(in);
+            ASSERT_EQ(write(master, c.typed.data(), c.typed.size()), static_cast<ssize_t>(c.typed.size()));
+            EXPECT_EQ(read_file_name(in, &name), c.result) << c.typed;
+            if (c.result == NameRead::Escape) line.discard_typeahead();
+        }
+        EXPECT_EQ(name, c.name) << c.typed;
+        termios after{};
+        tcgetattr(slave, &after);
+        EXPECT_EQ(after.c_lflag & ICANON, 0u) << "single-key mode is back";
+        ASSERT_EQ(write(master, "k", 1), 1);
+        EXPECT_EQ(std::getc(in), 'k') << c.typed;
+        std::fclose(in);
+        close(master);
     }
-    EXPECT_EQ(name, "abc.sta");
-    termios after{};
-    tcgetattr(slave, &after);
-    EXPECT_EQ(after.c_lflag & ICANON, 0u) << "single-key mode is back";
-    std::fclose(in);
-    close(master);
 }
 
 }  // namespace
