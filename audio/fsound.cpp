@@ -98,7 +98,9 @@ signed char FSOUND_Init(int mixrate, int maxchannels, unsigned int) {
     fsound::Device* device = nullptr;
     const int code = backend->open(list[static_cast<size_t>(l.driver)].id, mixrate, &device);
     if (code != FMOD_ERR_NONE) return fail(code, 0);
-    if (!l.mixer.start(backend, device, mixrate, maxchannels)) return fail(FMOD_ERR_MEMORY, 0);
+    if (!l.mixer.start(backend, device, list[static_cast<size_t>(l.driver)].id, mixrate, maxchannels)) {
+        return fail(FMOD_ERR_MEMORY, 0);
+    }
     l.rate = mixrate;
     l.initialised = true;
     return 1;
@@ -169,5 +171,7 @@ void FSOUND_Close() {
 namespace fsound {
 
 long underruns() { return layer().mixer.underruns(); }
+
+OutputStatus output_status() { return layer().mixer.status(); }
 
 }  // namespace fsound

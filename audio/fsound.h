@@ -95,4 +95,19 @@ constexpr int kDeviceBufferFrames = 768;        // frames queued in the device, 
 
 long underruns();  // device underruns seen since FSOUND_Init (for benchmarks and tests)
 
+// The output device's health, for the screen. When the device fails, the streams go on
+// at real-time pace without it and the layer opens the same output and driver again, at
+// most once a second, until it plays again.
+enum class OutputState {
+    Closed,   // before FSOUND_Init, after FSOUND_Close
+    Playing,  // the device takes the mix
+    Lost,     // the device failed; reopening it
+};
+struct OutputStatus {
+    OutputState state;
+    int losses;   // failures since FSOUND_Init
+    int reopens;  // reopened since FSOUND_Init
+};
+OutputStatus output_status();  // any thread; never blocks
+
 }  // namespace fsound

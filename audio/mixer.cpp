@@ -24,7 +24,8 @@ void raise_priority(std::thread& thread) {
 }
 }  // namespace
 
-bool Mixer::start(const Backend* backend, Device* device, int rate, int channels) {
+bool Mixer::start(const Backend* backend, Device* device, const std::string& id, int rate, int channels,
+                  int64_t reopen_interval_ns) {
     stop();
     backend_ = backend;
     device_ = device;
@@ -41,6 +42,13 @@ bool Mixer::start(const Backend* backend, Device* device, int rate, int channels
     pacer_.start(rate);
     quit_.store(false);
     underruns_.store(0);
+    losses_.store(0);
+    reopens_.store(0);
+    state_.store(static_cast<int>(device != nullptr ? OutputState::Playing : OutputState::Lost));
+    if (device != nullptr && !reopener_.start(backend, id, rate, reopen_interval_ns)) {
+        stop();
+        return false;
+    }
     try {
         thread_ = std::thread(&Mixer::run, this);
     } catch (const std::system_error&) {
@@ -54,7 +62,9 @@ bool Mixer::start(const Backend* backend, Device* device, int rate, int channels
 void Mixer::stop() {
     quit_.store(true);
     if (thread_.joinable()) thread_.join();
+    reopener_.stop();
     if (device_ != nullptr) backend_->close(device_);
+    state_.store(static_cast<int>(OutputState::Closed));
     device_ = nullptr;
     backend_ = nullptr;
     channels_ = 0;
@@ -77,6 +87,11 @@ void Mixer::remove(int channel) {
     if (seen % 2 == 0) return;
     const timespec pause{0, 200'000};  // 0.2 ms; a pass takes well under one block
     while (pass_.load() == seen) nanosleep(&pause, nullptr);
+}
+
+OutputStatus Mixer::status() const {
+    return {static_cast<OutputState>(state_.load(std::memory_order_relaxed)), losses_.load(std::memory_order_relaxed),
+            reopens_.load(std::memory_order_relaxed)};
 }
 
 int Mixer::playing() const {
@@ -116,19 +131,35 @@ void Mixer::fill(FSOUND_STREAM* stream) {
 
 void Mixer::output() {
     saturate(acc_.get(), block_.get(), kBlockSamples);
+    if (device_ == nullptr) take_device();
     int late = 0;
     if (device_ != nullptr) {
         late = backend_->write(device_, block_.get(), kBlockFrames);
-        if (late < 0) {  // device lost: keep the streams running on the clock
-            backend_->close(device_);
-            device_ = nullptr;
-            pacer_.start(rate_);
+        if (late < 0) {
+            lose_device();
             late = 0;
         }
     } else {
         late = pacer_.wait(kBlockFrames);
     }
     if (late > 0) underruns_.fetch_add(late, std::memory_order_relaxed);
+}
+
+// The block that failed is lost with the device; the streams go on at the pace they
+// would have on it, so their step clocks keep time while the device is away.
+void Mixer::lose_device() {
+    reopener_.lost(device_);
+    device_ = nullptr;
+    pacer_.start(rate_);
+    losses_.fetch_add(1, std::memory_order_relaxed);
+    state_.store(static_cast<int>(OutputState::Lost), std::memory_order_relaxed);
+}
+
+void Mixer::take_device() {
+    device_ = reopener_.take();
+    if (device_ == nullptr) return;
+    reopens_.fetch_add(1, std::memory_order_relaxed);
+    state_.store(static_cast<int>(OutputState::Playing), std::memory_order_relaxed);
 }
 
 }  // namespace fsound

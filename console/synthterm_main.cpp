@@ -8,6 +8,8 @@
 
 #include "audio/fsound.h"
 #include "audio/options.h"
+#include "audio/output_watch.h"
+#include "audio/pacer.h"
 #include "audio/streams.h"
 #include "console/key_map.h"
 #include "console/keys.h"
@@ -25,7 +27,10 @@ class TerminalBytes : public console::ByteSource {
     bool byte_ready() override { return kbhit() != 0; }
 };
 
-// One pass: clear, help, at most one key, status, channel count, then a pause.
+OutputWatch output_watch;
+
+// One pass: clear, help, at most one key, status, channel count, the output's health
+// when there is something to say, then a pause.
 void pass(console::Rack& rack, TerminalBytes& keys) {
     clear_console(stdout);
     if (rack.selector >= static_cast<int>(rack.list.size())) rack.selector = 0;
@@ -40,6 +45,8 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     }
     console::print_rack(rack);
     std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
+    const char* health = output_watch.line(fsound::output_status(), fsound::monotonic_ns());
+    if (*health != '\0') std::printf("%s\n", health);
     // The whole pass leaves in one write, so the screen does not flicker.
     std::fflush(stdout);
     usleep(150000);

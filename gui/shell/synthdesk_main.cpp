@@ -25,6 +25,7 @@
 #include "gui/shell/input.h"
 #include "gui/shell/light_watch.h"
 #include "gui/shell/notice_events.h"
+#include "gui/shell/output_caption.h"
 #include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
 
     while (!close_requested) {
         take_events();
+        show_output_status();  // the step notices wake the loop often enough for it
         for (int index : lights.stale(panels)) pacer.mark(index);
         const Uint32 now = SDL_GetTicks();
         if (pacer.due(now)) {

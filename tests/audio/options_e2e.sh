@@ -77,9 +77,7 @@ trap 'desk_stop; cleanup' EXIT
 if desk_start; then
     log_has "Output Type" && fail "synthdesk showed the output menu"
     log_has "Driver list" && fail "synthdesk showed the driver menu"
-    xdotool mousemove 400 300 key Escape
-    wait_until 10 log_has "^EXIT=" || fail "Escape did not quit synthdesk"
-    [ "$(desk_exit_status)" = 0 ] || fail "synthdesk exit status $(desk_exit_status)"
+    desk_escape_quits || fail "Escape did not end synthdesk with status 0: $(desk_exit_status)"
 else
     fail "synthdesk did not open its window"
 fi

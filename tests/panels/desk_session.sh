@@ -104,3 +104,9 @@ desk_shot() { import -window root -crop 800x625+0+0 "$1"; }
 pixel() {
     convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
 }
+
+# Escape over the window: true when the program ends with status 0 within 10 s.
+desk_escape_quits() {
+    xdotool mousemove 400 300 key Escape
+    wait_until 10 log_has "^EXIT=" && [ "$(desk_exit_status)" = 0 ]
+}

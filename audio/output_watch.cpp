@@ -1,0 +1,9 @@
+#include "audio/output_watch.h"
+
+const char* OutputWatch::line(const fsound::OutputStatus& status, int64_t now_ns) {
+    if (status.state == fsound::OutputState::Lost) return kLost;
+    // The count starts again at each FSOUND_Init: only a rise is a return.
+    if (status.reopens > reopens_seen_) back_until_ns_ = now_ns + kBackShownNs;
+    reopens_seen_ = status.reopens;
+    return now_ns < back_until_ns_ ? kBack : "";
+}
