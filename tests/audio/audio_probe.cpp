@@ -3,7 +3,7 @@
 //   audio_probe instrument OUTPUT SECONDS REF.raw
 //       a console-generation OSC with Power on, through the instrument streams; REF.raw
 //       receives the same instrument rendered offline (s16le stereo) for comparison
-// Prints "playing" once the stream runs, then "done underruns=N".
+// Prints "playing" once the stream runs, then "done underruns=N losses=L" (L: times the device failed).
 #include <unistd.h>
 
 #include <cmath>
@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     int rc = std::strcmp(argv[1], "sine") == 0 ? play_sine(output, seconds, atof(argv[4]))
                                                : play_instrument(output, seconds, argv[4]);
     const long underruns = fsound::underruns();
+    const int losses = fsound::output_status().losses;
     FSOUND_Close();
-    printf("done underruns=%ld\n", underruns);
+    printf("done underruns=%ld losses=%d\n", underruns, losses);
     return rc;
 }
