@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+
+#include "gui/toolkit/data_path.h"
 
 int video_flags = 0;
 SDL_Surface* screen = nullptr;
@@ -48,7 +51,7 @@ int init_video() {
 
 int load_textures() {
     std::printf("PIXBANK - Loading all textures\n");
-    texture_bank = new PIXBANK("OPENGL.TXP");
+    texture_bank = new PIXBANK(data_path("OPENGL.TXP").c_str());
     return 1;
 }
 
@@ -57,8 +60,9 @@ int load_textures() {
 int load_fonts() {
     std::printf("FreeType - Loading all Fonts\n");
     try {
-        small_font.init("Test.ttf", 6);
-        large_font.init("Test.ttf", 12);
+        const std::string font = data_path("Test.ttf");
+        small_font.init(font.c_str(), 6);
+        large_font.init(font.c_str(), 12);
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "Font [Test.ttf] could not be loaded: %s\n", e.what());
         return 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data_path.h"
 #include "pixbank.h"
 #include "token_reader.h"
 
@@ -178,7 +179,7 @@ bool LayoutReader::read_item(TokenReader& in, const std::string& item) {
 
 }  // namespace
 
-FILE* open_script_file(const char* path) { return std::fopen(path, "r"); }
+FILE* open_script_file(const char* path) { return std::fopen(data_path(path).c_str(), "r"); }
 
 int load_rc(const LAYOUT_TARGET& panel, const char* path, const char* section, int number,
             const ScriptOpener& open) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "data_path.h"
 #include "token_reader.h"
 
 PIXBANK* texture_bank = nullptr;
@@ -43,7 +44,7 @@ void PIXBANK::read_archive_file(FILE* file) {
         if (!in.next(path) || !in.next(kind)) return;
         std::printf("Nbr elem = %d = %s callable with name [%s] \n", count, name.c_str(),
                     path.c_str());
-        if (kind == "SIMPLEPART" && load_picture(path.c_str(), name.c_str()) < 0)
+        if (kind == "SIMPLEPART" && load_picture(data_path(path).c_str(), name.c_str()) < 0)
             std::printf("Erreur au de chargement simplepart\n");
     }
 }

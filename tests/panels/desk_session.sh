@@ -1,7 +1,9 @@
 # Helpers for driving synthdesk as a person does: a private Xvfb display, the program in
 # a private tmux session (the audio menus are answered on its terminal), xdotool for the
 # pointer and keys. Source it, then call desk_start; desk_stop runs on every exit path.
-#   DESK_RUN   the run directory holding synthdesk and its data (required)
+#   DESK_RUN   the working directory: normally the run directory holding synthdesk and
+#              its data (required)
+#   DESK_PROGRAM  the command started there (default ./synthdesk)
 #   DESK_LOG   the program's output (standard output and error) and its exit status
 #   DESK_ARGS  the program's options; with --output the menus are not answered
 set -euo pipefail
@@ -59,7 +61,7 @@ desk_start() {
     DESK_SOCK=desk$$_$DESK_RUNS
     [ -n "$XVFB_PID" ] || xvfb_start
     tmux -L "$DESK_SOCK" new-session -d -s desk -x 200 -y 50 \
-        "cd '$DESK_RUN' && DISPLAY=$DISPLAY ${DESK_ENV:-} ./synthdesk ${DESK_ARGS:-} 2>&1 | tee '$DESK_LOG'; echo \"EXIT=\${PIPESTATUS[0]}\" >> '$DESK_LOG'; sleep 600"
+        "cd '$DESK_RUN' && DISPLAY=$DISPLAY ${DESK_ENV:-} ${DESK_PROGRAM:-./synthdesk} ${DESK_ARGS:-} 2>&1 | tee '$DESK_LOG'; echo \"EXIT=\${PIPESTATUS[0]}\" >> '$DESK_LOG'; sleep 600"
     if [[ "${DESK_ARGS:-}" != *--output* ]]; then
         wait_until 10 log_has "4 - NoSound" || { echo "no output menu" >&2; cat "$DESK_LOG" >&2; return 1; }
         tmux -L "$DESK_SOCK" send-keys -t desk 4
