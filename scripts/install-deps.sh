@@ -10,6 +10,6 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends 
   cmake g++ ninja-build make pkg-config clang-14 libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsdl1.2-dev libsdl-image1.2-dev libfreetype-dev libglu1-mesa-dev libgl-dev fonts-dejavu-core \
-  libcairo2-dev \
+  libcairo2-dev dpkg-dev file \
   libasound2-dev libpulse-dev pulseaudio pulseaudio-utils alsa-utils libasound2-plugins sox \
   xvfb xauth xdotool x11-apps x11-utils imagemagick tmux procps python3 time

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what it needs, builds and runs the whole test suite:
-#   1. plain build: every test (unit and end to end)
-#   2. AddressSanitizer + UBSan build: the unit tests
-#   3. ThreadSanitizer build: the tests labelled tsan (engine and sound layer under load)
-#   4. clang libFuzzer build: every file reader fuzzed for a bounded time
+#   1. plain build: every test (unit and end to end); its Debian package installed with apt
+#   2. clang Release build: warnings, and the unit tests
+#   3. AddressSanitizer + UBSan build: the unit tests
+#   4. ThreadSanitizer build: the tests labelled tsan (engine and sound layer under load)
+#   5. clang libFuzzer build: every file reader fuzzed for a bounded time
+# Every build treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,6 +20,11 @@ build() {  # build DIR CMAKE-ARGS...
 echo "== plain build"
 build build/release
 ctest --test-dir build/release --output-on-failure -j "$jobs" -L 'unit|e2e|tsan'
+bash tests/install/deb_install.sh build/release
+
+echo "== clang Release"
+build build/clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+ctest --test-dir build/clang --output-on-failure -j "$jobs" -L unit
 
 echo "== AddressSanitizer + UBSan"
 build build/asan -DSYNTH_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
