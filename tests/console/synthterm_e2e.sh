@@ -19,20 +19,7 @@ trap cleanup EXIT
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 
-tm() { tmux -L "$sock" "$@"; }
-screen() { tm capture-pane -p -J -t s; }
-# wait_for TEXT [SECONDS]: polls the screen until TEXT shows.
-wait_for() {
-    local deadline=$((SECONDS + ${2:-10}))
-    while ((SECONDS < deadline)); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.05
-    done
-    fail "timed out waiting for '$1'"
-    screen | tail -n 30
-    return 1
-}
-key() { tm send-keys -t s "$@"; }
+source "$(dirname "$0")/../lib/tmux_session.sh"
 # The status lines of the instrument after "-->" (its pattern line and the next one).
 selected() { screen | grep -A1 -F -- '-->'; }
 

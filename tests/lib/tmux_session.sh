@@ -1,0 +1,20 @@
+# A private tmux server for end-to-end tests of console programs. Set `sock` (a socket
+# name of the test's own) and define `fail MESSAGE` before sourcing this file; then:
+#   tm ARGS...            tmux on the private server (kill it with `tm kill-server` at exit)
+#   screen                the pane as text, wrapped lines joined
+#   wait_for TEXT [SECS]  polls the screen until TEXT shows (default 10 s); fails otherwise
+#   key ARGS...           send-keys to the pane
+
+tm() { tmux -L "$sock" "$@"; }
+screen() { tm capture-pane -p -J -t s; }
+wait_for() {
+    local deadline=$((SECONDS + ${2:-10}))
+    while ((SECONDS < deadline)); do
+        screen | grep -qF -- "$1" && return 0
+        sleep 0.05
+    done
+    fail "timed out waiting for '$1'"
+    screen | tail -n 30
+    return 1
+}
+key() { tm send-keys -t s "$@"; }
