@@ -36,5 +36,6 @@ extern const Backend kAlsaHwBackend;    // ALSA "hw:" devices only
 extern const Backend kPulseBackend;     // the sound daemon's sinks
 extern const Backend kOssBackend;       // /dev/dsp*
 extern const Backend kNoSoundBackend;   // no device, real-time pace
+extern const Backend kJackBackend;      // driver list only: JackOutput serves JACK
 
 }  // namespace fsound

@@ -20,6 +20,7 @@ constexpr Entry kOutputs[] = {
     {FSOUND_OUTPUT_ESD, &kPulseBackend},
     {FSOUND_OUTPUT_ALSA, &kAlsaBackend},
     {FSOUND_OUTPUT_ASIO, &kAlsaHwBackend},
+    {FSOUND_OUTPUT_JACK, &kJackBackend},
 };
 }  // namespace
 

@@ -3,12 +3,14 @@
 #include "audio/fsound.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <new>
 #include <vector>
 
 #include "audio/backend.h"
 #include "audio/fsound_stream.h"
+#include "audio/jack_output.h"
 #include "audio/mixer.h"
 
 namespace {
@@ -24,6 +26,10 @@ struct Layer {
     bool initialised = false;
     int rate = 0;
     fsound::Mixer mixer;
+    fsound::JackOutput jack;  // in the mixer's place under FSOUND_OUTPUT_JACK
+    fsound::JackOptions jack_options;
+    fsound::MidiSink* midi_sink = nullptr;
+    std::string error_detail;  // why the last FSOUND_Init failed, when the code does not say
     std::vector<FSOUND_STREAM*> streams;  // created and not yet closed
 };
 
@@ -49,6 +55,28 @@ const std::vector<fsound::Driver>& drivers() {
         l.drivers_listed = true;
     }
     return l.drivers;
+}
+
+// The streams' host in force: JACK's process callback or the mixing thread.
+bool host_add(Layer& l, int channel, FSOUND_STREAM* stream) {
+    return l.jack.running() ? l.jack.add(channel, stream) : l.mixer.add(channel, stream);
+}
+void host_remove(Layer& l, int channel) {
+    if (l.jack.running()) {
+        l.jack.remove(channel);
+    } else {
+        l.mixer.remove(channel);
+    }
+}
+int host_channels(const Layer& l) { return l.jack.running() ? l.jack.channels() : l.mixer.channels(); }
+int host_playing(const Layer& l) { return l.jack.running() ? l.jack.playing() : l.mixer.playing(); }
+
+signed char init_jack(Layer& l, int maxchannels) {
+    const int code = l.jack.start(l.jack_options, maxchannels, l.midi_sink, l.error_detail);
+    if (code != FMOD_ERR_NONE) return fail(code, 0);
+    l.rate = l.jack.rate();
+    l.initialised = true;
+    return 1;
 }
 
 bool is_open(FSOUND_STREAM* stream) {
@@ -92,6 +120,8 @@ signed char FSOUND_Init(int mixrate, int maxchannels, unsigned int) {
     Layer& l = layer();
     if (l.initialised) return fail(FMOD_ERR_BUSY, 0);
     if (mixrate <= 0 || maxchannels <= 0 || maxchannels > kMaxChannels) return fail(FMOD_ERR_INVALID_PARAM, 0);
+    l.error_detail.clear();
+    if (l.output == FSOUND_OUTPUT_JACK) return init_jack(l, maxchannels);  // at the server's rate
     const fsound::Backend* backend = fsound::backend_for(l.output);
     const auto& list = drivers();
     if (list.empty()) return fail(FMOD_ERR_INIT, 0);  // no device of this kind
@@ -108,6 +138,8 @@ signed char FSOUND_Init(int mixrate, int maxchannels, unsigned int) {
 
 int FSOUND_GetError() { return g_error.load(std::memory_order_relaxed); }
 
+int FSOUND_GetOutputRate() { return layer().rate; }
+
 FSOUND_STREAM* FSOUND_Stream_Create(FSOUND_STREAMCALLBACK callback, int length, unsigned int mode,
                                     int samplerate, void* userdata) {
     Layer& l = layer();
@@ -117,7 +149,7 @@ FSOUND_STREAM* FSOUND_Stream_Create(FSOUND_STREAMCALLBACK callback, int length, 
     if (callback == nullptr || length < 4 || !format || samplerate != l.rate) {
         return fail<FSOUND_STREAM*>(FMOD_ERR_INVALID_PARAM, nullptr);
     }
-    auto* stream = new (std::nothrow) FSOUND_STREAM{callback, userdata, std::min(length / 4 * 4, fsound::kBlockBytes), -1};
+    auto* stream = new (std::nothrow) FSOUND_STREAM{callback, userdata, std::min(length / 4 * 4, fsound::kBlockBytes), -1, {}};
     if (stream == nullptr) return fail<FSOUND_STREAM*>(FMOD_ERR_MEMORY, nullptr);
     try {
         l.streams.push_back(stream);
@@ -131,14 +163,14 @@ FSOUND_STREAM* FSOUND_Stream_Create(FSOUND_STREAMCALLBACK callback, int length, 
 int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
     Layer& l = layer();
     if (!l.initialised) return fail(FMOD_ERR_UNINITIALIZED, -1);
-    if (!is_open(stream) || channel < FSOUND_FREE || channel >= l.mixer.channels()) {
+    if (!is_open(stream) || channel < FSOUND_FREE || channel >= host_channels(l)) {
         return fail(FMOD_ERR_INVALID_PARAM, -1);
     }
     if (stream->channel >= 0) return fail(FMOD_ERR_PLAY, -1);  // already playing elsewhere
     const int first = channel == FSOUND_FREE ? 0 : channel;
-    const int last = channel == FSOUND_FREE ? l.mixer.channels() - 1 : channel;
+    const int last = channel == FSOUND_FREE ? host_channels(l) - 1 : channel;
     for (int c = first; c <= last; ++c) {
-        if (l.mixer.add(c, stream)) {
+        if (host_add(l, c, stream)) {
             stream->channel = c;
             return c;
         }
@@ -148,13 +180,13 @@ int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
 
 int FSOUND_GetChannelsPlaying() {
     Layer& l = layer();
-    return l.initialised ? l.mixer.playing() : 0;
+    return l.initialised ? host_playing(l) : 0;
 }
 
 signed char FSOUND_Stream_Close(FSOUND_STREAM* stream) {
     Layer& l = layer();
     if (!is_open(stream)) return fail(FMOD_ERR_INVALID_PARAM, 0);
-    if (stream->channel >= 0 && l.initialised) l.mixer.remove(stream->channel);
+    if (stream->channel >= 0 && l.initialised) host_remove(l, stream->channel);
     l.streams.erase(std::find(l.streams.begin(), l.streams.end(), stream));
     delete stream;
     return 1;
@@ -163,6 +195,7 @@ signed char FSOUND_Stream_Close(FSOUND_STREAM* stream) {
 void FSOUND_Close() {
     Layer& l = layer();
     l.mixer.stop();
+    l.jack.stop();
     for (FSOUND_STREAM* s : l.streams) s->channel = -1;
     l.initialised = false;
     l.rate = 0;
@@ -172,6 +205,23 @@ namespace fsound {
 
 long underruns() { return layer().mixer.underruns(); }
 
-OutputStatus output_status() { return layer().mixer.status(); }
+OutputStatus output_status() {
+    // A JACK client is not reopened: once its server is gone it stays lost.
+    const Layer& l = layer();
+    if (!l.jack.running()) return l.mixer.status();
+    return l.jack.lost() ? OutputStatus{OutputState::Lost, 1, 0} : OutputStatus{OutputState::Playing, 0, 0};
+}
+const char* error_detail() { return layer().error_detail.c_str(); }
+
+void set_jack_options(const JackOptions& options) { layer().jack_options = options; }
+
+const JackOptions& jack_options() { return layer().jack_options; }
+
+void set_midi_sink(MidiSink* sink) { layer().midi_sink = sink; }
+
+void set_stream_name(FSOUND_STREAM* stream, const char* name) {
+    if (!is_open(stream)) return;
+    std::snprintf(stream->name, sizeof stream->name, "%s", name);
+}
 
 }  // namespace fsound

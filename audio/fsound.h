@@ -1,8 +1,9 @@
 // The sound layer: user streams with a fill callback, mixed by one thread onto one
-// output device (ALSA, PulseAudio, OSS, or none).
+// output device (ALSA, PulseAudio, OSS, or none), or rendered inside JACK's process
+// callback (audio/jack_output.h).
 //
 // Threads: every FSOUND_* call belongs to one thread (the program's main thread); the
-// fill callbacks run on the layer's mixing thread between FSOUND_Stream_Play and the
+// fill callbacks run on the layer's mixing thread (JACK's process thread) between FSOUND_Stream_Play and the
 // return of FSOUND_Stream_Close or FSOUND_Close. No FSOUND_* call may be made from a
 // fill callback.
 //
@@ -31,6 +32,7 @@ enum FSOUND_OUTPUTTYPES {
     FSOUND_OUTPUT_ESD = 5,      // the sound daemon (PulseAudio / PipeWire) sinks
     FSOUND_OUTPUT_ALSA = 6,     // ALSA PCM devices, "default" first
     FSOUND_OUTPUT_ASIO = 7,     // low-latency output: ALSA "hw:" devices opened directly
+    FSOUND_OUTPUT_JACK = 8,     // a JACK client (jackd or PipeWire's JACK); no mixing thread
 };
 
 // Error codes returned by FSOUND_GetError (texts: FMOD_ErrorString in audio/setup.h).
@@ -75,6 +77,8 @@ signed char FSOUND_SetDriver(int driver);      // before FSOUND_Init
 // Opens the device and starts the mixing thread; non-zero on success.
 signed char FSOUND_Init(int mixrate, int maxchannels, unsigned int flags);
 int FSOUND_GetError();  // code of the last failure (FMOD_ERRORS)
+// The rate in force once open: the mix rate, or under JACK the server's. 0 before.
+int FSOUND_GetOutputRate();
 // A stream of `length`-byte buffers at `samplerate` (must equal the mix rate); null on failure.
 FSOUND_STREAM* FSOUND_Stream_Create(FSOUND_STREAMCALLBACK callback, int length, unsigned int mode,
                                     int samplerate, void* userdata);
@@ -94,6 +98,9 @@ constexpr int kBlockBytes = kBlockFrames * 4;   // the largest length a fill cal
 constexpr int kDeviceBufferFrames = 768;        // frames queued in the device, at most
 
 long underruns();  // device underruns seen since FSOUND_Init (for benchmarks and tests)
+// One line saying why the last FSOUND_Init failed, when the code alone does not
+// (no JACK server running, ...); "" otherwise.
+const char* error_detail();
 
 // The output device's health, for the screen. When the device fails, the streams go on
 // at real-time pace without it and the layer opens the same output and driver again, at

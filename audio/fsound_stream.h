@@ -10,4 +10,5 @@ struct FSOUND_STREAM {
     void* userdata;                  // handed back to every callback
     int block_bytes;                 // bytes per callback: min(length, kBlockBytes), whole frames
     int channel;                     // channel it plays on, -1 while stopped (main thread only)
+    char name[24];                   // names its JACK ports (NAME_L, NAME_R); may be empty
 };

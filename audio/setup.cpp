@@ -28,6 +28,7 @@ constexpr OutputName kOutputNames[] = {
     {FSOUND_OUTPUT_ESD, "Enlightment Sound Daemon"},
     {FSOUND_OUTPUT_ALSA, "Alsa"},
     {FSOUND_OUTPUT_ASIO, "ASIO"},
+    {FSOUND_OUTPUT_JACK, "JACK"},
 };
 
 // One menu key as a signed character. The end of standard input, and a wait that
@@ -50,7 +51,7 @@ void choose_output(const OutputMenu& menu, const SoundApi& api) {
     fflush(stdout);
     for (;;) {
         const signed char c = menu_key(api);
-        if (c >= '1' && c <= '4') {
+        if (c >= '1' && c <= '5') {
             api.set_output(menu.items[c - '1'].code);
             return;
         }
@@ -96,13 +97,14 @@ const OutputMenu kTermOutputMenu = {
         {"2 - ESD - Elightment Sound Daemon\n", FSOUND_OUTPUT_ESD},
         {"3 - ALSA 0.9 - Advanced Linux Sound Architecture\n", FSOUND_OUTPUT_ALSA},
         {"4 - NoSound\n", FSOUND_OUTPUT_NOSOUND},
+        {"5 - JACK - JACK Audio Connection Kit (or PipeWire)\n", FSOUND_OUTPUT_JACK},
     },
     {
         {"alsa", FSOUND_OUTPUT_ALSA},
         {"pulse", FSOUND_OUTPUT_ESD},
         {"oss", FSOUND_OUTPUT_OSS},
         {"nosound", FSOUND_OUTPUT_NOSOUND},
-        {"jack", kOutputNotBuilt},
+        {"jack", FSOUND_OUTPUT_JACK},
     },
 };
 
@@ -115,13 +117,14 @@ const OutputMenu kDeskOutputMenu = {
         {"2 - Windows Multimedia Waveout\n", FSOUND_OUTPUT_WINMM},
         {"3 - ASIO\n", FSOUND_OUTPUT_ASIO},
         {"4 - NoSound\n", FSOUND_OUTPUT_NOSOUND},
+        {"5 - JACK - JACK Audio Connection Kit (or PipeWire)\n", FSOUND_OUTPUT_JACK},
     },
     {
         {"alsa", FSOUND_OUTPUT_WINMM},
         {"pulse", FSOUND_OUTPUT_DSOUND},
         {"oss", FSOUND_OUTPUT_OSS},
         {"nosound", FSOUND_OUTPUT_NOSOUND},
-        {"jack", kOutputNotBuilt},
+        {"jack", FSOUND_OUTPUT_JACK},
     },
 };
 

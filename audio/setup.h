@@ -6,7 +6,7 @@
 
 #include "engine/shared.h"
 
-// One line of a program's output menu: the key "1" to "4" picks items[key - '1'].
+// One line of a program's output menu: the key "1" to "5" picks items[key - '1'].
 struct OutputItem {
     const char* line;  // printed as is, newline included
     int code;          // passed to FSOUND_SetOutput
@@ -18,12 +18,12 @@ struct NamedOutput {
 };
 constexpr int kOutputNotBuilt = -1;  // an output this build cannot open
 struct OutputMenu {
-    OutputItem items[4];
+    OutputItem items[5];
     NamedOutput names[5];
 };
 
-extern const OutputMenu kTermOutputMenu;  // synthterm: OSS, ESD, ALSA, NoSound
-extern const OutputMenu kDeskOutputMenu;  // synthdesk: Direct Sound, Waveout, ASIO, NoSound
+extern const OutputMenu kTermOutputMenu;  // synthterm: OSS, ESD, ALSA, NoSound, JACK
+extern const OutputMenu kDeskOutputMenu;  // synthdesk: Direct Sound, Waveout, ASIO, NoSound, JACK
 
 // The library operations the menus use, and the key reader; tests hand in fakes.
 struct SoundApi {

@@ -72,7 +72,8 @@ TEST_F(InitSound, ConsoleTranscriptAndCalls) {
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(out, kRule + "Output Type\n" + kRule + "1 - OSS - Open Sound System\n" +
                        "2 - ESD - Elightment Sound Daemon\n" +
-                       "3 - ALSA 0.9 - Advanced Linux Sound Architecture\n" + "4 - NoSound\n" + kRule +
+                       "3 - ALSA 0.9 - Advanced Linux Sound Architecture\n" + "4 - NoSound\n" +
+                       "5 - JACK - JACK Audio Connection Kit (or PipeWire)\n" + kRule +
                        kPrompt + kRule + "Alsa Driver list\n" + kRule + "1 - drv0\n2 - drv1\n" + kRule + kPrompt);
     EXPECT_EQ(bpm.get(), 133);
     EXPECT_EQ(fake.output, FSOUND_OUTPUT_ALSA);
@@ -89,11 +90,12 @@ TEST_F(InitSound, EachMenuKeyGivesItsOutputCode) {
     };
     const Case cases[] = {
         {&kTermOutputMenu, '1', 4}, {&kTermOutputMenu, '2', 5}, {&kTermOutputMenu, '3', 6}, {&kTermOutputMenu, '4', 0},
-        {&kDeskOutputMenu, '1', 2}, {&kDeskOutputMenu, '2', 1}, {&kDeskOutputMenu, '3', 7}, {&kDeskOutputMenu, '4', 0},
+        {&kTermOutputMenu, '5', 8}, {&kDeskOutputMenu, '1', 2}, {&kDeskOutputMenu, '2', 1}, {&kDeskOutputMenu, '3', 7},
+        {&kDeskOutputMenu, '4', 0}, {&kDeskOutputMenu, '5', 8},
     };
     for (const Case& c : cases) {
         fake = Fake{};
-        fake.keys = keys(std::string("509") + c.key + "1");  // 5, 0 and 9 are no output keys
+        fake.keys = keys(std::string("609") + c.key + "1");  // 6, 0 and 9 are no output keys
         EXPECT_EQ(run(*c.menu), 1);
         EXPECT_EQ(fake.output, c.code) << "key " << c.key;
     }
@@ -102,7 +104,9 @@ TEST_F(InitSound, EachMenuKeyGivesItsOutputCode) {
 TEST_F(InitSound, DeskMenuLines) {
     fake.keys = keys("41");
     run(kDeskOutputMenu);
-    EXPECT_NE(out.find("1 - Direct Sound\n2 - Windows Multimedia Waveout\n3 - ASIO\n4 - NoSound\n"), std::string::npos);
+    EXPECT_NE(out.find("1 - Direct Sound\n2 - Windows Multimedia Waveout\n3 - ASIO\n4 - NoSound\n"
+                       "5 - JACK - JACK Audio Connection Kit (or PipeWire)\n"),
+              std::string::npos);
     EXPECT_NE(out.find(kRule + "NoSound Driver list\n"), std::string::npos);
 }
 
