@@ -217,7 +217,10 @@ void set_jack_options(const JackOptions& options) { layer().jack_options = optio
 
 const JackOptions& jack_options() { return layer().jack_options; }
 
-void set_midi_sink(MidiSink* sink) { layer().midi_sink = sink; }
+void set_midi_sink(MidiSink* sink) {
+    layer().midi_sink = sink;
+    layer().jack.set_sink(sink);
+}
 
 void set_stream_name(FSOUND_STREAM* stream, const char* name) {
     if (!is_open(stream)) return;

@@ -19,7 +19,7 @@ struct JackOptions {
 
 void set_jack_options(const JackOptions& options);  // before FSOUND_Init
 const JackOptions& jack_options();
-void set_midi_sink(MidiSink* sink);                  // before FSOUND_Init; null: MIDI ignored
+void set_midi_sink(MidiSink* sink);  // at any time; null: MIDI ignored
 // Names the stream's JACK ports (NAME_L, NAME_R); before FSOUND_Stream_Play. Other
 // outputs ignore it. Longer names are cut to 23 characters.
 void set_stream_name(FSOUND_STREAM* stream, const char* name);

@@ -49,6 +49,19 @@ void to_float(const int16_t* in, int frames, float* left, float* right) {
     }
 }
 
+void read_transport(jack_client_t* client, midi::TransportState& state) {
+    jack_position_t pos{};
+    state.rolling = jack_transport_query(client, &pos) == JackTransportRolling;
+    state.has_bbt = (pos.valid & JackPositionBBT) != 0;
+    if (!state.has_bbt) return;
+    state.bpm = pos.beats_per_minute;
+    state.bar = pos.bar;
+    state.beat = pos.beat;
+    state.tick = pos.tick;
+    state.ticks_per_beat = pos.ticks_per_beat;
+    state.beats_per_bar = pos.beats_per_bar;
+}
+
 void pause_briefly() {
     const timespec pause{0, 200'000};  // 0.2 ms: a cycle at 128 frames lasts about 3 ms
     nanosleep(&pause, nullptr);
@@ -195,12 +208,8 @@ void JackOutput::process(int frames) {
         if (!finished_.load()) sink->finish(out);
         finished_.store(true);
     } else if (sink != nullptr) {
-        Transport transport{false, 0.0f};
-        if (transport_) {
-            jack_position_t pos{};
-            transport.rolling = jack_transport_query(client_, &pos) == JackTransportRolling;
-            if ((pos.valid & JackPositionBBT) != 0) transport.bpm = static_cast<float>(pos.beats_per_minute);
-        }
+        midi::TransportState transport;
+        if (transport_) read_transport(client_, transport);
         sink->begin_cycle(frames, transport_ ? &transport : nullptr, out);
     }
     int at = 0;

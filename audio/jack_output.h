@@ -30,6 +30,8 @@ public:
     // Opens the client, registers the fixed ports and activates it. Returns 0 or an
     // FMOD_ERRORS code; `detail` then says why in one line.
     int start(const JackOptions& options, int channels, MidiSink* sink, std::string& detail);
+    // The sink from the next cycle on (null: MIDI in is dropped, nothing goes out).
+    void set_sink(MidiSink* sink) { sink_.store(sink); }
     // Sends the sink's last cycle, then closes the client; streams are forgotten.
     void stop();
     bool running() const { return client_ != nullptr; }

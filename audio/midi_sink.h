@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "audio/midi/transport.h"
+
 namespace fsound {
 
 // Outgoing MIDI of the current cycle. Frames must not decrease within a cycle.
@@ -18,17 +20,11 @@ protected:
     ~MidiOut() = default;
 };
 
-// JACK transport as read at the start of a cycle.
-struct Transport {
-    bool rolling;
-    float bpm;  // beats per minute; 0 when the timebase master gives none
-};
-
 class MidiSink {
 public:
     // Start of a cycle of `frames` frames; `transport` is null unless the rack follows
     // the JACK transport. Outgoing clock of the whole cycle goes to `out` here.
-    virtual void begin_cycle(int frames, const Transport* transport, MidiOut& out) = 0;
+    virtual void begin_cycle(int frames, const midi::TransportState* transport, MidiOut& out) = 0;
     // One complete message, applied before frame `frame` of the cycle is rendered.
     virtual void message(int frame, const uint8_t* bytes, int size) = 0;
     // True while the rack is stopped: the streams are not rendered (steps hold, silence).

@@ -91,6 +91,16 @@ void use_driver(int index, const SoundApi& api) {
 
 }  // namespace
 
+void print_init_failure(int code) {
+    // A failure the code cannot explain (no JACK server) gets its own line instead.
+    const char* detail = fsound::error_detail();
+    if (detail[0] != '\0') {
+        printf("%s\n", detail);
+    } else {
+        printf("Error!\n%s\n", FMOD_ErrorString(code));
+    }
+}
+
 const OutputMenu kTermOutputMenu = {
     {
         {"1 - OSS - Open Sound System\n", FSOUND_OUTPUT_OSS},
@@ -168,6 +178,6 @@ int init_sound(const OutputMenu& menu, synth::sint& bpm, int mixrate, const Soun
         choose_driver(api);
     }
     if (api.init(mixrate, kChannels, 0) != 0) return 1;
-    printf("Error!\n%s\n", FMOD_ErrorString(api.get_error()));
+    print_init_failure(api.get_error());
     return 0;
 }

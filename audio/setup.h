@@ -58,5 +58,8 @@ int init_sound(const OutputMenu& menu, synth::sint& bpm, int mixrate,
 // The code of `name` in `menu`; kOutputNotBuilt for a name it does not know.
 int named_output(const OutputMenu& menu, const std::string& name);
 
+// "Error!" and the code's text, or the layer's own line when it has one (no JACK server).
+void print_init_failure(int code);
+
 const char* FMOD_ErrorString(int code);  // "Unknown error" for codes it does not know
 const char* output_name(int code);      // "Alsa", "NoSound", ...; "" for unknown codes

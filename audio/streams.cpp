@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/jack_options.h"
+#include "audio/midi_rack.h"
 #include "audio/setup.h"
 
 namespace SYNTH_NS {
@@ -56,7 +58,10 @@ int init_sound(const options::Options& chosen) {
         }
     }
     preset.driver = chosen.driver - 1;
-    return ::init_sound(menu, BPM, Frequency, real_sound_api(), preset);
+    if (::init_sound(menu, BPM, Frequency, real_sound_api(), preset) == 0) return 0;
+    // JACK plays at its server's rate: the instruments, built next, take it from here.
+    Frequency = FSOUND_GetOutputRate();
+    return 1;
 }
 
 void create_streams(const std::vector<INSTRUMENT*>& list) {
@@ -64,7 +69,19 @@ void create_streams(const std::vector<INSTRUMENT*>& list) {
         instrument->stream =
             FSOUND_Stream_Create(instrument_callback, BufferSize, FSOUND_STREAM_MODE, Frequency, instrument);
         if (instrument->stream == nullptr) stream_failure();
+        char name[sizeof instrument->kind_name + 12];  // the layer cuts it to its own length
+        std::snprintf(name, sizeof name, "%s-%d", instrument->kind_name, instrument->id.get());
+        fsound::set_stream_name(instrument->stream, name);
     }
+    if (FSOUND_GetOutput() == FSOUND_OUTPUT_JACK) attach_midi(list);
+}
+
+void attach_midi(const std::vector<INSTRUMENT*>& list) {
+    // Lives as long as the process: the process callback may hold it until the output closes.
+    static MidiRack* rack = nullptr;
+    if (rack == nullptr) rack = new MidiRack(list, fsound::jack_options().transport);
+    rack->set_rate(Frequency);
+    fsound::set_midi_sink(rack);
 }
 
 void play_stream(int channel, INSTRUMENT* instrument) {

@@ -1,0 +1,42 @@
+#include "external_control.h"
+
+#include <algorithm>
+
+namespace SYNTH_NS {
+
+namespace {
+
+// The step a position falls on in this instrument's pattern.
+int step_of(const INSTRUMENT& instrument, int position) {
+    const int size = std::max(1, instrument.Pattern_Size.get());
+    return ((position % size) + size) % size;
+}
+
+constexpr float kLongestStep = 1e9f;  // keeps the forced Step_Sample inside an int
+
+}  // namespace
+
+void begin_step(INSTRUMENT& instrument, int position, bool force) {
+    const float length = instrument.NoteDur;
+    const int step = step_of(instrument, position);
+    if (force || static_cast<float>(instrument.Step_Sample.get()) >= length / 2.0f) {
+        // One step back, and a count the next frame carries past NoteDur: the step clock
+        // then advances into `step` itself, with everything a boundary does.
+        const int size = std::max(1, instrument.Pattern_Size.get());
+        instrument.Step = (step + size - 1) % size;
+        const float past = std::clamp(length, 0.0f, kLongestStep);
+        instrument.Step_Sample = std::max(instrument.Step_Sample.get(), static_cast<int>(past));
+    } else {
+        instrument.Step = step;
+        instrument.Step_Sample = 0;
+    }
+}
+
+void locate_step(INSTRUMENT& instrument, int position) {
+    instrument.Step = step_of(instrument, position);
+    instrument.Step_Sample = 0;
+}
+
+void set_step_length(INSTRUMENT& instrument, float frames) { instrument.NoteDur = frames; }
+
+}  // namespace SYNTH_NS

@@ -1,0 +1,22 @@
+// What an outside clock or controller (MIDI clock, JACK transport, notes) does to an
+// instrument beyond the parameter operations: the only engine entry points the MIDI
+// side uses. They run on the audio thread between two rendered blocks and act through
+// the step clock's own fields, so a rack that no one drives renders as before.
+#pragma once
+
+#include "instrument.h"
+
+namespace SYNTH_NS {
+
+// Makes sixteenth `position` (counted from the song's start) the step that begins now.
+// With `force`, or when the step's boundary is still more than half a step away, the
+// boundary is made to fall after the next frame, so the voice starts its new step as
+// at any boundary (note, drum hit, pattern end). When the boundary came a little early
+// the step is only put back in line with the clock (Step_Sample from 0 again).
+void begin_step(INSTRUMENT& instrument, int position, bool force);
+// Moves to sixteenth `position` without sounding a boundary (Song Position Pointer).
+void locate_step(INSTRUMENT& instrument, int position);
+// The step length an outside tempo gives, in frames (NoteDur).
+void set_step_length(INSTRUMENT& instrument, float frames);
+
+}  // namespace SYNTH_NS
