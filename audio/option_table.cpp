@@ -11,6 +11,7 @@ namespace options {
 namespace {
 
 constexpr long kMaxDriver = 999;  // a driver number no output reaches
+constexpr size_t kMaxJackName = 63;
 
 // True when `value` is one of the "|"-separated words of `choices`.
 bool one_of(const char* value, const char* choices) {
@@ -43,6 +44,29 @@ bool set_driver(Options& o, const char* value) {
     return true;
 }
 
+// A JACK client name: libjack refuses empty names and those longer than its limit (64).
+bool set_jack_name(Options& o, const char* value) {
+    const size_t n = std::strlen(value);
+    if (n == 0 || n > kMaxJackName || std::strchr(value, ':') != nullptr) return false;
+    o.jack_name = value;
+    return true;
+}
+
+bool no_connect(Options& o, const char*) {
+    o.jack_connect = false;
+    return true;
+}
+
+bool jack_transport(Options& o, const char*) {
+    o.jack_transport = true;
+    return true;
+}
+
+bool show_midi_help(Options& o, const char*) {
+    o.midi_help = true;
+    return true;
+}
+
 bool show_help(Options& o, const char*) {
     o.page = print_help;
     return true;
@@ -59,7 +83,15 @@ const Row kRows[] = {
     {"--output", kOutputs, "play through this output; the output and driver menus are skipped", set_output},
     {"--driver", "N", "play through driver N of the output's list (1: the system's default);"
                       " the driver menu is skipped", set_driver},
+    {"--jack-name", "NAME", "name of the JACK client (default synthrack); its ports are NAME:master_L, ...",
+     set_jack_name},
+    {"--no-connect", nullptr, "under JACK, leave master_L/R unconnected instead of joining the system playback",
+     no_connect},
+    {"--jack-transport", nullptr, "under JACK, follow the transport's rolling state and tempo instead of MIDI clock",
+     jack_transport},
     {"--help", nullptr, "print this help and exit", show_help},
+    {"--help-midi", nullptr, "print the MIDI channels, CC tables, Program Change, notes and clock, and exit",
+     show_midi_help},
     {"--version", nullptr, "print the version and exit", show_version},
 };
 const int kRowCount = static_cast<int>(std::size(kRows));

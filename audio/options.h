@@ -2,7 +2,8 @@
 // one row per option, read by one parser. A new option is a new row (and, when it
 // carries a choice, a new field of Options); the parser does not change.
 //
-//   synthterm [--output alsa|pulse|oss|nosound|jack] [--driver N] [--help] [--version]
+//   synthterm [--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name NAME]
+//             [--no-connect] [--jack-transport] [--help] [--help-midi] [--version]
 //
 // Values follow their option as the next word or after "=" ("--driver 2", "--driver=2").
 // A later occurrence of an option overrides an earlier one.
@@ -17,6 +18,10 @@ namespace options {
 struct Options {
     std::string output;  // --output: an output name ("alsa", ...); empty: the output menu asks
     int driver = 0;      // --driver: 1 for the first driver listed; 0: the driver menu asks
+    std::string jack_name = "synthrack";  // --jack-name: the JACK client's name
+    bool jack_connect = true;             // --no-connect: master pair left unconnected
+    bool jack_transport = false;          // --jack-transport: follow JACK transport, not MIDI clock
+    bool midi_help = false;  // --help-midi: the program prints its MIDI tables and exits (status 0)
     // --help, --version: a page printed on standard output instead of running; then status 0.
     void (*page)(FILE* out, const char* program) = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/jack_options.h"
+#include "audio/midi/help.h"
 #include "audio/midi_rack.h"
 #include "audio/setup.h"
 
@@ -44,6 +45,10 @@ signed char instrument_callback(FSOUND_STREAM* stream, void* buff, int len, void
 }
 
 int init_sound(const options::Options& chosen) {
+    if (chosen.midi_help) {
+        print_midi_help(stdout);
+        exit(0);
+    }
 #if SYNTH_DESK
     const OutputMenu& menu = kDeskOutputMenu;
 #else
@@ -58,7 +63,12 @@ int init_sound(const options::Options& chosen) {
         }
     }
     preset.driver = chosen.driver - 1;
-    if (::init_sound(menu, BPM, Frequency, real_sound_api(), preset) == 0) return 0;
+    fsound::set_jack_options({chosen.jack_name, chosen.jack_connect, chosen.jack_transport});
+    if (::init_sound(menu, BPM, Frequency, real_sound_api(), preset) == 0) {
+        // The layer's own line (no JACK server running) says all there is to say.
+        if (fsound::error_detail()[0] != '\0') exit(1);
+        return 0;
+    }
     // JACK plays at its server's rate: the instruments, built next, take it from here.
     Frequency = FSOUND_GetOutputRate();
     return 1;

@@ -25,7 +25,9 @@ signed char instrument_callback(FSOUND_STREAM* stream, void* buff, int len, void
 // library opened at Frequency; Frequency then becomes the rate in force (JACK's).
 // 1 when open, 0 after a failure (see audio/setup.h).
 // The output and driver given on the command line skip their menus; an output this
-// build lacks is reported on standard error and ends the process with status 1.
+// build lacks is reported on standard error and ends the process with status 1, as a
+// JACK server that is not running does (after one line saying so). --help-midi prints
+// this generation's MIDI tables and ends the process with status 0.
 int init_sound(const options::Options& chosen = {});
 
 // A stream of BufferSize bytes at Frequency for each instrument, in list order; each

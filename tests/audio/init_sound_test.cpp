@@ -216,7 +216,7 @@ TEST(NamedOutputs, EachNameReachesItsProgramsCode) {
         {"pulse", FSOUND_OUTPUT_ESD, FSOUND_OUTPUT_DSOUND},
         {"oss", FSOUND_OUTPUT_OSS, FSOUND_OUTPUT_OSS},
         {"nosound", FSOUND_OUTPUT_NOSOUND, FSOUND_OUTPUT_NOSOUND},
-        {"jack", kOutputNotBuilt, kOutputNotBuilt},
+        {"jack", FSOUND_OUTPUT_JACK, FSOUND_OUTPUT_JACK},
         {"asio", kOutputNotBuilt, kOutputNotBuilt},
     };
     for (const Case& c : cases) {

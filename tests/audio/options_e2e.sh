@@ -14,7 +14,9 @@ trap cleanup EXIT
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 
-usage="[--output alsa|pulse|oss|nosound|jack] [--driver N] [--help] [--version]"
+# No JACK server answers to this name: --output jack must say so and end.
+export JACK_DEFAULT_SERVER="synthrack-absent-$$"
+usage="[--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name NAME] [--no-connect] [--jack-transport] [--help] [--help-midi] [--version]"
 # PROGRAM-ARGS | STATUS | STREAM | TEXT: the program run with its input at an end; TEXT
 # must appear on STREAM (out or err), and nothing on the other stream when TEXT is a page.
 cases=(
@@ -25,7 +27,7 @@ cases=(
     "--output esd|2|err|PROGRAM: bad value 'esd' for --output"
     "--driver none|2|err|PROGRAM: bad value 'none' for --driver N"
     "stray|2|err|PROGRAM: unexpected argument 'stray'"
-    "--output jack|1|err|The jack output is not available in this build."
+    "--output jack|1|out|No JACK server is running: start one"
     "--output nosound --driver 2|2|err|no driver 2 for the output NoSound; its drivers:"
 )
 for program in synthterm synthdesk; do

@@ -57,9 +57,45 @@ TEST_P(OptionLine, ReadsTheChoicesOrNamesTheFault) {
 }
 INSTANTIATE_TEST_SUITE_P(Table, OptionLine, ::testing::ValuesIn(kCases));
 
+struct JackCase {
+    std::vector<const char*> words;
+    std::string name;
+    bool connect, transport, midi_help;
+    std::string error;
+};
+
+const JackCase kJackCases[] = {
+    {{}, "synthrack", true, false, false, ""},
+    {{"--jack-name", "bass-rack"}, "bass-rack", true, false, false, ""},
+    {{"--jack-name=a", "--no-connect", "--jack-transport"}, "a", false, true, false, ""},
+    {{"--help-midi"}, "synthrack", true, false, true, ""},
+    {{"--jack-name="}, "", true, false, false, "bad value '' for --jack-name NAME"},
+    {{"--jack-name", "a:b"}, "", true, false, false, "bad value 'a:b' for --jack-name NAME"},
+    {{"--jack-name", "0123456789012345678901234567890123456789012345678901234567890123"},
+     "", true, false, false,
+     "bad value '0123456789012345678901234567890123456789012345678901234567890123' for --jack-name NAME"},
+    {{"--no-connect=1"}, "", true, false, false, "option --no-connect takes no value"},
+};
+
+TEST(JackOptions, NameConnectTransportAndMidiHelp) {
+    for (const JackCase& c : kJackCases) {
+        std::vector<const char*> argv{"synthterm"};
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        const options::Parsed p = options::parse(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(p.error, c.error);
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(p.options.jack_name, c.name);
+        EXPECT_EQ(p.options.jack_connect, c.connect);
+        EXPECT_EQ(p.options.jack_transport, c.transport);
+        EXPECT_EQ(p.options.midi_help, c.midi_help);
+    }
+}
+
 TEST(OptionPages, UsageAndHelpListEveryRow) {
     const std::string usage = options::usage_line("synthdesk");
-    EXPECT_EQ(usage, "usage: synthdesk [--output alsa|pulse|oss|nosound|jack] [--driver N] [--help] [--version]\n");
+    EXPECT_EQ(usage,
+              "usage: synthdesk [--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name NAME] [--no-connect] "
+              "[--jack-transport] [--help] [--help-midi] [--version]\n");
     char* text = nullptr;
     size_t size = 0;
     FILE* out = open_memstream(&text, &size);
