@@ -10,6 +10,7 @@
 
 #include "audio/fsound.h"
 #include "audio/mix.h"
+#include "audio/pacer.h"
 
 namespace fsound {
 

@@ -52,18 +52,10 @@ bool set_jack_name(Options& o, const char* value) {
     return true;
 }
 
-bool no_connect(Options& o, const char*) {
-    o.jack_connect = false;
-    return true;
-}
-
-bool jack_transport(Options& o, const char*) {
-    o.jack_transport = true;
-    return true;
-}
-
-bool show_midi_help(Options& o, const char*) {
-    o.midi_help = true;
+// An option without value that sets one switch of Options.
+template <bool Options::*Field, bool Value>
+bool set_switch(Options& o, const char*) {
+    o.*Field = Value;
     return true;
 }
 
@@ -86,12 +78,12 @@ const Row kRows[] = {
     {"--jack-name", "NAME", "name of the JACK client (default synthrack); its ports are NAME:master_L, ...",
      set_jack_name},
     {"--no-connect", nullptr, "under JACK, leave master_L/R unconnected instead of joining the system playback",
-     no_connect},
+     set_switch<&Options::jack_connect, false>},
     {"--jack-transport", nullptr, "under JACK, follow the transport's rolling state and tempo instead of MIDI clock",
-     jack_transport},
+     set_switch<&Options::jack_transport, true>},
     {"--help", nullptr, "print this help and exit", show_help},
     {"--help-midi", nullptr, "print the MIDI channels, CC tables, Program Change, notes and clock, and exit",
-     show_midi_help},
+     set_switch<&Options::midi_help, true>},
     {"--version", nullptr, "print the version and exit", show_version},
 };
 const int kRowCount = static_cast<int>(std::size(kRows));

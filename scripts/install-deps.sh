@@ -12,4 +12,5 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends 
   libsdl1.2-dev libsdl-image1.2-dev libfreetype-dev libglu1-mesa-dev libgl-dev fonts-dejavu-core \
   libcairo2-dev dpkg-dev file \
   libasound2-dev libpulse-dev pulseaudio pulseaudio-utils alsa-utils libasound2-plugins sox \
+  jackd2 libjack-jackd2-dev \
   xvfb xauth xdotool x11-apps x11-utils imagemagick tmux procps python3 time
