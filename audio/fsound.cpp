@@ -206,10 +206,10 @@ namespace fsound {
 long underruns() { return layer().mixer.underruns(); }
 
 OutputStatus output_status() {
-    // A JACK client is not reopened: once its server is gone it stays lost.
+    // A JACK client is not reopened: its server is gone, and the user starts it again.
     const Layer& l = layer();
     if (!l.jack.running()) return l.mixer.status();
-    return l.jack.lost() ? OutputStatus{OutputState::Lost, 1, 0} : OutputStatus{OutputState::Playing, 0, 0};
+    return l.jack.lost() ? OutputStatus{OutputState::Gone, 1, 0} : OutputStatus{OutputState::Playing, 0, 0};
 }
 const char* error_detail() { return layer().error_detail.c_str(); }
 

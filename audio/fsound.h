@@ -109,6 +109,7 @@ enum class OutputState {
     Closed,   // before FSOUND_Init, after FSOUND_Close
     Playing,  // the device takes the mix
     Lost,     // the device failed; reopening it
+    Gone,     // the JACK server shut down: nothing to reopen, the streams stand still
 };
 struct OutputStatus {
     OutputState state;

@@ -3,7 +3,6 @@
 #include <jack/midiport.h>
 #include <jack/transport.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +18,6 @@ namespace {
 constexpr const char* kNoServer =
     "No JACK server is running: start one (jackd -d alsa, or qjackctl), or run the program "
     "under PipeWire's JACK (pw-jack).";
-constexpr char kServerGone[] = "\nJACK server gone: the rack is silent; quit and start it again.\n";
 constexpr float kScale = 1.0f / 32768.0f;  // 16-bit sample to JACK's -1..1 float
 constexpr int64_t kFinishWaitNs = 500'000'000;  // the last cycle comes within a period
 
@@ -190,9 +188,8 @@ int JackOutput::on_process(jack_nframes_t frames, void* self) {
 }
 
 void JackOutput::on_shutdown(void* self) {
+    // The screens say so (output_status); this may run on the process thread.
     static_cast<JackOutput*>(self)->lost_.store(true);
-    // write(2) rather than stdio: this may run on JACK's process thread.
-    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kServerGone, sizeof kServerGone - 1);
 }
 
 // One cycle: the sink's clock, then the streams rendered up to each MIDI message's

@@ -29,6 +29,8 @@ TEST(OutputWatch, LostThenBackForAFewSeconds) {
         {OutputState::Closed, 2, 18 * kSecond, OutputWatch::kBack},
         {OutputState::Playing, 0, 19 * kSecond, OutputWatch::kBack},  // opened afresh: no new return
         {OutputState::Playing, 0, 23 * kSecond, ""},
+        {OutputState::Gone, 0, 24 * kSecond, OutputWatch::kGone},  // the JACK server shut down
+        {OutputState::Gone, 0, 99 * kSecond, OutputWatch::kGone},
     };
     OutputWatch watch;
     for (const Step& s : steps) {
