@@ -27,7 +27,7 @@ std::string reason() { return std::strerror(errno); }
 
 }  // namespace
 
-void list_state_files(FILE* out) {
+std::vector<std::string> state_file_names() {
     std::vector<std::string> names;
     if (DIR* dir = opendir(".")) {
         while (const dirent* e = readdir(dir))
@@ -35,7 +35,11 @@ void list_state_files(FILE* out) {
         closedir(dir);
     }
     std::sort(names.begin(), names.end());
-    for (const std::string& n : names) std::fprintf(out, "%s\n", printable(n).c_str());
+    return names;
+}
+
+void list_state_files(FILE* out) {
+    for (const std::string& n : state_file_names()) std::fprintf(out, "%s\n", printable(n).c_str());
 }
 
 NameRead read_file_name(FILE* in, std::string* name) {

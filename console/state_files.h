@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 constexpr size_t kMaxStateName = 79;  // characters of a typed file name
 
@@ -12,6 +13,10 @@ constexpr size_t kMaxStateName = 79;  // characters of a typed file name
 // (hidden files excluded, as a shell glob does), sorted by name, one per line. Control
 // bytes are shown as '?', so a name cannot drive the terminal.
 void list_state_files(FILE* out);
+
+// The names of those files as they are (control bytes included), sorted. Read with
+// opendir, never through a shell.
+std::vector<std::string> state_file_names();
 
 enum class NameRead {
     Name,    // a word was read, as typed

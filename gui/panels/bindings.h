@@ -105,5 +105,23 @@ int apply_switch_click(P& part, const SWITCH_BINDING<P>* rows, int count, SPRITE
     return 1;
 }
 
+// Every switch picture from its switch, as a click would have left it.
+template <class P>
+void show_switches(const P& part, const SWITCH_BINDING<P>* rows, int count, const WidgetList& widgets) {
+    for (SPRITE* w : widgets) {
+        if (contains(w->instance_name, "LABEL")) continue;
+        for (int i = 0; i < count; ++i)
+            if (contains(w->instance_name, rows[i].key))
+                w->set_name((part.*rows[i].state) == 1 ? SWITCH_ON : SWITCH_OFF);
+    }
+}
+
+// Every knob turned to the angle of its value, as a drag would have left it.
+template <class P>
+void show_knob_angles(const P& part, const KNOB_BINDING<P>* rows, int count, const WidgetList& widgets) {
+    for (int i = 0; i < count; ++i)
+        if (SPRITE* w = find_matching(rows[i].item, "", widgets)) w->angle = rows[i].angle(part);
+}
+
 template <class T, int N>
 constexpr int count_of(const T (&)[N]) { return N; }

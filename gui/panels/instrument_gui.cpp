@@ -156,6 +156,13 @@ void INSTRUMENT_GUI::common_named(const PANEL_EVENT& e) {
     apply_knob_event<INSTRUMENT>(*this, COMMON_KNOBS, count_of(COMMON_KNOBS), e);
 }
 
+void INSTRUMENT_GUI::show_values() {
+    show_switches<INSTRUMENT>(*this, COMMON_SWITCHES, count_of(COMMON_SWITCHES), widgets);
+    show_knob_angles<INSTRUMENT>(*this, COMMON_KNOBS, count_of(COMMON_KNOBS), widgets);
+    show_step(Step + 1);
+    show_pattern(Pattern);
+}
+
 int INSTRUMENT_GUI::load_layout() {
     std::printf("ID %d \n", object_id);
     return 1;

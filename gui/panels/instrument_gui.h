@@ -31,8 +31,12 @@ public:
     virtual int dump_layout();    // the widgets as a layout section on standard output
     virtual int refresh();        // draws the panel (base part); returns 1
 
+    // Every switch picture, knob angle and display picture from the instrument's values,
+    // as after a state load; each panel class adds its own controls.
+    virtual void show_values();
+
     int post_event(PANEL_EVENT* e);  // takes ownership; newest at the front; returns 1
-    void show_step(int step);        // step lights: the light numbered `step` goes dark
+    void show_step(int light);       // step lights: the light numbered `light` goes dark
     void show_pattern(int pattern);  // pattern and bank buttons of that pattern light up
 
     WidgetList widgets;               // the layout's sprites, in script order (owned)

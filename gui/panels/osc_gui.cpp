@@ -95,6 +95,17 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
     apply_knob_event<OSC>(*this, OSC_KNOBS, count_of(OSC_KNOBS), e);
 }
 
+void OSC_GUI::show_values() {
+    INSTRUMENT_GUI::show_values();
+    show_switches<OSC>(*this, OSC_SWITCHES, count_of(OSC_SWITCHES), widgets);
+    show_knob_angles<OSC>(*this, OSC_KNOBS, count_of(OSC_KNOBS), widgets);
+    char item[NAME_SIZE];
+    for (int i = 0; i < OSC_STEPS; ++i) {
+        std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
+        if (SPRITE* w = find_matching(item, "", widgets)) w->angle = trunc_to_int(Notes[i]);
+    }
+}
+
 int OSC_GUI::refresh() {
     INSTRUMENT_GUI::refresh();
     char item[NAME_SIZE];

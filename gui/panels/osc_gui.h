@@ -11,6 +11,7 @@ public:
 
     int load_layout() override;
     int refresh() override;
+    void show_values() override;
 
 private:
     void own_event(const PANEL_EVENT& e) override;

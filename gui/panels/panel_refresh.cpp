@@ -1,6 +1,6 @@
-// Drawing a panel: pictures (a held widget one and a half times its size), labels,
-// readouts of the held common knob, the pattern counter, then the step and pattern
-// lights for the next frame. Everything goes through the installed PANEL_CANVAS.
+// Drawing a panel: the step and pattern lights, then pictures (a held widget one and a
+// half times its size), labels, readouts of the held common knob and the pattern
+// counter. Everything goes through the installed PANEL_CANVAS.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,16 +30,19 @@ void set_picture(const WidgetList& widgets, const char* format, int n, int instr
 
 }  // namespace
 
+// The lights are set before the pictures are drawn, so that a drawing shows the step
+// and pattern playing now, not those of the drawing before.
 int INSTRUMENT_GUI::refresh() {
+    const int pattern = Pattern;
+    show_step(Step + 1);
+    show_pattern(pattern);
     panel_canvas().colour(255, 255, 255);
     draw_pictures();
     draw_labels();
     print_common_readouts(*this, widgets);
     if (SPRITE* w = find_matching("BUTTON_PATTERN_4", "", widgets))
-        canvas_print(FontSize::Large, w->x + 20, WINDOW_ROWS - w->y - 5, "%3d/%3d",
-                     Pattern + 1, Pattern_Count.get());
-    show_step(Step);
-    show_pattern(Pattern);
+        canvas_print(FontSize::Large, w->x + 20, WINDOW_ROWS - w->y - 5, "%3d/%3d", pattern + 1,
+                     Pattern_Count.get());
     return 1;
 }
 
@@ -95,7 +98,9 @@ void INSTRUMENT_GUI::draw_label(const SPRITE& label) {
     }
 }
 
-// The light of the current step is the dark one; a step of 0 or above 16 lights all.
+// Light n is that of step n - 1 (Step counts from 0), so callers pass Step + 1: every
+// step of a pattern has its light. The light of that step is the one that differs; 0 or
+// above 16 lights all.
 void INSTRUMENT_GUI::show_step(int step) {
     for (int n = 1; n <= STEP_LIGHTS; ++n)
         set_picture(widgets, "BUTTON_ACT_NOTE_%d_INSTRUMENT_%d", n, id, n != step, STEP_ON, STEP_OFF);

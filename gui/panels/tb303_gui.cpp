@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/state_dialogue.h"
 #include "gui/panels/bindings.h"
+#include "gui/panels/name_box.h"
 
 using desk::TB303;
 
@@ -35,9 +35,6 @@ int note_step(const char* name) {
 }
 
 }  // namespace
-
-TB303_GUI::DiskAction TB303_GUI::disk_load = desk::load_machine_state;
-TB303_GUI::DiskAction TB303_GUI::disk_save = desk::save_machine_state;
 
 TB303_GUI::TB303_GUI(const char* name, int x, int y, int id) : INSTRUMENT_GUI(name, x, y, id) {
     load_layout();
@@ -73,24 +70,35 @@ void TB303_GUI::own_event(const PANEL_EVENT& e) {
     apply_knob_event<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), e);
 }
 
-// Disk buttons run the console dialogue; the waveform button or its display step the
-// waveform and show it on the display.
+// Disk buttons open the name box over this panel; the waveform button or its display
+// step the waveform and show it on the display.
 void TB303_GUI::own_click(SPRITE& widget) {
     const char* name = widget.instance_name;
     if (contains(name, "BUTTON_DISK_LOAD")) {
-        disk_load(this);
+        name_box().open(*this, DiskAction::Load);
         return;
     }
     if (contains(name, "BUTTON_DISK_SAVE")) {
-        disk_save(this);
+        name_box().open(*this, DiskAction::Save);
         return;
     }
     if (!contains(name, "BUTTON_TOGGLE_OSC_TYPE") && !contains(name, "DISP_")) return;
     set_OSC_Type_Next();
+    show_wave();
+}
+
+void TB303_GUI::show_wave() {
     if (SPRITE* display = find_matching("DISP_", "", widgets)) {
         const int type = OSC_TYPE;
         if (type >= 1 && type <= 3) display->set_name(WAVE_PICTURES[type - 1]);
     }
+}
+
+void TB303_GUI::show_values() {
+    INSTRUMENT_GUI::show_values();
+    show_knob_angles<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), widgets);
+    show_note_angles();
+    show_wave();
 }
 
 int TB303_GUI::refresh() {
@@ -107,6 +115,7 @@ int TB303_GUI::refresh() {
             canvas_print(FontSize::Large, w->x - 10, WINDOW_ROWS - w->y - 20, "%4.0f", double(cell(i)));
     }
     show_note_angles();
+    if (name_box().owner() == this) name_box().draw();  // over everything of the panel
     return 1;
 }
 

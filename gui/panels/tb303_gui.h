@@ -1,7 +1,7 @@
 // TB303_GUI: the panel of the bass-line instrument. Beyond the common controls: a
 // waveform button and display, two parameter knobs, sixteen note knobs (the current
 // pattern's step frequencies in Hz) and the disk buttons that load or save the
-// instrument's state through the console dialogue.
+// instrument's state through the window's name box.
 #pragma once
 
 #include "gui/panels/instrument_gui.h"
@@ -12,15 +12,11 @@ public:
 
     int load_layout() override;
     int refresh() override;
+    void show_values() override;
     void show_note_angles();  // each note knob turned to its note in the current pattern
-
-    // The disk buttons' actions: the console state-file dialogues. They block the window
-    // while the user types a file name in the terminal. Tests replace them.
-    using DiskAction = int (*)(desk::INSTRUMENT* instrument);
-    static DiskAction disk_load;
-    static DiskAction disk_save;
 
 private:
     void own_event(const PANEL_EVENT& e) override;
     void own_click(SPRITE& widget);
+    void show_wave();  // the waveform display's picture from OSC_TYPE
 };

@@ -25,6 +25,7 @@ const KNOB_BINDING<TB808> DRUM_KNOBS[] = {
 };
 
 constexpr int SEQ_DIGIT_OFFSET = 4;  // "SEQ_3": the step digit four places after the S
+constexpr int SEQ_KEYS = 8;          // BUTTON_TOGGLE_SEQ_0..7
 
 }  // namespace
 
@@ -53,6 +54,17 @@ void TB808_GUI::own_event(const PANEL_EVENT& e) {
     const int step = digit_at(w.instance_name, p + SEQ_DIGIT_OFFSET);
     toggle_cell(step);
     w.set_name(cell(step) == 1 ? STEP_ON : STEP_OFF);
+}
+
+// The step keys show the pattern playing now.
+void TB808_GUI::show_values() {
+    INSTRUMENT_GUI::show_values();
+    show_knob_angles<TB808>(*this, DRUM_KNOBS, count_of(DRUM_KNOBS), widgets);
+    char item[NAME_SIZE];
+    for (int step = 0; step < SEQ_KEYS; ++step) {
+        std::snprintf(item, sizeof item, "BUTTON_TOGGLE_SEQ_%d", step);
+        if (SPRITE* w = find_matching(item, "", widgets)) w->set_name(cell(step) == 1 ? STEP_ON : STEP_OFF);
+    }
 }
 
 int TB808_GUI::refresh() {

@@ -2,6 +2,7 @@
 // switches, knobs and pattern buttons, and each panel's own controls.
 #include <cstring>
 
+#include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
@@ -195,14 +196,6 @@ TEST_F(PanelEvents, DrumStepKeysAndKnobs) {
     EXPECT_EQ(p4->angle, 6);
 }
 
-int disk_calls = 0;
-desk::INSTRUMENT* disk_target = nullptr;
-int record_disk(desk::INSTRUMENT* i) {
-    ++disk_calls;
-    disk_target = i;
-    return 1;
-}
-
 TEST_F(PanelEvents, BassWaveformNotesParametersAndDisk) {
     bass->OSC_TYPE = 1;
     SPRITE* display = widget(*bass, "DISP_WAVE");
@@ -233,12 +226,11 @@ TEST_F(PanelEvents, BassWaveformNotesParametersAndDisk) {
     EXPECT_EQ(bass->PARAM_2, 1.0f);
     EXPECT_EQ(p2->angle, angle);
 
-    TB303_GUI::disk_save = record_disk;
-    TB303_GUI::disk_load = record_disk;
-    click(*bass, widget(*bass, "BUTTON_DISK_SAVE"));
-    click(*bass, widget(*bass, "BUTTON_DISK_LOAD"));
-    EXPECT_EQ(disk_calls, 2);
-    EXPECT_EQ(disk_target, static_cast<desk::INSTRUMENT*>(bass));
+    for (const char* disk : {"BUTTON_DISK_SAVE", "BUTTON_DISK_LOAD"}) {
+        click(*bass, widget(*bass, disk));
+        EXPECT_EQ(name_box().owner(), static_cast<INSTRUMENT_GUI*>(bass)) << disk;
+        name_box().close();
+    }
     EXPECT_EQ(bass->OSC_TYPE, 1);
 }
 

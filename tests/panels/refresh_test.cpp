@@ -113,7 +113,7 @@ TEST(PanelRefresh, StepAndPatternLightsAndCounter) {
     for (int n = 1; n <= 16; ++n) p.add(("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str(), 10 * n, 10);
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14})
         p.add(("BUTTON_PATTERN_" + std::to_string(n)).c_str(), 10 * n, 60);
-    p.Step = 5;
+    p.Step = 4;  // the fifth step: light 5
     p.Pattern = 10;
     p.Pattern_Count = 22;
     p.refresh();
@@ -224,6 +224,11 @@ TEST(PanelLayouts, ScriptsHoldEveryControl) {
                     label_link(l->instance_name) == n.substr(0, n.rfind("_INSTRUMENT_")))
                     labelled = true;
             EXPECT_TRUE(labelled) << n;
+        }
+        // One step light per step of the pattern.
+        for (int n = 1; n <= panel->Pattern_Size; ++n) {
+            const std::string light = "BUTTON_ACT_NOTE_" + std::to_string(n);
+            EXPECT_NE(find_exact(item(*panel, light.c_str()).c_str(), panel->widgets), nullptr) << light;
         }
         panel->refresh();
     }

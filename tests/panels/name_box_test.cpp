@@ -1,0 +1,176 @@
+// The LOAD/SAVE name box: key handling, saving and loading through it (with the panel
+// showing the loaded values afterwards), the errors it shows, and a click on a listed
+// file landing where the file is drawn.
+#include <sys/stat.h>
+
+#include "engine/fields.h"
+#include "gui/panels/name_box.h"
+#include "gui/panels/osc_gui.h"
+#include "gui/panels/tb303_gui.h"
+#include "gui/panels/tb808_gui.h"
+#include "panel_fixture.h"
+#include "../toolkit/temp_dir.h"
+
+namespace {
+
+class NameBox : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        enter_source_tree();
+        bass = new TB303_GUI("808_1", 0, 125, 1);
+    }
+    static void TearDownTestSuite() { delete bass; }
+    void TearDown() override { name_box().close(); }
+
+    static void type(const std::string& text) {
+        for (char c : text) name_box().handle_key(c, static_cast<unsigned char>(c));
+    }
+    static void enter() { name_box().handle_key(SDLK_RETURN, '\r'); }
+    static long file_size(const char* path) {
+        struct stat st {};
+        return stat(path, &st) == 0 ? static_cast<long>(st.st_size) : -1;
+    }
+    static TB303_GUI* bass;
+};
+TB303_GUI* NameBox::bass = nullptr;
+
+TEST_F(NameBox, KeysEditTheName) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, unsigned>> keys;
+        const char* name;
+    } cases[] = {
+        {"typed characters", {{'a', 'A'}, {'.', '.'}, {'-', '_'}}, "A._"},
+        {"key symbol without a character", {{'b', 0}, {'7', 0}}, "b7"},
+        {"backspace", {{'a', 'a'}, {'b', 'b'}, {SDLK_BACKSPACE, 8}}, "a"},
+        {"backspace on nothing", {{SDLK_BACKSPACE, 8}}, ""},
+        {"blank and non-characters ignored", {{' ', ' '}, {SDLK_F2, 0}, {SDLK_LEFT, 0}, {'x', 'x'}}, "x"},
+        {"non-ASCII character ignored", {{0, 0xe9}, {'y', 'y'}}, "y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        name_box().open(*bass, DiskAction::Save);
+        for (auto [key, typed] : c.keys) name_box().handle_key(key, typed);
+        EXPECT_EQ(name_box().name(), c.name);
+        EXPECT_TRUE(name_box().is_open());
+    }
+    name_box().open(*bass, DiskAction::Save);
+    type(std::string(100, 'n'));
+    EXPECT_EQ(name_box().name().size(), 79u);
+    name_box().handle_key(SDLK_ESCAPE, 27);
+    EXPECT_FALSE(name_box().is_open());
+}
+
+TEST_F(NameBox, SavedStateLoadsBackAndThePanelShowsIt) {
+    TempDir dir;
+    bass->Volume = 0.3f;
+    bass->Filter = 1;
+    bass->OSC_TYPE = 2;
+    name_box().open(*bass, DiskAction::Save);
+    type("song.sta");
+    enter();
+    EXPECT_FALSE(name_box().is_open()) << name_box().message();
+    EXPECT_EQ(file_size("song.sta"), desk::tb303_fields().record_size);
+
+    bass->Volume = 0.8f;
+    click(*bass, widget(*bass, "BUTTON_TOGGLE_FILTER"));  // off, and its picture too
+    click(*bass, widget(*bass, "BUTTON_TOGGLE_OSC_TYPE"));
+    drag(*bass, widget(*bass, "SLD_1_BASE"), SLD_DOWN, 2);
+    ASSERT_STREQ(widget(*bass, "BUTTON_TOGGLE_FILTER")->name, "CHK_2_OFF");
+
+    name_box().open(*bass, DiskAction::Load);
+    type("song.sta");
+    enter();
+    EXPECT_FALSE(name_box().is_open()) << name_box().message();
+    EXPECT_EQ(bass->Filter, 1);
+    EXPECT_FLOAT_EQ(bass->Volume, 0.3f);
+    EXPECT_STREQ(widget(*bass, "BUTTON_TOGGLE_FILTER")->name, "CHK_2_ON");
+    EXPECT_EQ(widget(*bass, "SLD_1_BASE")->angle, trunc_to_int(0.3f * 360.0f - 45.0f));
+    EXPECT_STREQ(widget(*bass, "DISP_WAVE")->name, "DISP_SAW");
+}
+
+TEST_F(NameBox, ErrorsStayInTheOpenBoxAndChangeNothing) {
+    TempDir dir;
+    TempDir::write("short.sta", "not a record");
+    mkdir("folder.sta", 0755);
+    const struct {
+        DiskAction action;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {DiskAction::Load, "missing.sta", "Cannot open missing.sta: No such file or directory"},
+        {DiskAction::Load, "short.sta", "short.sta is not a TB303 state record"},
+        {DiskAction::Load, "folder.sta", "Cannot open folder.sta: not a regular file"},
+        {DiskAction::Save, "nowhere/x.sta", "Cannot write nowhere/x.sta: the directory does not exist"},
+        {DiskAction::Load, "", "Type a file name first"},
+    };
+    bass->Volume = 0.25f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        name_box().open(*bass, c.action);
+        type(c.name);
+        enter();
+        EXPECT_TRUE(name_box().is_open());
+        EXPECT_EQ(name_box().message(), c.message);
+        type("x");  // the next key clears the error
+        EXPECT_EQ(name_box().message(), "");
+    }
+    EXPECT_FLOAT_EQ(bass->Volume, 0.25f);
+}
+
+// The list shows the state files that begin with the typed text; a click on one, where
+// it is drawn, loads it.
+TEST_F(NameBox, ClickOnADrawnFileLoadsIt) {
+    TempDir dir;
+    TempDir::write("c.sta", "");
+    TempDir::write("notes.txt", "");
+    bass->Filter_Level = 7.0f;
+    name_box().open(*bass, DiskAction::Save);
+    type("b2.sta");
+    enter();
+    name_box().open(*bass, DiskAction::Save);
+    type("b1.sta");
+    enter();
+    bass->Filter_Level = 1.0f;
+
+    name_box().open(*bass, DiskAction::Load);
+    EXPECT_EQ(name_box().shown_files(), (std::vector<std::string>{"b1.sta", "b2.sta", "c.sta"}));
+    type("b");
+    EXPECT_EQ(name_box().shown_files(), (std::vector<std::string>{"b1.sta", "b2.sta"}));
+    RecordingCanvas canvas;
+    name_box().draw();
+    const Drawn* entry = canvas.find("b2.sta");
+    ASSERT_NE(entry, nullptr);
+    const int x = int(entry->x) + 10, y = WINDOW_ROWS - int(entry->y) - 4;  // inside its text
+    EXPECT_FALSE(name_box().handle_click(x, 10));  // above the box: not the box's
+    EXPECT_TRUE(name_box().handle_click(x, y));
+    EXPECT_FALSE(name_box().is_open()) << name_box().message();
+    EXPECT_EQ(bass->Filter_Level, 7.0f);
+}
+
+// show_values on every panel kind: what a load leaves is what the pictures show.
+TEST_F(NameBox, EveryPanelKindShowsItsValues) {
+    TB808_GUI drums("303_1", 0, 0, 0);
+    OSC_GUI osc("OSC_1", 0, 250, 4);
+    drums.Pattern = 3;
+    drums.Patterns[3][2] = 1;
+    drums.Patterns[3][5] = 0;
+    drums.DRUM_FACTOR_1 = 2500;
+    drums.Power = 0;
+    drums.show_values();
+    EXPECT_STREQ(widget(drums, "BUTTON_TOGGLE_SEQ_2")->name, "CHK_1_ON");
+    EXPECT_STREQ(widget(drums, "BUTTON_TOGGLE_SEQ_5")->name, "CHK_1_OFF");
+    EXPECT_EQ(widget(drums, "SLD_PARAM1")->angle, 25);
+    EXPECT_STREQ(widget(drums, "BUTTON_TOGGLE_POWER")->name, "CHK_2_OFF");
+    EXPECT_STREQ(widget(drums, "BUTTON_PATTERN_4")->name, "BUTTON_PATTERN_ON");
+
+    osc.OSC3_Toggle = 1;
+    osc.Notes[6] = 321.5f;
+    osc.OSC2_OFFSET = 0.5f;
+    osc.show_values();
+    EXPECT_STREQ(widget(osc, "BUTTON_TOGGLE_OSC3")->name, "CHK_2_ON");
+    EXPECT_EQ(widget(osc, "SLD_6_NOTE")->angle, 321);
+    EXPECT_EQ(widget(osc, "SLD_OSC2_OFFSET")->angle, 100);
+}
+
+}  // namespace
