@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
@@ -87,7 +88,33 @@ SPRITE* grab_at(const SDL_MouseButtonEvent& b) {
     return w;
 }
 
+// The panel the name box belongs to is redrawn after a key or a click for the box.
+void mark_panel_of(const INSTRUMENT_GUI* panel) {
+    for (size_t i = 0; i < panels.size(); ++i)
+        if (panels[i] == panel) mark_panel_changed(static_cast<int>(i));
+}
+
+// A left click inside the open name box is the box's, not that of a widget under it.
+bool name_box_click(const SDL_MouseButtonEvent& b) {
+    INSTRUMENT_GUI* owner = name_box().owner();
+    if (owner == nullptr || b.button != SDL_BUTTON_LEFT ||
+        !name_box().handle_click(window_view.layout_x(b.x), window_view.layout_y(b.y)))
+        return false;
+    mark_panel_of(owner);
+    return true;
+}
+
+// While the name box is open every key is typed into it; Escape closes it.
+bool name_box_key(const SDL_KeyboardEvent& k) {
+    INSTRUMENT_GUI* owner = name_box().owner();
+    if (owner == nullptr) return false;
+    name_box().handle_key(k.keysym.sym, k.keysym.unicode);
+    mark_panel_of(owner);
+    return true;
+}
+
 void button_down(const SDL_MouseButtonEvent& b) {
+    if (name_box_click(b)) return;
     input_actions.show_cursor(0);
     if (b.button == SDL_BUTTON_LEFT) {
         state.left_drag = true;
@@ -124,6 +151,7 @@ void button_up() {
 }
 
 void key_down(const SDL_KeyboardEvent& k) {
+    if (name_box_key(k)) return;
     if (key_focus != nullptr && key_focus(k)) return;
     switch (k.keysym.sym) {
     case SDLK_ESCAPE: input_actions.quit(0); break;

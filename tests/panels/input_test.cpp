@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb808_gui.h"
 #include "gui/shell/frame_pacer.h"
@@ -305,6 +306,33 @@ TEST_F(PointerInput, PatternNoticesShowThePatternOnTheirPanel) {
     EXPECT_TRUE(changed_panels.empty());
     send(notice(1, "garbage"));
     EXPECT_TRUE(changed_panels.empty());
+}
+
+// While the name box is open, keys are typed into it and Escape closes it instead of
+// quitting; a click inside it reaches no widget under it.
+TEST_F(PointerInput, NameBoxTakesKeysAndItsClicks) {
+    name_box().open(*top, DiskAction::Save);
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_a;
+    k.key.keysym.unicode = 'A';
+    send(k);
+    EXPECT_EQ(name_box().name(), "A");
+    EXPECT_EQ(changed_panels, std::vector<int>{1});
+    SPRITE* under = widget_under_pointer(panels, 40, 50);  // a step key below the box
+    ASSERT_NE(under, nullptr);
+    press(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 50);
+    EXPECT_EQ(under->pressed, 0);
+    EXPECT_TRUE(top->events.empty());
+    press(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 40, 50);
+    key(SDLK_F2);
+    EXPECT_EQ(rec.dumps, 0);
+    key(SDLK_ESCAPE);
+    EXPECT_FALSE(name_box().is_open());
+    EXPECT_EQ(rec.quit_status, -100);
+    EXPECT_EQ(changed_panels, std::vector<int>{1});
+    key(SDLK_ESCAPE);  // closed: Escape quits again
+    EXPECT_EQ(rec.quit_status, 0);
 }
 
 TEST_F(PointerInput, CloseRequestEndsTheLoop) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # synthdesk as a person uses it, under a private Xvfb: answer the audio menus on the
-# terminal, click a switch, drag a knob and read its value back from saved state files,
+# terminal, click a switch, drag a knob and read its value back from state files saved
+# through the window's name box, load a state back and see its switch picture return,
 # pick a pattern and watch the counter change, dump the layout with F2, quit with
 # Escape; then a second run closed by a window-close request.
 set -euo pipefail
@@ -18,6 +19,9 @@ crop_sum() {  # checksum of a window region W H X Y
 region_changes() {  # W H X Y BEFORE: true once the region differs from BEFORE
     [ "$(crop_sum "$1" "$2" "$3" "$4")" != "$5" ]
 }
+region_is() {  # W H X Y CHECKSUM: true once the region shows CHECKSUM
+    [ "$(crop_sum "$1" "$2" "$3" "$4")" = "$5" ]
+}
 click_at() { xdotool mousemove "$1" "$2" click 1; }
 dump_lines() { wait_until 10 log_has "BEGIN OSC"; }
 
@@ -31,24 +35,29 @@ wait_until 10 log_has " L objet .*BUTTON_TOGGLE_DISTORT_INSTRUMENT_0" || fail "c
 wait_until 10 region_changes 20 20 526 34 "$before" || fail "switch picture did not change"
 
 # 2. The volume knob of the first bass panel, dragged down 7 pixels: read back from the
-#    state files saved before and after with the panel's SAVE key and the terminal dialogue.
-prompts() { grep -ao "Entrez le nom du fichier" "$DESK_LOG" | wc -l; }
-save_state() {  # FILE PROMPTS-SO-FAR
-    click_at 344 229
-    wait_until 10 test "$(prompts)" -gt "$2" || fail "no save dialogue"
-    desk_type -l "$1"
-    desk_type Enter
-    wait_until 10 test -s "$DESK_RUN/$1" || fail "state file $1 not written"
+#    state files saved before and after with the panel's SAVE key and the name box.
+BOX="62 12 20 131"  # the name box's title line on the first bass panel (W H X Y)
+box_opens() {  # BEFORE-CHECKSUM
+    wait_until 10 region_changes $BOX "$1" || fail "no name box"
 }
-save_state before.sta 0
-sleep 0.5
+save_state() {  # FILE
+    local closed
+    closed=$(crop_sum $BOX)
+    click_at 344 229
+    box_opens "$closed"
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    wait_until 10 test -s "$DESK_RUN/$1" || fail "state file $1 not written"
+    wait_until 10 region_is $BOX "$closed" || fail "name box stayed open"
+}
+save_state before.sta
 xdotool mousemove 388 217 mousedown 1
 sleep 0.3
 xdotool mousemove 388 224
 sleep 0.3
 xdotool mouseup 1
 sleep 0.3
-save_state after.sta 1
+save_state after.sta
 python3 - "$DESK_RUN/before.sta" "$DESK_RUN/after.sta" <<'PY' || fail "volume not 7 steps up"
 import struct, sys
 a, b = (open(f, "rb").read() for f in sys.argv[1:])
@@ -61,12 +70,27 @@ hits = [i for i in range(0, len(a) - 3)
 sys.exit(0 if hits and len(a) == len(b) else 1)
 PY
 
-# 3. Pattern 2 of the first bass panel: the counter changes once the pattern plays.
+[ "$(stat -c %s "$DESK_RUN/after.sta")" = 260348 ] || fail "TB303 record size"
+
+# 3. LOAD through the name box: the filter switch toggled after saving shows the loaded
+#    state again.
+switch_before=$(crop_sum 20 20 374 159)
+click_at 384 169
+wait_until 10 region_changes 20 20 374 159 "$switch_before" || fail "filter switch did not change"
+closed=$(crop_sum $BOX)
+click_at 344 209
+box_opens "$closed"
+xdotool type --delay 20 "after.sta"
+xdotool key Return
+wait_until 10 region_is 20 20 374 159 "$switch_before" || fail "switch not shown as loaded"
+wait_until 10 region_is $BOX "$closed" || fail "name box stayed open after the load"
+
+# 4. Pattern 2 of the first bass panel: the counter changes once the pattern plays.
 before=$(crop_sum 62 22 734 150)
 click_at 678 165
 wait_until 15 region_changes 62 22 734 150 "$before" || fail "pattern counter did not change"
 
-# 4. F2 dumps every panel's layout.
+# 5. F2 dumps every panel's layout.
 xdotool mousemove 400 300 key F2
 wait_until 10 log_has "BEGIN OSC" || fail "no layout dump"
 [ "$(log_count '^BEGIN TB808')" -eq 2 ] && [ "$(log_count '^BEGIN TB303')" -eq 2 ] &&
@@ -74,13 +98,13 @@ wait_until 10 log_has "BEGIN OSC" || fail "no layout dump"
 grep -aq '"BUTTON_TOGGLE_DISTORT_INSTRUMENT_0" "CHK_2_ON"' "$DESK_LOG" || fail "switch not on in dump"
 grep -aq '"BUTTON_PATTERN_2_INSTRUMENT_1" "BUTTON_PATTERN_ON"' "$DESK_LOG" || fail "pattern 2 not lit"
 
-# 5. Escape ends the program at once with status 0 (streams left to the process end).
+# 6. Escape ends the program at once with status 0 (streams left to the process end).
 xdotool key Escape
 wait_until 10 log_has "^EXIT=" || fail "Escape did not quit"
 [ "$(desk_exit_status)" = 0 ] || fail "exit status $(desk_exit_status)"
 ! log_has "Streams closed" || fail "Escape ran the closing sequence"
 
-# 6. A window-close request ends the loop, closes the streams and exits 0.
+# 7. A window-close request ends the loop, closes the streams and exits 0.
 desk_start
 python3 "$here/close_window.py" "$DESK_WIN" || fail "close request not sent"
 wait_until 10 log_has "^EXIT=" || fail "close request did not end the program"
