@@ -92,6 +92,15 @@ bool render(const std::function<void(FILE*)>& write, std::string* bytes, std::st
     return ok;
 }
 
+// Gives the new file the owner of the one it replaces. Left alone when it already has it:
+// file systems without owners (FAT) refuse any chown that would change something.
+bool keep_owner(int fd, const struct stat& old) {
+    struct stat now {};
+    if (fstat(fd, &now) != 0) return false;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) return true;
+    return fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
 // The mode a file created by `open(..., 0666)` would get.
 mode_t creation_mode() {
     const mode_t mask = umask(0);
@@ -117,7 +126,7 @@ bool replace(const std::string& path, const std::string& bytes, std::string* err
     }
     bool ok = write_all(fd, bytes.data(), bytes.size());
     ok = ok && fchmod(fd, existed ? old.st_mode & 07777 : creation_mode()) == 0;
-    ok = ok && (!existed || fchown(fd, old.st_uid, old.st_gid) == 0);
+    ok = ok && (!existed || keep_owner(fd, old));
     ok = ok && fsync(fd) == 0;  // the data is on disk before the name points at it
     if (!ok) *error = reason();
     if (close(fd) != 0 && ok) {

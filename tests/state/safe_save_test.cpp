@@ -114,6 +114,20 @@ TEST_F(SafeSave, CreatesWithTheUmaskAndReplacesKeepingTheMode) {
     EXPECT_EQ(entries(), 1) << "no temporary file left";
 }
 
+// Root may hand the new file to the old one's owner, so it replaces as usual.
+TEST_F(SafeSave, ReplacedFileKeepsItsOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can save another user's file by replacing it";
+    put("theirs.sta", "old");
+    ASSERT_EQ(chown("theirs.sta", 65534, 65534), 0);
+    const ino_t before = lstat_of("theirs.sta").st_ino;
+    std::string why;
+    ASSERT_TRUE(save("theirs.sta", "new", &why)) << why;
+    EXPECT_EQ(contents("theirs.sta"), "new");
+    EXPECT_EQ(lstat_of("theirs.sta").st_uid, 65534u);
+    EXPECT_EQ(lstat_of("theirs.sta").st_gid, 65534u);
+    EXPECT_NE(lstat_of("theirs.sta").st_ino, before);
+}
+
 TEST_F(SafeSave, SymlinkIsFollowedAndKept) {
     mkdir("real", 0755);
     put("real/target.sta", "old");
