@@ -54,10 +54,9 @@ void Reopener::lost(Device* device) {
 void Reopener::run() {
     int64_t next_ns = 0;  // no attempt before this time
     while (!quit_.load(std::memory_order_acquire)) {
-        if (Device* dead = dead_.exchange(nullptr, std::memory_order_acq_rel)) {
-            backend_->close(dead);
-            next_ns = 0;  // try at once: a device can fail alone (an ALSA error)
-        }
+        // The first attempt comes at once; a device that opens but fails again waits
+        // out the interval like any other attempt, so nothing spins.
+        if (Device* dead = dead_.exchange(nullptr, std::memory_order_acq_rel)) backend_->close(dead);
         const bool wanted = wanted_.load(std::memory_order_acquire);
         if (wanted && monotonic_ns() >= next_ns) {
             next_ns = monotonic_ns() + interval_ns_;

@@ -19,6 +19,7 @@ using fsound::OutputState;
 struct Server {
     std::atomic<bool> up{true};
     std::atomic<int> open_ms{0};  // how long an open takes
+    std::atomic<bool> writes_fail{false};  // up, but every device fails at once
     std::atomic<int> opens{0};
     std::atomic<int> closes{0};
     std::atomic<long> frames_written{0};
@@ -36,7 +37,7 @@ int fake_open(const std::string&, int, fsound::Device** device) {
     return FMOD_ERR_NONE;
 }
 int fake_write(fsound::Device*, const int16_t*, int frames) {
-    if (!server.up) return -1;
+    if (!server.up || server.writes_fail) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server.frames_written.fetch_add(frames);
     return 0;
@@ -60,12 +61,13 @@ protected:
     void SetUp() override {
         server.up = true;
         server.open_ms = 0;
+        server.writes_fail = false;
         server.opens = 0;
         server.closes = 0;
         callbacks = 0;
         fsound::Device* device = nullptr;
         ASSERT_EQ(fake_open("fake", 44100, &device), FMOD_ERR_NONE);
-        ASSERT_TRUE(mixer.start(&kFakeBackend, device, "fake", 44100, 4, kQuickRetryNs));
+        ASSERT_TRUE(mixer.start(&kFakeBackend, device, "fake", 44100, 4, retry_ns()));
         ASSERT_TRUE(mixer.add(0, &stream));
     }
     void TearDown() override {
@@ -80,9 +82,10 @@ protected:
         return eventually([&] { return callbacks.load() >= from + more; });
     }
     OutputState state() const { return mixer.status().state; }
+    virtual int64_t retry_ns() const { return kQuickRetryNs; }
 
     fsound::Mixer mixer;
-    FSOUND_STREAM stream{count_callback, nullptr, fsound::kBlockBytes, 0};
+    FSOUND_STREAM stream{count_callback, nullptr, fsound::kBlockBytes, 0, {}};
 };
 
 TEST_F(Reopen, LostThenBackWhenTheServerReturns) {
@@ -130,6 +133,21 @@ TEST_F(Reopen, FailingAgainIsLostAgain) {
         ASSERT_TRUE(eventually([&] { return mixer.status().reopens == round; })) << round;
     }
     EXPECT_EQ(state(), OutputState::Playing);
+}
+
+// A device that opens but fails at once must not be reopened in a loop: after the first
+// attempt the next waits out the interval, here longer than the test.
+class SlowRetry : public Reopen {
+    int64_t retry_ns() const override { return 60'000'000'000; }
+};
+
+TEST_F(SlowRetry, ADeviceThatFailsAtOnceIsNotReopenedInALoop) {
+    server.writes_fail = true;
+    ASSERT_TRUE(eventually([&] { return mixer.status().reopens == 1 && mixer.status().losses == 2; }))
+        << "lost, reopened at once, lost again";
+    EXPECT_TRUE(streams_run_on(100));
+    EXPECT_EQ(server.opens.load(), 2) << "the first device and the one attempt";
+    EXPECT_EQ(mixer.status().losses, 2);
 }
 
 }  // namespace
