@@ -20,7 +20,6 @@
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
 #include "gui/shell/desk_frame.h"
-#include "gui/shell/gl_canvas.h"
 #include "gui/shell/heap_tuning.h"
 #include "gui/shell/input.h"
 #include "gui/shell/rack_frame.h"
@@ -32,12 +31,11 @@ int main(int argc, char** argv) {
     const int events = argc > 1 ? std::atoi(argv[1]) : 400;
     keep_frame_buffers_in_heap();
     if (init_video() == 0) return 1;
-    std::printf("off-screen rack: %s\n", init_rack_frame() ? "yes" : "no (whole redraws)");
+    init_desk_frame();
+    std::printf("off-screen rack: %s\n", rack_is_kept() ? "yes" : "no (whole redraws)");
     panels = {new TB808_GUI("303_2", 0, 500, 1), new TB303_GUI("808_2", 0, 375, 3),
               new OSC_GUI("OSC_1", 0, 250, 4), new TB808_GUI("303_1", 0, 0, 0),
               new TB303_GUI("808_1", 0, 125, 1)};
-    GL_CANVAS canvas;
-    set_panel_canvas(&canvas);
     // Alternate between a knob (hover in) and the background (hover out) of the OSC panel:
     // every event changes that panel and so draws one frame.
     const SPRITE* knob = find_matching("SLD_1_BASE", "", panels[2]->widgets);
@@ -52,7 +50,9 @@ int main(int argc, char** argv) {
         SDL_PushEvent(&e);
         while (handle_input() == 0) SDL_Delay(1);  // the main loop's turn
         if (changed_panels.empty()) continue;
-        draw_frame(changed_panels);
+        std::vector<FRAME_MARK> marks;
+        for (int index : changed_panels) marks.push_back({index, false});
+        draw_frame(marks);
         glFinish();
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }

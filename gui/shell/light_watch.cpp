@@ -6,15 +6,17 @@ void LIGHT_WATCH::drawn(int index, const INSTRUMENT_GUI& p) {
     seen_[i] = SEEN{p.Step, p.Pattern};
 }
 
-std::vector<int> LIGHT_WATCH::stale(const std::vector<INSTRUMENT_GUI*>& panels) const {
-    std::vector<int> out;
+void LIGHT_WATCH::mark_stale(const std::vector<INSTRUMENT_GUI*>& panels, FRAME_PACER& pacer) const {
     for (size_t i = 0; i < panels.size(); ++i) {
         const INSTRUMENT_GUI& p = *panels[i];
         if (p.Power != 1) continue;
         const SEEN s = i < seen_.size() ? seen_[i] : SEEN{};
-        if (p.Step != s.step || p.Pattern != s.pattern) out.push_back(static_cast<int>(i));
+        if (p.Pattern != s.pattern) {
+            pacer.mark(static_cast<int>(i));
+        } else if (p.Step != s.step) {
+            pacer.mark_step(static_cast<int>(i));
+        }
     }
-    return out;
 }
 
 bool LIGHT_WATCH::any_powered(const std::vector<INSTRUMENT_GUI*>& panels) {

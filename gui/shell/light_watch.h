@@ -1,20 +1,20 @@
 // The step and pattern lights of panels that get no step notices (the bass lines post
 // only pattern notices) still follow the music: at each frame tick the step and
-// pattern of every powered panel are compared with those of its last drawing, and the
-// panels whose lights are out of date are marked. Reading the two 32-bit fields while
-// the audio thread writes them is safe; a value one step old only shows a frame late.
-// GL-free; main thread only.
+// pattern of every powered panel are compared with those of its last drawing; a panel
+// whose step alone moved is marked for its step lights, one whose pattern moved whole.
+// Reading the two 32-bit fields while the audio thread writes them is safe; a value one
+// step old only shows a frame late. GL-free; main thread only.
 #pragma once
 
 #include <vector>
 
 #include "gui/panels/instrument_gui.h"
+#include "gui/shell/frame_pacer.h"
 
 class LIGHT_WATCH {
 public:
     void drawn(int index, const INSTRUMENT_GUI& p);  // p at index is being drawn now
-    // Indexes of the powered panels whose step or pattern moved since their drawing.
-    std::vector<int> stale(const std::vector<INSTRUMENT_GUI*>& panels) const;
+    void mark_stale(const std::vector<INSTRUMENT_GUI*>& panels, FRAME_PACER& pacer) const;
     static bool any_powered(const std::vector<INSTRUMENT_GUI*>& panels);
 
 private:

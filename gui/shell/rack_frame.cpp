@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int TEXTURE_SIZE = 1024;  // power of two holding 800 x 625, for any GL
-constexpr int BAND_HEIGHT = 125;    // each panel's band
 
 struct FBO_CALLS {
     PFNGLGENFRAMEBUFFERSPROC gen = nullptr;
@@ -67,8 +67,10 @@ bool make_rack() {
     glBindTexture(GL_TEXTURE_2D, rack_texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, TEXTURE_SIZE, TEXTURE_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    // BGRA bytes, as most windows hold them: drivers can then copy the rack to the
+    // window without converting each pixel.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, TEXTURE_SIZE, TEXTURE_SIZE, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     fbo_calls.gen(1, &rack_fbo);
     fbo_calls.bind(GL_FRAMEBUFFER, rack_fbo);
     fbo_calls.attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rack_texture, 0);
@@ -153,15 +155,17 @@ void begin_rack() {
     begin_2d(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
-// Scissor boxes count rows up from the bottom of the target in its own pixels.
-void begin_band(float top) {
-    const int row = static_cast<int>(top);
+// Scissor boxes count rows up from the bottom of the target, in its own pixels.
+void clip_rack(const AREA& a) {
+    const int left = static_cast<int>(std::floor(a.left)), right = static_cast<int>(std::ceil(a.right));
+    const int top = static_cast<int>(std::floor(a.top)), bottom = static_cast<int>(std::ceil(a.bottom));
     if (kept) {
-        glScissor(0, WINDOW_HEIGHT - row - BAND_HEIGHT, WINDOW_WIDTH, BAND_HEIGHT);
+        glScissor(left, WINDOW_HEIGHT - bottom, right - left, bottom - top);
         return;
     }
-    const int bottom = window_view.window_y(row + BAND_HEIGHT);
-    glScissor(0, window_view.height - bottom, window_view.width, bottom - window_view.window_y(row));
+    const int x0 = window_view.window_x(left), x1 = window_view.window_x(right);
+    const int y0 = window_view.window_y(top), y1 = window_view.window_y(bottom);
+    glScissor(x0, window_view.height - y1, x1 - x0, y1 - y0);
 }
 
 void end_rack() {

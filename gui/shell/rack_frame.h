@@ -5,9 +5,9 @@
 // the back buffer and swapped. Without framebuffer objects every panel is drawn again
 // into the back buffer at each frame instead.
 //
-// Either way the drawing of a panel is clipped to its 125-pixel band, so a label or a
-// held knob reaching past the band cannot leave a picture on a neighbour that is not
-// redrawn. Texts are placed in the layout's pixels whatever the window's size.
+// Either way the drawing of a panel is clipped to its 125-pixel band (or a smaller area,
+// draw_area.h), so a label or a held knob reaching past the band cannot leave a picture
+// on a neighbour that is not redrawn. Texts are placed in the layout's pixels whatever the window's size.
 //
 // Test switches (environment): SYNTHDESK_WHOLE_REDRAW=1 takes the redraw-everything
 // path even where framebuffer objects exist; SYNTHDESK_DIRTY_BACK_BUFFER=1 fills the
@@ -15,10 +15,12 @@
 // Main thread only, with the window's GL context.
 #pragma once
 
+#include "gui/shell/draw_area.h"
+
 bool init_rack_frame();     // after init_video; false: no framebuffer object (whole redraws)
 bool rack_is_kept();        // true while panels stay drawn in the off-screen rack
 
 void begin_rack();          // draws from here into the rack (or the back buffer), layout units
-void begin_band(float top); // clips what follows to the band whose top row is top
+void clip_rack(const AREA& a);  // clips what follows to a (layout pixels)
 void end_rack();            // back to the window
 void present_rack();        // the rack over the whole window, then the swap (show_frame)

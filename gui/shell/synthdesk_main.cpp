@@ -20,43 +20,47 @@
 #include "gui/shell/desk_frame.h"
 #include "gui/shell/event_wait.h"
 #include "gui/shell/frame_pacer.h"
-#include "gui/shell/gl_canvas.h"
 #include "gui/shell/heap_tuning.h"
 #include "gui/shell/input.h"
 #include "gui/shell/light_watch.h"
 #include "gui/shell/notice_events.h"
 #include "gui/shell/output_caption.h"
-#include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
 
 namespace {
 
 SPRITE* sprite_1 = nullptr;  // "SPR1": built at start-up like the original rack; unused
-GL_CANVAS gl_canvas;
 FRAME_PACER pacer;
 LIGHT_WATCH lights;
 
 // Takes every waiting event, gathering the panels they change.
 void take_events() {
     while (!close_requested && handle_input() == 1) {
-        for (int index : changed_panels) pacer.mark(index);
+        for (int index : changed_panels) {
+            if (step_notice_taken) {
+                pacer.mark_step(index);
+            } else {
+                pacer.mark(index);
+            }
+        }
         if (window_exposed) pacer.request_frame();
         window_exposed = false;
     }
 }
 
 void show_next_frame() {
-    const std::vector<int> changed = pacer.take(SDL_GetTicks());
-    for (int index : changed) lights.drawn(index, *panels[static_cast<size_t>(index)]);
-    draw_frame(changed);
+    const std::vector<FRAME_MARK> marks = pacer.take(SDL_GetTicks());
+    for (const FRAME_MARK& m : marks) lights.drawn(m.panel, *panels[static_cast<size_t>(m.panel)]);
+    draw_frame(marks);
 }
 
 // While an instrument is powered the loop looks at the lights every frame; otherwise it
-// sleeps until an event or a notice comes.
+// sleeps until an event or a notice comes, or a quarter of a second passes (the output
+// status is shown even when no stream calls back).
 int wait_limit(Uint32 now) {
+    constexpr int IDLE_MS = 250;
+    const int tick = LIGHT_WATCH::any_powered(panels) ? static_cast<int>(FRAME_PACER::FRAME_MS) : IDLE_MS;
     const int frame = pacer.wait_ms(now);
-    if (!LIGHT_WATCH::any_powered(panels)) return frame;
-    const int tick = static_cast<int>(FRAME_PACER::FRAME_MS);
     return frame < 0 ? tick : std::min(frame, tick);
 }
 
@@ -81,7 +85,7 @@ int main(int argc, char** argv) {
     }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_EnableUNICODE(1);  // typed characters for the name box
-    init_rack_frame();
+    init_desk_frame();
     init_event_wait();
     sprite_1 = new SPRITE("SPR1", 1, 1, 0, 0, 0, 1.0f, 0, 0);
 
@@ -105,13 +109,12 @@ int main(int argc, char** argv) {
     desk::play_stream(3, drums_2);
     desk::play_stream(4, osc_1);
 
-    set_panel_canvas(&gl_canvas);
     draw_all_panels();
 
     while (!close_requested) {
         take_events();
         show_output_status();  // the step notices wake the loop often enough for it
-        for (int index : lights.stale(panels)) pacer.mark(index);
+        lights.mark_stale(panels, pacer);
         const Uint32 now = SDL_GetTicks();
         if (pacer.due(now)) {
             show_next_frame();

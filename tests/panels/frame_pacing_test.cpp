@@ -1,6 +1,8 @@
-// When frames are shown: the frame cap, frames asked for with no panel changed, and the
-// watch that marks powered panels whose step or pattern moved since their drawing.
+// When frames are shown: the frame cap, frames asked for with no panel changed, step-only
+// marks, the watch that marks powered panels whose step or pattern moved since their
+// drawing, the window scaling and the areas that culling and clipping use.
 #include "gui/panels/tb303_gui.h"
+#include "gui/shell/draw_area.h"
 #include "gui/shell/frame_pacer.h"
 #include "gui/shell/light_watch.h"
 #include "gui/shell/window_view.h"
@@ -32,17 +34,30 @@ TEST(FramePacer, FramesComeAtMostEverySixteenMilliseconds) {
     }
 }
 
+using Marks = std::vector<FRAME_MARK>;
+
 TEST(FramePacer, FirstFrameAndRequestedFramesAreDue) {
     FRAME_PACER pacer;
     pacer.mark(2);
     pacer.mark(0);
     pacer.mark(2);
     EXPECT_TRUE(pacer.due(5));  // no frame shown yet
-    EXPECT_EQ(pacer.take(5), (std::vector<int>{2, 0}));
+    EXPECT_EQ(pacer.take(5), (Marks{{2, false}, {0, false}}));
     pacer.request_frame();      // a resize: a frame with no panel to draw
     EXPECT_TRUE(pacer.due(21));
     EXPECT_TRUE(pacer.take(21).empty());
     EXPECT_FALSE(pacer.due(100));
+}
+
+TEST(FramePacer, AWholeMarkWinsOverAStepOnlyOne) {
+    FRAME_PACER pacer;
+    pacer.mark_step(1);
+    pacer.mark_step(1);
+    pacer.mark_step(3);
+    pacer.mark(3);
+    pacer.mark(4);
+    pacer.mark_step(4);
+    EXPECT_EQ(pacer.take(0), (Marks{{1, true}, {3, false}, {4, false}}));
 }
 
 class LightWatch : public ::testing::Test {
@@ -57,23 +72,73 @@ protected:
     LIGHT_WATCH watch;
 };
 
-TEST_F(LightWatch, PoweredPanelsWhoseStepOrPatternMovedAreStale) {
+TEST_F(LightWatch, PoweredPanelsWhoseStepOrPatternMovedAreMarked) {
+    auto stale = [this] {
+        FRAME_PACER pacer;
+        watch.mark_stale(list, pacer);
+        return pacer.take(0);
+    };
     list[0]->Power = 1;
     list[1]->Power = 0;
     EXPECT_TRUE(LIGHT_WATCH::any_powered(list));
-    EXPECT_EQ(watch.stale(list), std::vector<int>{0});  // never drawn
+    EXPECT_EQ(stale(), (Marks{{0, false}}));  // never drawn
     watch.drawn(0, *list[0]);
     watch.drawn(1, *list[1]);
-    EXPECT_TRUE(watch.stale(list).empty());
+    EXPECT_TRUE(stale().empty());
     list[0]->Step = list[0]->Step + 1;
     list[1]->Step = list[1]->Step + 1;  // unpowered: its lights stay
-    EXPECT_EQ(watch.stale(list), std::vector<int>{0});
+    EXPECT_EQ(stale(), (Marks{{0, true}}));
+    list[0]->Pattern = 3;  // the pattern lights and counter: the whole panel
+    EXPECT_EQ(stale(), (Marks{{0, false}}));
     watch.drawn(0, *list[0]);
-    list[0]->Pattern = 3;
-    EXPECT_EQ(watch.stale(list), std::vector<int>{0});
+    EXPECT_TRUE(stale().empty());
     list[0]->Power = 0;
     EXPECT_FALSE(LIGHT_WATCH::any_powered(list));
-    EXPECT_TRUE(watch.stale(list).empty());
+    list[0]->Step = list[0]->Step + 1;
+    EXPECT_TRUE(stale().empty());
+}
+
+// The step-light area holds every step light whole and stays inside the panel's band,
+// away from its knobs.
+TEST_F(LightWatch, StepLightAreaCoversEveryStepLight) {
+    INSTRUMENT_GUI& p = *list[1];
+    AREA a{};
+    ASSERT_TRUE(step_light_area(p, &a));
+    int lights = 0;
+    for (SPRITE* w : p.widgets) {
+        if (std::string(w->instance_name).rfind("BUTTON_ACT_NOTE_", 0) != 0) continue;
+        ++lights;
+        const AREA s = sprite_area(*w);
+        EXPECT_TRUE(a.left <= s.left && s.right <= a.right && a.top <= s.top && s.bottom <= a.bottom)
+            << w->instance_name;
+    }
+    EXPECT_GT(lights, 0);
+    EXPECT_GE(a.top, p.y);
+    EXPECT_LE(a.bottom, p.y + 125);
+    EXPECT_FALSE(a.overlaps(sprite_area(*widget(p, "SLD_1_BASE"))));
+}
+
+// {font, x, y, text, a point (layout pixels) that the text's area must hold or not}.
+TEST(DrawArea, TextAreaHoldsWhatThePrintCovers) {
+    struct Case {
+        FontSize font;
+        float x, y;
+        const char* text;
+        float px, py;
+        bool inside;
+    };
+    const Case cases[] = {
+        {FontSize::Large, 100, 525, "1200", 130, 95, true},     // on the baseline, 4th char
+        {FontSize::Large, 100, 525, "1200", 100, 88, true},     // above the baseline, 1st char
+        {FontSize::Large, 100, 525, "1200", 200, 95, false},    // past the last character
+        {FontSize::Small, 10, 473, "A\nB\nC", 12, 170, true},   // third line, about 19 rows down
+        {FontSize::Small, 10, 473, "A", 12, 190, false},
+        {FontSize::Small, 10, 473, "", 300, 152, false},
+    };
+    for (const Case& c : cases) {
+        const AREA point{c.px, c.py, c.px + 1, c.py + 1};
+        EXPECT_EQ(text_area(c.font, c.x, c.y, c.text).overlaps(point), c.inside) << c.text << " " << c.px;
+    }
 }
 
 // {window size, window pixel, layout pixel} on each axis.

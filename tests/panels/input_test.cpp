@@ -286,10 +286,18 @@ TEST_F(PointerInput, ManyNoticesBetweenFramesDrawEachPanelOnce) {
         for (INSTRUMENT_GUI* p : {static_cast<INSTRUMENT_GUI*>(bottom), static_cast<INSTRUMENT_GUI*>(top)}) {
             const std::string text = std::to_string(p->id.get()) + "_BEEP_" + std::to_string(step);
             send(notice(step == 6 ? 1 : 0, text.c_str()));
-            for (int index : changed_panels) pacer.mark(index);
+            EXPECT_EQ(step_notice_taken, step != 6);
+            for (int index : changed_panels) {
+                if (step_notice_taken) {
+                    pacer.mark_step(index);
+                } else {
+                    pacer.mark(index);
+                }
+            }
         }
     EXPECT_FALSE(pacer.due(1010));
-    EXPECT_EQ(pacer.take(1016), (std::vector<int>{0, 1}));
+    // The pattern notice at the end makes both whole redraws.
+    EXPECT_EQ(pacer.take(1016), (std::vector<FRAME_MARK>{{0, false}, {1, false}}));
     EXPECT_EQ(pacer.wait_ms(1016), -1);
 }
 

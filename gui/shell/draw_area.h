@@ -1,0 +1,26 @@
+// Parts of the rack drawn again without drawing a whole panel. When only a panel's step
+// changed (a step notice, or the light watch seeing the step move), just the area of
+// its step lights is drawn: the panel's refresh runs with the drawing clipped to each area, and
+// the canvas skips every picture and text that cannot touch it, so the result inside the
+// area is exactly that of a whole redraw at a small part of the cost.
+// Areas are in layout pixels, rows counted down from the top. GL-free.
+#pragma once
+
+#include "gui/panels/instrument_gui.h"
+#include "gui/panels/panel_canvas.h"
+
+struct AREA {
+    float left, top, right, bottom;  // right and bottom excluded
+
+    bool overlaps(const AREA& o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+
+// What a picture can cover: its quad spans x +- width, y +- height, at any rotation.
+AREA sprite_area(const SPRITE& w);
+// What a text printed at (x, y) can cover (y counted upward, as the canvas takes it):
+// every character at most one em wide, lines one em and a half apart.
+AREA text_area(FontSize font, float x, float y, const char* text);
+// The area of p's step lights; false when p has none.
+bool step_light_area(const INSTRUMENT_GUI& p, AREA* out);
