@@ -59,6 +59,15 @@ wait_for_selected() {
     fail "timed out waiting for '$1' on the selected instrument"
     return 1
 }
+wait_gone() {
+    local deadline=$((SECONDS + 10))
+    while ((SECONDS < deadline)); do
+        screen | grep -qF -- "$1" || return 0
+        sleep 0.05
+    done
+    fail "'$1' still shown after 10 s"
+    return 1
+}
 # save NAME: F2, then NAME and Enter at the prompt.
 save() {
     key F2; wait_for "Entrez le nom du fichier svp : " || return 1
@@ -117,7 +126,7 @@ key "clear; '$run' --output nosound" Enter
 wait_for "-->TB808-3" || exit 1
 key C-z; wait_for "Stopped"
 key "fg" Enter
-wait_for "-->TB808-3"
+wait_gone "Stopped"  # the next pass has cleared the screen
 key 0; wait_for_selected "[PWR [*]"
 key b; volume_is 0.51
 key x; wait_for '$'
