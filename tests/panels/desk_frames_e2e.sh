@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# What the window shows, as a person sees it under a private Xvfb:
+#   1. the step lights of a powered drum and bass panel run with the music;
+#   2. after a resize to 640 x 500 a click on a power switch where it is drawn works;
+#   3. with the back buffer filled with magenta after every swap (as a page-flipping
+#      driver may leave it), no shown frame has any magenta, with the off-screen rack
+#      and with whole redraws.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/desk_session.sh"
+DESK_RUN=${SYNTH_BUILD:?}/run
+fail() { echo "FAIL: $*" >&2; grep -av 'INSTANCIE' "$DESK_LOG" | tail -20 >&2; exit 1; }
+
+region_sum() {  # W H X Y of the screen
+    import -window root -crop "$1x$2+$3+$4" -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+region_changes() {  # W H X Y BEFORE
+    [ "$(region_sum "$1" "$2" "$3" "$4")" != "$5" ]
+}
+away() { xdotool mousemove 1000 740; }  # off the window: no hover label anywhere
+power_click() { xdotool mousemove "$1" "$2" click 1; }  # a power switch at window (x, y)
+powered_off() { grep -ac "BUTTON_TOGGLE_POWER_INSTRUMENT_" "$DESK_LOG" || true; }
+
+# 1. Every panel starts powered: switch all five off, then the top drum panel (band 0)
+#    and the bass panel below it (band 1) on again. Their step-light areas change.
+desk_start
+for band in 0 1 2 3 4; do power_click 384 $((11 + 125 * band)); done
+wait_until 10 test "$(powered_off)" -ge 5 || fail "power switches not clicked"
+for band in 0 1; do power_click 384 $((11 + 125 * band)); done
+away
+drum=(300 40 20 18)     # W H X Y: the drum panel's step lights
+bass=(215 60 28 147)    # the bass panel's step lights
+# A step lasts about 113 ms at 133 BPM: eight looks spread over a second or two see
+# several different steps (a pattern end alone would redraw the lights every 1.8 s).
+distinct_looks() {  # W H X Y
+    for _ in 1 2 3 4 5 6 7 8; do region_sum "$@"; sleep 0.1; done | sort -u | wc -l
+}
+for area in drum bass; do
+    declare -n a=$area
+    n=$(distinct_looks "${a[@]}")
+    [ "$n" -ge 4 ] || fail "$area step lights do not follow the steps ($n different looks of 8)"
+done
+
+# 2. Resized to 640 x 500, the layout is stretched by 0.8: the top power switch at
+#    (384, 11) is drawn at (307, 8). A click there switches the drum panel off again.
+xdotool windowsize "$DESK_WIN" 640 500
+wait_until 10 sh -c "xwininfo -id $DESK_WIN | grep -q 'Width: 640'" || fail "no resize"
+sleep 0.3
+clicks=$(powered_off)
+switch=(12 12 301 3)
+before=$(region_sum "${switch[@]}")
+power_click 307 9
+away
+wait_until 10 test "$(powered_off)" -gt "$clicks" || fail "click after resize missed the switch"
+grep -a "L objet" "$DESK_LOG" | tail -n1 | grep -q "BUTTON_TOGGLE_POWER_INSTRUMENT_0" ||
+    fail "click after resize reached another widget"
+wait_until 5 region_changes "${switch[@]}" "$before" || fail "switch picture did not change"
+
+# 3. The loud back buffer, with both frame paths. Hover changes and the running lights
+#    show many frames; none may let magenta through.
+magenta_pixels() {
+    import -window root -crop 800x625+0+0 -depth 8 rgb:- |
+        python3 -c 'import sys; d = sys.stdin.buffer.read(); print(sum(1 for i in range(0, len(d), 3) if d[i:i+3] == b"\xff\x00\xff"))'
+}
+for mode in "" SYNTHDESK_WHOLE_REDRAW=1; do
+    DESK_ENV="SYNTHDESK_DIRTY_BACK_BUFFER=1 $mode" desk_start
+    for shot in 1 2 3; do
+        for x in 388 416 450 500 560; do xdotool mousemove $x $((44 + 125 * shot)); done
+        sleep 0.2
+        n=$(magenta_pixels)
+        [ "$n" -eq 0 ] || fail "${mode:-off-screen rack}: $n magenta pixels shown"
+    done
+    xdotool mousemove 400 300 key Escape
+    wait_until 10 log_has "^EXIT=" || fail "no exit"
+done
+echo "OK"
