@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Measures recordings of the rack's JACK ports (raw 32-bit floats, one channel).
+
+  analyse.py steps FILE FROM TO     median frames between drum onsets in [FROM, TO)
+  analyse.py onsets FILE FROM TO    the onset frames in [FROM, TO), one a line
+  analyse.py rms FILE FROM TO       RMS level of [FROM, TO)
+  analyse.py freq FILE FROM TO      frequency (Hz at RATE) from the zero crossings
+  analyse.py pulses DUMP            median frames between clock pulses in jack_midi_dump -a output
+"""
+import array
+import os
+import statistics
+import sys
+
+RATE = int(os.environ.get("RATE", "44100"))
+LOUD = 0.05    # an onset: a sample at least this loud ...
+QUIET = 0.02   # ... after QUIET_RUN frames all below this
+QUIET_RUN = 64
+
+
+def load(path, start, end):
+    samples = array.array("f")
+    with open(path, "rb") as f:
+        samples.frombytes(f.read())
+    return samples[start:end]
+
+
+def onsets(samples, start):
+    found, quiet = [], 0
+    for i, s in enumerate(samples):
+        a = abs(s)
+        if a >= LOUD and quiet >= QUIET_RUN:
+            found.append(start + i)
+        quiet = quiet + 1 if a < QUIET else 0
+    return found
+
+
+def crossings_hz(samples):
+    rises = [i + s0 / (s0 - s1) for i, (s0, s1) in enumerate(zip(samples, samples[1:])) if s0 < 0 <= s1]
+    if len(rises) < 2:
+        return 0.0
+    return (len(rises) - 1) * RATE / (rises[-1] - rises[0])
+
+
+def pulses(path):
+    frames = []
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            # "FRAME: f8" with -a: the absolute frame of each event
+            if len(parts) >= 2 and parts[1].lower() == "f8":
+                frames.append(int(parts[0].rstrip(":")))
+    gaps = [b - a for a, b in zip(frames, frames[1:])]
+    return statistics.median(gaps) if gaps else 0
+
+
+def main(argv):
+    what = argv[1]
+    if what == "pulses":
+        print(pulses(argv[2]))
+        return
+    start, end = int(argv[3]), int(argv[4])
+    samples = load(argv[2], start, end)
+    if what == "onsets":
+        print("\n".join(str(f) for f in onsets(samples, start)))
+    elif what == "steps":
+        found = onsets(samples, start)
+        gaps = [b - a for a, b in zip(found, found[1:])]
+        print(statistics.median(gaps) if gaps else 0)
+    elif what == "rms":
+        print((sum(s * s for s in samples) / max(1, len(samples))) ** 0.5)
+    elif what == "freq":
+        print(crossings_hz(samples))
+
+
+if __name__ == "__main__":
+    main(sys.argv)

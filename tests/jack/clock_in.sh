@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# MIDI clock in: Start, then 24 pulses per quarter note at 120 BPM for 3 s and at 150 BPM
+# for 3 s; the step length (a sixteenth) is measured between drum onsets in the recording
+# once two beats have passed at each tempo. When the clock stops the rack goes back to its
+# own 133 BPM (4974 frames a step).
+TEST_NAME=jack_clock_in
+source "$(dirname "$0")/rack_session.sh"
+start_jack_server "clockin$$"
+start_rack
+
+# shellcheck disable=SC2046
+peer 9 --record TB808-3_L $(drum_setup 0) --send 22050:FA \
+    --clock 120:22050:154350 --clock 150:154350:286650
+check "step at 120 BPM" "$($ANALYSE steps "$WORK/TB808-3_L.f32" 66150 154350)" 5512.5 55
+check "step at 150 BPM" "$($ANALYSE steps "$WORK/TB808-3_L.f32" 189630 286650)" 4410 44
+check "own tempo after the clock" "$($ANALYSE steps "$WORK/TB808-3_L.f32" 319725 396900)" 4974 1
+first=$($ANALYSE onsets "$WORK/TB808-3_L.f32" 22050 30000 | head -n1)
+check "Start: the first step begins on the first pulse" "${first:-0}" 22051 2
+quit_rack
+finish

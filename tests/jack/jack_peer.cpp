@@ -1,0 +1,189 @@
+// The other end of the rack in the JACK tests: one process with two clients, one that
+// sends MIDI to the rack's midi_in at exact frames and one that records the rack's
+// audio ports. Both count frames from the same cycle (the server's frame time), so a
+// message sent at frame F and the sound it causes share one time line.
+//
+//   jack_peer RACK SECONDS OUTDIR [options]
+//     --record PORT          record RACK:PORT into OUTDIR/PORT.f32 (raw 32-bit floats)
+//     --send FRAME:HEX       one message, e.g. 0:B0077F (CC 7 = 127 on channel 1)
+//     --clock BPM:FROM:TO    24 pulses per quarter note at BPM, from frame FROM up to TO
+//
+// Prints "recording" once connected, exits 0 after SECONDS of recording; 2 when the
+// server or a port is missing, 3 when the recording does not complete.
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Event {
+    uint32_t frame;
+    uint8_t bytes[3];
+    int size;
+};
+
+struct Track {
+    std::string port;
+    jack_port_t* input = nullptr;
+    std::vector<float> samples;  // allocated before activation: the callback only writes
+};
+
+struct Peer {
+    jack_client_t* sender = nullptr;
+    jack_client_t* recorder = nullptr;
+    jack_port_t* midi = nullptr;
+    std::vector<Event> events;  // in frame order
+    size_t next = 0;            // sender thread only
+    std::vector<Track> tracks;
+    uint32_t total = 0;                   // frames to record
+    std::atomic<bool> armed{false};
+    std::atomic<int64_t> origin{-1};      // server frame time of frame 0
+    std::atomic<uint32_t> recorded{0};
+};
+
+[[noreturn]] void die(int status, const char* what) {
+    std::fprintf(stderr, "jack_peer: %s\n", what);
+    std::exit(status);
+}
+
+int send_cycle(jack_nframes_t n, void* arg) {
+    auto* p = static_cast<Peer*>(arg);
+    void* buffer = jack_port_get_buffer(p->midi, n);
+    jack_midi_clear_buffer(buffer);
+    if (!p->armed.load()) return 0;
+    const auto now = static_cast<int64_t>(jack_last_frame_time(p->sender));
+    int64_t origin = p->origin.load();
+    if (origin < 0) {
+        p->origin.store(now);
+        origin = now;
+    }
+    const int64_t start = now - origin;
+    while (p->next < p->events.size() && p->events[p->next].frame < start + n) {
+        const Event& e = p->events[p->next++];
+        const int64_t at = std::max<int64_t>(0, e.frame - start);
+        jack_midi_event_write(buffer, static_cast<jack_nframes_t>(at), e.bytes, static_cast<size_t>(e.size));
+    }
+    return 0;
+}
+
+int record_cycle(jack_nframes_t n, void* arg) {
+    auto* p = static_cast<Peer*>(arg);
+    const int64_t origin = p->origin.load();
+    if (origin < 0) return 0;
+    const int64_t start = static_cast<int64_t>(jack_last_frame_time(p->recorder)) - origin;
+    for (Track& t : p->tracks) {
+        const auto* in = static_cast<const float*>(jack_port_get_buffer(t.input, n));
+        for (jack_nframes_t i = 0; i < n; ++i) {
+            const int64_t at = start + i;
+            if (at >= 0 && at < p->total) t.samples[static_cast<size_t>(at)] = in[i];
+        }
+    }
+    const int64_t end = std::clamp<int64_t>(start + n, 0, p->total);
+    p->recorded.store(static_cast<uint32_t>(end));
+    return 0;
+}
+
+Event parse_send(const char* text) {
+    Event e{};
+    const char* colon = std::strchr(text, ':');
+    if (colon == nullptr) die(2, "--send FRAME:HEX");
+    e.frame = static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+    const std::string hex = colon + 1;
+    if (hex.empty() || hex.size() % 2 != 0 || hex.size() > 6) die(2, "--send: one to three bytes of hex");
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        e.bytes[e.size++] = static_cast<uint8_t>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+    }
+    return e;
+}
+
+// Pulses at FROM + k x rate x 60 / (24 x BPM), rounded to the nearest frame.
+void add_clock(const char* text, double rate, std::vector<Event>& events) {
+    double bpm = 0;
+    unsigned from = 0, to = 0;
+    if (std::sscanf(text, "%lf:%u:%u", &bpm, &from, &to) != 3 || bpm <= 0) die(2, "--clock BPM:FROM:TO");
+    const double interval = rate * 60.0 / (24.0 * bpm);
+    for (double f = from; f < to; f += interval) {
+        events.push_back({static_cast<uint32_t>(std::lround(f)), {0xF8, 0, 0}, 1});
+    }
+}
+
+jack_client_t* open_client(const char* name) {
+    jack_status_t status{};
+    jack_client_t* c = jack_client_open(name, JackNoStartServer, &status);
+    if (c == nullptr) die(2, "no JACK server");
+    return c;
+}
+
+void connect(jack_client_t* c, const std::string& from, const std::string& to) {
+    if (jack_connect(c, from.c_str(), to.c_str()) != 0) die(2, ("cannot connect " + from + " to " + to).c_str());
+}
+
+void write_tracks(const Peer& p, const std::string& dir) {
+    for (const Track& t : p.tracks) {
+        const std::string path = dir + "/" + t.port + ".f32";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f == nullptr || std::fwrite(t.samples.data(), sizeof(float), t.samples.size(), f) != t.samples.size()) {
+            die(3, ("cannot write " + path).c_str());
+        }
+        std::fclose(f);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) die(2, "usage: jack_peer RACK SECONDS OUTDIR [--record PORT] [--send FRAME:HEX] [--clock BPM:FROM:TO]");
+    const std::string rack = argv[1];
+    const double seconds = std::atof(argv[2]);
+    static Peer p;
+    p.sender = open_client("peer-send");
+    p.recorder = open_client("peer-rec");
+    const double rate = jack_get_sample_rate(p.sender);
+    p.total = static_cast<uint32_t>(seconds * rate);
+    for (int i = 4; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--record") {
+            p.tracks.push_back({argv[i + 1], nullptr, std::vector<float>(p.total, 0.0f)});
+        } else if (option == "--send") {
+            p.events.push_back(parse_send(argv[i + 1]));
+        } else if (option == "--clock") {
+            add_clock(argv[i + 1], rate, p.events);
+        } else {
+            die(2, ("unknown option " + option).c_str());
+        }
+    }
+    std::stable_sort(p.events.begin(), p.events.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    p.midi = jack_port_register(p.sender, "midi", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    for (Track& t : p.tracks) {
+        t.input = jack_port_register(p.recorder, t.port.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    }
+    jack_set_process_callback(p.sender, send_cycle, &p);
+    jack_set_process_callback(p.recorder, record_cycle, &p);
+    if (jack_activate(p.sender) != 0 || jack_activate(p.recorder) != 0) die(2, "cannot activate");
+    connect(p.sender, "peer-send:midi", rack + ":midi_in");
+    for (const Track& t : p.tracks) connect(p.recorder, rack + ":" + t.port, "peer-rec:" + t.port);
+    p.armed.store(true);
+    std::printf("recording\n");
+    std::fflush(stdout);
+
+    const timespec pause{0, 10'000'000};
+    for (double waited = 0; p.recorded.load() < p.total; waited += 0.01) {
+        if (waited > seconds + 10) die(3, "the recording did not complete");
+        nanosleep(&pause, nullptr);
+    }
+    jack_deactivate(p.sender);
+    jack_deactivate(p.recorder);
+    write_tracks(p, argv[3]);
+    jack_client_close(p.sender);
+    jack_client_close(p.recorder);
+    return 0;
+}

@@ -1,0 +1,78 @@
+# The JACK end-to-end tests' common part: a private JACK server, synthterm on it in a
+# private tmux session, the peer client that sends MIDI and records, the measurements,
+# and a cleanup that runs on every exit path. Source it after setting TEST_NAME.
+set -euo pipefail
+BUILD=${SYNTH_BUILD:?}
+RUN=$BUILD/run
+PEER=$BUILD/tests/jack/jack_peer
+ANALYSE="python3 $(dirname "${BASH_SOURCE[0]}")/analyse.py"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/jack_server.sh"
+
+WORK=$(mktemp -d)
+SOCK=${TEST_NAME:?}$$
+RACK=rack$$
+fails=0
+
+cleanup() {
+    tmux -L "$SOCK" kill-server 2>/dev/null || true
+    stop_jack_server
+    rm -rf "$WORK"
+}
+trap cleanup EXIT INT TERM
+
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+finish() {
+    [ "$fails" = 0 ] && echo "$TEST_NAME: all checks passed"
+    exit $((fails > 0))
+}
+
+# check NAME MEASURED EXPECTED TOLERANCE: |measured - expected| <= tolerance
+check() {
+    if awk -v m="$2" -v e="$3" -v t="$4" 'BEGIN { d = m - e; if (d < 0) d = -d; exit !(d <= t) }'; then
+        echo "ok   $1: $2 (expected $3 +- $4)"
+    else
+        fail "$1: $2 (expected $3 +- $4)"
+    fi
+}
+
+tm() { tmux -L "$SOCK" "$@"; }
+screen() { tm capture-pane -p -J -t s; }
+wait_screen() {  # TEXT [SECONDS]
+    local end=$((SECONDS + ${2:-10}))
+    until screen | grep -qF -- "$1"; do
+        [ "$SECONDS" -lt "$end" ] || { fail "timed out waiting for '$1'"; screen | tail -n 5; return 1; }
+        sleep 0.05
+    done
+}
+
+# start_rack [OPTIONS...]: synthterm --output jack --jack-name $RACK in the tmux session,
+# running once its ports exist.
+start_rack() {
+    tm new-session -d -s s -x 200 -y 60 "cd '$RUN' && exec bash --norc --noprofile"
+    tm set-option -t s remain-on-exit on >/dev/null
+    tm send-keys -t s "./synthterm --output jack --jack-name $RACK $*; echo EXIT=\$?" Enter
+    wait_for_port "$RACK:OSC-4_R" 15 || { fail "the rack's ports did not appear"; screen | tail -n 5; finish; }
+}
+
+# quit_rack: "x", as a person quits, and the exit status.
+quit_rack() {
+    tm send-keys -t s x
+    wait_screen "EXIT=0" 10
+}
+
+# peer SECONDS [PEER-OPTIONS...]: sends and records against the rack; tracks in $WORK.
+peer() {
+    local seconds=$1; shift
+    "$PEER" "$RACK" "$seconds" "$WORK" "$@" >"$WORK/peer.log" 2>&1 || { fail "peer: $(cat "$WORK/peer.log")"; finish; }
+}
+
+# cc CHANNEL CONTROLLER VALUE: the hex of a Control Change (channel 1..16).
+cc() { printf 'B%X%02X%02X' $(($1 - 1)) "$2" "$3"; }
+
+# drum_setup FRAME: TB808-3 (channel 4) powered, every step a hit, its pitch held
+# (DRUM_FACTOR_2 = 1), so each step starts with one clear onset.
+drum_setup() {
+    local f=$1 step
+    echo "--send $f:$(cc 4 80 127) --send $f:$(cc 4 21 127)"
+    for step in $(seq 102 109); do echo "--send $f:$(cc 4 "$step" 127)"; done
+}
