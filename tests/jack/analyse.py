@@ -4,7 +4,10 @@
   analyse.py steps FILE FROM TO     median frames between drum onsets in [FROM, TO)
   analyse.py onsets FILE FROM TO    the onset frames in [FROM, TO), one a line
   analyse.py rms FILE FROM TO       RMS level of [FROM, TO)
-  analyse.py freq FILE FROM TO      frequency (Hz at RATE) from the zero crossings
+  analyse.py freq FILE FROM TO      frequency (Hz at RATE) from the zero crossings: the
+                                    median of 2048-frame windows, so the few windows a
+                                    step boundary cuts do not count
+  analyse.py first FILE FROM TO     the first onset frame in [FROM, TO), 0 if none
   analyse.py pulses DUMP            median frames between clock pulses in jack_midi_dump -a output
 """
 import array
@@ -25,12 +28,14 @@ def load(path, start, end):
     return samples[start:end]
 
 
-def onsets(samples, start):
+def onsets(samples, start, lead):
+    """Onsets in samples[lead:], which begin at frame start; the lead frames only say
+    whether the first ones follow silence."""
     found, quiet = [], 0
     for i, s in enumerate(samples):
         a = abs(s)
-        if a >= LOUD and quiet >= QUIET_RUN:
-            found.append(start + i)
+        if a >= LOUD and quiet >= QUIET_RUN and i >= lead:
+            found.append(start + i - lead)
         quiet = quiet + 1 if a < QUIET else 0
     return found
 
@@ -60,17 +65,25 @@ def main(argv):
         print(pulses(argv[2]))
         return
     start, end = int(argv[3]), int(argv[4])
-    samples = load(argv[2], start, end)
+    lead = min(start, QUIET_RUN)
+    samples = load(argv[2], start - lead, end)
     if what == "onsets":
-        print("\n".join(str(f) for f in onsets(samples, start)))
+        print("\n".join(str(f) for f in onsets(samples, start, lead)))
     elif what == "steps":
-        found = onsets(samples, start)
+        found = onsets(samples, start, lead)
         gaps = [b - a for a, b in zip(found, found[1:])]
         print(statistics.median(gaps) if gaps else 0)
+    elif what == "first":
+        found = onsets(samples, start, lead)
+        print(found[0] if found else 0)
     elif what == "rms":
+        samples = samples[lead:]
         print((sum(s * s for s in samples) / max(1, len(samples))) ** 0.5)
     elif what == "freq":
-        print(crossings_hz(samples))
+        samples = samples[lead:]
+        windows = [samples[i:i + 2048] for i in range(0, len(samples) - 2047, 2048)]
+        print(statistics.median(crossings_hz(w) for w in windows) if windows else 0)
+
 
 
 if __name__ == "__main__":

@@ -12,13 +12,7 @@ sends=(--send "0:$(cc 1 80 127)")
 for step in $(seq 102 117); do sends+=(--send "0:$(cc 1 "$step" 69)"); done
 # shellcheck disable=SC2046
 peer 3 --record TB303-0_L --record TB808-3_L "${sends[@]}" $(drum_setup 0)
-# Windows of 2048 frames; the median leaves out the few a step boundary cuts.
-freqs=""
-for w in $(seq 0 15); do
-    from=$((24000 + w * 2048))
-    freqs+="$($ANALYSE freq "$WORK/TB303-0_L.f32" $from $((from + 2048)))"$'\n'
-done
-check "TB303 pitch at 48000 Hz" "$(sort -g <<<"$freqs" | awk 'NF { v[++n] = $1 } END { print v[int((n + 1) / 2)] }')" 440 1
+check "TB303 pitch at 48000 Hz" "$($ANALYSE freq "$WORK/TB303-0_L.f32" 24000 144000)" 440 1
 check "step at 48000 Hz" "$($ANALYSE steps "$WORK/TB808-3_L.f32" 24000 144000)" 5414 1
 quit_rack
 finish
