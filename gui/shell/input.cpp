@@ -213,7 +213,7 @@ INPUT_ACTIONS input_actions = {sdl_show_cursor, sdl_warp, quit_program, sdl_togg
 std::vector<int> changed_panels;
 bool close_requested = false;
 bool window_exposed = false;
-bool step_notice_taken = false;
+bool notice_taken = false;
 KeyFocus key_focus = nullptr;
 
 void mark_panel_changed(int index) {
@@ -241,7 +241,7 @@ int handle_input() {
 
 void handle_event(const SDL_Event& e) {
     last_event = e;
-    step_notice_taken = e.type == SDL_USEREVENT && e.user.code == 0;
+    notice_taken = e.type == SDL_USEREVENT;
     switch (e.type) {
     case SDL_MOUSEMOTION: motion(e.motion); break;
     case SDL_MOUSEBUTTONDOWN: button_down(e.button); break;

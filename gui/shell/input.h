@@ -35,7 +35,7 @@ extern KeyFocus key_focus;
 extern std::vector<int> changed_panels;  // panels the last event changed, no repeats
 extern bool close_requested;             // set by a window-close request (SDL_QUIT)
 extern bool window_exposed;              // set by a resize or an exposure: show the frame again
-extern bool step_notice_taken;           // the last event was a step notice (lights only)
+extern bool notice_taken;                // the last event was a step or pattern notice
 
 int handle_input();                      // takes at most one event: 0 if none was waiting
 void handle_event(const SDL_Event& e);   // acts on one event (handle_input's body)

@@ -9,11 +9,10 @@ void LIGHT_WATCH::drawn(int index, const INSTRUMENT_GUI& p) {
 void LIGHT_WATCH::mark_stale(const std::vector<INSTRUMENT_GUI*>& panels, FRAME_PACER& pacer) const {
     for (size_t i = 0; i < panels.size(); ++i) {
         const INSTRUMENT_GUI& p = *panels[i];
-        if (p.Power != 1) continue;
         const SEEN s = i < seen_.size() ? seen_[i] : SEEN{};
         if (p.Pattern != s.pattern) {
             pacer.mark(static_cast<int>(i));
-        } else if (p.Step != s.step) {
+        } else if (p.Power == 1 && p.Step != s.step) {
             pacer.mark_step(static_cast<int>(i));
         }
     }

@@ -1,7 +1,9 @@
-// The step and pattern lights of panels that get no step notices (the bass lines post
-// only pattern notices) still follow the music: at each frame tick the step and
-// pattern of every powered panel are compared with those of its last drawing; a panel
-// whose step alone moved is marked for its step lights, one whose pattern moved whole.
+// The step and pattern lights follow the music, also on panels that get no step notices
+// (the bass lines post only pattern notices): at each turn of the loop (woken by the
+// notices, or every frame while an instrument is powered) the step and pattern of every
+// panel are compared with those of its last drawing. A powered panel whose step alone
+// moved is marked for its step lights; any panel whose pattern moved, whole. The step
+// lights of an unpowered panel stay as they are.
 // Reading the two 32-bit fields while the audio thread writes them is safe; a value one
 // step old only shows a frame late. GL-free; main thread only.
 #pragma once

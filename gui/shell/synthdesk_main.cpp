@@ -33,16 +33,13 @@ SPRITE* sprite_1 = nullptr;  // "SPR1": built at start-up like the original rack
 FRAME_PACER pacer;
 LIGHT_WATCH lights;
 
-// Takes every waiting event, gathering the panels they change.
+// Takes every waiting event, gathering the panels they change. A notice only wakes the
+// loop: the light watch then sees what really moved, and a notice that changed nothing
+// shown (a pattern end replaying the same pattern) draws nothing.
 void take_events() {
     while (!close_requested && handle_input() == 1) {
-        for (int index : changed_panels) {
-            if (step_notice_taken) {
-                pacer.mark_step(index);
-            } else {
-                pacer.mark(index);
-            }
-        }
+        if (!notice_taken)
+            for (int index : changed_panels) pacer.mark(index);
         if (window_exposed) pacer.request_frame();
         window_exposed = false;
     }

@@ -81,7 +81,7 @@ TEST_F(LightWatch, PoweredPanelsWhoseStepOrPatternMovedAreMarked) {
     list[0]->Power = 1;
     list[1]->Power = 0;
     EXPECT_TRUE(LIGHT_WATCH::any_powered(list));
-    EXPECT_EQ(stale(), (Marks{{0, false}}));  // never drawn
+    EXPECT_EQ(stale(), (Marks{{0, false}, {1, false}}));  // never drawn
     watch.drawn(0, *list[0]);
     watch.drawn(1, *list[1]);
     EXPECT_TRUE(stale().empty());
@@ -96,6 +96,28 @@ TEST_F(LightWatch, PoweredPanelsWhoseStepOrPatternMovedAreMarked) {
     EXPECT_FALSE(LIGHT_WATCH::any_powered(list));
     list[0]->Step = list[0]->Step + 1;
     EXPECT_TRUE(stale().empty());
+    list[1]->Pattern = 5;  // a queued pattern starting on an unpowered panel
+    EXPECT_EQ(stale(), (Marks{{1, false}}));
+}
+
+// Both panels play six steps between two frames, then one starts a new pattern: the
+// next frame draws each panel once, the one with the new pattern whole.
+TEST_F(LightWatch, ManyStepsBetweenFramesDrawEachPanelOnce) {
+    FRAME_PACER pacer;
+    for (int i = 0; i < 2; ++i) {
+        list[i]->Power = 1;
+        watch.drawn(i, *list[i]);
+    }
+    pacer.take(1000);
+    for (int step = 1; step <= 6; ++step) {
+        for (INSTRUMENT_GUI* p : list) p->Step = step;
+        watch.mark_stale(list, pacer);
+    }
+    list[1]->Pattern = 1;
+    watch.mark_stale(list, pacer);
+    EXPECT_FALSE(pacer.due(1010));
+    EXPECT_EQ(pacer.take(1016), (Marks{{0, true}, {1, false}}));
+    EXPECT_EQ(pacer.wait_ms(1016), -1);
 }
 
 // The step-light area holds every step light whole and stays inside the panel's band,

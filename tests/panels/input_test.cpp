@@ -8,7 +8,6 @@
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb808_gui.h"
-#include "gui/shell/frame_pacer.h"
 #include "gui/shell/input.h"
 #include "panel_fixture.h"
 
@@ -274,31 +273,9 @@ TEST_F(PointerInput, StepNoticesMarkPoweredPanelsOnly) {
     top->Power = 1;
     send(notice(0, text.c_str()));
     EXPECT_EQ(changed_panels, std::vector<int>{1});
-}
-
-// Notices of both panels arriving between two frames, as the main loop gathers them:
-// the next frame draws each panel once.
-TEST_F(PointerInput, ManyNoticesBetweenFramesDrawEachPanelOnce) {
-    FRAME_PACER pacer;
-    pacer.take(1000);
-    top->Power = bottom->Power = 1;
-    for (int step = 1; step <= 6; ++step)
-        for (INSTRUMENT_GUI* p : {static_cast<INSTRUMENT_GUI*>(bottom), static_cast<INSTRUMENT_GUI*>(top)}) {
-            const std::string text = std::to_string(p->id.get()) + "_BEEP_" + std::to_string(step);
-            send(notice(step == 6 ? 1 : 0, text.c_str()));
-            EXPECT_EQ(step_notice_taken, step != 6);
-            for (int index : changed_panels) {
-                if (step_notice_taken) {
-                    pacer.mark_step(index);
-                } else {
-                    pacer.mark(index);
-                }
-            }
-        }
-    EXPECT_FALSE(pacer.due(1010));
-    // The pattern notice at the end makes both whole redraws.
-    EXPECT_EQ(pacer.take(1016), (std::vector<FRAME_MARK>{{0, false}, {1, false}}));
-    EXPECT_EQ(pacer.wait_ms(1016), -1);
+    EXPECT_TRUE(notice_taken);
+    key(SDLK_a);
+    EXPECT_FALSE(notice_taken);
 }
 
 TEST_F(PointerInput, PatternNoticesShowThePatternOnTheirPanel) {
