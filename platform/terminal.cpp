@@ -38,11 +38,15 @@ void restore_and_die(int sig) {
     raise(sig);
 }
 
+// Whether this process may set the terminal: a background job that tried would be
+// stopped by SIGTTOU.
+bool in_foreground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
 // Ctrl-Z: the shell gets its terminal back as it was, the job stops, and when it goes on
 // the mode of the moment (single keys, or a line being typed) comes back.
 void stop_job(int sig) {
     const int saved_errno = errno;
-    if (saved != 0 && tcgetattr(STDIN_FILENO, &resume) == 0) {
+    if (saved != 0 && in_foreground() && tcgetattr(STDIN_FILENO, &resume) == 0) {
         stopped = 1;
         tcsetattr(STDIN_FILENO, TCSANOW, &ori);
     }
@@ -57,11 +61,11 @@ void stop_job(int sig) {
 }
 
 // Going on after a stop (Ctrl-Z then fg, or kill -STOP then -CONT): a shell puts its own
-// line mode back before it resumes a job, so the job's mode is applied again. Only in the
-// foreground: a background job that set the terminal would be stopped by SIGTTOU.
+// line mode back before it resumes a job, so the job's mode is applied again. A job
+// resumed in the background gets it when `fg` sends SIGCONT again.
 void resume_job(int) {
     const int saved_errno = errno;
-    if (saved != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+    if (saved != 0 && in_foreground()) {
         tcsetattr(STDIN_FILENO, TCSANOW, stopped != 0 ? &resume : &keys);
         stopped = 0;
     }
