@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "instrument.h"
+#include "step_clock.h"
 
 namespace SYNTH_NS {
 
@@ -19,38 +20,9 @@ constexpr float kTwoPi = 6.2831853f;  // used exactly as written by the filter a
 // so no NaN reaches the chain from an oscillator.
 inline float safe_sin(float x) { return std::isfinite(x) ? std::sin(x) : 0.0f; }
 
-// v = (NoteDur - Step_Sample) / NoteDur * Enveloppe_Level * v: a linear fall over the step.
-inline float INSTRUMENT::envelope(float v) const {
-    const float dur = NoteDur;
-    return (dur - static_cast<float>(Step_Sample.get())) / dur * Enveloppe_Level * v;
-}
-
-// v = v / ((|trunc(v)| + P2) * P1) * Distort_Level * 3200: soft saturation towards +-3200.
-inline float INSTRUMENT::distortion(float v) const {
-    const float knee = std::fabs(std::trunc(v)) + DISTORT_PARAM_2;
-    return v / (knee * DISTORT_PARAM_1) * Distort_Level * 3200.0f;
-}
-
-// Damped spring whose stiffness follows a cut-off falling 0.12 Hz per frame.
-// Near the Nyquist frequency (Filter_Coef above 2 + 2 Filter_Damping, a cut-off within
-// about 700 Hz of 22050) the spring is unstable and its state overflows; it then starts
-// again from rest, as set_filter_HiCutOff would, instead of staying NaN and silent for
-// good.
-inline float INSTRUMENT::filter(float v) {
-    float speed = (v - Filter_Pos) * Filter_Coef + Filter_Speed;
-    float pos = Filter_Pos + speed;
-    speed = speed * Filter_Damping;
-    if (!std::isfinite(pos) || !std::isfinite(speed)) pos = speed = 0.0f;
-    Filter_Pos = pos;
-    Filter_Speed = speed;
-    Filter_Cut = Filter_Cut - 0.12f;
-    filter_coefficient();
-    return Filter_Level / 10.0f * pos;
-}
-
 // Filter_Coef = 2 - 2 cos(Filter_Cut * 2pi / Frequency)
-inline void INSTRUMENT::filter_coefficient() {
-    Filter_Coef = 2.0f - 2.0f * std::cos(Filter_Cut * kTwoPi / static_cast<float>(Frequency));
+inline float filter_coefficient(float cut) {
+    return 2.0f - 2.0f * std::cos(cut * kTwoPi / static_cast<float>(Frequency));
 }
 
 #if SYNTH_DESK
@@ -65,28 +37,161 @@ inline float lfo_rewound(float phase, float divisor) {
     return static_cast<float>(std::fmod(static_cast<double>(phase), std::fabs(period)));
 }
 
-// Enveloppe_Level = 5 sin(LFO_Phase / LFO_PARAM_2), heard from the next frame's envelope.
-inline void INSTRUMENT::lfo() {
-    set_Enveloppe_Level(5.0f * safe_sin(LFO_Phase / LFO_PARAM_2));
-    LFO_Phase = lfo_rewound(LFO_Phase + 1.0f, LFO_PARAM_2);
-}
-
-// v += NOISE_PARAM_1 / (NOISE_PARAM_2 * (k / NOISE_PARAM_3)), k = (r mod m) + 1,
-// m = trunc(10000 NOISE_PARAM_2), r uniform in 0..32767.
-// A modulus of 0 (or one beyond the int range) has no value: the stage is skipped.
-inline float INSTRUMENT::noise(float v) {
-    const float range = NOISE_PARAM_2;
+// The noise stage's modulus m = trunc(10000 NOISE_PARAM_2); 0 when it has no value (0, or
+// beyond the int range), which skips the stage.
+inline int32_t noise_modulus(float range) {
     const float scaled = 10000.0f * range;
-    if (!(std::fabs(scaled) < 2147483648.0f)) return v;
-    const int32_t m = static_cast<int32_t>(scaled);
-    if (m == 0) return v;
-    // A private linear congruential generator: the C library's rand() takes a lock.
-    noise_seed_ = noise_seed_ * 1103515245u + 12345u;
-    const int32_t r = static_cast<int32_t>((noise_seed_ >> 16) & 0x7fff);
-    const int32_t k = r % m + 1;  // C remainder: r >= 0, so k >= 1 whatever the sign of m
-    return v + NOISE_PARAM_1 / (range * (static_cast<float>(k) / NOISE_PARAM_3));
+    if (!(std::fabs(scaled) < 2147483648.0f)) return 0;
+    return static_cast<int32_t>(scaled);
 }
 #endif
+
+// The chain as the audio thread runs it through one block. The switches and settings are
+// read once at the start, so a knob turned meanwhile is heard from the next block. What
+// the chain carries from frame to frame (the filter's spring and cut-off, the level the
+// LFO writes, the LFO phase, the noise generator) is held here and written back at the end.
+struct Chain {
+    explicit Chain(const INSTRUMENT& i)
+        : power(i.Power == 1),
+          enveloppe(i.Enveloppe != 0),
+          distort(i.Distort == 1),
+          filter_on(i.Filter == 1),
+#if SYNTH_DESK
+          lfo_on(i.LFO == 1),
+          noise_on(i.Noise == 1),
+#endif
+          volume(i.Volume),
+          distort_level(i.Distort_Level),
+          distort_p1(i.DISTORT_PARAM_1),
+          distort_p2(i.DISTORT_PARAM_2),
+          filter_gain(i.Filter_Level / 10.0f),
+          filter_damping(i.Filter_Damping),
+          hi_cut(i.Filter_HiCutOff),
+#if SYNTH_DESK
+          lfo_divisor(i.LFO_PARAM_2),
+          noise_p1(i.NOISE_PARAM_1),
+          noise_range(i.NOISE_PARAM_2),
+          noise_m(noise_modulus(noise_range)),
+          noise_seed(i.noise_seed_),
+#endif
+          now {
+        i.Enveloppe_Level, i.Filter_Pos, i.Filter_Speed, i.Filter_Cut, i.Filter_Coef,
+#if SYNTH_DESK
+            i.LFO_Phase, i.NOISE_PARAM_3
+#endif
+    }
+    , loaded(now) {}
+
+    void store(INSTRUMENT& i) const {
+        i.Enveloppe_Level.publish(loaded.level, now.level);
+        i.Filter_Pos.publish(loaded.pos, now.pos);
+        i.Filter_Speed.publish(loaded.speed, now.speed);
+        i.Filter_Cut.publish(loaded.cut, now.cut);
+        i.Filter_Coef.publish(loaded.coef, now.coef);
+#if SYNTH_DESK
+        i.LFO_Phase.publish(loaded.lfo_phase, now.lfo_phase);
+        i.NOISE_PARAM_3.publish(loaded.noise_p3, now.noise_p3);
+        i.noise_seed_ = noise_seed;
+#endif
+    }
+
+    // v = (NoteDur - Step_Sample) / NoteDur * Enveloppe_Level * v: a linear fall over the step.
+    float envelope(float v, const StepClock& c) const {
+        const float dur = c.note_dur;
+        return (dur - static_cast<float>(c.step_sample)) / dur * now.level * v;
+    }
+
+    // v = v / ((|trunc(v)| + P2) * P1) * Distort_Level * 3200: soft saturation towards +-3200.
+    float distortion(float v) const {
+        const float knee = std::fabs(std::trunc(v)) + distort_p2;
+        return v / (knee * distort_p1) * distort_level * 3200.0f;
+    }
+
+    // Damped spring whose stiffness follows a cut-off falling 0.12 Hz per frame.
+    // Near the Nyquist frequency (Filter_Coef above 2 + 2 Filter_Damping, a cut-off within
+    // about 700 Hz of 22050) the spring is unstable and its state overflows; it then starts
+    // again from rest, as set_filter_HiCutOff would, instead of staying NaN and silent for
+    // good.
+    float filter(float v) {
+        float speed = (v - now.pos) * now.coef + now.speed;
+        float pos = now.pos + speed;
+        speed = speed * filter_damping;
+        if (!std::isfinite(pos) || !std::isfinite(speed)) pos = speed = 0.0f;
+        now.pos = pos;
+        now.speed = speed;
+        now.cut = now.cut - 0.12f;
+        now.coef = filter_coefficient(now.cut);
+        return filter_gain * pos;
+    }
+
+    // At each step boundary the cut-off starts again from Filter_HiCutOff.
+    void restart_filter() {
+        if (!filter_on) return;
+        now.cut = static_cast<float>(hi_cut);
+        now.coef = filter_coefficient(now.cut);
+    }
+
+#if SYNTH_DESK
+    // Enveloppe_Level = 5 sin(LFO_Phase / LFO_PARAM_2), heard from the next frame's envelope.
+    void lfo() {
+        now.level = 5.0f * safe_sin(now.lfo_phase / lfo_divisor);
+        now.lfo_phase = lfo_rewound(now.lfo_phase + 1.0f, lfo_divisor);
+    }
+
+    // v += NOISE_PARAM_1 / (NOISE_PARAM_2 * (k / NOISE_PARAM_3)), k = (r mod m) + 1,
+    // m = trunc(10000 NOISE_PARAM_2), r uniform in 0..32767.
+    float noise(float v) {
+        if (noise_m == 0) return v;
+        // A private linear congruential generator: the C library's rand() takes a lock.
+        noise_seed = noise_seed * 1103515245u + 12345u;
+        const int32_t r = static_cast<int32_t>((noise_seed >> 16) & 0x7fff);
+        // C remainder: r >= 0, so k >= 1 whatever the sign of m; r mod m is r when |m| > r.
+        const int32_t k = (noise_m > 32767 || noise_m < -32767) ? r + 1 : r % noise_m + 1;
+        return v + noise_p1 / (noise_range * (static_cast<float>(k) / now.noise_p3));
+    }
+#endif
+
+    const bool power, enveloppe, distort, filter_on;
+#if SYNTH_DESK
+    const bool lfo_on, noise_on;
+#endif
+    const float volume;
+
+  private:
+    const float distort_level, distort_p1, distort_p2;
+    const float filter_gain;  // Filter_Level / 10
+    const float filter_damping;
+    const int32_t hi_cut;
+#if SYNTH_DESK
+    const float lfo_divisor;  // LFO_PARAM_2
+    const float noise_p1;
+    const float noise_range;  // NOISE_PARAM_2
+    const int32_t noise_m;
+    uint32_t noise_seed;
+#endif
+
+  public:
+    // The chain's running values: Enveloppe_Level, the filter's state, LFO_Phase and
+    // NOISE_PARAM_3 (TB303 replaces a 0 there).
+    struct State {
+        float level, pos, speed, cut, coef;
+#if SYNTH_DESK
+        float lfo_phase, noise_p3;
+#endif
+    };
+    State now;
+
+  private:
+    const State loaded;
+};
+
+inline bool INSTRUMENT::run_step_clock(StepClock& clock, Chain& chain, const ClockRules& rules,
+                                       int frame) {
+    if (!clock.frame_passed()) return false;
+    end_step(clock, rules, frame);
+    chain.restart_filter();
+    return true;
+}
 
 // Clipping to +-32000.
 inline float clip(float v) {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "effect_chain.h"
-#include "notices.h"
 
 namespace SYNTH_NS {
 
@@ -81,7 +80,7 @@ void INSTRUMENT::set_filter_HiCutOff(int c) {
     Filter_Speed = 0.0f;
     Filter_Damping = 0.995f;
     Filter_Cut = static_cast<float>(c);
-    filter_coefficient();
+    Filter_Coef = filter_coefficient(Filter_Cut);
 }
 
 // NoteDur = Frequency / (BPM * 4 / 60); a tempo of 0 would divide by zero, so it
@@ -91,55 +90,12 @@ void INSTRUMENT::recalculate_NoteDur() {
     NoteDur = (x != 0.0f) ? static_cast<float>(Frequency) / x : 0.1f;
 }
 
-int INSTRUMENT::step_cell() const {
-    const int s = Step;
-    return (s >= 0 && s < 255) ? s : 0;
-}
-
 #if SYNTH_DESK
 int INSTRUMENT::pattern_row() const {
     const int p = Pattern;
     return (p >= 0 && p < 255) ? p : 0;
 }
 #endif
-
-bool INSTRUMENT::run_step_clock([[maybe_unused]] const ClockRules& rules,
-                                [[maybe_unused]] int frame) {
-    Step_Sample += 1;
-    if (!(static_cast<float>(Step_Sample.get()) > NoteDur)) return false;
-
-    Step_Sample = 0;
-    Step += 1;
-    // ">=" rather than "==": a Step beyond Pattern_Size (written by a tool) still wraps.
-    if (Step >= Pattern_Size) {
-#if SYNTH_DESK
-        if (rules.advance_before_notice) {
-            if (Pattern_Chain != 0) Pattern += 1;
-            post_notice(kPatternNotice, id, Pattern, frame);
-        } else {
-            post_notice(kPatternNotice, id, Pattern, frame);
-            if (Pattern_Chain != 0) Pattern += 1;
-        }
-#endif
-        Step = 0;
-    }
-#if SYNTH_DESK
-    if (rules.queue) {
-        // Taken and cleared in one exchange, so a pattern queued meanwhile is not lost.
-        const int queued = Next_Pattern.exchange(0);
-        if (queued != 0) Pattern = queued;
-        if (Pattern == Pattern_Count) Pattern = 0;
-    }
-    // The bank has 255 rows: a chain or a queued value walking past them starts again at 0.
-    if (Pattern < 0 || Pattern > 254) Pattern = 0;
-    if (rules.step_notice) post_notice(kStepNotice, id, Step, frame);
-#endif
-    if (Filter == 1) {
-        Filter_Cut = static_cast<float>(Filter_HiCutOff.get());
-        filter_coefficient();
-    }
-    return true;
-}
 
 // NoteFreq(a) = 8.1757989 * 2^((a + 11) / 12), the exponent an integer division.
 float NoteFreq(int a) {

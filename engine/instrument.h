@@ -16,6 +16,9 @@ struct FSOUND_STREAM;  // the sound layer's stream handle; opaque to the engine
 
 namespace SYNTH_NS {
 
+struct StepClock;  // step_clock.h
+struct Chain;      // effect_chain.h
+
 using synth::sint;
 using synth::sreal;
 
@@ -135,6 +138,18 @@ protected:
     // One single-precision step; repeated steps drift by rounding, as users of the knobs expect.
     static int adjust(sreal& f, float d) { f = f + d; return 1; }
 
+    // The audio thread renders a buffer in blocks of at most kBlockFrames frames. Each
+    // block reads the settings once at its start and writes its running values back at
+    // its end, so a change from the keyboard or a knob is heard within 256 frames (5.8 ms).
+    static constexpr int kBlockFrames = 256;
+    // Calls render(first, end) for each block of the len / 4 frames of a buffer.
+    template <typename Render>
+    static void in_blocks(int len, Render render) {
+        const int frames = len / 4;
+        for (int first = 0; first < frames; first += kBlockFrames)
+            render(first, frames - first < kBlockFrames ? frames : first + kBlockFrames);
+    }
+
     // What differs between the voices at a step boundary (desk generation).
     struct ClockRules {
         bool advance_before_notice;  // TB303: chain advance, then the pattern notice
@@ -143,27 +158,18 @@ protected:
     };
     // Runs once per frame after the frame is written; true at a step boundary.
     // `frame` is the frame's index in the buffer being rendered (for notices).
-    bool run_step_clock(const ClockRules& rules, int frame);
+    bool run_step_clock(StepClock& clock, Chain& chain, const ClockRules& rules, int frame);
 
-    // Index of the current step and pattern, kept inside the 255-cell banks whatever
-    // a state file or a tool wrote into Step or Pattern.
-    int step_cell() const;
 #if SYNTH_DESK
+    // Index of the current pattern, kept inside the 255-row banks whatever a state file or
+    // a tool wrote into Pattern.
     int pattern_row() const;
-#endif
-
-    // Effect stages (effect_chain.h); each reads the settings above.
-    float envelope(float v) const;
-    float distortion(float v) const;
-    float filter(float v);
-#if SYNTH_DESK
-    void lfo();
-    float noise(float v);
     uint32_t noise_seed_ = 1;  // audio thread only
 #endif
 
 private:
-    void filter_coefficient();  // Filter_Coef from Filter_Cut
+    friend struct Chain;
+    void end_step(StepClock& clock, const ClockRules& rules, int frame);
 };
 
 // Note and frequency functions.

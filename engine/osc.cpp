@@ -1,6 +1,7 @@
 #include "osc.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "effect_chain.h"
 
@@ -31,59 +32,82 @@ OSC::OSC()
 namespace {
 // One oscillator: sin(Phase / factor / offset) * 32676, truncated to a 16-bit integer.
 // A factor or offset of 0 leaves the argument without value and the oscillator yields 0.
-// Oscillators with the same divisors (two of them by default) share one sine.
-struct Oscillators {
-    float last_arg = 0.0f;
-    float last_value = 0.0f;
-    bool have_last = false;
-
-    float value(float phase, float factor, float offset) {
-        const float arg = phase / factor / offset;
-        if (have_last && arg == last_arg) return last_value;
-        last_arg = arg;
-        last_value = static_cast<float>(static_cast<int16_t>(safe_sin(arg) * 32676.0f));
-        have_last = true;
-        return last_value;
-    }
-};
-}  // namespace
-
-float OSC::frame_value() {
-    const float phase = Phase;
-    Oscillators osc;
-    int n = 0;
-    float sum = 0.0f;
-    if (OSC1_Toggle != 0) { ++n; sum += osc.value(phase, OSC1_FACTOR, OSC1_OFFSET); }
-    if (OSC2_Toggle != 0) { ++n; sum += osc.value(phase, OSC2_FACTOR, OSC2_OFFSET); }
-    if (OSC3_Toggle != 0) { ++n; sum += osc.value(phase, OSC3_FACTOR, OSC3_OFFSET); }
-    return n == 0 ? 0.0f : sum / static_cast<float>(n);
+float oscillator(float phase, float factor, float offset) {
+    return static_cast<float>(static_cast<int16_t>(safe_sin(phase / factor / offset) * 32676.0f));
 }
 
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+// The oscillators as read at the start of a block. One with the same divisors as the
+// one before it (two of them by default) shares its sine.
+struct OSC::Oscillators {
+    explicit Oscillators(const OSC& o)
+        : on{o.OSC1_Toggle != 0, o.OSC2_Toggle != 0, o.OSC3_Toggle != 0},
+          factor{o.OSC1_FACTOR, o.OSC2_FACTOR, o.OSC3_FACTOR},
+          offset{o.OSC1_OFFSET, o.OSC2_OFFSET, o.OSC3_OFFSET},
+          count(static_cast<float>(on[0] + on[1] + on[2])) {
+        for (int k = 1; k < 3; ++k)
+            repeat[k] = same_bits(factor[k], factor[k - 1]) && same_bits(offset[k], offset[k - 1]);
+    }
+
+    // The mean of the enabled oscillators, added in their order.
+    float mean(float phase) const {
+        float sum = 0.0f;
+        float value = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            if (!on[k]) continue;
+            if (!(k > 0 && repeat[k] && on[k - 1])) value = oscillator(phase, factor[k], offset[k]);
+            sum += value;
+        }
+        return count == 0.0f ? 0.0f : sum / count;
+    }
+
+    bool on[3];
+    float factor[3], offset[3];
+    float count;
+    bool repeat[3] = {false, false, false};
+};
+
 signed char OSC::callback(FSOUND_STREAM*, void* buff, int len, void*) {
+    in_blocks(len, [&](int first, int end) { render(buff, first, end); });
+    return 1;
+}
+
+void OSC::render(void* buff, int first, int end) {
     // Pattern notice, then the chain advance; OSC has one pattern and no queue.
     static constexpr ClockRules kRules{false, false, true};
-    const int frames = len / 4;
-    for (int i = 0; i < frames; ++i) {
-        float phase = Phase + Notes[step_cell()] / static_cast<float>(Frequency);
+    StepClock clock(*this);
+    Chain chain(*this);
+    const Oscillators osc(*this);
+    const float loaded_phase = Phase;
+    float phase = loaded_phase;
+    float advance = Notes[clock.cell()] / static_cast<float>(Frequency);  // cycles per frame
+    for (int i = first; i < end; ++i) {
+        phase = phase + advance;
         if (phase > 1.0f) phase -= 1.0f;
-        Phase = phase;
 
         int16_t sample = 0;
-        if (Power == 1) {
-            float v = frame_value();
-            if (Enveloppe != 0) v = envelope(v);
-            if (Distort == 1) v = distortion(v);
+        if (chain.power) {
+            float v = osc.mean(phase);
+            if (chain.enveloppe) v = chain.envelope(v, clock);
+            if (chain.distort) v = chain.distortion(v);
 #if SYNTH_DESK
-            if (LFO == 1) lfo();
+            if (chain.lfo_on) chain.lfo();
 #endif
-            if (Filter == 1) v = filter(v);
-            sample = to_sample(clip(v) * Volume);
+            if (chain.filter_on) v = chain.filter(v);
+            sample = to_sample(clip(v) * chain.volume);
         }
         write_frame(buff, i, sample);
 
-        if (run_step_clock(kRules, i)) Phase = 0.0f;
+        if (run_step_clock(clock, chain, kRules, i)) {
+            phase = 0.0f;
+            advance = Notes[clock.cell()] / static_cast<float>(Frequency);
+        }
     }
-    return 1;
+    Phase.publish(loaded_phase, phase);
+    chain.store(*this);
+    clock.store(*this);
 }
 
 }  // namespace SYNTH_NS

@@ -59,7 +59,8 @@ public:
     static constexpr float kOffsetStep = 0.005f;
 
 private:
-    float frame_value();  // mean of the enabled oscillators, before the effects
+    struct Oscillators;
+    void render(void* buff, int first, int end);  // frames first..end-1 of the buffer, one block
 #if SYNTH_DESK
     static void next_type(sint& t) { t = (t + 1 > 3) ? 1 : t + 1; }
 #endif

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace synth {
 
@@ -23,6 +24,14 @@ public:
     operator T() const { return get(); }  // NOLINT: reads like the plain field it stands for
 
     T exchange(T v) { return v_.exchange(v, std::memory_order_relaxed); }
+
+    // Writes back v, worked out from `seen` read earlier, unless another thread wrote the
+    // field since: the audio thread ends each block this way, so a write from the interface
+    // during the block is kept. Nothing is written when the value did not change.
+    void publish(T seen, T v) {
+        if (std::memcmp(&seen, &v, sizeof(T)) != 0)
+            v_.compare_exchange_strong(seen, v, std::memory_order_relaxed);
+    }
 
     Shared& operator+=(T d) { set(get() + d); return *this; }
     Shared& operator-=(T d) { set(get() - d); return *this; }

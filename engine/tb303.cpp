@@ -35,55 +35,99 @@ sreal& TB303::cell(int step) {
 #endif
 }
 
-float TB303::waveform() {
-    // A period divisor of 0 is replaced, and the field keeps the new value.
-    if (PARAM_1 == 0.0f) PARAM_1 = 0.0000001f;
-    const float phase = Phase;
-    const auto sine = [&] { return safe_sin((PARAM_2 + phase) * kTwoPi / PARAM_1); };
+// The waveform as read at the start of a block: w in -1..1 (the ramp 0..1).
+struct TB303::Waveform {
+    Waveform(TB303& t, bool power)
+        : divisor(t.PARAM_1),
+          offset(t.PARAM_2)
 #if SYNTH_DESK
-    switch (OSC_TYPE.get()) {
-        case 1: return sine();
-        case 2: return phase;  // ramp 0..1
-        case 3: {              // +1 a third, 0 a sixth, -1 a third, 0 a sixth
-            const float s = sine();
-            return s > 0.5f ? 1.0f : (s < -0.5f ? -1.0f : 0.0f);
-        }
-        default: return 0.0f;
-    }
-#else
-    return sine();
+          ,
+          type(t.OSC_TYPE)
 #endif
-}
+    {
+        // A period divisor of 0 is replaced, and the field keeps the new value.
+        if (divisor == 0.0f && power) t.PARAM_1 = divisor = 0.0000001f;
+    }
+
+    float sine(float phase) const { return safe_sin((offset + phase) * kTwoPi / divisor); }
+
+    float operator()(float phase) const {
+#if SYNTH_DESK
+        switch (type) {
+            case 1:
+                return sine(phase);
+            case 2:
+                return phase;  // ramp 0..1
+            case 3: {          // +1 a third, 0 a sixth, -1 a third, 0 a sixth
+                const float s = sine(phase);
+                return s > 0.5f ? 1.0f : (s < -0.5f ? -1.0f : 0.0f);
+            }
+            default:
+                return 0.0f;
+        }
+#else
+        return sine(phase);
+#endif
+    }
+
+    float divisor;       // PARAM_1
+    const float offset;  // PARAM_2
+#if SYNTH_DESK
+    const int32_t type;  // OSC_TYPE
+#endif
+};
 
 signed char TB303::callback(FSOUND_STREAM*, void* buff, int len, void*) {
+    in_blocks(len, [&](int first, int end) { render(buff, first, end); });
+    return 1;
+}
+
+void TB303::render(void* buff, int first, int end) {
     // Chain advance, then the pattern notice; queued patterns apply; no step notices.
     static constexpr ClockRules kRules{true, true, false};
-    const int frames = len / 4;
-    for (int i = 0; i < frames; ++i) {
-        float phase = Phase + cell(step_cell()) / static_cast<float>(Frequency);
+    StepClock clock(*this);
+    Chain chain(*this);
+    const Waveform waveform(*this, chain.power);
+    const float loaded_phase = Phase;
+    float phase = loaded_phase;
+    float advance = note(clock) / static_cast<float>(Frequency);  // cycles per frame
+    for (int i = first; i < end; ++i) {
+        phase = phase + advance;
         if (phase > 1.0f) phase -= 1.0f;
-        Phase = phase;
 
         float v = 0.0f;
-        if (Power == 1) {
-            float w = waveform();
+        if (chain.power) {
+            float w = waveform(phase);
 #if SYNTH_DESK
-            if (NOISE_PARAM_3 == 0.0f) NOISE_PARAM_3 = 0.001f;
-            if (Noise == 1) w = noise(w);
+            if (chain.now.noise_p3 == 0.0f) chain.now.noise_p3 = 0.001f;
+            if (chain.noise_on) w = chain.noise(w);
 #endif
-            v = (Distort == 1) ? distortion(w) : w * 32000.0f;
-            if (Enveloppe != 0) v = envelope(v);
+            v = chain.distort ? chain.distortion(w) : w * 32000.0f;
+            if (chain.enveloppe) v = chain.envelope(v, clock);
 #if SYNTH_DESK
-            if (LFO == 1) lfo();
+            if (chain.lfo_on) chain.lfo();
 #endif
-            if (Filter == 1) v = filter(v);
+            if (chain.filter_on) v = chain.filter(v);
         }
         // TB303 clips after the volume.
-        write_frame(buff, i, to_sample(clip(v * Volume)));
+        write_frame(buff, i, to_sample(clip(v * chain.volume)));
 
-        if (run_step_clock(kRules, i)) Phase = 0.0f;
+        if (run_step_clock(clock, chain, kRules, i)) {
+            phase = 0.0f;
+            advance = note(clock) / static_cast<float>(Frequency);
+        }
     }
-    return 1;
+    Phase.publish(loaded_phase, phase);
+    chain.store(*this);
+    clock.store(*this);
+}
+
+float TB303::note(const StepClock& clock) const {
+#if SYNTH_DESK
+    return Patterns[clock.row()][clock.cell()];
+#else
+    return Notes[clock.cell()];
+#endif
 }
 
 }  // namespace SYNTH_NS

@@ -38,7 +38,9 @@ public:
     sreal& cell(int step);
 
 private:
-    float waveform();  // w in -1..1 (the ramp 0..1)
+    struct Waveform;
+    void render(void* buff, int first, int end);  // frames first..end-1 of the buffer, one block
+    float note(const StepClock& clock) const;     // Hz of the step being played
 };
 
 }  // namespace SYNTH_NS

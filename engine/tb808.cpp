@@ -25,33 +25,89 @@ sint& TB808::cell(int step) {
 #endif
 }
 
+// The drum's settings as read at the start of a block, and its running pitch and phase.
+struct TB808::Drum {
+    explicit Drum(const TB808& d)
+        : bpm(static_cast<float>(BPM.get())),
+          rate_factor(static_cast<float>(d.DRUM_FACTOR_1.get())),
+          decay(d.DRUM_FACTOR_2),
+          amplitude(d.DRUM_FACTOR_3),
+          multiplier(d.DRUM_FACTOR_4),
+          pitch(d.Drum_Pitch),
+          phase(d.Drum_Phase),
+          loaded_pitch(pitch),
+          loaded_phase(phase) {}
+
+    void store(TB808& d) const {
+        d.Drum_Pitch.publish(loaded_pitch, pitch);
+        d.Drum_Phase.publish(loaded_phase, phase);
+    }
+
+    // sin(Drum_Phase * DRUM_FACTOR_4) * 3001 times a linear fall over the step, scaled by
+    // the drum amplitude.
+    float hit(const StepClock& c) const {
+        const float e = (c.note_dur - static_cast<float>(c.step_sample)) / c.note_dur * amplitude;
+        return safe_sin(phase * multiplier) * e * 3001.0f;
+    }
+
+    // The phase turns by (BPM + DRUM_FACTOR_1 * Drum_Pitch) / Frequency radians a frame.
+    void turn() {
+        const float rate = bpm + rate_factor * pitch;
+        phase = rate / static_cast<float>(Frequency) + phase;
+        pitch = pitch * decay;
+    }
+
+    void restart() {
+        phase = 0.5f;
+        pitch = 1.0f;
+    }
+
+    const float bpm, rate_factor, decay, amplitude, multiplier;
+    float pitch, phase;
+
+  private:
+    const float loaded_pitch, loaded_phase;
+};
+
 signed char TB808::callback(FSOUND_STREAM*, void* buff, int len, void*) {
+    in_blocks(len, [&](int first, int end) { render(buff, first, end); });
+    return 1;
+}
+
+void TB808::render(void* buff, int first, int end) {
     // Pattern notice, then the chain advance; queued patterns apply; step notices.
     static constexpr ClockRules kRules{false, true, true};
-    const int frames = len / 4;
-    for (int i = 0; i < frames; ++i) {
+    StepClock clock(*this);
+    Chain chain(*this);
+    Drum drum(*this);
+    bool hit = is_hit(clock);
+    for (int i = first; i < end; ++i) {
         float v = 0.0f;
-        if (Power == 1 && cell(step_cell()) == 1) {
-            // A linear fall over the step, scaled by the drum amplitude.
-            const float e = (NoteDur - static_cast<float>(Step_Sample.get())) / NoteDur * DRUM_FACTOR_3;
-            v = safe_sin(Drum_Phase * DRUM_FACTOR_4) * e * 3001.0f;
-            if (Distort == 1) v = distortion(v);
-            // The phase turns by (BPM + DRUM_FACTOR_1 * Drum_Pitch) / Frequency radians a frame.
-            const float rate = static_cast<float>(BPM.get()) +
-                               static_cast<float>(DRUM_FACTOR_1.get()) * Drum_Pitch;
-            Drum_Phase = rate / static_cast<float>(Frequency) + Drum_Phase;
-            Drum_Pitch = Drum_Pitch * DRUM_FACTOR_2;
-            if (Filter == 1) v = filter(v);
+        if (chain.power && hit) {
+            v = drum.hit(clock);
+            if (chain.distort) v = chain.distortion(v);
+            drum.turn();
+            if (chain.filter_on) v = chain.filter(v);
         }
         // TB808 clips before the volume.
-        write_frame(buff, i, to_sample(clip(v) * Volume));
+        write_frame(buff, i, to_sample(clip(v) * chain.volume));
 
-        if (run_step_clock(kRules, i) && cell(step_cell()) == 1) {
-            Drum_Phase = 0.5f;  // a hit restarts the drum
-            Drum_Pitch = 1.0f;
+        if (run_step_clock(clock, chain, kRules, i)) {
+            hit = is_hit(clock);
+            if (hit) drum.restart();
         }
     }
-    return 1;
+    drum.store(*this);
+    chain.store(*this);
+    clock.store(*this);
+}
+
+bool TB808::is_hit(const StepClock& clock) const {
+#if SYNTH_DESK
+    return Patterns[clock.row()][clock.cell()] == 1;
+#else
+    return Hits[clock.cell()] == 1;
+#endif
 }
 
 }  // namespace SYNTH_NS

@@ -42,6 +42,11 @@ public:
     sint& cell(int step);
     // Front ends switch cells directly: 0 if it was 1, else 1.
     void toggle_cell(int step) { toggle(cell(step)); }
+
+private:
+    struct Drum;
+    void render(void* buff, int first, int end);  // frames first..end-1 of the buffer, one block
+    bool is_hit(const StepClock& clock) const;    // the step being played sounds the drum
 };
 
 }  // namespace SYNTH_NS

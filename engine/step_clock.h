@@ -1,0 +1,99 @@
+// The step clock as the audio thread runs it through one block: Step, Step_Sample and
+// Pattern are held in locals from the start of the block and written back at its end;
+// NoteDur and Pattern_Size are read once, so a new tempo is heard from the next block.
+#pragma once
+
+#include <cstdint>
+
+#include "instrument.h"
+#include "notices.h"
+
+namespace SYNTH_NS {
+
+struct StepClock {
+    explicit StepClock(const INSTRUMENT& i)
+        : step(i.Step),
+          step_sample(i.Step_Sample),
+#if SYNTH_DESK
+          pattern(i.Pattern),
+#endif
+          note_dur(i.NoteDur),
+          pattern_size(i.Pattern_Size),
+          loaded_step(step),
+          loaded_step_sample(step_sample)
+#if SYNTH_DESK
+          ,
+          loaded_pattern(pattern)
+#endif
+    {
+    }
+
+    void store(INSTRUMENT& i) const {
+        i.Step.publish(loaded_step, step);
+        i.Step_Sample.publish(loaded_step_sample, step_sample);
+#if SYNTH_DESK
+        i.Pattern.publish(loaded_pattern, pattern);
+#endif
+    }
+
+    // One more frame of the step; true once the step has lasted more than NoteDur frames.
+    bool frame_passed() {
+        step_sample += 1;
+        return static_cast<float>(step_sample) > note_dur;
+    }
+
+    // Index of the current step and pattern, kept inside the 255-cell banks whatever a
+    // state file or a tool wrote into Step or Pattern.
+    int cell() const { return (step >= 0 && step < 255) ? step : 0; }
+#if SYNTH_DESK
+    int row() const { return (pattern >= 0 && pattern < 255) ? pattern : 0; }
+#endif
+
+    int32_t step;
+    int32_t step_sample;
+#if SYNTH_DESK
+    int32_t pattern;
+#endif
+    const float note_dur;
+    const int32_t pattern_size;
+
+  private:
+    const int32_t loaded_step;
+    const int32_t loaded_step_sample;
+#if SYNTH_DESK
+    const int32_t loaded_pattern;
+#endif
+};
+
+// The step ends: the next step begins, and at the pattern's end the next pattern.
+inline void INSTRUMENT::end_step(StepClock& c, [[maybe_unused]] const ClockRules& rules,
+                                 [[maybe_unused]] int frame) {
+    c.step_sample = 0;
+    c.step += 1;
+    // ">=" rather than "==": a Step beyond Pattern_Size (written by a tool) still wraps.
+    if (c.step >= c.pattern_size) {
+#if SYNTH_DESK
+        if (rules.advance_before_notice) {
+            if (Pattern_Chain != 0) c.pattern += 1;
+            post_notice(kPatternNotice, id, c.pattern, frame);
+        } else {
+            post_notice(kPatternNotice, id, c.pattern, frame);
+            if (Pattern_Chain != 0) c.pattern += 1;
+        }
+#endif
+        c.step = 0;
+    }
+#if SYNTH_DESK
+    if (rules.queue) {
+        // Taken and cleared in one exchange, so a pattern queued meanwhile is not lost.
+        const int queued = Next_Pattern.exchange(0);
+        if (queued != 0) c.pattern = queued;
+        if (c.pattern == Pattern_Count) c.pattern = 0;
+    }
+    // The bank has 255 rows: a chain or a queued value walking past them starts again at 0.
+    if (c.pattern < 0 || c.pattern > 254) c.pattern = 0;
+    if (rules.step_notice) post_notice(kStepNotice, id, c.step, frame);
+#endif
+}
+
+}  // namespace SYNTH_NS
