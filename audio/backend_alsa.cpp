@@ -21,6 +21,8 @@ constexpr int kAlsaPeriodFrames = kBlockFrames / 2;
 constexpr int kAlsaBufferFrames = 5 * kAlsaPeriodFrames;
 static_assert(kAlsaBufferFrames <= kDeviceBufferFrames, "within the layer's device budget");
 
+constexpr int kStallMs = 2000;  // no room for this long: the device is lost
+
 struct PcmDevice : Device {
     explicit PcmDevice(snd_pcm_t* p) : pcm(p) {}
     snd_pcm_t* pcm;
@@ -101,7 +103,8 @@ int alsa_open(const std::string& id, int rate, Device** device) {
     snd_pcm_t* pcm = nullptr;
     const int err = snd_pcm_open(&pcm, id.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
     if (err < 0) return err == -EBUSY ? FMOD_ERR_ALLOCATED : FMOD_ERR_INIT;
-    const int code = configure(pcm, rate);
+    // Writes never block: alsa_write waits for room itself, with a time limit.
+    const int code = snd_pcm_nonblock(pcm, 1) < 0 ? FMOD_ERR_INIT : configure(pcm, rate);
     PcmDevice* d = code == FMOD_ERR_NONE ? new (std::nothrow) PcmDevice(pcm) : nullptr;
     if (d == nullptr) {
         snd_pcm_close(pcm);
@@ -115,14 +118,22 @@ int alsa_write(Device* device, const int16_t* samples, int frames) {
     auto* d = static_cast<PcmDevice*>(device);
     int underruns = 0;
     while (frames > 0) {
-        const snd_pcm_sframes_t n = snd_pcm_writei(d->pcm, samples, static_cast<snd_pcm_uframes_t>(frames));
+        snd_pcm_sframes_t n = snd_pcm_writei(d->pcm, samples, static_cast<snd_pcm_uframes_t>(frames));
         if (n >= 0) {
             samples += 2 * n;
             frames -= static_cast<int>(n);
             continue;
         }
+        if (n == -EAGAIN) {
+            // Full: wait for room. A device that takes nothing for kStallMs is lost (a
+            // stopped sound server behind the plug-in would otherwise hold us for ever).
+            const int ready = snd_pcm_wait(d->pcm, kStallMs);
+            if (ready == 0) return -1;
+            if (ready > 0) continue;
+            n = ready;  // an underrun or a suspend seen while waiting
+        }
         if (n == -EPIPE) ++underruns;  // the device ran dry: prepare and go on
-        if (n == -EAGAIN || n == -EINTR) continue;
+        if (n == -EINTR) continue;
         if (snd_pcm_recover(d->pcm, static_cast<int>(n), 1) < 0) return -1;
     }
     return underruns;

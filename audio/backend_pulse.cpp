@@ -4,10 +4,12 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "audio/backend.h"
 #include "audio/fsound.h"
+#include "audio/pacer.h"
 
 namespace fsound {
 
@@ -22,13 +24,26 @@ struct PulseDevice : Device {
 
 constexpr int kBytesPerFrame = 4;
 
-// Runs the loop until `done` says the context (or stream) is ready or failed.
+// A server that leaves a request unanswered this long is taken as gone: one that is
+// stopped (SIGSTOP, a debugger) or hung would otherwise hold its caller for ever.
+constexpr int64_t kAnswerNs = 2'000'000'000;
+
+// One turn of the loop, sleeping at most `timeout_ns` for the server.
+bool iterate(pa_mainloop* loop, int64_t timeout_ns) {
+    const int timeout_us = static_cast<int>(std::min<int64_t>(timeout_ns / 1000, INT32_MAX));
+    return pa_mainloop_prepare(loop, timeout_us) >= 0 && pa_mainloop_poll(loop) >= 0 &&
+           pa_mainloop_dispatch(loop) >= 0;
+}
+
+// Runs the loop until `ready` says 1 (done) or -1 (failed), within kAnswerNs.
 template <typename Ready>
 bool run_until(pa_mainloop* loop, Ready ready) {
+    const int64_t deadline = monotonic_ns() + kAnswerNs;
     for (;;) {
         const int state = ready();
         if (state != 0) return state > 0;
-        if (pa_mainloop_iterate(loop, 1, nullptr) < 0) return false;
+        const int64_t left = deadline - monotonic_ns();
+        if (left <= 0 || !iterate(loop, left)) return false;
     }
 }
 
@@ -42,6 +57,14 @@ int stream_state(pa_stream* s) {
     const pa_stream_state_t st = pa_stream_get_state(s);
     if (st == PA_STREAM_READY) return 1;
     return PA_STREAM_IS_GOOD(st) ? 0 : -1;
+}
+
+// 1 when the server wants more, 0 while it does not, -1 when the stream failed.
+int writable(pa_stream* s) {
+    if (stream_state(s) < 0) return -1;
+    const size_t room = pa_stream_writable_size(s);
+    if (room == static_cast<size_t>(-1)) return -1;
+    return room > 0 ? 1 : 0;
 }
 
 void disconnect(PulseDevice* d) {
@@ -151,7 +174,7 @@ int pulse_write(Device* device, const int16_t* samples, int frames) {
         if (room == static_cast<size_t>(-1)) return -1;
         if (room == 0) {
             // Sleep in the loop until the server asks for more.
-            if (pa_mainloop_iterate(d->loop, 1, nullptr) < 0) return -1;
+            if (!run_until(d->loop, [d] { return writable(d->stream); })) return -1;
             continue;
         }
         const size_t n = std::min(room, left);

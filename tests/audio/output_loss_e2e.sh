@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sound that survives its server: the OSC plays through a private PulseAudio server, the
-# server is killed (SIGKILL, as a crash) and started again. Both programs must say the
-# output was lost, keep running without spinning, reopen the output by themselves and
-# be heard again: synthterm in tmux through the pulse and the ALSA outputs (the sound is
-# recorded from the server's null sink after its return), synthdesk under Xvfb through
-# the pulse output (the window caption and its console say it).
+# server is killed (SIGKILL, as a crash) and started again, then stopped (SIGSTOP, a hung
+# server) and continued. Both programs must say the output was lost, keep running
+# without spinning, reopen the output by themselves and be heard again: synthterm in
+# tmux through the pulse and the ALSA outputs (the sound is recorded from the server's
+# null sink after its return; the last run is quit while the server is stopped),
+# synthdesk under Xvfb through the pulse output (the window caption and its console).
 set -uo pipefail
 RUN=${SYNTH_BUILD:?}/run
 for tool in pulseaudio pactl parecord sox tmux Xvfb xdotool; do
@@ -15,6 +16,7 @@ work=$(mktemp -d)
 sock=output-loss-$$
 rec_pid=""
 cleanup() {
+    thaw_server
     tmux -L "$sock" kill-server 2>/dev/null
     [ -n "$rec_pid" ] && kill "$rec_pid" 2>/dev/null
     stop_pulse_server
@@ -26,7 +28,10 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 xdg=$work/xdg
 export XDG_RUNTIME_DIR=$xdg  # before tmux starts: the program must find the server
 
-crash_server() { kill -KILL "$(cat "$xdg/pulse/pid")"; }
+server_pid() { cat "$xdg/pulse/pid" 2>/dev/null; }
+crash_server() { kill -KILL "$(server_pid)"; }
+freeze_server() { kill -STOP "$(server_pid)"; }
+thaw_server() { [ -n "$(server_pid)" ] && kill -CONT "$(server_pid)" 2>/dev/null; }
 # The server's own clean-up (socket, pid file) did not run: start it afresh.
 restart_server() {
     rm -rf "$xdg/pulse"
@@ -77,8 +82,21 @@ for output in pulse alsa; do
     wait_screen "Sound output back" 10 && echo "sound back $(awk -v a="$back_from" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }') s after the server's return"
     sleep 2.5
     kill "$rec_pid"; wait "$rec_pid" 2>/dev/null; rec_pid=""
-    tm send-keys -t s x
-    wait_screen "EXIT=0"
+
+    # A server that stops answering is lost too, and found again when it goes on.
+    until_true 10 sh -c "! tmux -L $sock capture-pane -p -t s | grep -qF 'Sound output back'"
+    freeze_server
+    wait_screen "Sound output lost - reopening it every second"
+    if [ $output = alsa ]; then
+        tm send-keys -t s x
+        wait_screen "EXIT=0" 5 || fail "$output: synthterm does not quit while the server is stopped"
+        thaw_server
+    else
+        thaw_server
+        wait_screen "Sound output back" 10 || fail "$output: no sound after the server went on"
+        tm send-keys -t s x
+        wait_screen "EXIT=0"
+    fi
     # The last second of the recording: the OSC through the reopened output.
     rms=$(sox "$work/$output.wav" -n remix 1 reverse trim 0.3 1 stat 2>&1 | awk '/RMS +amplitude/ { print $3 }')
     echo "$output: RMS after the return $rms"

@@ -20,6 +20,8 @@ struct Server {
     std::atomic<bool> up{true};
     std::atomic<int> open_ms{0};  // how long an open takes
     std::atomic<bool> writes_fail{false};  // up, but every device fails at once
+    std::atomic<bool> hold_opens{false};   // opens wait until this is cleared (a hung server)
+    std::atomic<int> opens_held{0};
     std::atomic<int> opens{0};
     std::atomic<int> closes{0};
     std::atomic<long> frames_written{0};
@@ -31,6 +33,11 @@ struct FakeDevice : fsound::Device {};
 std::vector<fsound::Driver> fake_drivers() { return {{"fake", "fake"}}; }
 int fake_open(const std::string&, int, fsound::Device** device) {
     std::this_thread::sleep_for(std::chrono::milliseconds(server.open_ms.load()));
+    if (server.hold_opens) {
+        server.opens_held.fetch_add(1);
+        while (server.hold_opens) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server.opens_held.fetch_sub(1);
+    }
     if (!server.up) return FMOD_ERR_INIT;
     server.opens.fetch_add(1);
     *device = new FakeDevice;
@@ -62,6 +69,7 @@ protected:
         server.up = true;
         server.open_ms = 0;
         server.writes_fail = false;
+        server.hold_opens = false;
         server.opens = 0;
         server.closes = 0;
         callbacks = 0;
@@ -71,7 +79,7 @@ protected:
         ASSERT_TRUE(mixer.add(0, &stream));
     }
     void TearDown() override {
-        mixer.remove(0);
+        if (mixer.running()) mixer.remove(0);
         mixer.stop();
         EXPECT_EQ(state(), OutputState::Closed);
         EXPECT_EQ(server.opens.load(), server.closes.load()) << "every device opened is closed";
@@ -133,6 +141,20 @@ TEST_F(Reopen, FailingAgainIsLostAgain) {
         ASSERT_TRUE(eventually([&] { return mixer.status().reopens == round; })) << round;
     }
     EXPECT_EQ(state(), OutputState::Playing);
+}
+
+// A server that never answers holds an open for ever: stopping must not wait for it.
+// The attempt is left to finish on its own, and closes what it opened.
+TEST_F(Reopen, StopDoesNotWaitForAnOpenThatHangs) {
+    server.hold_opens = true;
+    server.up = false;
+    ASSERT_TRUE(eventually([&] { return server.opens_held.load() == 1; }));
+    mixer.remove(0);
+    mixer.stop();
+    EXPECT_EQ(server.opens_held.load(), 1) << "stop returned while the open was held";
+    server.up = true;
+    server.hold_opens = false;
+    EXPECT_TRUE(eventually([&] { return server.opens_held.load() == 0 && server.opens == server.closes; }));
 }
 
 // A device that opens but fails at once must not be reopened in a loop: after the first
