@@ -38,6 +38,12 @@ restart_server() {
     start_pulse_server "$xdg"
 }
 now() { date +%s.%N; }
+# The synthterm that the pane's shell runs (other tests may run their own).
+program_pid() {
+    local shell
+    shell=$(tm display -p -t s '#{pane_pid}')
+    awk -v p="$shell" '$4 == p && $2 == "(synthterm)" { print $1 }' /proc/[0-9]*/stat 2>/dev/null
+}
 # cpu_ticks PID: user + system clock ticks the process has used.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # until_true SECONDS COMMAND...: polls the command with a deadline.
@@ -68,7 +74,7 @@ for output in pulse alsa; do
     wait_screen "Nbr channel 5" 15 || continue
     tm send-keys -t s Tab Tab Tab Tab 0  # the OSC, power on
     wait_screen "-->OSC-4"
-    pid=$(pgrep -nx synthterm)
+    pid=$(program_pid)
     crash_server
     wait_screen "Sound output lost - reopening it every second"
     before=$(cpu_ticks "$pid")
@@ -111,6 +117,8 @@ source "$(dirname "$0")/../panels/desk_session.sh"
 set +e
 trap 'desk_stop; cleanup' EXIT
 caption_is() { [ "$(xdotool getwindowname "$DESK_WIN" 2>/dev/null)" = "$1" ]; }
+# The server answers again after its stop before the window program looks for its sinks.
+until_true 10 pactl info >/dev/null 2>&1 || fail "the server does not answer after its stop"
 if desk_start; then
     crash_server
     until_true 10 caption_is "Sound output lost - reopening it every second" || fail "no lost caption: '$(xdotool getwindowname "$DESK_WIN")'"
