@@ -44,7 +44,8 @@ bool Mixer::start(const Backend* backend, Device* device, const std::string& id,
     underruns_.store(0);
     losses_.store(0);
     reopens_.store(0);
-    state_.store(static_cast<int>(device != nullptr ? OutputState::Playing : OutputState::Lost));
+    // Without a device from the start the clock plays the part: nothing to reopen.
+    state_.store(static_cast<int>(OutputState::Playing));
     if (device != nullptr && !reopener_.start(backend, id, rate, reopen_interval_ns)) {
         stop();
         return false;

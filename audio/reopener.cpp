@@ -73,7 +73,9 @@ void Reopener::lost(Device* device) {
     sem_post(&shared_->wake);
 }
 
-Device* Reopener::take() { return shared_->fresh.exchange(nullptr, std::memory_order_acq_rel); }
+Device* Reopener::take() {
+    return shared_ ? shared_->fresh.exchange(nullptr, std::memory_order_acq_rel) : nullptr;
+}
 
 void Reopener::Shared::run() {
     int64_t next_ns = 0;  // no attempt before this time

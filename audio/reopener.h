@@ -32,7 +32,7 @@ public:
 
     // Mixing thread: `device` failed; close it and open the device again.
     void lost(Device* device);
-    // Mixing thread: the device opened again, or null while none is ready.
+    // Mixing thread: the device opened again, or null while none is ready (or not started).
     Device* take();
 
     struct Shared;  // what the thread uses; outlives the Reopener while the thread runs

@@ -157,6 +157,19 @@ TEST_F(Reopen, StopDoesNotWaitForAnOpenThatHangs) {
     EXPECT_TRUE(eventually([&] { return server.opens_held.load() == 0 && server.opens == server.closes; }));
 }
 
+// A mixer started without a device paces by the clock and has nothing to reopen.
+TEST(ClockOnly, StartedWithoutADevicePlaysOnTheClock) {
+    fsound::Mixer mixer;
+    FSOUND_STREAM stream{count_callback, nullptr, fsound::kBlockBytes, 0, {}};
+    ASSERT_TRUE(mixer.start(&kFakeBackend, nullptr, "fake", 44100, 1));
+    ASSERT_TRUE(mixer.add(0, &stream));
+    const long from = callbacks.load();
+    EXPECT_TRUE(eventually([&] { return callbacks.load() > from + 10; }));
+    EXPECT_EQ(mixer.status().state, OutputState::Playing);
+    mixer.remove(0);
+    mixer.stop();
+}
+
 // A device that opens but fails at once must not be reopened in a loop: after the first
 // attempt the next waits out the interval, here longer than the test.
 class SlowRetry : public Reopen {
