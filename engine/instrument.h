@@ -51,7 +51,7 @@ public:
     sint Step;
     sint Step_Sample;
 #if SYNTH_DESK
-    sint Next_Pattern;   // queued pattern, 0 = none queued
+    sint Next_Pattern;   // queued pattern, 0 = none queued, kQueuedFirstPattern = pattern 0
     sint Pattern_Chain;  // nonzero: advance Pattern at every pattern end
     sint Pattern_Count;  // Pattern wraps to 0 when it reaches this
     sint Pattern;        // row of the pattern bank being played
@@ -123,7 +123,12 @@ public:
     int set_NOISE_PARAM_2_Lower() { return adjust(NOISE_PARAM_2, -10.0f); }
     int set_NOISE_PARAM_3_Raise() { return adjust(NOISE_PARAM_3, 10.0f); }
     int set_NOISE_PARAM_3_Lower() { return adjust(NOISE_PARAM_3, -10.0f); }
-    void set_Next_Pattern(int p) { Next_Pattern = p; }
+    // Queues pattern p, 0 included, for the next step boundary: the one way front ends
+    // (pattern buttons, MIDI program change) ask for a pattern.
+    void set_Next_Pattern(int p) { Next_Pattern = (p == 0) ? kQueuedFirstPattern : p; }
+    // In Next_Pattern 0 means none queued (as in the state records), so a request for
+    // pattern 0 is held as this value; a saved record holds it as none.
+    static constexpr int kQueuedFirstPattern = -1;
     int get_Power_Toggle() const { return Power; }
     int get_Distort_Toggle() const { return Distort; }
     int get_Enveloppe_Toggle() const { return Enveloppe; }

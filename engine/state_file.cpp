@@ -84,13 +84,20 @@ float bits_real(uint32_t u) {
     return f;
 }
 
+// A record says "none queued" with a Next_Pattern of 0 and has no word for a queued
+// pattern 0 (kQueuedFirstPattern in memory, a request that lasts one step at most): it is
+// saved as none, so every reader of the record sees a pattern number or 0.
+int32_t record_int(const FieldDesc& field, int32_t v) {
+    return (v < 0 && std::strcmp(field.name, "Next_Pattern") == 0) ? 0 : v;
+}
+
 // Ignored words and the stream handle stay 0: they mean nothing outside this process.
 void encode_field(INSTRUMENT& instrument, const FieldDesc& field, uint8_t* out) {
     switch (field.type) {
         case FieldType::Int: {
             const sint* v = static_cast<const sint*>(field.locate(instrument));
             for (int i = 0; i < field.count(); ++i)
-                put_word(out + 4 * i, static_cast<uint32_t>(v[i].get()));
+                put_word(out + 4 * i, static_cast<uint32_t>(record_int(field, v[i].get())));
             break;
         }
         case FieldType::Real: {

@@ -87,7 +87,7 @@ inline void INSTRUMENT::end_step(StepClock& c, [[maybe_unused]] const ClockRules
     if (rules.queue) {
         // Taken and cleared in one exchange, so a pattern queued meanwhile is not lost.
         const int queued = Next_Pattern.exchange(0);
-        if (queued != 0) c.pattern = queued;
+        if (queued != 0) c.pattern = (queued == kQueuedFirstPattern) ? 0 : queued;
         if (c.pattern == Pattern_Count) c.pattern = 0;
     }
     // The bank has 255 rows: a chain or a queued value walking past them starts again at 0.

@@ -7,8 +7,7 @@ bool program_change([[maybe_unused]] INSTRUMENT& instrument, [[maybe_unused]] in
     // OSC plays one pattern; only the pattern banks of TB303 and TB808 take requests.
     if (dynamic_cast<OSC*>(&instrument) != nullptr) return false;
     if (program < 0 || program >= instrument.Pattern_Count) return false;
-    // A request of 0 means "none queued"; the step clock takes Pattern_Count round to 0.
-    instrument.set_Next_Pattern(program == 0 ? instrument.Pattern_Count.get() : program);
+    instrument.set_Next_Pattern(program);
     return true;
 #else
     return false;

@@ -148,6 +148,11 @@ TEST_F(Notices, QueuedPatternBecomesCurrentAtTheNextStep) {
     t.set_Next_Pattern(300);  // beyond the bank
     render(t, 1, 4);
     EXPECT_EQ(t.Pattern.get(), 0);
+    t.Pattern = 5;
+    t.set_Next_Pattern(0);  // the first pattern can be asked for too
+    render(t, 1, 4);
+    EXPECT_EQ(t.Pattern.get(), 0);
+    EXPECT_EQ(t.Next_Pattern.get(), 0);
     OSC o;
     o.recalculate_NoteDur();
     o.set_Next_Pattern(7);  // OSC has one pattern and ignores the queue

@@ -148,6 +148,24 @@ TEST_F(NameBox, ClickOnADrawnFileLoadsIt) {
     EXPECT_EQ(bass->Filter_Level, 7.0f);
 }
 
+// A request for pattern 0 pending at a save is saved as none: a record's Next_Pattern is a
+// pattern number, or 0 for none.
+TEST_F(NameBox, PendingFirstPatternIsSavedAsNone) {
+    TempDir dir;
+    bass->set_Next_Pattern(0);
+    name_box().open(*bass, DiskAction::Save);
+    type("queued.sta");
+    enter();
+    bass->Next_Pattern = 0;
+    FILE* f = std::fopen("queued.sta", "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<unsigned char> record(static_cast<size_t>(desk::tb303_fields().record_size));
+    ASSERT_EQ(std::fread(record.data(), 1, record.size(), f), record.size());
+    std::fclose(f);
+    const int at = desk::tb303_fields().find("Next_Pattern")->offset;
+    EXPECT_EQ(record[at] | record[at + 1] | record[at + 2] | record[at + 3], 0);
+}
+
 // show_values on every panel kind: what a load leaves is what the pictures show.
 TEST_F(NameBox, EveryPanelKindShowsItsValues) {
     TB808_GUI drums("303_1", 0, 0, 0);

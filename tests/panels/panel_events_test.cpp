@@ -117,6 +117,8 @@ TEST_F(PanelEvents, ButtonDownAloneChangesNothing) {
     EXPECT_TRUE(drums->events.empty());
 }
 
+// The requested pattern plays from the next step on; pattern 1 of bank A (pattern 0)
+// and bank A itself included.
 TEST_F(PanelEvents, PatternAndBankButtonsRequestPatterns) {
     const struct {
         const char* item;
@@ -125,12 +127,15 @@ TEST_F(PanelEvents, PatternAndBankButtonsRequestPatterns) {
         {"BUTTON_PATTERN_3", 10, 10}, {"BUTTON_PATTERN_3", 3, 2},  {"BUTTON_PATTERN_8", 17, 23},
         {"BUTTON_PATTERN_13", 3, 16}, {"BUTTON_PATTERN_11", 9, 0}, {"BUTTON_PATTERN_1", 2, 0},
     };
+    int16_t frame[2];
     for (auto& c : cases) {
         SCOPED_TRACE(c.item);
         bass->Pattern = c.playing;
-        bass->Next_Pattern = 99;
+        bass->Next_Pattern = 0;
         click(*bass, widget(*bass, c.item));
-        EXPECT_EQ(bass->Next_Pattern, c.requested);
+        bass->Step_Sample = static_cast<int>(bass->NoteDur);  // the next frame ends the step
+        bass->callback(nullptr, frame, sizeof frame, nullptr);
+        EXPECT_EQ(bass->Pattern, c.requested);
     }
     bass->Pattern = 0;
 }
