@@ -51,16 +51,14 @@ int SPRITE::update() {
     return 0;
 }
 
-// The sensitive area is width x height centred on (x, y), edges inclusive:
-// QX = trunc(px + width / 2) must lie in [trunc(x), trunc(x) + trunc(width)], same for y.
+// The sensitive area is the drawn picture, 2 width x 2 height centred on (x, y), edges
+// inclusive: |px - trunc(x)| <= trunc(width), the same along y. A click anywhere on a
+// knob or key reaches it.
 int SPRITE::contains(int px, int py) const {
-    const long long qx = trunc_to_int(static_cast<float>(px) + width / 2.0f);
-    const long long qy = trunc_to_int(static_cast<float>(py) + height / 2.0f);
-    const long long left = trunc_to_int(x), top = trunc_to_int(y);
-    return left <= qx && qx <= left + trunc_to_int(width) && top <= qy &&
-                   qy <= top + trunc_to_int(height)
-               ? 1
-               : 0;
+    const long long dx = static_cast<long long>(px) - trunc_to_int(x);
+    const long long dy = static_cast<long long>(py) - trunc_to_int(y);
+    const long long w = trunc_to_int(width), h = trunc_to_int(height);
+    return (-w <= dx && dx <= w && -h <= dy && dy <= h) ? 1 : 0;
 }
 
 LABEL::LABEL(const char* text, int x_, int y_, int a, int b, int c)

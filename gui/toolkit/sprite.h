@@ -31,8 +31,8 @@ public:
     RECTANGLE(float x, float y, float z, float width, float height, float depth,
               const char* name = nullptr);
 
-    float width;   // drawn over x +- width; hit over x +- width / 2
-    float height;  // drawn over y +- height; hit over y +- height / 2
+    float width;   // drawn and hit over x +- width
+    float height;  // drawn and hit over y +- height
     float depth;   // stored only
 };
 

@@ -234,4 +234,21 @@ TEST(PanelLayouts, ScriptsHoldEveryControl) {
     }
 }
 
+// A click anywhere on the drawn picture of a control reaches that control: the corners
+// of every switch, key, knob and light included, with no neighbour in the way.
+TEST(PanelLayouts, EveryPictureTakesClicksAllOver) {
+    enter_source_tree();
+    TB808_GUI drums("303_1", 0, 0, 0);
+    TB303_GUI bass("808_1", 0, 125, 1);
+    OSC_GUI osc("OSC_1", 0, 250, 4);
+    const std::vector<INSTRUMENT_GUI*> rack = {&drums, &bass, &osc};
+    for (INSTRUMENT_GUI* panel : rack)
+        for (SPRITE* w : panel->widgets) {
+            if (std::strstr(w->instance_name, "LABEL") || std::strstr(w->name, "BACK")) continue;
+            const int x = int(w->x), y = int(w->y), dx = int(w->width) - 1, dy = int(w->height) - 1;
+            for (auto [px, py] : {std::pair{x - dx, y - dy}, {x + dx, y - dy}, {x - dx, y + dy}, {x + dx, y + dy}})
+                EXPECT_EQ(widget_under_pointer(rack, px, py), w) << w->instance_name << " at " << px << "," << py;
+        }
+}
+
 }  // namespace

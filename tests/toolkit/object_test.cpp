@@ -88,15 +88,17 @@ TEST(Lookups, ShortInstanceNamesHaveAnEmptyStem) {
     EXPECT_EQ(find_matching("", "", widgets), tiny.get());
 }
 
-TEST(HitRule, HalfTheDrawnSizeEdgesInclusiveAngleIgnored) {
+// The sensitive area is the drawn picture: x +- width, y +- height.
+TEST(HitRule, TheDrawnPictureEdgesInclusiveAngleIgnored) {
     SPRITE s("KNOB", 400, 300, 0, 0, 0, 1.0f, 0, 0);
     s.width = 20;
     s.height = 10;
     struct Case {
         int px, py, hit;
     };
-    const Case cases[] = {{390, 295, 1}, {410, 305, 1}, {400, 300, 1}, {411, 300, 0},
-                          {389, 300, 0}, {400, 294, 0}, {400, 306, 0}};
+    const Case cases[] = {{390, 295, 1}, {380, 290, 1}, {420, 310, 1}, {400, 300, 1},
+                          {415, 308, 1}, {421, 300, 0}, {379, 300, 0}, {400, 289, 0},
+                          {400, 311, 0}};
     for (int angle : {0, 45, 90}) {
         s.angle = angle;
         for (const Case& c : cases)
