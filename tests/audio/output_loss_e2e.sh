@@ -42,7 +42,7 @@ now() { date +%s.%N; }
 program_pid() {
     local shell
     shell=$(tm display -p -t s '#{pane_pid}')
-    awk -v p="$shell" '$4 == p && $2 == "(synthterm)" { print $1 }' /proc/[0-9]*/stat 2>/dev/null
+    ps -o pid=,comm= --ppid "$shell" | awk '$2 == "synthterm" { print $1 }'
 }
 # cpu_ticks PID: user + system clock ticks the process has used.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -77,9 +77,13 @@ for output in pulse alsa; do
     pid=$(program_pid)
     crash_server
     wait_screen "Sound output lost - reopening it every second"
-    before=$(cpu_ticks "$pid")
-    sleep 2
-    echo "CPU while lost: $(($(cpu_ticks "$pid") - before)) ticks of $(getconf CLK_TCK) per second in 2 s"
+    if [ -n "$pid" ]; then
+        before=$(cpu_ticks "$pid")
+        sleep 2
+        echo "CPU while lost: $(($(cpu_ticks "$pid") - before)) ticks of $(getconf CLK_TCK) per second in 2 s"
+    else
+        fail "$output: no synthterm process under the pane's shell"
+    fi
     screen_has "Nbr channel 5" || fail "$output: the status screen stopped"
     restart_server || { fail "cannot restart pulseaudio"; break; }
     back_from=$(now)
@@ -89,6 +93,7 @@ for output in pulse alsa; do
     sleep 2.5
     kill "$rec_pid"; wait "$rec_pid" 2>/dev/null; rec_pid=""
 
+    echo "-- synthterm --output $output: server stopped and continued"
     # A server that stops answering is lost too, and found again when it goes on.
     until_true 10 sh -c "! tmux -L $sock capture-pane -p -t s | grep -qF 'Sound output back'"
     freeze_server
