@@ -36,6 +36,9 @@ echo "$out" | grep -A1 ' 1 ' | tr '\n' '|' | grep -q '^39791 1 0_BEEP_0|39791 0 
 $check same "$work/f.wav" "$work/p.wav" || fail "piped frames differ"
 "$render" --kind OSC --set Power=1 --frames 1001 --block 100 -o - >"$work/r.wav"
 cmp -s "$work/f.wav" "$work/r.wav" || fail "redirected file differs: $($check sizes "$work/r.wav")"
+: >"$work/a.wav"  # appending: every write lands at the end, so the header stays as streamed
+"$render" --kind OSC --set Power=1 --frames 1001 --block 100 -o - >>"$work/a.wav"
+cmp -s "$work/p.wav" "$work/a.wav" || fail "appended file: $($check sizes "$work/a.wav"), $(size "$work/a.wav") bytes"
 
 "$render" --kind OSC --notices -o - 2>"$work/err" >"$work/out"
 [ $? = 2 ] && [ ! -s "$work/out" ] || fail "notices into the piped WAV: $(cat "$work/err")"

@@ -1,5 +1,6 @@
 #include "wav.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,10 @@ bool is_regular(FILE* f) {
     return fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A file opened for appending (`-o - >> file`) writes at its end whatever the position,
+// so its header cannot be rewritten.
+bool can_patch(FILE* f) { return is_regular(f) && (fcntl(fileno(f), F_GETFL) & O_APPEND) == 0; }
+
 }  // namespace
 
 bool WavStream::fail(const char* what) {
@@ -57,7 +62,7 @@ bool WavStream::open(const std::string& path, int rate) {
     if (file_ == nullptr) return fail("cannot write");
     // Only a regular file can take the real sizes afterwards; a pipe, a terminal or a
     // device keeps the streaming ones.
-    start_ = is_regular(file_) ? std::ftell(file_) : -1;
+    start_ = can_patch(file_) ? std::ftell(file_) : -1;
     const Header h = header(kMaxWavDataBytes, rate);
     if (std::fwrite(h.data(), 1, h.size(), file_) != h.size()) return fail("cannot write");
     return true;
