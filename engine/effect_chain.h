@@ -107,21 +107,33 @@ struct Chain {
         return v / (knee * distort_p1) * distort_level * 3200.0f;
     }
 
-    // Damped spring whose stiffness follows a cut-off falling 0.12 Hz per frame.
+    // Damped spring whose stiffness follows a cut-off falling 0.12 Hz per frame, for the
+    // k-th frame of the run prepared by prepare_filter.
     // Near the Nyquist frequency (Filter_Coef above 2 + 2 Filter_Damping, a cut-off within
     // about 700 Hz of 22050) the spring is unstable and its state overflows; it then starts
     // again from rest, as set_filter_HiCutOff would, instead of staying NaN and silent for
     // good.
-    float filter(float v) {
-        float speed = (v - now.pos) * now.coef + now.speed;
+    float filter(float v, int k) {
+        float speed = (v - now.pos) * coefs_[k] + now.speed;
         float pos = now.pos + speed;
         speed = speed * filter_damping;
         if (!std::isfinite(pos) || !std::isfinite(speed)) pos = speed = 0.0f;
         now.pos = pos;
         now.speed = speed;
-        now.cut = now.cut - 0.12f;
-        now.coef = filter_coefficient(now.cut);
         return filter_gain * pos;
+    }
+
+    // The cut-off and its coefficient do not depend on the signal: for the next n frames
+    // that run the filter they are worked out ahead, in a loop whose cosines the processor
+    // overlaps. Filter_Cut falls by 0.12 after each frame.
+    void prepare_filter(int n) {
+        if (!filter_on) return;
+        coefs_[0] = now.coef;
+        for (int k = 0; k < n; ++k) {
+            now.cut = now.cut - 0.12f;
+            coefs_[k + 1] = filter_coefficient(now.cut);
+        }
+        now.coef = coefs_[n];
     }
 
     // At each step boundary the cut-off starts again from Filter_HiCutOff.
@@ -132,10 +144,18 @@ struct Chain {
     }
 
 #if SYNTH_DESK
-    // Enveloppe_Level = 5 sin(LFO_Phase / LFO_PARAM_2), heard from the next frame's envelope.
-    void lfo() {
-        now.level = 5.0f * safe_sin(now.lfo_phase / lfo_divisor);
-        now.lfo_phase = lfo_rewound(now.lfo_phase + 1.0f, lfo_divisor);
+    // Enveloppe_Level = 5 sin(LFO_Phase / LFO_PARAM_2) of the k-th frame of the run
+    // prepared by prepare_lfo, heard from the next frame's envelope.
+    void lfo(int k) { now.level = levels_[k]; }
+
+    // The LFO does not depend on the signal either: its levels for the next n frames,
+    // LFO_Phase counting one a frame.
+    void prepare_lfo(int n) {
+        if (!lfo_on) return;
+        for (int k = 0; k < n; ++k) {
+            levels_[k] = 5.0f * safe_sin(now.lfo_phase / lfo_divisor);
+            now.lfo_phase = lfo_rewound(now.lfo_phase + 1.0f, lfo_divisor);
+        }
     }
 
     // v += NOISE_PARAM_1 / (NOISE_PARAM_2 * (k / NOISE_PARAM_3)), k = (r mod m) + 1,
@@ -183,6 +203,10 @@ struct Chain {
 
   private:
     const State loaded;
+    float coefs_[INSTRUMENT::kBlockFrames + 1];  // Filter_Coef of each frame of the run
+#if SYNTH_DESK
+    float levels_[INSTRUMENT::kBlockFrames];  // Enveloppe_Level the LFO writes at each frame
+#endif
 };
 
 inline bool INSTRUMENT::run_step_clock(StepClock& clock, Chain& chain, const ClockRules& rules,

@@ -155,6 +155,11 @@ protected:
             render(first, frames - first < kBlockFrames ? frames : first + kBlockFrames);
     }
 
+    // Calls run(i, n) for runs of n frames from i that end where a step ends (or at `end`),
+    // so that what does not change within a step can be worked out ahead of its frames.
+    template <typename Run>
+    static void in_steps(const StepClock& clock, int first, int end, Run run);
+
     // What differs between the voices at a step boundary (desk generation).
     struct ClockRules {
         bool advance_before_notice;  // TB303: chain advance, then the pattern notice

@@ -83,28 +83,40 @@ void OSC::render(void* buff, int first, int end) {
     const float loaded_phase = Phase;
     float phase = loaded_phase;
     float advance = Notes[clock.cell()] / static_cast<float>(Frequency);  // cycles per frame
-    for (int i = first; i < end; ++i) {
-        phase = phase + advance;
-        if (phase > 1.0f) phase -= 1.0f;
-
-        int16_t sample = 0;
+    in_steps(clock, first, end, [&](int i, int n) {
+        // Ahead of the frames: the shared phase and the oscillators' mean at each frame.
+        float wave[kBlockFrames];
+        for (int k = 0; k < n; ++k) {
+            phase = phase + advance;
+            if (phase > 1.0f) phase -= 1.0f;
+            if (chain.power) wave[k] = osc.mean(phase);
+        }
         if (chain.power) {
-            float v = osc.mean(phase);
-            if (chain.enveloppe) v = chain.envelope(v, clock);
-            if (chain.distort) v = chain.distortion(v);
 #if SYNTH_DESK
-            if (chain.lfo_on) chain.lfo();
+            chain.prepare_lfo(n);
 #endif
-            if (chain.filter_on) v = chain.filter(v);
-            sample = to_sample(clip(v) * chain.volume);
+            chain.prepare_filter(n);
         }
-        write_frame(buff, i, sample);
+        for (int k = 0; k < n; ++k, ++i) {
+            int16_t sample = 0;
+            if (chain.power) {
+                float v = wave[k];
+                if (chain.enveloppe) v = chain.envelope(v, clock);
+                if (chain.distort) v = chain.distortion(v);
+#if SYNTH_DESK
+                if (chain.lfo_on) chain.lfo(k);
+#endif
+                if (chain.filter_on) v = chain.filter(v, k);
+                sample = to_sample(clip(v) * chain.volume);
+            }
+            write_frame(buff, i, sample);
 
-        if (run_step_clock(clock, chain, kRules, i)) {
-            phase = 0.0f;
-            advance = Notes[clock.cell()] / static_cast<float>(Frequency);
+            if (run_step_clock(clock, chain, kRules, i)) {
+                phase = 0.0f;
+                advance = Notes[clock.cell()] / static_cast<float>(Frequency);
+            }
         }
-    }
+    });
     Phase.publish(loaded_phase, phase);
     chain.store(*this);
     clock.store(*this);

@@ -42,6 +42,14 @@ struct StepClock {
         return static_cast<float>(step_sample) > note_dur;
     }
 
+    // Frames from now to the end of the step, the frame that ends it included; at most
+    // `limit`. The same test as frame_passed, so the step ends on the run's last frame.
+    int frames_in_step(int limit) const {
+        int n = 1;
+        while (n < limit && !(static_cast<float>(step_sample + n) > note_dur)) ++n;
+        return n;
+    }
+
     // Index of the current step and pattern, kept inside the 255-cell banks whatever a
     // state file or a tool wrote into Step or Pattern.
     int cell() const { return (step >= 0 && step < 255) ? step : 0; }
@@ -64,6 +72,15 @@ struct StepClock {
     const int32_t loaded_pattern;
 #endif
 };
+
+template <typename Run>
+void INSTRUMENT::in_steps(const StepClock& clock, int first, int end, Run run) {
+    for (int i = first; i < end;) {
+        const int n = clock.frames_in_step(end - i);
+        run(i, n);
+        i += n;
+    }
+}
 
 // The step ends: the next step begins, and at the pattern's end the next pattern.
 inline void INSTRUMENT::end_step(StepClock& c, [[maybe_unused]] const ClockRules& rules,

@@ -91,32 +91,44 @@ void TB303::render(void* buff, int first, int end) {
     const float loaded_phase = Phase;
     float phase = loaded_phase;
     float advance = note(clock) / static_cast<float>(Frequency);  // cycles per frame
-    for (int i = first; i < end; ++i) {
-        phase = phase + advance;
-        if (phase > 1.0f) phase -= 1.0f;
-
-        float v = 0.0f;
+    in_steps(clock, first, end, [&](int i, int n) {
+        // Ahead of the frames: the phase and the waveform at each frame.
+        float wave[kBlockFrames];
+        for (int k = 0; k < n; ++k) {
+            phase = phase + advance;
+            if (phase > 1.0f) phase -= 1.0f;
+            if (chain.power) wave[k] = waveform(phase);
+        }
         if (chain.power) {
-            float w = waveform(phase);
 #if SYNTH_DESK
-            if (chain.now.noise_p3 == 0.0f) chain.now.noise_p3 = 0.001f;
-            if (chain.noise_on) w = chain.noise(w);
+            chain.prepare_lfo(n);
 #endif
-            v = chain.distort ? chain.distortion(w) : w * 32000.0f;
-            if (chain.enveloppe) v = chain.envelope(v, clock);
-#if SYNTH_DESK
-            if (chain.lfo_on) chain.lfo();
-#endif
-            if (chain.filter_on) v = chain.filter(v);
+            chain.prepare_filter(n);
         }
-        // TB303 clips after the volume.
-        write_frame(buff, i, to_sample(clip(v * chain.volume)));
+        for (int k = 0; k < n; ++k, ++i) {
+            float v = 0.0f;
+            if (chain.power) {
+                float w = wave[k];
+#if SYNTH_DESK
+                if (chain.now.noise_p3 == 0.0f) chain.now.noise_p3 = 0.001f;
+                if (chain.noise_on) w = chain.noise(w);
+#endif
+                v = chain.distort ? chain.distortion(w) : w * 32000.0f;
+                if (chain.enveloppe) v = chain.envelope(v, clock);
+#if SYNTH_DESK
+                if (chain.lfo_on) chain.lfo(k);
+#endif
+                if (chain.filter_on) v = chain.filter(v, k);
+            }
+            // TB303 clips after the volume.
+            write_frame(buff, i, to_sample(clip(v * chain.volume)));
 
-        if (run_step_clock(clock, chain, kRules, i)) {
-            phase = 0.0f;
-            advance = note(clock) / static_cast<float>(Frequency);
+            if (run_step_clock(clock, chain, kRules, i)) {
+                phase = 0.0f;
+                advance = note(clock) / static_cast<float>(Frequency);
+            }
         }
-    }
+    });
     Phase.publish(loaded_phase, phase);
     chain.store(*this);
     clock.store(*this);

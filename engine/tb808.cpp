@@ -43,11 +43,19 @@ struct TB808::Drum {
         d.Drum_Phase.publish(loaded_phase, phase);
     }
 
-    // sin(Drum_Phase * DRUM_FACTOR_4) * 3001 times a linear fall over the step, scaled by
-    // the drum amplitude.
-    float hit(const StepClock& c) const {
+    // sin(Drum_Phase * DRUM_FACTOR_4) for the next n frames of a hit, the phase turning as
+    // the pitch falls: it does not depend on the signal, so it is worked out ahead.
+    void fill(float* wave, int n) {
+        for (int k = 0; k < n; ++k) {
+            wave[k] = safe_sin(phase * multiplier);
+            turn();
+        }
+    }
+
+    // The sine times 3001 and a linear fall over the step, scaled by the drum amplitude.
+    float hit(float sine, const StepClock& c) const {
         const float e = (c.note_dur - static_cast<float>(c.step_sample)) / c.note_dur * amplitude;
-        return safe_sin(phase * multiplier) * e * 3001.0f;
+        return sine * e * 3001.0f;
     }
 
     // The phase turns by (BPM + DRUM_FACTOR_1 * Drum_Pitch) / Frequency radians a frame.
@@ -81,22 +89,29 @@ void TB808::render(void* buff, int first, int end) {
     Chain chain(*this);
     Drum drum(*this);
     bool hit = is_hit(clock);
-    for (int i = first; i < end; ++i) {
-        float v = 0.0f;
-        if (chain.power && hit) {
-            v = drum.hit(clock);
-            if (chain.distort) v = chain.distortion(v);
-            drum.turn();
-            if (chain.filter_on) v = chain.filter(v);
+    in_steps(clock, first, end, [&](int i, int n) {
+        const bool sounding = chain.power && hit;
+        float wave[kBlockFrames];
+        if (sounding) {
+            drum.fill(wave, n);
+            chain.prepare_filter(n);
         }
-        // TB808 clips before the volume.
-        write_frame(buff, i, to_sample(clip(v) * chain.volume));
+        for (int k = 0; k < n; ++k, ++i) {
+            float v = 0.0f;
+            if (sounding) {
+                v = drum.hit(wave[k], clock);
+                if (chain.distort) v = chain.distortion(v);
+                if (chain.filter_on) v = chain.filter(v, k);
+            }
+            // TB808 clips before the volume.
+            write_frame(buff, i, to_sample(clip(v) * chain.volume));
 
-        if (run_step_clock(clock, chain, kRules, i)) {
-            hit = is_hit(clock);
-            if (hit) drum.restart();
+            if (run_step_clock(clock, chain, kRules, i)) {
+                hit = is_hit(clock);
+                if (hit) drum.restart();
+            }
         }
-    }
+    });
     drum.store(*this);
     chain.store(*this);
     clock.store(*this);
