@@ -107,8 +107,16 @@ pixel() {
     convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
 }
 
-# Escape over the window: true when the program ends with status 0 within 10 s.
+# True once the window shows a picture (the first frame is drawn just before the main
+# loop starts; a key pressed while the panels are still being built can be lost).
+desk_drawn() {
+    desk_shot "$DESK_TMP/drawn.png"
+    [ "$(convert "$DESK_TMP/drawn.png" -format '%[fx:standard_deviation>0]' info:)" = 1 ]
+}
+
+# Escape over the drawn window: true when the program ends with status 0 within 10 s.
 desk_escape_quits() {
+    wait_until 20 desk_drawn || return 1
     xdotool mousemove 400 300 key Escape
     wait_until 10 log_has "^EXIT=" && [ "$(desk_exit_status)" = 0 ]
 }
