@@ -3,6 +3,8 @@
 // NoteDur and Pattern_Size are read once, so a new tempo is heard from the next block.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "instrument.h"
@@ -44,7 +46,15 @@ struct StepClock {
 
     // Frames from now to the end of the step, the frame that ends it included; at most
     // `limit`. The same test as frame_passed, so the step ends on the run's last frame.
+    // Counts below 2^24 become floats exactly, and an integer m exceeds NoteDur exactly
+    // when m >= floor(NoteDur) + 1; other counts and lengths are tried frame by frame.
     int frames_in_step(int limit) const {
+        constexpr int kExact = 1 << 24;
+        if (step_sample >= 0 && step_sample < kExact - limit && note_dur > -1.0f &&
+            note_dur < static_cast<float>(kExact)) {
+            const int last = static_cast<int>(std::floor(note_dur)) + 1 - step_sample;
+            return std::clamp(last, 1, limit);
+        }
         int n = 1;
         while (n < limit && !(static_cast<float>(step_sample + n) > note_dur)) ++n;
         return n;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/notices.h"
+#include "engine/step_clock.h"
 #include "render_helpers.h"
 
 namespace SYNTH_NS {
@@ -28,6 +30,26 @@ TEST_F(StepClock, StepLastsTheWholeFramesAboveNoteDur) {
         render(o, 1, 4);
         EXPECT_EQ(o.Step.get(), 1) << c.bpm;
         EXPECT_EQ(o.Step_Sample.get(), 0);
+    }
+}
+
+// The run a block renders up to a step's end is the one frame_passed ends, for step
+// lengths and counts where the closed form holds and where it falls back to counting.
+TEST_F(StepClock, FramesInStepEndWhereTheStepEnds) {
+    const float lengths[] = {0.1f, 4973.68f, 1102.5f, 4974.0f, -0.5f, -132300.0f, 1e7f,
+                             16777216.0f, 3e9f, std::nanf("")};
+    const int counts[] = {0, 5, 4972, 4973, 4974, 16777000, 1 << 30, -3};
+    OSC o;
+    for (float length : lengths) {
+        for (int count : counts) {
+            o.NoteDur = length;
+            o.Step_Sample = count;
+            SYNTH_NS::StepClock clock(o);
+            const int n = clock.frames_in_step(256);
+            int expected = 1;
+            while (!clock.frame_passed() && expected < 256) ++expected;
+            EXPECT_EQ(n, expected) << "NoteDur " << length << ", Step_Sample " << count;
+        }
     }
 }
 
