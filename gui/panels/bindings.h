@@ -8,6 +8,7 @@
 #include "engine/instrument.h"
 #include "gui/panels/panel_canvas.h"
 #include "gui/panels/panel_event.h"
+#include "gui/panels/readout.h"
 #include "gui/toolkit/sprite.h"
 
 // 1 when text contains part anywhere.
@@ -72,21 +73,21 @@ int apply_knob_event(P& part, const KNOB_BINDING<P>* rows, int count, const PANE
     return acted;
 }
 
-// Readouts of the held knobs: the value at (x + 35, 625 - y - 20) in large_font.
+// Readouts of the knobs held or under the pointer (readout.h).
 template <class P>
 void print_knob_readouts(const P& part, const KNOB_BINDING<P>* rows, int count,
                          const WidgetList& widgets) {
     for (int i = 0; i < count; ++i) {
         const KNOB_BINDING<P>& k = rows[i];
         SPRITE* w = find_matching(k.item, "", widgets);
-        if (w == nullptr || w->pressed != 1) continue;
+        if (w == nullptr || (w->pressed != 1 && w->hover == 0)) continue;
         const double v = k.value(part);
         char text[64];
         if (k.integer)
             std::snprintf(text, sizeof text, k.format, static_cast<int>(v));
         else
             std::snprintf(text, sizeof text, k.format, v);
-        panel_canvas().text(FontSize::Large, w->x + 35, 625 - w->y - 20, text);
+        show_readout(*w, text, w->pressed == 1);
     }
 }
 

@@ -113,16 +113,20 @@ int OSC_GUI::refresh() {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
         const SPRITE* w = find_matching(item, "", widgets);
         if (w == nullptr) continue;
-        if (w->pressed == 1)
-            canvas_print(FontSize::Large, w->x - 25, WINDOW_ROWS - w->y - 25, "%4.0f ", double(Notes[i]));
+        char text[16];
+        std::snprintf(text, sizeof text, "%4.0f", double(Notes[i]));
+        if (w->pressed == 1 || w->hover != 0)
+            show_readout(*w, text, w->pressed == 1);
         else
-            canvas_print(FontSize::Small, w->x - 10, WINDOW_ROWS - w->y - 20, "%4.0f", double(Notes[i]));
+            canvas_print(FontSize::Small, w->x - 10, WINDOW_ROWS - w->y - 20, "%s", text);
     }
     print_knob_readouts<OSC>(*this, OSC_KNOBS, count_of(OSC_KNOBS), widgets);
     for (const TYPE_BUTTON& t : TYPE_BUTTONS) {
         const SPRITE* w = find_matching(t.key, "", widgets);
-        if (w != nullptr && w->pressed == 1)
-            canvas_print(FontSize::Large, w->x + 35, WINDOW_ROWS - w->y - 20, "%d", (this->*t.type).get());
+        if (w == nullptr || w->pressed != 1) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", (this->*t.type).get());
+        show_readout(*w, text, true);
     }
     return 1;
 }

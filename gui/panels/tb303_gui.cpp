@@ -104,15 +104,19 @@ void TB303_GUI::show_values() {
 int TB303_GUI::refresh() {
     INSTRUMENT_GUI::refresh();
     print_knob_readouts<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), widgets);
+    char text[16];
     if (const SPRITE* w = find_matching("BUTTON_TOGGLE_OSC_TYPE", "", widgets))
-        if (w->pressed == 1)
-            canvas_print(FontSize::Large, w->x + 35, WINDOW_ROWS - w->y - 20, "%d", OSC_TYPE.get());
+        if (w->pressed == 1) {
+            std::snprintf(text, sizeof text, "%d", OSC_TYPE.get());
+            show_readout(*w, text, true);
+        }
     char item[NAME_SIZE];
     for (int i = 0; i < TB303_STEPS; ++i) {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
         const SPRITE* w = find_matching(item, "", widgets);
-        if (w != nullptr && (w->pressed == 1 || w->hover != 0))
-            canvas_print(FontSize::Large, w->x - 10, WINDOW_ROWS - w->y - 20, "%4.0f", double(cell(i)));
+        if (w == nullptr || (w->pressed != 1 && w->hover == 0)) continue;
+        std::snprintf(text, sizeof text, "%4.0f", double(cell(i)));
+        show_readout(*w, text, w->pressed == 1);
     }
     show_note_angles();
     if (name_box().owner() == this) name_box().draw();  // over everything of the panel

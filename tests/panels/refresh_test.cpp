@@ -22,6 +22,22 @@ public:
     }
 };
 
+// A readout is printed centred under its control, on a plate drawn after every label (so
+// no label text covers it), in large_font while held and small_font on hover.
+void expect_readout(const RecordingCanvas& canvas, const SPRITE& control, const char* text, FontSize font) {
+    SCOPED_TRACE(text);
+    const Drawn* shown = canvas.find(text);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->font, font);
+    EXPECT_LT(shown->x, control.x);
+    EXPECT_GT(shown->x + 2 * (control.x - shown->x), control.x);  // centred: ends past the middle
+    EXPECT_LT(shown->y, WINDOW_ROWS - control.y - control.height);  // below the picture
+    EXPECT_GT(shown->y, WINDOW_ROWS - control.y - control.height - 30);
+    const size_t at = static_cast<size_t>(shown - canvas.drawn.data());
+    ASSERT_GT(at, 0u);
+    EXPECT_EQ(canvas.drawn[at - 1].what, "picture READOUT_PLATE");  // its plate, just before it
+}
+
 TEST(PanelRefresh, FreeAndLinkedLabelsArePlacedFromTheirScriptOffsets) {
     RecordingCanvas canvas;
     BarePanel p(0, 125);
@@ -77,11 +93,7 @@ TEST(PanelRefresh, HeldWidgetIsDrawnLargerAndKeepsItsSize) {
     EXPECT_EQ(held->height, 18);
     EXPECT_EQ(knob->width, 16);
     EXPECT_EQ(knob->height, 12);
-    const Drawn* readout = canvas.find("  1200");
-    ASSERT_NE(readout, nullptr);
-    EXPECT_EQ(readout->x, 135);
-    EXPECT_EQ(readout->y, 565);
-    EXPECT_EQ(readout->font, FontSize::Large);
+    expect_readout(canvas, *knob, "1200", FontSize::Large);
     EXPECT_EQ(canvas.colours.front(), 0xFFFFFF);
     // Pictures go last widget first, so the first of the script ends on top.
     EXPECT_EQ(canvas.drawn[0].what, "picture " + item(p, "SLD_2_BASE"));
@@ -89,7 +101,7 @@ TEST(PanelRefresh, HeldWidgetIsDrawnLargerAndKeepsItsSize) {
     canvas.drawn.clear();
     knob->pressed = 0;
     p.refresh();
-    EXPECT_EQ(canvas.find("  1200"), nullptr);
+    EXPECT_EQ(canvas.find("1200"), nullptr);
 }
 
 TEST(PanelRefresh, LabelLinkedToAMissingWidgetEndsTheProgram) {
@@ -150,10 +162,7 @@ TEST(PanelRefresh, PanelReadouts) {
     EXPECT_EQ(widget(bass, "SLD_9_NOTE")->angle, trunc_to_int(bass.Patterns[0][9]));
     note->hover = 1;
     bass.refresh();
-    const Drawn* shown = canvas.find(" 110");
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->x, note->x - 10);
-    EXPECT_EQ(shown->font, FontSize::Large);
+    expect_readout(canvas, *note, "110", FontSize::Small);
 
     OSC_GUI osc("OSC_1", 0, 250, 4);
     osc.Notes[0] = 81.758f;
@@ -167,17 +176,24 @@ TEST(PanelRefresh, PanelReadouts) {
     n0->pressed = 1;
     canvas.drawn.clear();
     osc.refresh();
-    value = canvas.find("  82 ");
-    ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->font, FontSize::Large);
-    EXPECT_EQ(value->x, n0->x - 25);
+    expect_readout(canvas, *n0, "82", FontSize::Large);
 
     TB808_GUI drums("303_1", 0, 0, 0);
     widget(drums, "SLD_PARAM2")->pressed = 1;
     drums.DRUM_FACTOR_2 = 0.9994f;
     canvas.drawn.clear();
     drums.refresh();
-    EXPECT_NE(canvas.find("0.9994"), nullptr);
+    expect_readout(canvas, *widget(drums, "SLD_PARAM2"), "0.9994", FontSize::Large);
+
+    SPRITE* volume = widget(drums, "SLD_1_BASE");  // the value also shows on hover
+    volume->hover = 1;
+    canvas.drawn.clear();
+    drums.refresh();
+    expect_readout(canvas, *volume, "0.50", FontSize::Small);
+    volume->hover = 0;
+    canvas.drawn.clear();
+    drums.refresh();
+    EXPECT_EQ(canvas.find("0.50"), nullptr);
 }
 
 // Every control the panels react to is in its script, and a refresh of each panel
