@@ -152,7 +152,6 @@ void button_up() {
 
 void key_down(const SDL_KeyboardEvent& k) {
     if (name_box_key(k)) return;
-    if (key_focus != nullptr && key_focus(k)) return;
     switch (k.keysym.sym) {
     case SDLK_ESCAPE: input_actions.quit(0); break;
     case SDLK_F1: input_actions.toggle_full_screen(); break;
@@ -214,7 +213,6 @@ std::vector<int> changed_panels;
 bool close_requested = false;
 bool window_exposed = false;
 bool notice_taken = false;
-KeyFocus key_focus = nullptr;
 
 void mark_panel_changed(int index) {
     for (int i : changed_panels)
@@ -227,7 +225,6 @@ void reset_input_state() {
     changed_panels.clear();
     close_requested = false;
     window_exposed = false;
-    key_focus = nullptr;
     set_window_size(WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 

@@ -25,13 +25,6 @@ struct INPUT_ACTIONS {
 };
 extern INPUT_ACTIONS input_actions;
 
-// Keys go first to the focus when one is set (a name box while it is open): it returns
-// true when it used the key, which then does nothing else (so Escape closes the box
-// instead of quitting). Typed characters are in key.keysym.unicode (start-up enables
-// SDL's translation). It may mark panels changed.
-using KeyFocus = bool (*)(const SDL_KeyboardEvent& key);
-extern KeyFocus key_focus;
-
 extern std::vector<int> changed_panels;  // panels the last event changed, no repeats
 extern bool close_requested;             // set by a window-close request (SDL_QUIT)
 extern bool window_exposed;              // set by a resize or an exposure: show the frame again
@@ -40,5 +33,5 @@ extern bool notice_taken;                // the last event was a step or pattern
 int handle_input();                      // takes at most one event: 0 if none was waiting
 void handle_event(const SDL_Event& e);   // acts on one event (handle_input's body)
 void mark_panel_changed(int index);      // appends index unless it is there already
-void reset_input_state();                // no drag, grab, hover or key focus; pointer at (0, 0)
+void reset_input_state();                // no drag, grab or hover; pointer at (0, 0)
 

@@ -149,7 +149,8 @@ void begin_rack() {
         glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
     } else {
         use_window();
-        glClear(GL_COLOR_BUFFER_BIT);  // whatever a band leaves uncovered is black, not old
+        // Whatever a band leaves uncovered is black, not old; no stale depth hides a picture.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glEnable(GL_SCISSOR_TEST);
     begin_2d(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);

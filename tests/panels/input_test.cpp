@@ -204,23 +204,6 @@ TEST_F(PointerInput, AfterAResizePointerPositionsAreScaledToTheLayout) {
     EXPECT_EQ(rec.warp_y, ky);
 }
 
-TEST_F(PointerInput, KeysGoToTheKeyFocusFirst) {
-    static int taken = 0;
-    taken = 0;
-    key_focus = [](const SDL_KeyboardEvent& k) {
-        ++taken;
-        return k.keysym.sym == SDLK_ESCAPE;  // takes Escape only
-    };
-    key(SDLK_ESCAPE);
-    EXPECT_EQ(rec.quit_status, -100);  // the focus took it: no quit
-    key(SDLK_F2);
-    EXPECT_EQ(rec.dumps, 1);  // not taken: the usual handling
-    EXPECT_EQ(taken, 2);
-    key_focus = nullptr;
-    key(SDLK_ESCAPE);
-    EXPECT_EQ(rec.quit_status, 0);
-}
-
 TEST_F(PointerInput, RightDragMovesAWidgetOnAFourPixelGrid) {
     SPRITE* knob = widget(*top, "SLD_2_BASE");
     press(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, int(knob->x), int(knob->y));
