@@ -41,7 +41,7 @@ TEST(OutputName, NamesByCode) {
     const ErrorCase cases[] = {
         {0, "NoSound"}, {1, "Windows Multimedia Waveout"}, {2, "Direct Sound"}, {3, ""},
         {4, "Open Sound System"}, {5, "Enlightment Sound Daemon"}, {6, "Alsa"}, {7, "ASIO"},
-        {8, ""}, {-1, ""},
+        {8, "JACK"}, {9, ""}, {-1, ""},
     };
     for (const ErrorCase& c : cases) EXPECT_STREQ(output_name(c.code), c.text) << "code " << c.code;
 }
