@@ -70,16 +70,15 @@ void TB303_GUI::own_event(const PANEL_EVENT& e) {
     apply_knob_event<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), e);
 }
 
-// Disk buttons open the name box over this panel; the waveform button or its display
-// step the waveform and show it on the display.
+// Disk buttons open the name box over this panel, unless it is open over another panel
+// (which would keep showing it until its next drawing); the waveform button or its
+// display step the waveform and show it on the display.
 void TB303_GUI::own_click(SPRITE& widget) {
     const char* name = widget.instance_name;
-    if (contains(name, "BUTTON_DISK_LOAD")) {
-        name_box().open(*this, DiskAction::Load);
-        return;
-    }
-    if (contains(name, "BUTTON_DISK_SAVE")) {
-        name_box().open(*this, DiskAction::Save);
+    const bool load = contains(name, "BUTTON_DISK_LOAD");
+    if (load || contains(name, "BUTTON_DISK_SAVE")) {
+        if (name_box().owner() == nullptr || name_box().owner() == this)
+            name_box().open(*this, load ? DiskAction::Load : DiskAction::Save);
         return;
     }
     if (!contains(name, "BUTTON_TOGGLE_OSC_TYPE") && !contains(name, "DISP_")) return;

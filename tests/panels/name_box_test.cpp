@@ -61,6 +61,17 @@ TEST_F(NameBox, KeysEditTheName) {
     EXPECT_FALSE(name_box().is_open());
 }
 
+// One box at a time: the disk buttons of another panel wait until it is closed.
+TEST_F(NameBox, OtherPanelsDiskButtonsWaitForTheOpenBox) {
+    TB303_GUI other("808_2", 0, 375, 3);
+    click(*bass, widget(*bass, "BUTTON_DISK_SAVE"));
+    click(other, widget(other, "BUTTON_DISK_LOAD"));
+    EXPECT_EQ(name_box().owner(), static_cast<INSTRUMENT_GUI*>(bass));
+    name_box().close();
+    click(other, widget(other, "BUTTON_DISK_LOAD"));
+    EXPECT_EQ(name_box().owner(), static_cast<INSTRUMENT_GUI*>(&other));
+}
+
 TEST_F(NameBox, SavedStateLoadsBackAndThePanelShowsIt) {
     TempDir dir;
     bass->Volume = 0.3f;
