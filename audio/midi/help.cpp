@@ -61,7 +61,7 @@ void cc_rows(const Writer& w, const CcTable& table) {
 void channel_rows(const Writer& w) {
     w.header("Channel", "Instrument", "");
     for (int id = 0; id < midi::kInstruments; ++id) {
-        char channel[8], instrument[24];
+        char channel[12], instrument[24];  // room for any int, as the format check asks
         std::snprintf(channel, sizeof channel, "%d", midi::channel_of_instrument(id) + 1);
         std::snprintf(instrument, sizeof instrument, "%s %d", midi::kRackKinds[id], id);
         w.columns(channel, instrument, "");
