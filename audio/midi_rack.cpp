@@ -131,6 +131,17 @@ void MidiRack::finish(fsound::MidiOut& out) {
     out.send(0, &kStop, 1);
 }
 
-void MidiRack::note(INSTRUMENT&, const midi::Message&) {}
+// Notes: a TB303 plays its line transposed by the last note still held (middle C leaves
+// it as it is), a TB808 is struck by each Note On.
+void MidiRack::note(INSTRUMENT& instrument, const midi::Message& m) {
+    midi::HeldNotes& held = held_[m.channel];
+    if (m.kind == midi::Kind::NoteOn) {
+        held.press(m.data1);
+        strike(instrument);
+    } else {
+        held.release(m.data1);
+    }
+    transpose(instrument, midi::transpose_factor(held.current()));
+}
 
 }  // namespace SYNTH_NS

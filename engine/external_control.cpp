@@ -39,4 +39,15 @@ void locate_step(INSTRUMENT& instrument, int position) {
 
 void set_step_length(INSTRUMENT& instrument, float frames) { instrument.NoteDur = frames; }
 
+void transpose(INSTRUMENT& instrument, float factor) {
+    if (auto* bass = dynamic_cast<TB303*>(&instrument)) bass->Transpose = factor;
+}
+
+void strike(INSTRUMENT& instrument) {
+    if (auto* drum = dynamic_cast<TB808*>(&instrument)) {
+        drum->restart_drum();
+        drum->Struck = 1;
+    }
+}
+
 }  // namespace SYNTH_NS

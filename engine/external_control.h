@@ -18,5 +18,11 @@ void begin_step(INSTRUMENT& instrument, int position, bool force);
 void locate_step(INSTRUMENT& instrument, int position);
 // The step length an outside tempo gives, in frames (NoteDur).
 void set_step_length(INSTRUMENT& instrument, float frames);
+// A TB303 plays its notes times `factor` (a held MIDI note against middle C; 1 for none).
+// Other kinds ignore it.
+void transpose(INSTRUMENT& instrument, float factor);
+// A TB808 strikes its drum now: it sounds to the end of the step, fading as a hit does
+// over the step. Other kinds ignore it.
+void strike(INSTRUMENT& instrument);
 
 }  // namespace SYNTH_NS

@@ -90,7 +90,8 @@ void TB303::render(void* buff, int first, int end) {
     const Waveform waveform(*this, chain.power);
     const float loaded_phase = Phase;
     float phase = loaded_phase;
-    float advance = note(clock) / static_cast<float>(Frequency);  // cycles per frame
+    const float transpose = Transpose;  // a held MIDI note (external_control.h)
+    float advance = note(clock) * transpose / static_cast<float>(Frequency);  // cycles per frame
     in_steps(clock, first, end, [&](int i, int n) {
         // Ahead of the frames: the phase and the waveform at each frame.
         float wave[kBlockFrames];
@@ -125,7 +126,7 @@ void TB303::render(void* buff, int first, int end) {
 
             if (run_step_clock(clock, chain, kRules, i)) {
                 phase = 0.0f;
-                advance = note(clock) / static_cast<float>(Frequency);
+                advance = note(clock) * transpose / static_cast<float>(Frequency);
             }
         }
     });

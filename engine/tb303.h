@@ -24,6 +24,9 @@ public:
     sreal Notes[255];  // Hz per step
 #endif
     sreal Phase;  // in cycles
+    // Factor on every note while a MIDI note is held (external_control.h); 1 otherwise.
+    // Not part of the state record.
+    sreal Transpose{1.0f};
 
     int set_PARAM_1_Raise() { return adjust(PARAM_1, 0.01f); }
     int set_PARAM_1_Lower() { return adjust(PARAM_1, -0.01f); }

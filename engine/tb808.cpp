@@ -88,7 +88,8 @@ void TB808::render(void* buff, int first, int end) {
     StepClock clock(*this);
     Chain chain(*this);
     Drum drum(*this);
-    bool hit = is_hit(clock);
+    bool struck = Struck == 1;  // by a MIDI note during this step (external_control.h)
+    bool hit = struck || is_hit(clock);
     in_steps(clock, first, end, [&](int i, int n) {
         const bool sounding = chain.power && hit;
         float wave[kBlockFrames];
@@ -107,6 +108,8 @@ void TB808::render(void* buff, int first, int end) {
             write_frame(buff, i, to_sample(clip(v) * chain.volume));
 
             if (run_step_clock(clock, chain, kRules, i)) {
+                if (struck) Struck = 0;
+                struck = false;
                 hit = is_hit(clock);
                 if (hit) drum.restart();
             }

@@ -19,6 +19,9 @@ public:
     sreal DRUM_FACTOR_4;  // phase multiplier inside the sine
     sreal Drum_Pitch;     // running pitch multiplier
     sreal Drum_Phase;     // running phase, radians
+    // 1: a MIDI note struck the drum during this step (external_control.h), so the step
+    // sounds as a hit from then on; the next boundary clears it. Not part of the state record.
+    sint Struck{0};
 #if SYNTH_DESK
     sint Patterns[255][255];  // 1 = hit, anything else = rest
 #else
@@ -42,6 +45,10 @@ public:
     sint& cell(int step);
     // Front ends switch cells directly: 0 if it was 1, else 1.
     void toggle_cell(int step) { toggle(cell(step)); }
+    void restart_drum() {
+        Drum_Phase = 0.5f;
+        Drum_Pitch = 1.0f;
+    }
 
 private:
     struct Drum;
