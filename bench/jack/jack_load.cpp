@@ -17,6 +17,7 @@
 namespace {
 
 std::atomic<int> g_xruns{0};
+std::atomic<bool> g_connected{false};  // set once midi reaches the rack
 std::atomic<bool> g_sent{false};
 jack_port_t* g_midi = nullptr;
 
@@ -29,7 +30,7 @@ int on_xrun(void*) {
 int on_process(jack_nframes_t n, void*) {
     void* out = jack_port_get_buffer(g_midi, n);
     jack_midi_clear_buffer(out);
-    if (g_sent.exchange(true)) return 0;
+    if (!g_connected.load() || g_sent.exchange(true)) return 0;
     for (uint8_t channel = 0; channel < 5; ++channel) {
         const uint8_t power[3] = {static_cast<uint8_t>(0xB0 | channel), 80, 127};
         jack_midi_event_write(out, 0, power, 3);
@@ -60,7 +61,14 @@ int main(int argc, char** argv) {
     jack_set_xrun_callback(client, on_xrun, nullptr);
     jack_set_process_callback(client, on_process, nullptr);
     if (jack_activate(client) != 0) return 2;
-    if (argc > 2) jack_connect(client, "load-watch:midi", (std::string(argv[2]) + ":midi_in").c_str());
+    if (argc > 2 && jack_connect(client, "load-watch:midi", (std::string(argv[2]) + ":midi_in").c_str()) != 0) {
+        std::fprintf(stderr, "jack_load: no rack %s\n", argv[2]);
+        return 2;
+    }
+    g_connected.store(true);
+    // Let the rack take its settings and start playing before measuring.
+    const timespec settle{0, 300'000'000};
+    nanosleep(&settle, nullptr);
     g_xruns.store(0);
 
     const timespec pause{0, 50'000'000};
