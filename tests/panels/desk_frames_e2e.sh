@@ -18,27 +18,44 @@ region_changes() {  # W H X Y BEFORE
     [ "$(region_sum "$1" "$2" "$3" "$4")" != "$5" ]
 }
 away() { xdotool mousemove 1000 740; }  # off the window: no hover label anywhere
-power_click() { xdotool mousemove "$1" "$2" click 1; }  # a power switch at window (x, y)
-powered_off() { grep -ac "BUTTON_TOGGLE_POWER_INSTRUMENT_" "$DESK_LOG" || true; }
+powered_off() { grep -ac "L objet.*BUTTON_TOGGLE_POWER_INSTRUMENT_" "$DESK_LOG" || true; }
+clicks_above() { [ "$(powered_off)" -gt "$1" ]; }
+# Clicks a power switch at window (x, y) and waits until the program reports the click,
+# so that every click is taken before the next (the first may wait for start-up).
+power_click() {
+    local seen
+    seen=$(powered_off)
+    xdotool mousemove "$1" "$2" click 1
+    wait_until 15 clicks_above "$seen" || fail "power switch at $1,$2 not clicked"
+}
 
 # 1. Every panel starts powered: switch all five off, then the top drum panel (band 0)
 #    and the bass panel below it (band 1) on again. Their step-light areas change.
 desk_start
 for band in 0 1 2 3 4; do power_click 384 $((11 + 125 * band)); done
-wait_until 10 test "$(powered_off)" -ge 5 || fail "power switches not clicked"
 for band in 0 1; do power_click 384 $((11 + 125 * band)); done
 away
 drum=(300 40 20 18)     # W H X Y: the drum panel's step lights
 bass=(215 60 28 147)    # the bass panel's step lights
-# A step lasts about 113 ms at 133 BPM: eight looks spread over a second or two see
-# several different steps (a pattern end alone would redraw the lights every 1.8 s).
-distinct_looks() {  # W H X Y
-    for _ in 1 2 3 4 5 6 7 8; do region_sum "$@"; sleep 0.1; done | sort -u | wc -l
+# A step lasts about 113 ms at 133 BPM, so looks a few tenths of a second apart mostly
+# differ (the drum panel has lights for 8 of its 16 steps: two looks in the unlit half
+# are alike). Lights redrawn only at pattern ends (every 1.8 s) would change at most
+# elapsed / 1.8 + 1 times.
+changes_fast_enough() {  # W H X Y
+    local start=$SECONDS prev="" now changes=0
+    for _ in $(seq 12); do
+        now=$(region_sum "$@")
+        [ -n "$prev" ] && [ "$now" != "$prev" ] && changes=$((changes + 1))
+        prev=$now
+        sleep 0.1
+    done
+    local slow_bound=$(( (SECONDS - start) * 10 / 18 + 2 ))
+    echo "$changes changes in $((SECONDS - start)) s" >&2
+    [ "$changes" -ge 5 ] && [ "$changes" -gt "$slow_bound" ]
 }
 for area in drum bass; do
     declare -n a=$area
-    n=$(distinct_looks "${a[@]}")
-    [ "$n" -ge 4 ] || fail "$area step lights do not follow the steps ($n different looks of 8)"
+    changes_fast_enough "${a[@]}" || fail "$area step lights do not follow the steps"
 done
 
 # 2. Resized to 640 x 500, the layout is stretched by 0.8: the top power switch at
@@ -46,12 +63,10 @@ done
 xdotool windowsize "$DESK_WIN" 640 500
 wait_until 10 sh -c "xwininfo -id $DESK_WIN | grep -q 'Width: 640'" || fail "no resize"
 sleep 0.3
-clicks=$(powered_off)
 switch=(12 12 301 3)
 before=$(region_sum "${switch[@]}")
 power_click 307 9
 away
-wait_until 10 test "$(powered_off)" -gt "$clicks" || fail "click after resize missed the switch"
 grep -a "L objet" "$DESK_LOG" | tail -n1 | grep -q "BUTTON_TOGGLE_POWER_INSTRUMENT_0" ||
     fail "click after resize reached another widget"
 wait_until 5 region_changes "${switch[@]}" "$before" || fail "switch picture did not change"
