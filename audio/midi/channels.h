@@ -1,14 +1,16 @@
 // Which instrument a MIDI channel drives: the instrument with id n listens on MIDI channel
-// n + 1, that is on the wire channel nibble n (TB303 0 and 1 on channels 1 and 2, TB808 2
-// and 3 on 3 and 4, OSC 4 on 5). Other channels drive nothing.
+// n + 1, that is on the wire channel nibble n (in synthterm TB303 0 and 1 on channels 1
+// and 2, TB808 2 and 3 on 3 and 4, OSC 4 on 5). Other channels drive nothing.
 #pragma once
 
 namespace midi {
 
 constexpr int kInstruments = 5;
 
-// The kind of each instrument id in both programs' racks, for the channel table.
-constexpr const char* kRackKinds[kInstruments] = {"TB303", "TB303", "TB808", "TB808", "OSC"};
+// The kind of each instrument id, for the channel table: the two programs build their
+// racks in different orders, so the same channel drives another kind in each.
+constexpr const char* kTermRackKinds[kInstruments] = {"TB303", "TB303", "TB808", "TB808", "OSC"};
+constexpr const char* kDeskRackKinds[kInstruments] = {"TB808", "TB303", "OSC", "TB303", "TB808"};
 
 // The instrument id a wire channel (0..15) drives, or -1.
 constexpr int instrument_of_channel(int channel) {

@@ -59,12 +59,13 @@ void cc_rows(const Writer& w, const CcTable& table) {
 }
 
 void channel_rows(const Writer& w) {
-    w.header("Channel", "Instrument", "");
+    w.header("Channel", "synthterm", "synthdesk");
     for (int id = 0; id < midi::kInstruments; ++id) {
-        char channel[12], instrument[24];  // room for any int, as the format check asks
+        char channel[12], term[24], desk[24];  // room for any int, as the format check asks
         std::snprintf(channel, sizeof channel, "%d", midi::channel_of_instrument(id) + 1);
-        std::snprintf(instrument, sizeof instrument, "%s %d", midi::kRackKinds[id], id);
-        w.columns(channel, instrument, "");
+        std::snprintf(term, sizeof term, "%s %d", midi::kTermRackKinds[id], id);
+        std::snprintf(desk, sizeof desk, "%s %d", midi::kDeskRackKinds[id], id);
+        w.columns(channel, term, desk);
     }
 }
 
