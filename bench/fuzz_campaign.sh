@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Fuzz campaign: builds the libFuzzer targets, runs each to CAMPAIGN_RUNS executions
+# (default 10 million) or for CAMPAIGN_SECONDS when that is set, merges and minimises
+# each corpus, and prints one table row per target:
+#   target, executions, rate, coverage features, corpus files, crashes, slowest input.
+#
+#   CAMPAIGN_RUNS=10000000   executions per target
+#   CAMPAIGN_SECONDS=300     time per target instead (wins over CAMPAIGN_RUNS)
+#   CAMPAIGN_TARGETS="fuzz_state fuzz_midi"   a subset (default: every target built)
+#   CAMPAIGN_PARALLEL=2      targets run at once (default 1)
+#   CAMPAIGN_SAVE=1          copy each minimised corpus over tests/fuzz/corpus/<target>/
+#
+# Work files go to build/fuzz/campaign/<target>/ (corpus, crash artefacts, log). The
+# exit status is 1 when any target crashed; the artefacts are listed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${CAMPAIGN_RUNS:-10000000}
+secs=${CAMPAIGN_SECONDS:-}
+parallel=${CAMPAIGN_PARALLEL:-1}
+out=build/fuzz/campaign
+
+pids=()
+kill_tree() {
+    local c
+    for c in $(pgrep -P "$1" || true); do kill_tree "$c"; done
+    kill "$1" 2>/dev/null || true
+}
+stop_all() {
+    local p
+    for p in "${pids[@]}"; do kill_tree "$p"; done
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DSYNTH_FUZZ=ON -DSYNTH_WERROR=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/fuzz -j "$(nproc)" >/dev/null
+
+targets=()
+for bin in build/fuzz/*/fuzz_* build/fuzz/*/*/fuzz_*; do
+    [ -x "$bin" ] && [ -f "$bin" ] || continue
+    name=$(basename "$bin")
+    if [ -n "${CAMPAIGN_TARGETS:-}" ] && ! [[ " $CAMPAIGN_TARGETS " == *" $name "* ]]; then
+        continue
+    fi
+    targets+=("$bin")
+done
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
+
+# One target: fuzz, merge into a fresh minimal corpus, time every input of it.
+campaign() {
+    local bin=$root/$1 name dir seeds limit
+    name=$(basename "$bin")
+    dir=$root/$out/$name
+    mkdir -p "$dir/corpus" "$dir/artefacts"
+    seeds=$root/tests/fuzz/corpus/$name
+    [ -d "$seeds" ] || seeds=""
+    if [ -n "$secs" ]; then limit=(-max_total_time="$secs"); else limit=(-runs="$runs"); fi
+    # The targets write into their working directory's relative paths: run from $dir.
+    (cd "$dir" && "$bin" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$dir/artefacts/" corpus $seeds >fuzz.log 2>&1) || true
+    rm -rf "$dir/min" && mkdir -p "$dir/min"
+    (cd "$dir" && "$bin" -merge=1 -timeout=10 -rss_limit_mb=2048 min corpus $seeds >merge.log 2>&1) || true
+    rm -rf "$dir/corpus" && mv "$dir/min" "$dir/corpus"
+    # "Executed FILE in N ms" per input, when given files.
+    (cd "$dir" && find corpus -type f -print0 | xargs -0 -r -n 500 "$bin" -runs=1 -timeout=10 \
+        >times.log 2>&1) || true
+}
+
+rows=()
+for bin in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+    campaign "$bin" &
+    pids+=($!)
+done
+wait || true
+pids=()
+
+stat() { grep -m1 "^stat::$1:" "$2" | awk '{print $2}'; }
+status=0
+printf '%-14s %12s %8s %9s %7s %8s  %s\n' target executions exec/s features corpus crashes "slowest input"
+for bin in "${targets[@]}"; do
+    name=$(basename "$bin")
+    dir=$out/$name
+    log=$dir/fuzz.log
+    execs=$(stat number_of_executed_units "$log"); execs=${execs:-?}
+    rate=$(stat average_exec_per_sec "$log"); rate=${rate:-?}
+    # Features as the merge counted them over the minimised corpus.
+    ft=$(grep -o 'ft: [0-9]*' "$dir/merge.log" | tail -n1 | awk '{print $2}')
+    [ -n "$ft" ] || ft=$(grep -o 'ft: [0-9]*' "$log" | tail -n1 | awk '{print $2}')
+    files=$(find "$dir/corpus" -type f | wc -l)
+    crashes=$(find "$dir/artefacts" -type f | wc -l)
+    slowest=$(awk '/^Executed .* in [0-9]+ ms/ {if ($4 + 0 >= max) {max = $4; f = $2}}
+                   END {if (f != "") printf "%d ms %s", max, f}' "$dir/times.log")
+    printf '%-14s %12s %8s %9s %7s %8s  %s\n' "$name" "$execs" "$rate" "${ft:-?}" "$files" \
+        "$crashes" "${slowest:-?}"
+    if [ "$crashes" -gt 0 ]; then
+        status=1
+        find "$dir/artefacts" -type f | sed 's/^/    /'
+    fi
+    if [ "${CAMPAIGN_SAVE:-0}" = 1 ]; then
+        rm -rf "tests/fuzz/corpus/$name" && mkdir -p "tests/fuzz/corpus/$name"
+        cp "$dir"/corpus/* "tests/fuzz/corpus/$name/"
+    fi
+done
+[ -n "$secs" ] && echo "(${secs} s per target)" || echo "(${runs} executions per target)"
+exit $status
