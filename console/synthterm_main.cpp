@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     TerminalBytes keys;
     while (rack.running) pass(rack, keys);
 
-    close_streams(rack.list);
+    close_streams(rack.list);  // the mixing thread is gone: nothing renders them any more
+    for (INSTRUMENT* i : rack.list) delete i;
     std::fflush(stdout);
     return 0;
 }
