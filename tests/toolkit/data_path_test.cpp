@@ -1,10 +1,11 @@
 // Run data: the working directory's copy first, then the installed one.
+#include "gui/toolkit/data_path.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 
-#include "gui/toolkit/data_path.h"
 #include "temp_dir.h"
 
 namespace {
@@ -24,10 +25,10 @@ TEST(DataPath, WorkingDirectoryFirstThenInstalledThenTheNameAsAsked) {
         const char* name;
         std::string want;
     } cases[] = {
-        {"RC/OSC.RC", "RC/OSC.RC"},                              // the working copy wins
-        {"Test.ttf", dir.path() + "/installed/Test.ttf"},        // only installed
-        {"OPENGL.TXP", "OPENGL.TXP"},                            // nowhere: the caller reports it
-        {"/etc/hostname-none", "/etc/hostname-none"},            // absolute: as given
+        {"RC/OSC.RC", "RC/OSC.RC"},                        // the working copy wins
+        {"Test.ttf", dir.path() + "/installed/Test.ttf"},  // only installed
+        {"OPENGL.TXP", "OPENGL.TXP"},                      // nowhere: the caller reports it
+        {"/etc/hostname-none", "/etc/hostname-none"},      // absolute: as given
     };
     for (const Case& c : cases) EXPECT_EQ(data_path(c.name), c.want) << c.name;
 

@@ -49,7 +49,8 @@ long int_value(int argc, char** argv, int* i, long min, long max) {
 void check_instrument_choice(const Options& o) {
     if (o.rack) {
         if (!o.kind.empty()) throw UsageError{"--kind and --rack exclude each other"};
-        if (!o.sets.empty()) throw UsageError{"--set takes one instrument: use --kind, or --state with --rack"};
+        if (!o.sets.empty())
+            throw UsageError{"--set takes one instrument: use --kind, or --state with --rack"};
         if (!o.save.empty()) throw UsageError{"--save takes one instrument: use --kind"};
         return;
     }
@@ -93,8 +94,8 @@ Options parse_options(int argc, char** argv) {
         } else if (a == "--frames") {
             o.frames = int_value(argc, argv, &i, 0, LONG_MAX);
             if (o.frames > kMaxWavFrames)
-                throw UsageError{"--frames: a WAV file holds at most " + std::to_string(kMaxWavFrames) +
-                                 " frames (6.7 hours)"};
+                throw UsageError{"--frames: a WAV file holds at most " +
+                                 std::to_string(kMaxWavFrames) + " frames (6.7 hours)"};
         } else if (a == "--block") {
             o.block = static_cast<int>(int_value(argc, argv, &i, 4, 1 << 24));
         } else if (a == "--notices") {

@@ -41,14 +41,16 @@ std::string labels(const std::vector<std::unique_ptr<INSTRUMENT>>& rack) {
 }
 
 // --state KIND-ID=FILE loads FILE into the instrument of that kind and id.
-void load_state_option(const std::vector<std::unique_ptr<INSTRUMENT>>& rack, const std::string& text) {
+void load_state_option(const std::vector<std::unique_ptr<INSTRUMENT>>& rack,
+                       const std::string& text) {
     const auto eq = text.find('=');
     if (eq == std::string::npos || eq + 1 == text.size())
         throw synthrender::UsageError{"--state with --rack needs KIND-ID=FILE, got '" + text + "'"};
     const std::string name = text.substr(0, eq);
     for (const auto& instrument : rack)
         if (label(*instrument) == name) return load_record(*instrument, text.substr(eq + 1));
-    throw synthrender::UsageError{"no instrument '" + name + "' in the rack (" + labels(rack) + ")"};
+    throw synthrender::UsageError{"no instrument '" + name + "' in the rack (" + labels(rack) +
+                                  ")"};
 }
 
 std::vector<std::string> stem_paths(const std::string& dir, const std::vector<INSTRUMENT*>& order) {
@@ -56,7 +58,8 @@ std::vector<std::string> stem_paths(const std::string& dir, const std::vector<IN
     if (dir.empty()) return paths;
     if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
         throw synthrender::RunError{"cannot make directory '" + dir + "': " + std::strerror(errno)};
-    for (const INSTRUMENT* instrument : order) paths.push_back(dir + "/" + label(*instrument) + ".wav");
+    for (const INSTRUMENT* instrument : order)
+        paths.push_back(dir + "/" + label(*instrument) + ".wav");
     return paths;
 }
 
@@ -69,7 +72,8 @@ int render_rack(const synthrender::Options& options) {
     for (const std::string& text : options.states) load_state_option(rack, text);
 
     std::vector<INSTRUMENT*> by_channel(kSlots);
-    for (int i = 0; i < kSlots; ++i) by_channel[static_cast<size_t>(kRack[i].channel)] = rack[static_cast<size_t>(i)].get();
+    for (int i = 0; i < kSlots; ++i)
+        by_channel[static_cast<size_t>(kRack[i].channel)] = rack[static_cast<size_t>(i)].get();
     play(options, by_channel, stem_paths(options.stems, by_channel));
     if (options.status)
         for (const auto& instrument : rack) instrument->affiche();

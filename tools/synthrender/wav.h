@@ -19,7 +19,7 @@ constexpr uint32_t kMaxWavDataBytes = (UINT32_MAX - 36) / 4 * 4;
 constexpr long kMaxWavFrames = kMaxWavDataBytes / 4;
 
 class WavStream {
-public:
+  public:
     WavStream() = default;
     WavStream(const WavStream&) = delete;
     WavStream& operator=(const WavStream&) = delete;
@@ -28,11 +28,11 @@ public:
     // "-" is standard output. False, with error() set, when it cannot be opened.
     bool open(const std::string& path, int rate);
     bool write(const void* frames, size_t bytes);  // whole frames; false on a write error
-    bool close();     // patches the sizes where possible; false if anything failed
-    void discard();   // gives up: closes, and removes a partly written regular file
+    bool close();    // patches the sizes where possible; false if anything failed
+    void discard();  // gives up: closes, and removes a partly written regular file
     const std::string& error() const { return error_; }
 
-private:
+  private:
     bool fail(const char* what);  // records "what 'path': reason", returns false
 
     FILE* file_ = nullptr;
