@@ -8,7 +8,7 @@
 #   CAMPAIGN_SECONDS=300     time per target instead (wins over CAMPAIGN_RUNS)
 #   CAMPAIGN_TARGETS="fuzz_state fuzz_midi"   a subset (default: every target built)
 #   CAMPAIGN_PARALLEL=2      targets run at once (default 1)
-#   CAMPAIGN_SAVE=1          copy each minimised corpus over tests/fuzz/corpus/<target>/
+#   CAMPAIGN_SAVE=1          add each minimised corpus to tests/fuzz/corpus/<target>/
 #
 # Work files go to build/fuzz/campaign/<target>/ (corpus, crash artefacts, log). The
 # exit status is 1 when any target crashed; the artefacts are listed.
@@ -100,8 +100,12 @@ for bin in "${targets[@]}"; do
         find "$dir/artefacts" -type f | sed 's/^/    /'
     fi
     if [ "${CAMPAIGN_SAVE:-0}" = 1 ]; then
-        rm -rf "tests/fuzz/corpus/$name" && mkdir -p "tests/fuzz/corpus/$name"
-        cp "$dir"/corpus/* "tests/fuzz/corpus/$name/"
+        # libFuzzer names an input by its SHA-1: a named seed comes back under its hash.
+        mkdir -p "tests/fuzz/corpus/$name"
+        known=$(find "tests/fuzz/corpus/$name" -type f -exec sha1sum {} + | awk '{print $1}')
+        for f in "$dir"/corpus/*; do
+            grep -qx "$(basename "$f")" <<<"$known" || cp "$f" "tests/fuzz/corpus/$name/"
+        done
     fi
 done
 [ -n "$secs" ] && echo "(${secs} s per target)" || echo "(${runs} executions per target)"
