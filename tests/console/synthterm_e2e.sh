@@ -27,7 +27,7 @@ after_exit="echo EXIT=\$?; stty -a | grep -o -- '-\\?icanon' | sed 's/^/MODE=/'"
 start_synthterm() {  # start_synthterm OUTPUT-KEY DRIVER-KEY OUTPUT-NAME
     key "clear; $run; $after_exit" Enter
     wait_for "Press a corresponding number or ESC to quit" || return 1
-    key 5  # no such output: ignored
+    key 9  # no such output: ignored
     key "$1"
     wait_for "$3 Driver list" || return 1
     key "$2"

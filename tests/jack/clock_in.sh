@@ -14,8 +14,9 @@ peer 9 --record TB808-3_L $(drum_setup 0) --send 22050:FA \
 check "step at 120 BPM" "$($ANALYSE steps "$WORK/TB808-3_L.f32" 66150 154350)" 5512.5 55
 check "step at 150 BPM" "$($ANALYSE steps "$WORK/TB808-3_L.f32" 189630 286650)" 4410 44
 check "own tempo after the clock" "$($ANALYSE steps "$WORK/TB808-3_L.f32" 319725 396900)" 4974 1
-# Start cuts the step under way short on the first pulse (frame 22050), so the first onset
-# with silence before it is the next step's: six pulses later, plus the boundary's frame.
-check "Start: steps counted from the first pulse" "$($ANALYSE first "$WORK/TB808-3_L.f32" 22050 30000)" 27564 2
+# Where the first onset after Start lands depends on how far the free-running rack was into
+# its step when Start came (the drum of a cut step may still ring), so it is printed, not
+# judged; Start itself is judged by jack_start_stop.
+echo "note Start: first onset after the first pulse at frame $($ANALYSE first "$WORK/TB808-3_L.f32" 22050 30000)"
 quit_rack
 finish

@@ -23,6 +23,7 @@ jack_lsp | grep -q "^$RACK:" && fail "ports left behind after quitting"
 
 echo "-- --no-connect and --jack-name"
 tm kill-server
+SOCK=$SOCK-again  # a new tmux server on the old socket can race the old one's exit
 RACK=free$$
 start_rack --no-connect
 [ -z "$(jack_lsp -c "$RACK:master_L" | tail -n +2)" ] || fail "--no-connect: master_L is connected"
