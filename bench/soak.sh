@@ -70,11 +70,11 @@ driver_of() {  # SINK
 term_driver_nr=$(driver_of soak_term)
 desk_driver_nr=$(driver_of soak_desk)
 
-# Sanitizer reports go to files: any file there is a failure. A small quarantine keeps
-# ASan's own memory flat enough to see the program's growth. The window program's GL and
+# Sanitizer reports go to files: any file there is a failure. No quarantine: freed blocks
+# held back by ASan would read as the program's own growth. The window program's GL and
 # X libraries keep memory to the end, so leaks are checked in synthterm only.
 san_env() {  # NAME LEAKS
-    echo "ASAN_OPTIONS=log_path=$work/san/$1:quarantine_size_mb=4:detect_leaks=$2" \
+    echo "ASAN_OPTIONS=log_path=$work/san/$1:quarantine_size_mb=0:detect_leaks=$2" \
         "UBSAN_OPTIONS=log_path=$work/san/$1:print_stacktrace=1:halt_on_error=1"
 }
 
@@ -335,14 +335,15 @@ jack_driver() {
             args+=(--send "$((RANDOM * 4 % 176400)):$(cc_hex $((RANDOM % 5)) $((RANDOM % 128)) $((RANDOM % 128)))")
         done
         args+=(--send "$((RANDOM * 4 % 176400)):$(printf 'C%X%02X' $((RANDOM % 5)) $((RANDOM % 8)))")
-        "$build/tests/jack/jack_peer" soakrack 4 "$work/jack" "${args[@]}" >>"$work/jack/peer.log" 2>&1 || true
+        # A peer stuck on a server that drops it must not stall the soak.
+        timeout 30 "$build/tests/jack/jack_peer" soakrack 4 "$work/jack" "${args[@]}" >>"$work/jack/peer.log" 2>&1 || true
     done
 }
 
 jack_finish() {
     local args=() ch
     for ch in 0 1 2 3 4; do args+=(--send "0:$(cc_hex $ch 80 127)" --send "0:$(cc_hex $ch 7 127)"); done
-    jack_rms=$("$build/tests/jack/jack_peer" soakrack 3 "$work/jack" --record master_L "${args[@]}" \
+    jack_rms=$(timeout 30 "$build/tests/jack/jack_peer" soakrack 3 "$work/jack" --record master_L "${args[@]}" \
         >>"$work/jack/peer.log" 2>&1 && python3 -c '
 import array, math, sys
 a = array.array("f", open(sys.argv[1], "rb").read())
