@@ -79,6 +79,14 @@ answer() {
 }
 
 echo "-- saving as nobody"
+# The status screen is back before the record is on disk: poll the size with a deadline.
+size_is() {  # FILE BYTES
+    local end=$((SECONDS + 5))
+    until [ "$(stat -c %s "$1" 2>/dev/null)" = "$2" ]; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
 key "clear; sh '$work/after.sh' '$run' --output nosound" Enter
 wait_for "-->TB808-3" || exit 1
 key F2; wait_for "Escape or an empty line goes back." && key Escape
@@ -86,11 +94,11 @@ save protected.sta && answer "Cannot save state file [protected.sta]: the file i
 [ "$(cat "$home/protected.sta")" = old ] || fail "the write-protected file changed"
 save link.sta && wait_for "-->TB808-3"
 [ -L "$home/link.sta" ] || fail "the link was replaced"
-[ "$(stat -c %s "$home/real.sta")" = 1216 ] || fail "the link's target did not get the record"
+size_is "$home/real.sta" 1216 || fail "the link's target did not get the record"
 save pipe.sta && answer "Cannot save state file [pipe.sta]: not a regular file"
 [ -p "$home/pipe.sta" ] || fail "the pipe was replaced"
 save locked/mine.sta && wait_for "-->TB808-3"
-[ "$(stat -c %s "$home/locked/mine.sta")" = 1216 ] || fail "the file in a locked directory was not written"
+size_is "$home/locked/mine.sta" 1216 || fail "the file in a locked directory was not written"
 [ "$(stat -c %i "$home/locked/mine.sta")" = "$locked_inode" ] || fail "the file in a locked directory was replaced"
 save "cut.sta and more" && answer "The name was cut: saved as [cut.sta]"
 [ "$(stat -c %s "$home/cut.sta")" = 1216 ] || fail "cut.sta was not saved"
