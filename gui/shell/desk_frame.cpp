@@ -44,6 +44,7 @@ void init_desk_frame() {
 
 void draw_frame(const std::vector<FRAME_MARK>& marks) {
     for (const FRAME_MARK& m : marks) panels[static_cast<size_t>(m.panel)]->handle_events();
+    if (marks.empty()) show_whole_rack();
     begin_rack();
     if (rack_is_kept()) {
         for (const FRAME_MARK& m : marks) draw_mark(m);
@@ -55,6 +56,7 @@ void draw_frame(const std::vector<FRAME_MARK>& marks) {
 }
 
 void draw_all_panels() {
+    show_whole_rack();
     begin_rack();
     for (INSTRUMENT_GUI* p : panels) draw_in(*p, band_of(*p));
     end_rack();

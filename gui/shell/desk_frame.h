@@ -1,6 +1,6 @@
 // One shown frame of synthdesk: the panels that changed apply their queued events and
 // are drawn again, each clipped to its band or, when only its step moved, to its step
-// lights (draw_area.h), and the whole rack goes to the window (rack_frame.h).
+// lights (draw_area.h), and what changed goes to the window (rack_frame.h).
 // Main thread only, with the window's GL context.
 #pragma once
 

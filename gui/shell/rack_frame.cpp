@@ -6,10 +6,14 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "gui/shell/sub_present.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
 #include "gui/toolkit/sprite.h"
@@ -30,6 +34,19 @@ GLuint rack_fbo = 0;
 GLuint rack_texture = 0;
 bool kept = false;
 bool dirty_back_buffer = false;
+
+// A box of pixels, rows counted up from the bottom (GL's way).
+struct BOX {
+    int x, y, width, height;
+};
+bool sub_present = false;          // parts of the back buffer can be shown (sub_present.h)
+bool whole_next = true;            // the window may not hold the rack: show all of it
+int shown_width = 0;               // the window's size at the last whole frame
+int shown_height = 0;
+std::vector<BOX> drawn;            // rack pixels drawn since the last frame shown
+std::vector<BOX> window_boxes;     // the same in window pixels, at the frame
+int whole_frames = 0;              // frames shown by a swap, for the test switch's report
+int partial_frames = 0;            // frames shown by copying boxes
 
 bool switch_on(const char* name) {
     const char* v = std::getenv(name);
@@ -124,6 +141,54 @@ void blit_rack() {
     fbo_calls.bind(GL_READ_FRAMEBUFFER, 0);
 }
 
+void rack_to_window() {
+    if (fbo_calls.blit != nullptr) {
+        blit_rack();
+    } else {
+        draw_rack_texture();
+    }
+}
+
+// The window pixels that show rack box b. Stretched, a window pixel blends the two
+// rack pixels nearest its centre, so one more pixel on each side can show a change.
+BOX window_box(const BOX& b) {
+    const int w = window_view.width, h = window_view.height;
+    if (w == WINDOW_WIDTH && h == WINDOW_HEIGHT) return b;
+    const int x0 = std::max(window_view.window_x(b.x) - 1, 0);
+    const int x1 = std::min(window_view.window_x(b.x + b.width) + 2, w);
+    const int y0 = std::max(window_view.window_y(b.y) - 1, 0);
+    const int y1 = std::min(window_view.window_y(b.y + b.height) + 2, h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Only the boxes drawn since the last frame go to the back buffer, each then copied to
+// the window. Outside them the window already shows the rack, and the back buffer
+// outside them is never shown. Scissored, the stretched rack is sampled exactly as in a
+// whole frame, so the boxes join their surroundings without a seam.
+void present_boxes() {
+    const bool same = window_view.width == WINDOW_WIDTH && window_view.height == WINDOW_HEIGHT;
+    window_boxes.clear();
+    for (const BOX& b : drawn) window_boxes.push_back(window_box(b));
+    if (same && fbo_calls.blit != nullptr) {
+        fbo_calls.bind(GL_READ_FRAMEBUFFER, rack_fbo);
+        for (const BOX& b : window_boxes)
+            fbo_calls.blit(b.x, b.y, b.x + b.width, b.y + b.height, b.x, b.y, b.x + b.width,
+                           b.y + b.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        fbo_calls.bind(GL_READ_FRAMEBUFFER, 0);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        for (const BOX& b : window_boxes) {
+            glScissor(b.x, b.y, b.width, b.height);
+            rack_to_window();
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    for (const BOX& b : window_boxes) present_sub_area(b.x, b.y, b.width, b.height);
+}
+
+// Tells a test which way its frames went.
+void report_frames() { std::printf("Frames shown: %d whole, %d partial\n", whole_frames, partial_frames); }
+
 // What a page-flipping driver may leave behind, made visible.
 void dirty_the_back_buffer() {
     GLfloat clear[4];
@@ -137,11 +202,19 @@ void dirty_the_back_buffer() {
 
 bool init_rack_frame() {
     dirty_back_buffer = switch_on("SYNTHDESK_DIRTY_BACK_BUFFER");
+    if (dirty_back_buffer) std::atexit(report_frames);
     kept = !switch_on("SYNTHDESK_WHOLE_REDRAW") && load_fbo_calls() && make_rack();
+    sub_present = kept && !switch_on("SYNTHDESK_WHOLE_PRESENT") && init_sub_present();
+    drawn.reserve(16);
+    window_boxes.reserve(16);
     return kept;
 }
 
 bool rack_is_kept() { return kept; }
+bool frames_are_partial() { return sub_present; }
+
+void show_whole_rack() { whole_next = true; }
+
 
 void begin_rack() {
     if (kept) {
@@ -161,7 +234,9 @@ void clip_rack(const AREA& a) {
     const int left = static_cast<int>(std::floor(a.left)), right = static_cast<int>(std::ceil(a.right));
     const int top = static_cast<int>(std::floor(a.top)), bottom = static_cast<int>(std::ceil(a.bottom));
     if (kept) {
-        glScissor(left, WINDOW_HEIGHT - bottom, right - left, bottom - top);
+        const BOX b{left, WINDOW_HEIGHT - bottom, right - left, bottom - top};
+        glScissor(b.x, b.y, b.width, b.height);
+        if (b.width > 0 && b.height > 0) drawn.push_back(b);
         return;
     }
     const int x0 = window_view.window_x(left), x1 = window_view.window_x(right);
@@ -177,11 +252,26 @@ void end_rack() {
 }
 
 void present_rack() {
-    if (kept && fbo_calls.blit != nullptr) {
-        blit_rack();
-    } else if (kept) {
-        draw_rack_texture();
+    const bool resized = window_view.width != shown_width || window_view.height != shown_height;
+    if (sub_present && !whole_next && !resized) {
+        present_boxes();
+        count_frame();
+        ++partial_frames;
+    } else {
+        // A software driver takes the window's new size for its back buffer only after a
+        // swap: the first swap after a resize shows a buffer of the old size, the second
+        // the rack as it fits the window, and partial frames then copy the right rows.
+        if (kept && resized && shown_width != 0) {
+            rack_to_window();
+            SDL_GL_SwapBuffers();
+        }
+        if (kept) rack_to_window();
+        show_frame();
+        ++whole_frames;
+        whole_next = false;
+        shown_width = window_view.width;
+        shown_height = window_view.height;
     }
-    show_frame();
+    drawn.clear();
     if (dirty_back_buffer) dirty_the_back_buffer();
 }

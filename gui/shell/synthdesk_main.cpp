@@ -25,6 +25,7 @@
 #include "gui/shell/light_watch.h"
 #include "gui/shell/notice_events.h"
 #include "gui/shell/output_caption.h"
+#include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
 
 namespace {
@@ -40,7 +41,10 @@ void take_events() {
     while (!close_requested && handle_input() == 1) {
         if (!notice_taken)
             for (int index : changed_panels) pacer.mark(index);
-        if (window_exposed) pacer.request_frame();
+        if (window_exposed) {
+            pacer.request_frame();
+            show_whole_rack();
+        }
         window_exposed = false;
     }
 }

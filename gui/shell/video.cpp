@@ -94,6 +94,10 @@ int resize_gl(int width, int height) {
 
 int show_frame() {
     SDL_GL_SwapBuffers();
+    return count_frame();
+}
+
+int count_frame() {
     ++frames;
     const Uint32 now = SDL_GetTicks();
     if (now - last_report >= REPORT_INTERVAL_MS) {

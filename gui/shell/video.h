@@ -26,7 +26,8 @@ extern FONT large_font;        // "Test.ttf" at size 12
 int init_video();                        // 1 when window, GL, textures and fonts are ready
 int init_gl();                           // fixed GL state; returns 1
 int resize_gl(int width, int height);    // viewport and perspective; returns 1
-int show_frame();                        // swaps buffers, FPS caption every 5 s; returns 1
+int show_frame();                        // swaps buffers, then count_frame; returns 1
+int count_frame();                       // one frame shown (however): FPS caption every 5 s; returns 1
 [[noreturn]] void quit_program(int status);  // shuts SDL down and exits
 
 // Steps of init_video after the window is open, each returning 1 or 0 (tests use them).

@@ -2,9 +2,9 @@
 # What the window shows, as a person sees it under a private Xvfb:
 #   1. the step lights of a powered drum and bass panel run with the music;
 #   2. after a resize to 640 x 500 a click on a power switch where it is drawn works;
-#   3. with the back buffer filled with magenta after every swap (as a page-flipping
-#      driver may leave it), no shown frame has any magenta, with the off-screen rack
-#      and with whole redraws.
+#   3. with the back buffer filled with magenta after every frame (as a page-flipping
+#      driver may leave it), no shown frame has any magenta, with partial frames, with
+#      the off-screen rack swapped whole and with whole redraws.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/desk_session.sh"
@@ -71,21 +71,39 @@ grep -a "L objet" "$DESK_LOG" | tail -n1 | grep -q "BUTTON_TOGGLE_POWER_INSTRUME
     fail "click after resize reached another widget"
 wait_until 5 region_changes "${switch[@]}" "$before" || fail "switch picture did not change"
 
-# 3. The loud back buffer, with both frame paths. Hover changes and the running lights
-#    show many frames; none may let magenta through.
+# 3. The loud back buffer, with every frame path. Hover changes and the running lights
+#    show many frames; none may let magenta through. Where the display can copy parts
+#    of the back buffer (Xvfb's GLX can), the first run must really show partial frames.
 magenta_pixels() {
     import -window root -crop 800x625+0+0 -depth 8 rgb:- |
         python3 -c 'import sys; d = sys.stdin.buffer.read(); print(sum(1 for i in range(0, len(d), 3) if d[i:i+3] == b"\xff\x00\xff"))'
 }
-for mode in "" SYNTHDESK_WHOLE_REDRAW=1; do
+for mode in "" SYNTHDESK_WHOLE_PRESENT=1 SYNTHDESK_WHOLE_REDRAW=1; do
     DESK_ENV="SYNTHDESK_DIRTY_BACK_BUFFER=1 $mode" desk_start
-    for shot in 1 2 3; do
-        for x in 388 416 450 500 560; do xdotool mousemove $x $((44 + 125 * shot)); done
-        sleep 0.2
-        n=$(magenta_pixels)
-        [ "$n" -eq 0 ] || fail "${mode:-off-screen rack}: $n magenta pixels shown"
-    done
+    hover_shots() {  # SCALE (percent of the layout's size)
+        for shot in 1 2 3; do
+            for x in 388 416 450 500 560; do
+                xdotool mousemove $((x * $1 / 100)) $(((44 + 125 * shot) * $1 / 100))
+            done
+            sleep 0.2
+            n=$(magenta_pixels)
+            [ "$n" -eq 0 ] || fail "${mode:-partial frames} at $1%: $n magenta pixels shown"
+        done
+    }
+    hover_shots 100
+    if [ -z "$mode" ]; then  # partial frames of a stretched rack
+        xdotool windowsize "$DESK_WIN" 640 500
+        wait_until 10 sh -c "xwininfo -id $DESK_WIN | grep -q 'Width: 640'" || fail "no resize"
+        hover_shots 80
+    fi
     xdotool mousemove 400 300 key Escape
     wait_until 10 log_has "^EXIT=" || fail "no exit"
+    shown=$(grep -a "^Frames shown:" "$DESK_LOG") || fail "${mode:-partial}: no frame report"
+    echo "${mode:-partial frames}: $shown" >&2
+    if [ -z "$mode" ]; then
+        [[ ! "$shown" =~ " 0 partial" ]] || fail "no partial frame shown"
+    else
+        [[ "$shown" =~ " 0 partial" ]] || fail "$mode: partial frames shown"
+    fi
 done
 echo "OK"
