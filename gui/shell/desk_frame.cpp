@@ -10,7 +10,10 @@
 namespace {
 
 constexpr float BAND_HEIGHT = 125;  // each panel's band of the rack
+constexpr int UNKNOWN = -2;         // no step known to be shown
 GL_CANVAS canvas;
+// By panel index: the step whose light the rack shows (the light that differs).
+std::vector<int> shown_step;
 
 AREA band_of(const INSTRUMENT_GUI& p) { return {0, p.y, WINDOW_WIDTH, p.y + BAND_HEIGHT}; }
 
@@ -19,26 +22,55 @@ AREA within(const AREA& a, const AREA& band) {
             std::min(a.bottom, band.bottom)};
 }
 
-void draw_in(INSTRUMENT_GUI& p, const AREA& a) {
-    clip_rack(a);
-    canvas.clip(a);
+void draw_in(INSTRUMENT_GUI& p, const AREA* areas, int count) {
+    for (int i = 0; i < count; ++i) clip_rack(areas[i]);
+    canvas.clip(areas, count);
     p.refresh();
 }
 
+void draw_in(INSTRUMENT_GUI& p, const AREA& a) { draw_in(p, &a, 1); }
+
+// The areas that a move of the step from `shown` to `now` changes: the two step lights,
+// one area when they touch; none when p has neither light (no step light differs).
+int step_areas(const INSTRUMENT_GUI& p, int shown, int now, AREA* out) {
+    const AREA band = band_of(p);
+    int count = 0;
+    for (int step : {shown, now}) {
+        AREA light{};
+        if (step_light_area(p, step + 1, &light)) out[count++] = pixel_area(within(light, band));
+    }
+    if (count == 2 && out[0].overlaps(out[1])) out[0] = joined(out[0], out[1]), count = 1;
+    return count;
+}
+
+// The step is read before and after the drawing: the same value both times is the one the
+// drawing showed (steps only move forward); otherwise which light is shown is not known,
+// and the next step-only drawing takes every light.
 void draw_mark(const FRAME_MARK& m) {
-    INSTRUMENT_GUI& p = *panels[static_cast<size_t>(m.panel)];
+    const auto index = static_cast<size_t>(m.panel);
+    INSTRUMENT_GUI& p = *panels[index];
+    if (shown_step.size() <= index) shown_step.resize(index + 1, UNKNOWN);
+    const int step = p.Step;
+    AREA areas[2];
     AREA lights{};
-    if (m.step_only && step_light_area(p, &lights)) {
+    if (!m.step_only) {
+        draw_in(p, band_of(p));
+    } else if (shown_step[index] != UNKNOWN) {
+        const int count = step_areas(p, shown_step[index], step, areas);
+        if (count > 0) draw_in(p, areas, count);
+    } else if (step_light_area(p, &lights)) {
         draw_in(p, within(lights, band_of(p)));
     } else {
         draw_in(p, band_of(p));
     }
+    shown_step[index] = p.Step == step ? step : UNKNOWN;
 }
 
 }  // namespace
 
 void init_desk_frame() {
     init_rack_frame();
+    canvas.set_scissor(scissor_rack);
     set_panel_canvas(&canvas);
 }
 
@@ -56,6 +88,7 @@ void draw_frame(const std::vector<FRAME_MARK>& marks) {
 }
 
 void draw_all_panels() {
+    shown_step.assign(panels.size(), UNKNOWN);
     show_whole_rack();
     begin_rack();
     for (INSTRUMENT_GUI* p : panels) draw_in(*p, band_of(*p));

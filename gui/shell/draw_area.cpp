@@ -10,11 +10,6 @@ constexpr float SMALL_EM = 8.0f;   // size 6 at 96 dpi
 constexpr float LARGE_EM = 16.0f;  // size 12 at 96 dpi
 constexpr int STEP_LIGHTS = 16;
 
-AREA grow(AREA a, const AREA& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 // The union of the areas of the widgets named format with n in [first, last]; false when
 // none exists.
 bool gather(const INSTRUMENT_GUI& p, const char* format, int first, int last, AREA* out) {
@@ -24,7 +19,7 @@ bool gather(const INSTRUMENT_GUI& p, const char* format, int first, int last, AR
         std::snprintf(name, sizeof name, format, n, p.id.get());
         const SPRITE* w = find_exact(name, p.widgets);
         if (w == nullptr) continue;
-        *out = found ? grow(*out, sprite_area(*w)) : sprite_area(*w);
+        *out = found ? joined(*out, sprite_area(*w)) : sprite_area(*w);
         found = true;
     }
     return found;
@@ -55,4 +50,17 @@ AREA text_area(FontSize font, float x, float y, const char* text) {
 
 bool step_light_area(const INSTRUMENT_GUI& p, AREA* out) {
     return gather(p, "BUTTON_ACT_NOTE_%d_INSTRUMENT_%d", 1, STEP_LIGHTS, out);
+}
+
+bool step_light_area(const INSTRUMENT_GUI& p, int n, AREA* out) {
+    return n >= 1 && n <= STEP_LIGHTS && gather(p, "BUTTON_ACT_NOTE_%d_INSTRUMENT_%d", n, n, out);
+}
+
+AREA joined(const AREA& a, const AREA& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+AREA pixel_area(const AREA& a) {
+    return {std::floor(a.left), std::floor(a.top), std::ceil(a.right), std::ceil(a.bottom)};
 }

@@ -1,8 +1,10 @@
 // Parts of the rack drawn again without drawing a whole panel. When only a panel's step
-// changed (a step notice, or the light watch seeing the step move), just the area of
-// its step lights is drawn: the panel's refresh runs with the drawing clipped to each area, and
-// the canvas skips every picture and text that cannot touch it, so the result inside the
-// area is exactly that of a whole redraw at a small part of the cost.
+// changed (a step notice, or the light watch seeing the step move), just the areas of
+// the light that stops differing and of the one that starts (or, when the step shown is
+// not known, of all its step lights) are drawn: the panel's refresh runs once with the
+// drawing clipped to those areas, and the canvas skips every picture and text that
+// cannot touch them, so the result inside the areas is exactly that of a whole redraw at
+// a small part of the cost.
 // Areas are in layout pixels, rows counted down from the top. GL-free.
 #pragma once
 
@@ -24,3 +26,8 @@ AREA sprite_area(const SPRITE& w);
 AREA text_area(FontSize font, float x, float y, const char* text);
 // The area of p's step lights; false when p has none.
 bool step_light_area(const INSTRUMENT_GUI& p, AREA* out);
+// The area of p's step light n (1 to 16, that of step n - 1); false when p has none.
+bool step_light_area(const INSTRUMENT_GUI& p, int n, AREA* out);
+AREA joined(const AREA& a, const AREA& b);  // the smallest area holding both
+// The whole pixels a covers (its edges rounded outward).
+AREA pixel_area(const AREA& a);

@@ -229,19 +229,29 @@ void begin_rack() {
     begin_2d(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
+namespace {
+
 // Scissor boxes count rows up from the bottom of the target, in its own pixels.
-void clip_rack(const AREA& a) {
+BOX target_box(const AREA& a) {
     const int left = static_cast<int>(std::floor(a.left)), right = static_cast<int>(std::ceil(a.right));
     const int top = static_cast<int>(std::floor(a.top)), bottom = static_cast<int>(std::ceil(a.bottom));
-    if (kept) {
-        const BOX b{left, WINDOW_HEIGHT - bottom, right - left, bottom - top};
-        glScissor(b.x, b.y, b.width, b.height);
-        if (b.width > 0 && b.height > 0) drawn.push_back(b);
-        return;
-    }
+    if (kept) return {left, WINDOW_HEIGHT - bottom, right - left, bottom - top};
     const int x0 = window_view.window_x(left), x1 = window_view.window_x(right);
     const int y0 = window_view.window_y(top), y1 = window_view.window_y(bottom);
-    glScissor(x0, window_view.height - y1, x1 - x0, y1 - y0);
+    return {x0, window_view.height - y1, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void scissor_rack(const AREA& a) {
+    const BOX b = target_box(a);
+    glScissor(b.x, b.y, b.width, b.height);
+}
+
+void clip_rack(const AREA& a) {
+    const BOX b = target_box(a);
+    glScissor(b.x, b.y, b.width, b.height);
+    if (kept && b.width > 0 && b.height > 0) drawn.push_back(b);
 }
 
 void end_rack() {

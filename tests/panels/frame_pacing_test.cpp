@@ -138,6 +138,15 @@ TEST_F(LightWatch, StepLightAreaCoversEveryStepLight) {
     EXPECT_GE(a.top, p.y);
     EXPECT_LE(a.bottom, p.y + 125);
     EXPECT_FALSE(a.overlaps(sprite_area(*widget(p, "SLD_1_BASE"))));
+    // One light's area: that light, none of its neighbours'.
+    AREA one{};
+    ASSERT_TRUE(step_light_area(p, 2, &one));
+    const AREA light = sprite_area(*widget(p, "BUTTON_ACT_NOTE_2"));
+    EXPECT_TRUE(one.left <= light.left && light.right <= one.right && one.top <= light.top &&
+                light.bottom <= one.bottom);
+    EXPECT_FALSE(one.overlaps(sprite_area(*widget(p, "BUTTON_ACT_NOTE_4"))));
+    EXPECT_FALSE(step_light_area(p, 0, &one));
+    EXPECT_FALSE(step_light_area(p, 17, &one));
 }
 
 // {font, x, y, text, a point (layout pixels) that the text's area must hold or not}.
