@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "instrument.h"
 #include "step_clock.h"
@@ -23,6 +24,43 @@ inline float safe_sin(float x) { return std::isfinite(x) ? std::sin(x) : 0.0f; }
 // Filter_Coef = 2 - 2 cos(Filter_Cut * 2pi / Frequency)
 inline float filter_coefficient(float cut) {
     return 2.0f - 2.0f * std::cos(cut * kTwoPi / static_cast<float>(Frequency));
+}
+
+// A voice's phase after one more frame: it cycles through 0..1 in `advance` a frame.
+inline float next_phase(float phase, float advance) {
+    phase = phase + advance;
+    if (phase > 1.0f) phase -= 1.0f;
+    return phase;
+}
+
+// Values a step's sweep holds: the start and one more for each frame of the step (the
+// step ends on the frame whose count exceeds NoteDur).
+inline int sweep_length(const StepClock& c) {
+    if (!(c.note_dur >= 0.0f)) return 0;
+    if (!(c.note_dur < static_cast<float>(synth::StepMemo::kFrames))) return synth::StepMemo::kFrames;
+    return static_cast<int>(c.note_dur) + 2;
+}
+
+// The waveform of the n frames from frame j of the step into out, and the phase after
+// them. The step's sweep (its waveform from phase 0) is read back when the phase is where
+// the sweep has it, which the phase is whenever the step has played from its start.
+template <typename Wave>
+float play_wave(synth::StepMemo& memo, const StepClock& c, float phase, float advance, int n,
+                Wave wave, float* out) {
+    uint32_t key = 0;
+    std::memcpy(&key, &advance, sizeof key);
+    const auto* s = memo.sweep(
+        key, 0.0f, sweep_length(c), [advance](float p) { return next_phase(p, advance); }, wave);
+    const int j = c.step_sample;
+    if (s != nullptr && j >= 0 && j + n < s->length && synth::StepMemo::same(phase, s->x[j])) {
+        std::memcpy(out, &s->y[static_cast<size_t>(j) + 1], sizeof(float) * static_cast<size_t>(n));
+        return s->x[static_cast<size_t>(j + n)];
+    }
+    for (int k = 0; k < n; ++k) {
+        phase = next_phase(phase, advance);
+        out[k] = wave(phase);
+    }
+    return phase;
 }
 
 #if SYNTH_DESK
@@ -51,7 +89,7 @@ inline int32_t noise_modulus(float range) {
 // the chain carries from frame to frame (the filter's spring and cut-off, the level the
 // LFO writes, the LFO phase, the noise generator) is held here and written back at the end.
 struct Chain {
-    explicit Chain(const INSTRUMENT& i)
+    explicit Chain(INSTRUMENT& i)
         : power(i.Power == 1),
           enveloppe(i.Enveloppe != 0),
           distort(i.Distort == 1),
@@ -80,7 +118,7 @@ struct Chain {
             i.LFO_Phase, i.NOISE_PARAM_3
 #endif
     }
-    , loaded(now) {}
+    , loaded(now), memo(i.filter_memo_) {}
 
     void store(INSTRUMENT& i) const {
         i.Enveloppe_Level.publish(loaded.level, now.level);
@@ -124,14 +162,18 @@ struct Chain {
     }
 
     // The cut-off and its coefficient do not depend on the signal: for the next n frames
-    // that run the filter they are worked out ahead, in a loop whose cosines the processor
-    // overlaps. Filter_Cut falls by 0.12 after each frame.
-    void prepare_filter(int n) {
+    // that run the filter they are worked out ahead. Filter_Cut falls by 0.12 after each
+    // frame from Filter_HiCutOff at the step's start, the same sweep at every step: read
+    // back from the memo when the cut-off is where the sweep has it after the step's
+    // frames so far, else computed in a loop whose cosines the processor overlaps.
+    void prepare_filter(int n, const StepClock& c) {
         if (!filter_on) return;
-        coefs_[0] = now.coef;
-        for (int k = 0; k < n; ++k) {
-            now.cut = now.cut - 0.12f;
-            coefs_[k + 1] = filter_coefficient(now.cut);
+        if (!recall_filter(n, c)) {
+            coefs_[0] = now.coef;
+            for (int k = 0; k < n; ++k) {
+                now.cut = now.cut - 0.12f;
+                coefs_[k + 1] = filter_coefficient(now.cut);
+            }
         }
         now.coef = coefs_[n];
     }
@@ -202,7 +244,24 @@ struct Chain {
     State now;
 
   private:
+    bool recall_filter(int n, const StepClock& c) {
+        const float start = static_cast<float>(hi_cut);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &start, sizeof bits);
+        const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(Frequency)) << 32 | bits;
+        const auto* s = memo.sweep(
+            key, start, sweep_length(c), [](float cut) { return cut - 0.12f; }, filter_coefficient);
+        const int j = c.step_sample;
+        if (s == nullptr || j < 0 || j + n >= s->length || !synth::StepMemo::same(now.cut, s->x[j]) ||
+            !synth::StepMemo::same(now.coef, s->y[j]))
+            return false;
+        std::memcpy(coefs_, &s->y[static_cast<size_t>(j)], sizeof(float) * static_cast<size_t>(n + 1));
+        now.cut = s->x[static_cast<size_t>(j + n)];
+        return true;
+    }
+
     const State loaded;
+    synth::StepMemo& memo;  // the instrument's filter sweeps
     float coefs_[INSTRUMENT::kBlockFrames + 1];  // Filter_Coef of each frame of the run
 #if SYNTH_DESK
     float levels_[INSTRUMENT::kBlockFrames];  // Enveloppe_Level the LFO writes at each frame

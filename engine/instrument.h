@@ -11,6 +11,7 @@
 
 #include "generation.h"
 #include "shared.h"
+#include "step_memo.h"
 
 struct FSOUND_STREAM;  // the sound layer's stream handle; opaque to the engine
 
@@ -176,6 +177,9 @@ protected:
     int pattern_row() const;
     uint32_t noise_seed_ = 1;  // audio thread only
 #endif
+
+    // The filter's coefficient sweep from Filter_HiCutOff at each step (audio thread only).
+    synth::StepMemo filter_memo_{1};
 
 private:
     friend struct Chain;

@@ -1,5 +1,6 @@
 #include "osc.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -51,6 +52,17 @@ struct OSC::Oscillators {
             repeat[k] = same_bits(factor[k], factor[k - 1]) && same_bits(offset[k], offset[k - 1]);
     }
 
+    // What the mean depends on, as raw bits, for the memo of each note's waveform.
+    std::array<uint32_t, 9> settings() const {
+        std::array<uint32_t, 9> s{};
+        for (int k = 0; k < 3; ++k) {
+            s[static_cast<size_t>(k)] = on[k];
+            std::memcpy(&s[static_cast<size_t>(3 + k)], &factor[k], sizeof(float));
+            std::memcpy(&s[static_cast<size_t>(6 + k)], &offset[k], sizeof(float));
+        }
+        return s;
+    }
+
     // The mean of the enabled oscillators, added in their order.
     float mean(float phase) const {
         float sum = 0.0f;
@@ -80,22 +92,24 @@ void OSC::render(void* buff, int first, int end) {
     StepClock clock(*this);
     Chain chain(*this);
     const Oscillators osc(*this);
+    wave_memo_.depend_on(osc.settings());
     const float loaded_phase = Phase;
     float phase = loaded_phase;
     float advance = Notes[clock.cell()] / static_cast<float>(Frequency);  // cycles per frame
     in_steps(clock, first, end, [&](int i, int n) {
         // Ahead of the frames: the shared phase and the oscillators' mean at each frame.
         float wave[kBlockFrames];
-        for (int k = 0; k < n; ++k) {
-            phase = phase + advance;
-            if (phase > 1.0f) phase -= 1.0f;
-            if (chain.power) wave[k] = osc.mean(phase);
+        if (chain.power) {
+            phase = play_wave(wave_memo_, clock, phase, advance, n,
+                              [&osc](float p) { return osc.mean(p); }, wave);
+        } else {
+            for (int k = 0; k < n; ++k) phase = next_phase(phase, advance);
         }
         if (chain.power) {
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif
-            chain.prepare_filter(n);
+            chain.prepare_filter(n, clock);
         }
         for (int k = 0; k < n; ++k, ++i) {
             int16_t sample = 0;

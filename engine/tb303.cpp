@@ -1,6 +1,8 @@
 #include "tb303.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 
 #include "effect_chain.h"
@@ -49,6 +51,17 @@ struct TB303::Waveform {
         if (divisor == 0.0f && power) t.PARAM_1 = divisor = 0.0000001f;
     }
 
+    // What the waveform depends on, as raw bits, for the memo of each note's waveform.
+    std::array<uint32_t, 3> settings() const {
+        std::array<uint32_t, 3> s{};
+        std::memcpy(&s[0], &divisor, sizeof(float));
+        std::memcpy(&s[1], &offset, sizeof(float));
+#if SYNTH_DESK
+        s[2] = static_cast<uint32_t>(type);
+#endif
+        return s;
+    }
+
     float sine(float phase) const { return safe_sin((offset + phase) * kTwoPi / divisor); }
 
     float operator()(float phase) const {
@@ -88,6 +101,7 @@ void TB303::render(void* buff, int first, int end) {
     StepClock clock(*this);
     Chain chain(*this);
     const Waveform waveform(*this, chain.power);
+    wave_memo_.depend_on(waveform.settings());
     const float loaded_phase = Phase;
     float phase = loaded_phase;
     const float transpose = Transpose;  // a held MIDI note (external_control.h)
@@ -95,16 +109,16 @@ void TB303::render(void* buff, int first, int end) {
     in_steps(clock, first, end, [&](int i, int n) {
         // Ahead of the frames: the phase and the waveform at each frame.
         float wave[kBlockFrames];
-        for (int k = 0; k < n; ++k) {
-            phase = phase + advance;
-            if (phase > 1.0f) phase -= 1.0f;
-            if (chain.power) wave[k] = waveform(phase);
+        if (chain.power) {
+            phase = play_wave(wave_memo_, clock, phase, advance, n, waveform, wave);
+        } else {
+            for (int k = 0; k < n; ++k) phase = next_phase(phase, advance);
         }
         if (chain.power) {
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif
-            chain.prepare_filter(n);
+            chain.prepare_filter(n, clock);
         }
         for (int k = 0; k < n; ++k, ++i) {
             float v = 0.0f;

@@ -42,6 +42,7 @@ public:
 
 private:
     struct Waveform;
+    synth::StepMemo wave_memo_{16};  // each note's waveform from phase 0 (audio thread only)
     void render(void* buff, int first, int end);  // frames first..end-1 of the buffer, one block
     float note(const StepClock& clock) const;     // Hz of the step being played
 };

@@ -95,7 +95,7 @@ void TB808::render(void* buff, int first, int end) {
         float wave[kBlockFrames];
         if (sounding) {
             drum.fill(wave, n);
-            chain.prepare_filter(n);
+            chain.prepare_filter(n, clock);
         }
         for (int k = 0; k < n; ++k, ++i) {
             float v = 0.0f;

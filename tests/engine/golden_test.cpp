@@ -185,6 +185,15 @@ void add_voice_cases(std::vector<Case>& cases, const std::string& kind) {
     cases.push_back(
         {kind + "_step_beyond_bank", voice<V>(all, [](V& v) { v.Step = 300; }), nullptr, 12000});
     cases.push_back({kind + "_loud", voice<V>(all, [](V& v) { v.Volume = 1.7f; }), nullptr, 12000});
+    // Several rounds of the pattern, so that each step is heard again; then steps longer
+    // than the voices keep from one round to the next (at 50 BPM).
+    cases.push_back({kind + "_rounds", voice<V>(all), nullptr, 260000});
+    cases.push_back({kind + "_slow_rounds", voice<V>(all), nullptr, 240000, 50});
+    // The filter's running cut-off moved in the middle of a step, as a state load does.
+    cases.push_back({kind + "_cut_moved_midway", voice<V>(all),
+                     [](INSTRUMENT& i) { i.Filter_Cut = 5000.5f; }, 120000});
+    cases.push_back({kind + "_filter_on_midway", voice<V>(all, [](V& v) { v.Filter = 0; }),
+                     [](INSTRUMENT& i) { i.Filter = 1; }, 120000});
     cases.push_back({kind + "_odd_distortion",
                      voice<V>(all,
                               [](V& v) {
@@ -234,6 +243,15 @@ std::vector<Case> cases() {
         o.OSC3_OFFSET = 0.37f;
         for (int s = 0; s < 8; ++s) o.Notes[s] = NoteFreq(9 * s + 30);
     }, 60000));
+    // The waveforms change in the middle of the rounds, and the phase moves mid-step.
+    c.push_back({"osc_factor_midway", voice<OSC>(all_on()),
+                 [](INSTRUMENT& i) { dynamic_cast<OSC&>(i).OSC1_FACTOR = 1.5f; }, 200000});
+    c.push_back({"osc_phase_midway", voice<OSC>(all_on()),
+                 [](INSTRUMENT& i) { dynamic_cast<OSC&>(i).Phase = 0.3f; }, 120000});
+    c.push_back({"tb303_offset_midway", voice<TB303>(all_on()),
+                 [](INSTRUMENT& i) { dynamic_cast<TB303&>(i).PARAM_2 = 0.25f; }, 200000});
+    c.push_back({"tb303_phase_midway", voice<TB303>(all_on()),
+                 [](INSTRUMENT& i) { dynamic_cast<TB303&>(i).Phase = 0.3f; }, 120000});
     c.push_back(all_on_with<OSC>("osc_factor_zero", [](OSC& o) { o.OSC1_FACTOR = 0.0f; }, 12000));
     c.push_back(all_on_with<OSC>("osc_negative_note", [](OSC& o) { o.Notes[0] = -300.0f; }, 12000));
     c.push_back(all_on_with<TB303>("tb303_param1_zero", [](TB303& t) { t.PARAM_1 = 0.0f; }, 12000));

@@ -1,0 +1,109 @@
+// What a voice works out afresh at every step, kept for the next time the step comes round.
+//
+// A voice's phase starts again from 0 at every step, and the filter's cut-off from
+// Filter_HiCutOff: from there each frame's value follows from the one before, and the
+// waveform or filter coefficient from that value. A pattern plays the same steps over and
+// over, so a sweep - the driving values x[0..] from the start of a step and what they give,
+// y[m] = f(x[m]) - is worked out once per note and read back after that, which saves a sine
+// or cosine and a few divisions per frame.
+//
+// Reading back is exact: a run uses a sweep only when its own driving value is bit for bit
+// the one the sweep holds at that frame, and as every later value follows from it by the
+// same arithmetic, the sweep holds exactly what the run would compute. Anything else (a
+// state loaded mid-step, a filter switched on mid-step, a step longer than the sweep)
+// falls back to computing frame by frame.
+//
+// Audio thread only. The memory is taken and touched when the memo is built, so playing
+// never allocates and the process does not grow as new notes come.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace synth {
+
+class StepMemo {
+public:
+    // Frames a sweep covers: a whole step down to about 80 BPM at 44100 Hz.
+    static constexpr int kFrames = 8192;
+
+    struct Sweep {
+        uint64_t key = 0;
+        int length = 0;     // values held: x[0..length), y[0..length)
+        uint32_t used = 0;  // when it was last asked for, to let the oldest go
+        std::vector<float> x, y;
+    };
+
+    explicit StepMemo(int sweeps) : sweeps_(static_cast<size_t>(sweeps)) {
+        for (Sweep& s : sweeps_) {
+            s.x.assign(kFrames, 0.0f);
+            s.y.assign(kFrames, 0.0f);
+        }
+    }
+
+    // The settings the sweeps depend on besides their key (raw bits): when they differ from
+    // the last call's, every sweep is stale.
+    template <size_t N>
+    void depend_on(const std::array<uint32_t, N>& settings) {
+        static_assert(N <= kSettings, "more settings than a memo keeps");
+        if (settings_size_ == N && std::memcmp(settings_, settings.data(), sizeof settings) == 0)
+            return;
+        std::memcpy(settings_, settings.data(), sizeof settings);
+        settings_size_ = N;
+        for (Sweep& s : sweeps_) s.length = 0, s.used = 0;
+    }
+
+    // The sweep for `key` with at least `length` values (at most kFrames), filled from
+    // x[0] = start with x[m + 1] = next(x[m]) and y[m] = value(x[m]) if it is not held yet;
+    // the sweep asked for least recently makes room. nullptr when length is not positive.
+    template <typename Next, typename Value>
+    const Sweep* sweep(uint64_t key, float start, int length, Next next, Value value) {
+        if (length <= 0) return nullptr;
+        if (length > kFrames) length = kFrames;
+        ++clock_;
+        Sweep* room = nullptr;
+        for (Sweep& s : sweeps_) {
+            if (s.length == 0 || s.key != key) continue;
+            if (s.length >= length) {
+                s.used = clock_;
+                return &s;
+            }
+            room = &s;  // held, but too short for a slower tempo
+        }
+        if (room == nullptr) {
+            room = &sweeps_[0];
+            for (Sweep& s : sweeps_)
+                if (s.used < room->used) room = &s;  // an empty sweep has used 0
+        }
+        fill(*room, key, start, length, next, value);
+        return room;
+    }
+
+    // Bit-for-bit equality: 0 and -0, or two NaNs, are different starting points here.
+    static bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+private:
+    static constexpr size_t kSettings = 16;
+
+    template <typename Next, typename Value>
+    void fill(Sweep& s, uint64_t key, float start, int length, Next next, Value value) {
+        float x = start;
+        for (int m = 0; m < length; ++m) {
+            s.x[static_cast<size_t>(m)] = x;
+            s.y[static_cast<size_t>(m)] = value(x);
+            x = next(x);
+        }
+        s.key = key;
+        s.length = length;
+        s.used = clock_;
+    }
+
+    std::vector<Sweep> sweeps_;
+    uint32_t settings_[kSettings] = {};
+    size_t settings_size_ = 0;
+    uint32_t clock_ = 0;
+};
+
+}  // namespace synth
