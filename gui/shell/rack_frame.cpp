@@ -161,6 +161,31 @@ BOX window_box(const BOX& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Each copy to the window waits for the display server; copying a few unchanged pixels
+// costs less than one more copy, so boxes close together go as one (the rack holds
+// every pixel of it).
+constexpr int MERGE_SLACK = 16384;  // pixels of the joined box beyond those of the two
+
+BOX bounding(const BOX& a, const BOX& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int pixels(const BOX& b) { return b.width * b.height; }
+
+void merge_close_boxes(std::vector<BOX>& boxes) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const BOX joined = bounding(boxes[i], boxes[j]);
+            if (pixels(joined) > pixels(boxes[i]) + pixels(boxes[j]) + MERGE_SLACK) continue;
+            boxes[i] = joined;
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+            j = i;  // the grown box may now reach the ones already passed
+        }
+    }
+}
+
 // Only the boxes drawn since the last frame go to the back buffer, each then copied to
 // the window. Outside them the window already shows the rack, and the back buffer
 // outside them is never shown. Scissored, the stretched rack is sampled exactly as in a
@@ -169,6 +194,7 @@ void present_boxes() {
     const bool same = window_view.width == WINDOW_WIDTH && window_view.height == WINDOW_HEIGHT;
     window_boxes.clear();
     for (const BOX& b : drawn) window_boxes.push_back(window_box(b));
+    merge_close_boxes(window_boxes);
     if (same && fbo_calls.blit != nullptr) {
         fbo_calls.bind(GL_READ_FRAMEBUFFER, rack_fbo);
         for (const BOX& b : window_boxes)

@@ -1,6 +1,6 @@
 // Widget lookups by name and by position.
 #include <cstring>
-#include <string>
+#include <string_view>
 
 #include "sprite.h"
 
@@ -12,21 +12,21 @@ bool has_label(const char* name) { return std::strstr(name, "LABEL") != nullptr;
 
 }  // namespace
 
+// The panels look widgets up by name many times a frame: the cheap comparison comes first
+// and nothing is allocated.
 SPRITE* find_exact(const char* name, const WidgetList& widgets) {
-    for (SPRITE* w : widgets) {
-        if (has_label(w->instance_name)) continue;
-        if (std::strcmp(w->instance_name, name) == 0) return w;
-    }
+    for (SPRITE* w : widgets)
+        if (std::strcmp(w->instance_name, name) == 0 && !has_label(w->instance_name)) return w;
     return nullptr;
 }
 
 SPRITE* find_matching(const char* pattern, const char* exclude, const WidgetList& widgets) {
     for (SPRITE* w : widgets) {
         const size_t len = std::strlen(w->instance_name);
-        const std::string stem(w->instance_name, len > SUFFIX_LENGTH ? len - SUFFIX_LENGTH : 0);
-        if (has_label(stem.c_str())) continue;
-        if (stem.find(pattern) != std::string::npos && std::strcmp(w->instance_name, exclude) != 0)
-            return w;
+        const std::string_view stem(w->instance_name, len > SUFFIX_LENGTH ? len - SUFFIX_LENGTH : 0);
+        if (stem.find(pattern) == std::string_view::npos || stem.find("LABEL") != std::string_view::npos)
+            continue;
+        if (std::strcmp(w->instance_name, exclude) != 0) return w;
     }
     return nullptr;
 }
