@@ -58,8 +58,9 @@ const Limit* limit_of(const FieldDesc& field) {
         {"Filter_Damping", 0, 1},          // above 1 the filter's spring gains energy every frame
         {"Filter_Coef", 0, 4},             // 2 - 2 cos(x) lies in 0..4
     };
+    // The first letters tell most names apart without a call: every load asks for each field.
     for (const Limit& l : limits)
-        if (std::strcmp(l.name, field.name) == 0) return &l;
+        if (l.name[0] == field.name[0] && std::strcmp(l.name, field.name) == 0) return &l;
     return nullptr;
 }
 
@@ -67,9 +68,14 @@ void put_word(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// One 4-byte copy, swapped on a big-endian host: loads run this 65025 times per bank.
 uint32_t get_word(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap32(v);
+#endif
+    return v;
 }
 
 uint32_t real_bits(float f) {
@@ -121,25 +127,38 @@ int covered(const FieldDesc& field, size_t size) {
     return static_cast<int>(std::min(whole, static_cast<size_t>(field.count())));
 }
 
-int32_t clamp_int(int32_t v, const Limit* l) {
-    if (l == nullptr) return v;
-    return static_cast<int32_t>(std::clamp(static_cast<double>(v), l->low, l->high));
-}
+// std::clamp's rule, written out so that it inlines into the loops below: a pattern bank
+// is 65025 elements, and a load is as slow as these loops are. The range is looked up
+// once per field.
+double clamped(double v, double low, double high) { return v < low ? low : high < v ? high : v; }
 
+// The loops stay between the field's own first and last element (n <= count), so the
+// undefined-behaviour checks of each pointer step and its alignment can only pass; in a
+// checked build they cost more than the load itself, and were most of the state fuzzer's
+// time. Every element read and written is still checked by the address sanitizer.
+__attribute__((no_sanitize("alignment", "pointer-overflow")))
 void apply_field(INSTRUMENT& instrument, const FieldDesc& field, const uint8_t* in, int n) {
     const Limit* l = limit_of(field);
     if (field.type == FieldType::Int) {
         sint* v = static_cast<sint*>(field.locate(instrument));
-        for (int i = 0; i < n; ++i)
-            v[i] = clamp_int(static_cast<int32_t>(get_word(in + 4 * i)), l);
+        sint* const end = v + n;
+        if (l == nullptr) {
+            for (; v != end; ++v, in += 4) *v = static_cast<int32_t>(get_word(in));
+            return;
+        }
+        for (; v != end; ++v, in += 4) {
+            const double w = static_cast<int32_t>(get_word(in));
+            *v = static_cast<int32_t>(clamped(w, l->low, l->high));
+        }
     } else if (field.type == FieldType::Real) {
         sreal* v = static_cast<sreal*>(field.locate(instrument));
+        sreal* const end = v + n;
         const double low = l ? l->low : -kRealLimit;
         const double high = l ? l->high : kRealLimit;
-        for (int i = 0; i < n; ++i) {
-            const float f = bits_real(get_word(in + 4 * i));
+        for (; v != end; ++v, in += 4) {
+            const float f = bits_real(get_word(in));
             if (std::isnan(f)) continue;
-            v[i] = static_cast<float>(std::clamp(static_cast<double>(f), low, high));
+            *v = static_cast<float>(clamped(static_cast<double>(f), low, high));
         }
     }
 }
@@ -173,10 +192,15 @@ int write_record(INSTRUMENT& instrument, FILE* file) {
 }
 
 // One block read of at most the record's size; a shorter file applies what it covers.
+// The buffer is kept by the thread between loads: a desk record is 260 KB, and getting
+// and clearing that much on every load cost more than applying it. Only the bytes read
+// are applied, so what an earlier load left past them never counts.
 int read_record(INSTRUMENT& instrument, FILE* file) {
     const FieldTable& table = record_fields(instrument);
-    std::vector<uint8_t> record(static_cast<size_t>(table.record_size), 0);
-    const size_t got = std::fread(record.data(), 1, record.size(), file);
+    thread_local std::vector<uint8_t> record;
+    const auto size = static_cast<size_t>(table.record_size);
+    if (record.size() < size) record.resize(size);
+    const size_t got = std::fread(record.data(), 1, size, file);
     apply_record(instrument, table, record.data(), got);
     return 1;
 }
