@@ -43,7 +43,7 @@ std::string shortened(const std::string& name) {
 
 }  // namespace
 
-NAME_BOX::NAME_BOX() = default;
+NAME_BOX::NAME_BOX() : list_files_(state_file_names) {}
 NAME_BOX::~NAME_BOX() = default;
 
 NAME_BOX& name_box() {
@@ -56,7 +56,7 @@ void NAME_BOX::open(INSTRUMENT_GUI& owner, DiskAction action) {
     action_ = action;
     name_.clear();
     message_.clear();
-    files_ = state_file_names();
+    files_ = list_files_();
 }
 
 void NAME_BOX::close() { owner_ = nullptr; }

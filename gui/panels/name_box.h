@@ -48,6 +48,12 @@ public:
     const std::string& message() const { return message_; }  // the last error, or ""
     std::vector<std::string> shown_files() const;  // the listed files, in list order
 
+    // Where open() gets the list: state_file_names() unless replaced. The fuzzer opens
+    // the box thousands of times a second over a directory that seldom changes, and
+    // reads it again only when it may have.
+    using FileLister = std::vector<std::string> (*)();
+    void set_file_lister(FileLister lister) { list_files_ = lister; }
+
 private:
     void confirm();
     void box_origin(float* left, float* top) const;
@@ -57,6 +63,7 @@ private:
     std::string name_;
     std::string message_;
     std::vector<std::string> files_;  // the directory's state files, read at open
+    FileLister list_files_;
     std::unique_ptr<SPRITE> plate_;   // the box's background picture
 };
 

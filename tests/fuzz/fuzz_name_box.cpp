@@ -4,6 +4,11 @@
 //
 // Input: events of 3 bytes [what, a, b]. The name never gets a '/': with one, a typed
 // name reaches files outside the private directory, and fuzzers run as root here.
+//
+// Speed: the directory lies in memory (/dev/shm) when it can; the box's listing is read
+// again only after an event that may have saved (the box opens many times an input, and
+// each reading is a directory scan, a stat per file and a 32 KB buffer); and after an
+// input, only what a save added or replaced is put right.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,11 +17,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
+#include "console/state_files.h"
 #include "gui/panels/disk_io.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
@@ -30,10 +37,13 @@ namespace {
 
 OSC_GUI* owner = nullptr;
 std::string home;                  // the private directory, the working directory
-std::set<std::string> seed_files;  // what it holds between inputs
+std::map<std::string, struct stat> seed_files;  // what it holds between inputs, as laid out
 std::string fresh_record;          // the panel's record as built
 int fuzzer_dir = -1;               // libFuzzer's working directory, for its own files
 int private_dir = -1;
+std::vector<std::string> listing;  // state_file_names() as last read
+bool listing_stale = true;         // a save may have changed the directory since
+off_t laid_dir_size = -1;          // the private directory's size as laid out
 
 // Inputs run in the private directory; libFuzzer writes its corpus and crash files
 // by paths relative to its own.
@@ -47,25 +57,59 @@ void write_file(const char* name, const std::string& bytes) {
 }
 
 // The directory as an input finds it.
-void lay_out_files() {
-    write_file("good.sta", fresh_record);
-    write_file("cut.sta", fresh_record.substr(0, fresh_record.size() / 2));
-    write_file("other.sta", std::string(40000, '\x7f'));
-    write_file("\x01odd name.sta", "");
-    mkdir("dir.sta", 0700);
+constexpr const char* kSeeds[] = {"good.sta", "cut.sta", "other.sta", "\x01odd name.sta", "dir.sta"};
+
+void lay_out(const std::string& name) {
+    std::remove(name.c_str());  // a file, or the empty directory
+    if (name == "dir.sta") {
+        CHECK(mkdir("dir.sta", 0700) == 0);
+        return;
+    }
+    if (name == "good.sta") write_file("good.sta", fresh_record);
+    if (name == "cut.sta") write_file("cut.sta", fresh_record.substr(0, fresh_record.size() / 2));
+    if (name == "other.sta") write_file("other.sta", std::string(40000, '\x7f'));
+    if (name == "\x01odd name.sta") write_file("\x01odd name.sta", "");
 }
 
-// Takes away what saves added, puts back what they overwrote, and the panel's values.
+bool same(const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_mode == b.st_mode && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Takes away what saves added, puts back what they replaced or rewrote, and the panel's
+// values. Nothing but a save adds a name, and a tmpfs directory's size counts its names,
+// so an unchanged size spares the scan.
 void restore() {
-    if (DIR* dir = opendir(".")) {
-        while (const dirent* e = readdir(dir)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != ".." && seed_files.count(n) == 0) std::remove(n.c_str());
+    struct stat dir_now {};
+    CHECK(stat(".", &dir_now) == 0);
+    if (dir_now.st_size != laid_dir_size) {
+        if (DIR* dir = opendir(".")) {
+            while (const dirent* e = readdir(dir)) {
+                const std::string n = e->d_name;
+                if (n != "." && n != ".." && seed_files.count(n) == 0) std::remove(n.c_str());
+            }
+            closedir(dir);
         }
-        closedir(dir);
+        listing_stale = true;
     }
-    lay_out_files();
+    for (auto& [name, laid] : seed_files) {
+        struct stat now {};
+        if (lstat(name.c_str(), &now) == 0 && same(now, laid)) continue;
+        lay_out(name);
+        CHECK(lstat(name.c_str(), &laid) == 0);
+        listing_stale = true;
+    }
     CHECK(load_state_file(*owner, "good.sta").empty());
+}
+
+// The box's lister: the real reading of the directory, done again only when it may give
+// another list.
+std::vector<std::string> cached_listing() {
+    if (listing_stale) {
+        listing = state_file_names();
+        listing_stale = false;
+    }
+    return listing;
 }
 
 void remove_home() {
@@ -93,8 +137,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzer_dir = open(".", O_RDONLY | O_DIRECTORY);
     CHECK(fuzzer_dir >= 0 && chdir(SYNTH_SOURCE_DIR) == 0);  // the panel reads RC/OSC.RC
     owner = new OSC_GUI("OSC", 0, 0, 4);
-    char pattern[] = "/tmp/fuzz_name_box_XXXXXX";
-    CHECK(mkdtemp(pattern) != nullptr && chdir(pattern) == 0);
+    // In memory when it can: the inputs write files by the thousand.
+    const bool shm = access("/dev/shm", W_OK | X_OK) == 0;
+    std::string pattern = std::string(shm ? "/dev/shm" : "/tmp") + "/fuzz_name_box_XXXXXX";
+    CHECK(mkdtemp(pattern.data()) != nullptr && chdir(pattern.c_str()) == 0);
     home = pattern;
     private_dir = open(".", O_RDONLY | O_DIRECTORY);
     std::atexit(remove_home);
@@ -103,11 +149,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     CHECK(f != nullptr);
     for (int c = std::getc(f); c != EOF; c = std::getc(f)) fresh_record += static_cast<char>(c);
     std::fclose(f);
-    lay_out_files();
-    if (DIR* dir = opendir(".")) {
-        while (const dirent* e = readdir(dir)) seed_files.insert(e->d_name);
-        closedir(dir);
+    for (const char* name : kSeeds) {
+        lay_out(name);
+        CHECK(lstat(name, &seed_files[name]) == 0);
     }
+    struct stat dir {};
+    CHECK(stat(".", &dir) == 0);
+    laid_dir_size = shm ? dir.st_size : -1;  // elsewhere, a size may not count names: always scan
+    name_box().set_file_lister(cached_listing);
     enter(fuzzer_dir);
     return 0;
 }
@@ -115,35 +164,42 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NAME_BOX& box = name_box();
     enter(private_dir);
-    bool wrote = false;
+    bool confirmed = false;  // a load or a save may have run: Enter, or a click in the box
+    bool saving = false;     // the box was last opened by SAVE
     for (size_t at = 0; at + 3 <= size; at += 3) {
         const uint8_t what = data[at], a = data[at + 1], b = data[at + 2];
+        const auto key = [&](int symbol, unsigned typed) {
+            const bool confirms = box.is_open() && (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER);
+            confirmed |= confirms;
+            listing_stale |= confirms && saving;  // only a save changes the directory
+            box.handle_key(symbol, typed);
+        };
         switch (what % 6) {
-        case 0: box.open(*owner, what & 0x80 ? DiskAction::Save : DiskAction::Load); break;
-        case 1: box.close(); break;
-        case 2: {  // a special key, maybe typing something too
-            const int key = kKeys[a % (sizeof kKeys / sizeof kKeys[0])];
-            const unsigned typed = b == '/' ? 0 : b;
-            wrote |= key == SDLK_RETURN || key == SDLK_KP_ENTER;
-            box.handle_key(key, typed);
+        case 0:
+            saving = what & 0x80;
+            box.open(*owner, saving ? DiskAction::Save : DiskAction::Load);
             break;
-        }
+        case 1: box.close(); break;
+        case 2:  // a special key, maybe typing something too
+            key(kKeys[a % (sizeof kKeys / sizeof kKeys[0])], b == '/' ? 0 : b);
+            break;
         case 3:  // a character key: the symbol, and what it types (SDL's unicode, 16 bits)
         case 4: {
             const unsigned typed = what & 0x80 ? (static_cast<unsigned>(b) << 8 | a) : b;
             if (a == '/' || typed == '/') break;
-            box.handle_key(a, typed);
+            key(a, typed);  // the symbol may be Enter's (13)
             break;
         }
-        case 5:  // a click about the box: it covers x 6..322, y 4..121 from the panel
-            wrote |= box.handle_click(a + (what & 0x80 ? 100 : 0), b) && box.is_open();
+        case 5:  // a click about the box: it covers x 6..322, y 4..121 from the panel; it
+                 // loads at once under LOAD, and never saves
+            confirmed |= box.handle_click(a + (what & 0x80 ? 100 : 0), b);
             box.draw();
             break;
         }
         check_box();
     }
     box.close();
-    if (wrote) restore();
+    if (confirmed) restore();
     enter(fuzzer_dir);
     return 0;
 }
