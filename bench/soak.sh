@@ -8,10 +8,20 @@
 #              keys, LOAD / SAVE through the name box, resizes, F1 (twice) and F2
 #   JACK       when jackd is installed (SOAK_JACK=0 skips it): a second synthterm on a
 #              private JACK server, fed MIDI clock, Control Change and Program Change
-# Each program passes when: no sanitizer report, no crash or hang, resident memory grows
-# by less than 1 MB from the end of the first minute to the end, sound is still there at
-# the end (RMS of a recording above SOAK_FLOOR with a known state loaded), and quitting
-# ("x" / Escape) ends it with status 0. One line per program; exit status 1 on any failure.
+# Each program passes when: no sanitizer report, no crash or hang, its live heap grows by
+# less than 1 MB from the end of the first minute to the end, sound is still there at the
+# end (RMS of a recording above SOAK_FLOOR with a known state loaded), and quitting ("x" /
+# Escape) ends it with status 0. One line per program; exit status 1 on any failure.
+#
+# Memory is judged on the live heap, the bytes of blocks the program has not freed, which
+# bench/soak_heap.c (preloaded) reads from the sanitizer's allocator once a second: a
+# container, history or queue that keeps something per action grows there. Resident
+# memory is printed beside it (a leak outside the heap, such as mappings or threads,
+# would show there) but not judged: under AddressSanitizer it also rises on the
+# sanitizer's own account, with the shadow and the records of every new allocation
+# stack. On seed 139334875, with the per-thread quarantine still on, synthterm's resident
+# memory rose 18384 -> 20020 KB in 5 minutes while its live heap stayed at 166-168 KB;
+# the same input on a build without sanitizers stayed at 8220-8256 KB.
 #
 #   SOAK_SECONDS=1800  SOAK_SEED=N (printed; the same seed replays the same input)
 #   SOAK_BUILD=build/soak  SOAK_FLOOR=0.001  SOAK_CMAKE_ARGS="..." (e.g. a compiler launcher)
@@ -33,6 +43,7 @@ cmake -S . -B "$build" -G Ninja -DSYNTH_SANITIZE=address -DCMAKE_BUILD_TYPE=Debu
 targets=(synthterm synthdesk synth_rundata)
 [ "$use_jack" = 0 ] || targets+=(jack_peer)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
+"${CC:-cc}" -shared -fPIC -O2 -o "$build/soak_heap.so" bench/soak_heap.c -lpthread
 
 work=$(mktemp -d /tmp/soak.XXXXXX)
 run=$build/run
@@ -70,15 +81,21 @@ driver_of() {  # SINK
 term_driver_nr=$(driver_of soak_term)
 desk_driver_nr=$(driver_of soak_desk)
 
-# Sanitizer reports go to files: any file there is a failure. No quarantine: freed blocks
-# held back by ASan would read as the program's own growth. The window program's GL and
-# X libraries keep memory to the end, so leaks are checked in synthterm only.
+# Sanitizer reports go to files: any file there is a failure. No quarantine, neither the
+# global one nor the one each thread keeps (1 MB by default, filled by the dialogue's
+# 32 KB directory buffers): freed blocks held back by ASan would read as growth. The
+# window program's GL and X libraries keep memory to the end, so leaks are checked in
+# synthterm only. The heap reader is preloaded after the sanitizer's runtime when that is
+# a library of its own (gcc), which must come first.
+preload=$(ldd "$run/synthterm" | awk '/libasan/ {printf "%s:", $3}')$build/soak_heap.so
 san_env() {  # NAME LEAKS
-    echo "ASAN_OPTIONS=log_path=$work/san/$1:quarantine_size_mb=0:detect_leaks=$2" \
-        "UBSAN_OPTIONS=log_path=$work/san/$1:print_stacktrace=1:halt_on_error=1"
+    echo "ASAN_OPTIONS=log_path=$work/san/$1:quarantine_size_mb=0:thread_local_quarantine_size_kb=0:detect_leaks=$2" \
+        "UBSAN_OPTIONS=log_path=$work/san/$1:print_stacktrace=1:halt_on_error=1" \
+        "LD_PRELOAD=$preload SOAK_HEAP_FILE=$work/heap_$1"
 }
 
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
+heap_kb() { awk '{print int($1 / 1024)}' "$work/heap_$1" 2>/dev/null || echo 0; }  # NAME
 
 # RMS of SECONDS of a sink's monitor.
 sink_rms() {  # SINK SECONDS
@@ -201,6 +218,7 @@ term_finish() {
     sleep 1
     term_rms=$(sink_rms soak_term 3)
     term_rss_end=$(rss_kb "$term_pid")
+    term_heap_end=$(heap_kb synthterm)
     tt send-keys -t s x
     local end=$((SECONDS + 15))
     until [ -s "$work/term.exit" ] || [ "$SECONDS" -ge "$end" ]; do sleep 0.1; done
@@ -301,6 +319,7 @@ desk_finish() {
     sleep 1
     desk_rms=$(sink_rms soak_desk 3)
     desk_rss_end=$(rss_kb "$desk_pid")
+    desk_heap_end=$(heap_kb synthdesk)
     desk_shot "$work/desk_end.png" 2>/dev/null || true
     local i
     for _ in 1 2 3; do  # the box may be open: its Escape closes it first
@@ -349,6 +368,7 @@ import array, math, sys
 a = array.array("f", open(sys.argv[1], "rb").read())
 print("%.6f" % math.sqrt(sum(x * x for x in a) / max(len(a), 1)))' "$work/jack/master_L.f32" || echo 0)
     jack_rss_end=$(rss_kb "$jack_pid")
+    jack_heap_end=$(heap_kb synthterm_jack)
     jj send-keys -t s x
     local end=$((SECONDS + 15))
     until [ -s "$work/jack.exit" ] || [ "$SECONDS" -ge "$end" ]; do sleep 0.1; done
@@ -368,15 +388,16 @@ desk_driver $((seed + 1)) "$stop" >"$work/desk_driver.log" 2>&1 &
 drivers+=($!)
 if [ "$use_jack" = 1 ]; then jack_driver $((seed + 2)) "$stop" & drivers+=($!); fi
 
-# Resident memory at the end of the first minute (or earlier in a shorter run), and every
+# Memory at the end of the first minute (or earlier in a shorter run), and every
 # ten seconds a look at whether each program still runs.
-term_rss_1=""; desk_rss_1=""; jack_rss_1=""
+term_rss_1=""; desk_rss_1=""; jack_rss_1=""; term_heap_1=""; desk_heap_1=""; jack_heap_1=""
 alive() { kill -0 "$1" 2>/dev/null; }
 while [ "$SECONDS" -lt "$stop" ]; do
     sleep 5
     if [ -z "$term_rss_1" ] && [ $((SECONDS - start)) -ge $((secs < 120 ? secs / 3 : 60)) ]; then
         term_rss_1=$(rss_kb "$term_pid"); desk_rss_1=$(rss_kb "$desk_pid")
-        [ "$use_jack" = 0 ] || jack_rss_1=$(rss_kb "$jack_pid")
+        term_heap_1=$(heap_kb synthterm); desk_heap_1=$(heap_kb synthdesk)
+        [ "$use_jack" = 0 ] || { jack_rss_1=$(rss_kb "$jack_pid"); jack_heap_1=$(heap_kb synthterm_jack); }
     fi
     alive "$term_pid" && alive "$desk_pid" || break
     [ "$use_jack" = 0 ] || alive "$jack_pid" || break
@@ -390,17 +411,18 @@ term_finish || true
 desk_finish || true
 [ "$use_jack" = 0 ] || jack_finish || true
 
-# verdict NAME EXIT RSS1 RSS2 RMS: one line, and failed=1 on any failure.
+# verdict NAME EXIT RSS1 RSS2 HEAP1 HEAP2 RMS: one line, and failed=1 on any failure.
 verdict() {
-    local name=$1 status=$2 rss1=${3:-0} rss2=${4:-0} rms=${5:-0} why=() reports
+    local name=$1 status=$2 rss1=${3:-0} rss2=${4:-0} heap1=${5:-0} heap2=${6:-0} rms=${7:-0} why=() reports
     reports=$(find "$work/san" -name "$name.*" | wc -l)
     [ "$reports" = 0 ] || why+=("sanitizer reports: $(find "$work/san" -name "$name.*" | tr '\n' ' ')")
     [ "$status" = 0 ] || why+=("exit status $status")
-    [ $((rss2 - rss1)) -lt 1024 ] || why+=("memory grew")
+    [ "$heap1" -gt 0 ] && [ "$heap2" -gt 0 ] || why+=("no heap figures from the preloaded reader")
+    [ $((heap2 - heap1)) -lt 1024 ] || why+=("the heap grew")
     awk -v r="$rms" -v f="$floor" 'BEGIN { exit !(r + 0 > f + 0) }' || why+=("no sound at the end")
-    printf '%-15s %s  %d s  seed %s  sanitizer reports %d  rss %s -> %s KB (%+d KB)  rms %s (floor %s)  exit %s\n' \
+    printf '%-15s %s  %d s  seed %s  sanitizer reports %d  heap %s -> %s KB (%+d KB)  rss %s -> %s KB (%+d KB)  rms %s (floor %s)  exit %s\n' \
         "$name" "$([ ${#why[@]} = 0 ] && echo PASS || echo FAIL)" "$ran" "$seed" "$reports" \
-        "$rss1" "$rss2" $((rss2 - rss1)) "$rms" "$floor" "$status"
+        "$heap1" "$heap2" $((heap2 - heap1)) "$rss1" "$rss2" $((rss2 - rss1)) "$rms" "$floor" "$status"
     if [ ${#why[@]} -gt 0 ]; then
         failed=1
         printf '    %s\n' "${why[@]}"
@@ -408,10 +430,10 @@ verdict() {
 }
 echo "synthterm input: $(cat "$work/term_actions" 2>/dev/null)"
 echo "synthdesk input: $(cat "$work/desk_actions" 2>/dev/null)"
-verdict synthterm "${term_exit:-none}" "$term_rss_1" "${term_rss_end:-0}" "${term_rms:-0}"
-verdict synthdesk "${desk_exit:-none}" "$desk_rss_1" "${desk_rss_end:-0}" "${desk_rms:-0}"
+verdict synthterm "${term_exit:-none}" "$term_rss_1" "${term_rss_end:-0}" "$term_heap_1" "${term_heap_end:-0}" "${term_rms:-0}"
+verdict synthdesk "${desk_exit:-none}" "$desk_rss_1" "${desk_rss_end:-0}" "$desk_heap_1" "${desk_heap_end:-0}" "${desk_rms:-0}"
 [ "$use_jack" = 0 ] ||
-    verdict synthterm_jack "${jack_exit:-none}" "$jack_rss_1" "${jack_rss_end:-0}" "${jack_rms:-0}"
+    verdict synthterm_jack "${jack_exit:-none}" "$jack_rss_1" "${jack_rss_end:-0}" "$jack_heap_1" "${jack_heap_end:-0}" "${jack_rms:-0}"
 if [ "$ran" -lt "$secs" ]; then echo "a program ended before the time was up"; failed=1; fi
 if [ "$driver_status" != 0 ]; then
     echo "a driver stopped early:"; cat "$work/term_driver.log"; failed=1
