@@ -13,13 +13,15 @@
 // state loaded mid-step, a filter switched on mid-step, a step longer than the sweep)
 // falls back to computing frame by frame.
 //
-// Audio thread only. The memory is taken and touched when the memo is built, so playing
-// never allocates and the process does not grow as new notes come.
+// Audio thread only. The memory is taken when the memo is built, so playing never
+// allocates; it is left untouched until a sweep is filled, so a voice that never plays
+// (or a short render) does not pay for clearing it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace synth {
@@ -33,13 +35,13 @@ public:
         uint64_t key = 0;
         int length = 0;     // values held: x[0..length), y[0..length)
         uint32_t used = 0;  // when it was last asked for, to let the oldest go
-        std::vector<float> x, y;
+        std::unique_ptr<float[]> x, y;
     };
 
     explicit StepMemo(int sweeps) : sweeps_(static_cast<size_t>(sweeps)) {
         for (Sweep& s : sweeps_) {
-            s.x.assign(kFrames, 0.0f);
-            s.y.assign(kFrames, 0.0f);
+            s.x.reset(new float[kFrames]);
+            s.y.reset(new float[kFrames]);
         }
     }
 
@@ -91,8 +93,8 @@ private:
     void fill(Sweep& s, uint64_t key, float start, int length, Next next, Value value) {
         float x = start;
         for (int m = 0; m < length; ++m) {
-            s.x[static_cast<size_t>(m)] = x;
-            s.y[static_cast<size_t>(m)] = value(x);
+            s.x[m] = x;
+            s.y[m] = value(x);
             x = next(x);
         }
         s.key = key;
