@@ -6,7 +6,6 @@
 # scrollback stays empty, single keys act after Ctrl-Z and fg, and the terminal is back
 # in line mode after Ctrl-\ and after a broken pipe.
 set -uo pipefail
-run=$SYNTH_BUILD/run/synthterm
 work=$(mktemp -d)
 sock=terminal-e2e-$$
 cleanup() {
@@ -20,6 +19,10 @@ source "$(dirname "$0")/../lib/tmux_session.sh"
 
 nobody=65534
 chmod 755 "$work"
+# nobody runs its own copy: the build tree may sit in a directory only its owner enters.
+run=$work/synthterm
+cp "$SYNTH_BUILD/run/synthterm" "$run"
+chmod 755 "$run"
 home=$work/home
 mkdir -p "$home/locked"
 echo old >"$home/protected.sta"
