@@ -14,8 +14,10 @@
 # Escape) ends it with status 0. One line per program; exit status 1 on any failure.
 #
 # Memory is judged on the live heap, the bytes of blocks the program has not freed, which
-# bench/soak_heap.c (preloaded) reads from the sanitizer's allocator once a second: a
-# container, history or queue that keeps something per action grows there. Resident
+# bench/soak_heap.c (preloaded) reads from the sanitizer's allocator every 10 ms, keeping
+# the low point of each second: a container, history or queue that keeps something per
+# action grows there, while the GL driver's blocks for the frame being drawn (up to 36 MB
+# in synthdesk, there and gone within the frame) do not make a reading a lottery. Resident
 # memory is printed beside it (a leak outside the heap, such as mappings or threads,
 # would show there) but not judged: under AddressSanitizer it also rises on the
 # sanitizer's own account, with the shadow and the records of every new allocation
@@ -255,7 +257,9 @@ window_drawn() {  # the first frames take a while under the sanitizers
 
 desk_begin() {
     DESK_ARGS="--output pulse --driver $desk_driver_nr"
-    DESK_ENV="$(san_env synthdesk 0)"
+    # llvmpipe rasterizes in the window's own thread: with its threads a frame still being
+    # drawn holds its binned blocks past the next one, and no second is free of them.
+    DESK_ENV="LP_NUM_THREADS=0 $(san_env synthdesk 0)"
     DESK_RUN=$work/desk
     cp -r "$run"/. "$work/desk/"
     desk_start
