@@ -70,7 +70,13 @@ desk_start() {
     fi
     wait_until 20 log_has "Init Video" || { desk_failed "no video start"; return 1; }
     wait_until 20 desk_window_found || { desk_failed "no window"; return 1; }
+    # The window shows before the five panels are built. Input sent meanwhile waits in
+    # the queue for as long as the loading takes, which on a busy machine can outlast a
+    # test's own wait for the answer.
+    wait_until 60 desk_panels_built || { desk_failed "panels not built"; return 1; }
 }
+
+desk_panels_built() { [ "$(log_count 'Instrument named')" -ge 5 ]; }
 
 desk_failed() {
     echo "$1" >&2
