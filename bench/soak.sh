@@ -213,6 +213,15 @@ term_driver() {
     echo "$actions actions, $dialogues of them dialogues" >"$work/term_actions"
 }
 
+# Types x into a console program through its tmux wrapper (tt, jj) and prints the exit
+# status its pane writes to EXIT-FILE, waiting at most 15 s for it.
+quit_with_x() {  # WRAPPER EXIT-FILE
+    "$1" send-keys -t s x
+    local end=$((SECONDS + 15))
+    until [ -s "$2" ] || [ "$SECONDS" -ge "$end" ]; do sleep 0.1; done
+    cat "$2" 2>/dev/null || echo "none (still running after x)"
+}
+
 # The known state back on TB808-3, then x.
 term_finish() {
     term_select TB808-3
@@ -221,10 +230,7 @@ term_finish() {
     term_rms=$(sink_rms soak_term 3)
     term_rss_end=$(rss_kb "$term_pid")
     term_heap_end=$(heap_kb synthterm)
-    tt send-keys -t s x
-    local end=$((SECONDS + 15))
-    until [ -s "$work/term.exit" ] || [ "$SECONDS" -ge "$end" ]; do sleep 0.1; done
-    term_exit=$(cat "$work/term.exit" 2>/dev/null || echo "none (still running after x)")
+    term_exit=$(quit_with_x tt "$work/term.exit")
 }
 
 # --- synthdesk -------------------------------------------------------------------
@@ -373,10 +379,7 @@ a = array.array("f", open(sys.argv[1], "rb").read())
 print("%.6f" % math.sqrt(sum(x * x for x in a) / max(len(a), 1)))' "$work/jack/master_L.f32" || echo 0)
     jack_rss_end=$(rss_kb "$jack_pid")
     jack_heap_end=$(heap_kb synthterm_jack)
-    jj send-keys -t s x
-    local end=$((SECONDS + 15))
-    until [ -s "$work/jack.exit" ] || [ "$SECONDS" -ge "$end" ]; do sleep 0.1; done
-    jack_exit=$(cat "$work/jack.exit" 2>/dev/null || echo "none (still running after x)")
+    jack_exit=$(quit_with_x jj "$work/jack.exit")
 }
 
 # --- the run ------------------------------------------------------------------------
