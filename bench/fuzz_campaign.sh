@@ -6,7 +6,7 @@
 #
 #   CAMPAIGN_RUNS=10000000   executions per target
 #   CAMPAIGN_SECONDS=300     time per target instead (wins over CAMPAIGN_RUNS)
-#   CAMPAIGN_TARGETS="fuzz_state fuzz_midi"   a subset (default: every target built)
+#   CAMPAIGN_TARGETS="fuzz_state fuzz_midi"   a subset, started in that order (default: all)
 #   CAMPAIGN_PARALLEL=2      targets run at once (default 1)
 #   CAMPAIGN_SAVE=1          add each minimised corpus to tests/fuzz/corpus/<target>/
 #
@@ -37,15 +37,19 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DSYNTH_FUZZ=ON -DS
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/fuzz -j "$(nproc)" >/dev/null
 
-targets=()
+built=()
 for bin in build/fuzz/*/fuzz_* build/fuzz/*/*/fuzz_*; do
-    [ -x "$bin" ] && [ -f "$bin" ] || continue
-    name=$(basename "$bin")
-    if [ -n "${CAMPAIGN_TARGETS:-}" ] && ! [[ " $CAMPAIGN_TARGETS " == *" $name "* ]]; then
-        continue
-    fi
-    targets+=("$bin")
+    [ -x "$bin" ] && [ -f "$bin" ] && built+=("$bin")
 done
+# Targets start in the order CAMPAIGN_TARGETS names them, so that with CAMPAIGN_PARALLEL
+# the slowest can go first and the short ones fill in behind.
+targets=()
+for want in ${CAMPAIGN_TARGETS:-}; do
+    for bin in "${built[@]}"; do
+        [ "$(basename "$bin")" = "$want" ] && targets+=("$bin")
+    done
+done
+[ -n "${CAMPAIGN_TARGETS:-}" ] || targets=("${built[@]}")
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
 
 # One target: fuzz, merge into a fresh minimal corpus, time every input of it.
