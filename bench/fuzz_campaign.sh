@@ -52,6 +52,16 @@ done
 [ -n "${CAMPAIGN_TARGETS:-}" ] || targets=("${built[@]}")
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
 
+# The longest input a target is given, where the default (4096 bytes) only costs time.
+# A name box event may load or save a whole record, so its inputs cost in proportion to
+# their length; 120 events still type past the longest name the box takes (79
+# characters) and open, confirm and click around it.
+max_len_of() {
+    case $1 in
+    fuzz_name_box) echo 360 ;;
+    esac
+}
+
 # One target: fuzz, merge into a fresh minimal corpus, time every input of it.
 campaign() {
     local bin=$root/$1 name dir seeds limit
@@ -61,6 +71,7 @@ campaign() {
     seeds=$root/tests/fuzz/corpus/$name
     [ -d "$seeds" ] || seeds=""
     if [ -n "$secs" ]; then limit=(-max_total_time="$secs"); else limit=(-runs="$runs"); fi
+    [ -z "$(max_len_of "$name")" ] || limit+=(-max_len="$(max_len_of "$name")")
     # The targets write into their working directory's relative paths: run from $dir.
     (cd "$dir" && "$bin" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$dir/artefacts/" corpus $seeds >fuzz.log 2>&1) || true
