@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "float_bits.h"
 #include "instrument.h"
 #include "step_clock.h"
 
@@ -47,12 +48,10 @@ inline int sweep_length(const StepClock& c) {
 template <typename Wave>
 float play_wave(synth::StepMemo& memo, const StepClock& c, float phase, float advance, int n,
                 Wave wave, float* out) {
-    uint32_t key = 0;
-    std::memcpy(&key, &advance, sizeof key);
     const auto* s = memo.sweep(
-        key, 0.0f, sweep_length(c), [advance](float p) { return next_phase(p, advance); }, wave);
+        synth::real_bits(advance), 0.0f, sweep_length(c), [advance](float p) { return next_phase(p, advance); }, wave);
     const int j = c.step_sample;
-    if (s != nullptr && j >= 0 && j + n < s->length && synth::StepMemo::same(phase, s->x[j])) {
+    if (s != nullptr && j >= 0 && j + n < s->length && synth::same_bits(phase, s->x[j])) {
         std::memcpy(out, &s->y[static_cast<size_t>(j) + 1], sizeof(float) * static_cast<size_t>(n));
         return s->x[static_cast<size_t>(j + n)];
     }
@@ -246,14 +245,13 @@ struct Chain {
   private:
     bool recall_filter(int n, const StepClock& c) {
         const float start = static_cast<float>(hi_cut);
-        uint32_t bits = 0;
-        std::memcpy(&bits, &start, sizeof bits);
-        const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(Frequency)) << 32 | bits;
+        const uint64_t key =
+            static_cast<uint64_t>(static_cast<uint32_t>(Frequency)) << 32 | synth::real_bits(start);
         const auto* s = memo.sweep(
             key, start, sweep_length(c), [](float cut) { return cut - 0.12f; }, filter_coefficient);
         const int j = c.step_sample;
-        if (s == nullptr || j < 0 || j + n >= s->length || !synth::StepMemo::same(now.cut, s->x[j]) ||
-            !synth::StepMemo::same(now.coef, s->y[j]))
+        if (s == nullptr || j < 0 || j + n >= s->length || !synth::same_bits(now.cut, s->x[j]) ||
+            !synth::same_bits(now.coef, s->y[j]))
             return false;
         std::memcpy(coefs_, &s->y[static_cast<size_t>(j)], sizeof(float) * static_cast<size_t>(n + 1));
         now.cut = s->x[static_cast<size_t>(j + n)];

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "effect_chain.h"
 
@@ -36,8 +35,6 @@ namespace {
 float oscillator(float phase, float factor, float offset) {
     return static_cast<float>(static_cast<int16_t>(safe_sin(phase / factor / offset) * 32676.0f));
 }
-
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 // The oscillators as read at the start of a block. One with the same divisors as the
@@ -49,7 +46,8 @@ struct OSC::Oscillators {
           offset{o.OSC1_OFFSET, o.OSC2_OFFSET, o.OSC3_OFFSET},
           count(static_cast<float>(on[0] + on[1] + on[2])) {
         for (int k = 1; k < 3; ++k)
-            repeat[k] = same_bits(factor[k], factor[k - 1]) && same_bits(offset[k], offset[k - 1]);
+            repeat[k] = synth::same_bits(factor[k], factor[k - 1]) &&
+                        synth::same_bits(offset[k], offset[k - 1]);
     }
 
     // What the mean depends on, as raw bits, for the memo of each note's waveform.
@@ -57,8 +55,8 @@ struct OSC::Oscillators {
         std::array<uint32_t, 9> s{};
         for (int k = 0; k < 3; ++k) {
             s[static_cast<size_t>(k)] = on[k];
-            std::memcpy(&s[static_cast<size_t>(3 + k)], &factor[k], sizeof(float));
-            std::memcpy(&s[static_cast<size_t>(6 + k)], &offset[k], sizeof(float));
+            s[static_cast<size_t>(3 + k)] = synth::real_bits(factor[k]);
+            s[static_cast<size_t>(6 + k)] = synth::real_bits(offset[k]);
         }
         return s;
     }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "fields.h"
+#include "float_bits.h"
 #include "instrument.h"
 
 namespace SYNTH_NS {
@@ -78,18 +79,6 @@ uint32_t get_word(const uint8_t* p) {
     return v;
 }
 
-uint32_t real_bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    return u;
-}
-
-float bits_real(uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
 // A record says "none queued" with a Next_Pattern of 0 and has no word for a queued
 // pattern 0 (kQueuedFirstPattern in memory, a request that lasts one step at most): it is
 // saved as none, so every reader of the record sees a pattern number or 0.
@@ -108,7 +97,7 @@ void encode_field(INSTRUMENT& instrument, const FieldDesc& field, uint8_t* out) 
         }
         case FieldType::Real: {
             const sreal* v = static_cast<const sreal*>(field.locate(instrument));
-            for (int i = 0; i < field.count(); ++i) put_word(out + 4 * i, real_bits(v[i].get()));
+            for (int i = 0; i < field.count(); ++i) put_word(out + 4 * i, synth::real_bits(v[i].get()));
             break;
         }
         case FieldType::Text:
@@ -156,7 +145,7 @@ void apply_field(INSTRUMENT& instrument, const FieldDesc& field, const uint8_t* 
         const double low = l ? l->low : -kRealLimit;
         const double high = l ? l->high : kRealLimit;
         for (; v != end; ++v, in += 4) {
-            const float f = bits_real(get_word(in));
+            const float f = synth::bits_real(get_word(in));
             if (std::isnan(f)) continue;
             *v = static_cast<float>(clamped(static_cast<double>(f), low, high));
         }

@@ -83,9 +83,6 @@ public:
         return room;
     }
 
-    // Bit-for-bit equality: 0 and -0, or two NaNs, are different starting points here.
-    static bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 private:
     static constexpr size_t kSettings = 16;
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
 
 #include "effect_chain.h"
@@ -54,8 +53,8 @@ struct TB303::Waveform {
     // What the waveform depends on, as raw bits, for the memo of each note's waveform.
     std::array<uint32_t, 3> settings() const {
         std::array<uint32_t, 3> s{};
-        std::memcpy(&s[0], &divisor, sizeof(float));
-        std::memcpy(&s[1], &offset, sizeof(float));
+        s[0] = synth::real_bits(divisor);
+        s[1] = synth::real_bits(offset);
 #if SYNTH_DESK
         s[2] = static_cast<uint32_t>(type);
 #endif
