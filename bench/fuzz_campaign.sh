@@ -9,6 +9,7 @@
 #   CAMPAIGN_TARGETS="fuzz_state fuzz_midi"   a subset, started in that order (default: all)
 #   CAMPAIGN_PARALLEL=2      targets run at once (default 1)
 #   CAMPAIGN_SAVE=1          add each minimised corpus to tests/fuzz/corpus/<target>/
+#   CAMPAIGN_REPORT=1        only print the table (and save) from the last campaign's files
 #
 # Work files go to build/fuzz/campaign/<target>/ (corpus, crash artefacts, log). The
 # exit status is 1 when any target crashed; the artefacts are listed.
@@ -83,8 +84,8 @@ campaign() {
         >times.log 2>&1) || true
 }
 
-rows=()
 for bin in "${targets[@]}"; do
+    [ "${CAMPAIGN_REPORT:-0}" = 1 ] && break
     while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
     campaign "$bin" &
     pids+=($!)
@@ -92,7 +93,9 @@ done
 wait || true
 pids=()
 
-stat() { grep -m1 "^stat::$1:" "$2" | awk '{print $2}'; }
+# A log without the figure (a run cut short, a missing file) gives "?", not an exit.
+stat() { { grep -m1 "^stat::$1:" "$2" 2>/dev/null || true; } | awk '{print $2}'; }
+last_ft() { { grep -o 'ft: [0-9]*' "$1" 2>/dev/null || true; } | tail -n1 | awk '{print $2}'; }
 status=0
 printf '%-14s %12s %8s %9s %7s %8s  %s\n' target executions exec/s features corpus crashes "slowest input"
 for bin in "${targets[@]}"; do
@@ -102,12 +105,12 @@ for bin in "${targets[@]}"; do
     execs=$(stat number_of_executed_units "$log"); execs=${execs:-?}
     rate=$(stat average_exec_per_sec "$log"); rate=${rate:-?}
     # Features as the merge counted them over the minimised corpus.
-    ft=$(grep -o 'ft: [0-9]*' "$dir/merge.log" | tail -n1 | awk '{print $2}')
-    [ -n "$ft" ] || ft=$(grep -o 'ft: [0-9]*' "$log" | tail -n1 | awk '{print $2}')
-    files=$(find "$dir/corpus" -type f | wc -l)
-    crashes=$(find "$dir/artefacts" -type f | wc -l)
+    ft=$(last_ft "$dir/merge.log")
+    [ -n "$ft" ] || ft=$(last_ft "$log")
+    files=$({ find "$dir/corpus" -type f 2>/dev/null || true; } | wc -l)
+    crashes=$({ find "$dir/artefacts" -type f 2>/dev/null || true; } | wc -l)
     slowest=$(awk '/^Executed .* in [0-9]+ ms/ {if ($4 + 0 >= max) {max = $4; f = $2}}
-                   END {if (f != "") printf "%d ms %s", max, f}' "$dir/times.log")
+                   END {if (f != "") printf "%d ms %s", max, f}' "$dir/times.log" 2>/dev/null || true)
     printf '%-14s %12s %8s %9s %7s %8s  %s\n' "$name" "$execs" "$rate" "${ft:-?}" "$files" \
         "$crashes" "${slowest:-?}"
     if [ "$crashes" -gt 0 ]; then
