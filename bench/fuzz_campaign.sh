@@ -65,14 +65,15 @@ max_len_of() {
 
 # One target: fuzz, merge into a fresh minimal corpus, time every input of it.
 campaign() {
-    local bin=$root/$1 name dir seeds limit
+    local bin=$root/$1 name dir seeds limit max_len
     name=$(basename "$bin")
     dir=$root/$out/$name
     mkdir -p "$dir/corpus" "$dir/artefacts"
     seeds=$root/tests/fuzz/corpus/$name
     [ -d "$seeds" ] || seeds=""
     if [ -n "$secs" ]; then limit=(-max_total_time="$secs"); else limit=(-runs="$runs"); fi
-    [ -z "$(max_len_of "$name")" ] || limit+=(-max_len="$(max_len_of "$name")")
+    max_len=$(max_len_of "$name")
+    [ -z "$max_len" ] || limit+=(-max_len="$max_len")
     # The targets write into their working directory's relative paths: run from $dir.
     (cd "$dir" && "$bin" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$dir/artefacts/" corpus $seeds >fuzz.log 2>&1) || true
