@@ -49,7 +49,8 @@ template <typename Wave>
 float play_wave(synth::StepMemo& memo, const StepClock& c, float phase, float advance, int n,
                 Wave wave, float* out) {
     const auto* s = memo.sweep(
-        synth::real_bits(advance), 0.0f, sweep_length(c), [advance](float p) { return next_phase(p, advance); }, wave);
+        synth::real_bits(advance), 0.0f, sweep_length(c),
+        [advance](float p) { return next_phase(p, advance); }, wave);
     const int j = c.step_sample;
     if (s != nullptr && j >= 0 && j + n < s->length && synth::same_bits(phase, s->x[j])) {
         std::memcpy(out, &s->y[static_cast<size_t>(j) + 1], sizeof(float) * static_cast<size_t>(n));

@@ -97,7 +97,8 @@ void encode_field(INSTRUMENT& instrument, const FieldDesc& field, uint8_t* out) 
         }
         case FieldType::Real: {
             const sreal* v = static_cast<const sreal*>(field.locate(instrument));
-            for (int i = 0; i < field.count(); ++i) put_word(out + 4 * i, synth::real_bits(v[i].get()));
+            for (int i = 0; i < field.count(); ++i)
+                put_word(out + 4 * i, synth::real_bits(v[i].get()));
             break;
         }
         case FieldType::Text:
