@@ -10,6 +10,7 @@
 #include "gui/panels/panel_event.h"
 #include "gui/panels/readout.h"
 #include "gui/toolkit/sprite.h"
+#include "gui/toolkit/widget_index.h"
 
 // 1 when text contains part anywhere.
 inline bool contains(const char* text, const char* part) { return text_position(text, part) >= 0; }
@@ -76,10 +77,10 @@ int apply_knob_event(P& part, const KNOB_BINDING<P>* rows, int count, const PANE
 // Readouts of the knobs held or under the pointer (readout.h).
 template <class P>
 void print_knob_readouts(const P& part, const KNOB_BINDING<P>* rows, int count,
-                         const WidgetList& widgets) {
+                         WIDGET_INDEX& lookup) {
     for (int i = 0; i < count; ++i) {
         const KNOB_BINDING<P>& k = rows[i];
-        SPRITE* w = find_matching(k.item, "", widgets);
+        SPRITE* w = lookup.matching(k.item);
         if (w == nullptr || (w->pressed != 1 && w->hover == 0)) continue;
         const double v = k.value(part);
         char text[64];
@@ -107,21 +108,19 @@ int apply_switch_click(P& part, const SWITCH_BINDING<P>* rows, int count, SPRITE
 }
 
 // Every switch picture from its switch, as a click would have left it.
+// A widget that several rows match shows the last of them.
 template <class P>
-void show_switches(const P& part, const SWITCH_BINDING<P>* rows, int count, const WidgetList& widgets) {
-    for (SPRITE* w : widgets) {
-        if (contains(w->instance_name, "LABEL")) continue;
-        for (int i = 0; i < count; ++i)
-            if (contains(w->instance_name, rows[i].key))
-                w->set_name((part.*rows[i].state) == 1 ? SWITCH_ON : SWITCH_OFF);
-    }
+void show_switches(const P& part, const SWITCH_BINDING<P>* rows, int count, WIDGET_INDEX& lookup) {
+    for (int i = 0; i < count; ++i)
+        for (SPRITE* w : lookup.containing(rows[i].key))
+            w->set_name((part.*rows[i].state) == 1 ? SWITCH_ON : SWITCH_OFF);
 }
 
 // Every knob turned to the angle of its value, as a drag would have left it.
 template <class P>
-void show_knob_angles(const P& part, const KNOB_BINDING<P>* rows, int count, const WidgetList& widgets) {
+void show_knob_angles(const P& part, const KNOB_BINDING<P>* rows, int count, WIDGET_INDEX& lookup) {
     for (int i = 0; i < count; ++i)
-        if (SPRITE* w = find_matching(rows[i].item, "", widgets)) w->angle = rows[i].angle(part);
+        if (SPRITE* w = lookup.matching(rows[i].item)) w->angle = rows[i].angle(part);
 }
 
 template <class T, int N>

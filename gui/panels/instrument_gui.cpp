@@ -157,8 +157,8 @@ void INSTRUMENT_GUI::common_named(const PANEL_EVENT& e) {
 }
 
 void INSTRUMENT_GUI::show_values() {
-    show_switches<INSTRUMENT>(*this, COMMON_SWITCHES, count_of(COMMON_SWITCHES), widgets);
-    show_knob_angles<INSTRUMENT>(*this, COMMON_KNOBS, count_of(COMMON_KNOBS), widgets);
+    show_switches<INSTRUMENT>(*this, COMMON_SWITCHES, count_of(COMMON_SWITCHES), lookup);
+    show_knob_angles<INSTRUMENT>(*this, COMMON_KNOBS, count_of(COMMON_KNOBS), lookup);
     show_step(Step + 1);
     show_pattern(Pattern);
 }
@@ -174,6 +174,6 @@ void INSTRUMENT_GUI::load_script(const char* path) { load_rc(layout_target(), pa
 
 int INSTRUMENT_GUI::dump_layout() { return ::dump_layout(layout_target()); }
 
-void print_common_readouts(const INSTRUMENT& part, const WidgetList& widgets) {
-    print_knob_readouts<INSTRUMENT>(part, COMMON_KNOBS, count_of(COMMON_KNOBS), widgets);
+void print_common_readouts(const INSTRUMENT& part, WIDGET_INDEX& lookup) {
+    print_knob_readouts<INSTRUMENT>(part, COMMON_KNOBS, count_of(COMMON_KNOBS), lookup);
 }

@@ -18,6 +18,7 @@
 #include "gui/toolkit/layout.h"
 #include "gui/toolkit/object.h"
 #include "gui/toolkit/sprite.h"
+#include "gui/toolkit/widget_index.h"
 
 constexpr int WINDOW_ROWS = 625;  // text y counts upward: window row r prints at 625 - r
 
@@ -40,6 +41,7 @@ public:
     void show_pattern(int pattern);  // pattern and bank buttons of that pattern light up
 
     WidgetList widgets;               // the layout's sprites, in script order (owned)
+    WIDGET_INDEX lookup{widgets};     // the panel's controls by name, remembered
     std::deque<PANEL_EVENT*> events;  // queued records, newest at the front (owned)
 
 protected:
@@ -69,4 +71,4 @@ private:
 };
 
 // Prints the readout of every held common knob (refresh, after the labels).
-void print_common_readouts(const desk::INSTRUMENT& part, const WidgetList& widgets);
+void print_common_readouts(const desk::INSTRUMENT& part, WIDGET_INDEX& lookup);

@@ -97,12 +97,12 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
 
 void OSC_GUI::show_values() {
     INSTRUMENT_GUI::show_values();
-    show_switches<OSC>(*this, OSC_SWITCHES, count_of(OSC_SWITCHES), widgets);
-    show_knob_angles<OSC>(*this, OSC_KNOBS, count_of(OSC_KNOBS), widgets);
+    show_switches<OSC>(*this, OSC_SWITCHES, count_of(OSC_SWITCHES), lookup);
+    show_knob_angles<OSC>(*this, OSC_KNOBS, count_of(OSC_KNOBS), lookup);
     char item[NAME_SIZE];
     for (int i = 0; i < OSC_STEPS; ++i) {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
-        if (SPRITE* w = find_matching(item, "", widgets)) w->angle = trunc_to_int(Notes[i]);
+        if (SPRITE* w = lookup.matching(item)) w->angle = trunc_to_int(Notes[i]);
     }
 }
 
@@ -111,7 +111,7 @@ int OSC_GUI::refresh() {
     char item[NAME_SIZE];
     for (int i = 0; i < OSC_STEPS; ++i) {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
-        const SPRITE* w = find_matching(item, "", widgets);
+        const SPRITE* w = lookup.matching(item);
         if (w == nullptr) continue;
         char text[16];
         std::snprintf(text, sizeof text, "%4.0f", double(Notes[i]));
@@ -120,9 +120,9 @@ int OSC_GUI::refresh() {
         else
             canvas_print(FontSize::Small, w->x - 10, WINDOW_ROWS - w->y - 20, "%s", text);
     }
-    print_knob_readouts<OSC>(*this, OSC_KNOBS, count_of(OSC_KNOBS), widgets);
+    print_knob_readouts<OSC>(*this, OSC_KNOBS, count_of(OSC_KNOBS), lookup);
     for (const TYPE_BUTTON& t : TYPE_BUTTONS) {
-        const SPRITE* w = find_matching(t.key, "", widgets);
+        const SPRITE* w = lookup.matching(t.key);
         if (w == nullptr || w->pressed != 1) continue;
         char text[16];
         std::snprintf(text, sizeof text, "%d", (this->*t.type).get());

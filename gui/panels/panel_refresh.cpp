@@ -21,11 +21,11 @@ constexpr const char* PATTERN_DARK = "BUTTON_PATTERN_OFF";
 bool is_label(const SPRITE& w) { return contains(w.instance_name, "LABEL"); }
 
 // Sets the picture of the widget named by format (n, instrument) when it exists.
-void set_picture(const WidgetList& widgets, const char* format, int n, int instrument,
-                 bool lit, const char* on, const char* off) {
+void set_picture(WIDGET_INDEX& lookup, const char* format, int n, int instrument, bool lit,
+                 const char* on, const char* off) {
     char name[NAME_SIZE];
     std::snprintf(name, sizeof name, format, n, instrument);
-    if (SPRITE* w = find_exact(name, widgets)) w->set_name(lit ? on : off);
+    if (SPRITE* w = lookup.exact(name)) w->set_name(lit ? on : off);
 }
 
 }  // namespace
@@ -39,8 +39,8 @@ int INSTRUMENT_GUI::refresh() {
     panel_canvas().colour(255, 255, 255);
     draw_pictures();
     draw_labels();
-    print_common_readouts(*this, widgets);
-    if (SPRITE* w = find_matching("BUTTON_PATTERN_4", "", widgets))
+    print_common_readouts(*this, lookup);
+    if (SPRITE* w = lookup.matching("BUTTON_PATTERN_4"))
         canvas_print(FontSize::Large, w->x + 20, WINDOW_ROWS - w->y - 5, "%3d/%3d", pattern + 1,
                      Pattern_Count.get());
     return 1;
@@ -79,7 +79,7 @@ void INSTRUMENT_GUI::draw_label(const SPRITE& label) {
                      static_cast<float>(FREE_LABEL_ROWS - trunc_to_int(label.y)), "%s", text.c_str());
         return;
     }
-    const SPRITE* target = find_matching(link.c_str(), label.instance_name, widgets);
+    const SPRITE* target = lookup.matching(link.c_str(), label.instance_name);
     if (target == nullptr) {
         std::printf("Your RC failed \nLine [%s] Linked to [%s]\n %s Doesn't seem to exist\n",
                     label.instance_name, link.c_str(), link.c_str());
@@ -103,15 +103,16 @@ void INSTRUMENT_GUI::draw_label(const SPRITE& label) {
 // above 16 lights all.
 void INSTRUMENT_GUI::show_step(int step) {
     for (int n = 1; n <= STEP_LIGHTS; ++n)
-        set_picture(widgets, "BUTTON_ACT_NOTE_%d_INSTRUMENT_%d", n, id, n != step, STEP_ON, STEP_OFF);
+        set_picture(lookup, "BUTTON_ACT_NOTE_%d_INSTRUMENT_%d", n, id, n != step, STEP_ON,
+                    STEP_OFF);
 }
 
 // Pattern 10 lights pattern button 3 (10 mod 8 + 1) and bank button 2 (10 / 8 + 1).
 void INSTRUMENT_GUI::show_pattern(int pattern) {
     for (int n = 1; n <= PATTERN_BUTTONS; ++n)
-        set_picture(widgets, "BUTTON_PATTERN_%d_INSTRUMENT_%d", n, id,
+        set_picture(lookup, "BUTTON_PATTERN_%d_INSTRUMENT_%d", n, id,
                     n == pattern % PATTERN_BUTTONS + 1, PATTERN_LIT, PATTERN_DARK);
     for (int n = 1; n <= BANK_BUTTONS; ++n)
-        set_picture(widgets, "BUTTON_PATTERN_1%d_INSTRUMENT_%d", n, id,
+        set_picture(lookup, "BUTTON_PATTERN_1%d_INSTRUMENT_%d", n, id,
                     n == pattern / PATTERN_BUTTONS + 1, PATTERN_LIT, PATTERN_DARK);
 }

@@ -87,7 +87,7 @@ void TB303_GUI::own_click(SPRITE& widget) {
 }
 
 void TB303_GUI::show_wave() {
-    if (SPRITE* display = find_matching("DISP_", "", widgets)) {
+    if (SPRITE* display = lookup.matching("DISP_")) {
         const int type = OSC_TYPE;
         if (type >= 1 && type <= 3) display->set_name(WAVE_PICTURES[type - 1]);
     }
@@ -95,16 +95,16 @@ void TB303_GUI::show_wave() {
 
 void TB303_GUI::show_values() {
     INSTRUMENT_GUI::show_values();
-    show_knob_angles<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), widgets);
+    show_knob_angles<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), lookup);
     show_note_angles();
     show_wave();
 }
 
 int TB303_GUI::refresh() {
     INSTRUMENT_GUI::refresh();
-    print_knob_readouts<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), widgets);
+    print_knob_readouts<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), lookup);
     char text[16];
-    if (const SPRITE* w = find_matching("BUTTON_TOGGLE_OSC_TYPE", "", widgets))
+    if (const SPRITE* w = lookup.matching("BUTTON_TOGGLE_OSC_TYPE"))
         if (w->pressed == 1) {
             std::snprintf(text, sizeof text, "%d", OSC_TYPE.get());
             show_readout(*w, text, true);
@@ -112,7 +112,7 @@ int TB303_GUI::refresh() {
     char item[NAME_SIZE];
     for (int i = 0; i < TB303_STEPS; ++i) {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
-        const SPRITE* w = find_matching(item, "", widgets);
+        const SPRITE* w = lookup.matching(item);
         if (w == nullptr || (w->pressed != 1 && w->hover == 0)) continue;
         std::snprintf(text, sizeof text, "%4.0f", double(cell(i)));
         show_readout(*w, text, w->pressed == 1);
@@ -126,6 +126,6 @@ void TB303_GUI::show_note_angles() {
     char name[NAME_SIZE];
     for (int n = 0; n < TB303_STEPS; ++n) {
         std::snprintf(name, sizeof name, "SLD_%d_NOTE_INSTRUMENT_%d", n, id.get());
-        if (SPRITE* w = find_exact(name, widgets)) w->angle = trunc_to_int(cell(n));
+        if (SPRITE* w = lookup.exact(name)) w->angle = trunc_to_int(cell(n));
     }
 }

@@ -59,16 +59,16 @@ void TB808_GUI::own_event(const PANEL_EVENT& e) {
 // The step keys show the pattern playing now.
 void TB808_GUI::show_values() {
     INSTRUMENT_GUI::show_values();
-    show_knob_angles<TB808>(*this, DRUM_KNOBS, count_of(DRUM_KNOBS), widgets);
+    show_knob_angles<TB808>(*this, DRUM_KNOBS, count_of(DRUM_KNOBS), lookup);
     char item[NAME_SIZE];
     for (int step = 0; step < SEQ_KEYS; ++step) {
         std::snprintf(item, sizeof item, "BUTTON_TOGGLE_SEQ_%d", step);
-        if (SPRITE* w = find_matching(item, "", widgets)) w->set_name(cell(step) == 1 ? STEP_ON : STEP_OFF);
+        if (SPRITE* w = lookup.matching(item)) w->set_name(cell(step) == 1 ? STEP_ON : STEP_OFF);
     }
 }
 
 int TB808_GUI::refresh() {
     INSTRUMENT_GUI::refresh();
-    print_knob_readouts<TB808>(*this, DRUM_KNOBS, count_of(DRUM_KNOBS), widgets);
+    print_knob_readouts<TB808>(*this, DRUM_KNOBS, count_of(DRUM_KNOBS), lookup);
     return 1;
 }

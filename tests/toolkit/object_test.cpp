@@ -3,9 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/toolkit/object.h"
 #include "gui/toolkit/sprite.h"
+#include "gui/toolkit/widget_index.h"
 
 namespace {
 
@@ -86,6 +88,31 @@ TEST(Lookups, ShortInstanceNamesHaveAnEmptyStem) {
     WidgetList widgets{tiny.get()};
     EXPECT_EQ(find_matching("ABC", "", widgets), nullptr);
     EXPECT_EQ(find_matching("", "", widgets), tiny.get());
+}
+
+// The index answers as the plain lookups do, and a widget appended after a lookup is
+// found by the next one (a remembered "none" or an earlier match must not hide it).
+TEST(Lookups, TheIndexAnswersAsTheListDoesAndFollowsItsGrowth) {
+    auto label = widget("LABEL_1;SW;BUTTON_TOGGLE_POWER;;_INSTRUMENT_1");
+    auto power = widget("BUTTON_TOGGLE_POWER_INSTRUMENT_1");
+    auto knob = widget("SLD_1_BASE_INSTRUMENT_1");
+    WidgetList widgets{label.get(), power.get()};
+    WIDGET_INDEX lookup{widgets};
+
+    EXPECT_EQ(lookup.matching("SLD_1_BASE"), nullptr);
+    EXPECT_EQ(lookup.exact("SLD_1_BASE_INSTRUMENT_1"), nullptr);
+    EXPECT_EQ(lookup.containing("POWER"), std::vector<SPRITE*>{power.get()});
+    EXPECT_EQ(lookup.matching("BUTTON_TOGGLE", "BUTTON_TOGGLE_POWER_INSTRUMENT_1"), nullptr);
+
+    auto second_power = widget("BUTTON_TOGGLE_POWER_X_INSTRUMENT_1");
+    widgets.push_back(knob.get());
+    widgets.push_back(second_power.get());
+    EXPECT_EQ(lookup.matching("SLD_1_BASE"), knob.get());
+    EXPECT_EQ(lookup.exact("SLD_1_BASE_INSTRUMENT_1"), knob.get());
+    EXPECT_EQ(lookup.containing("POWER"), (std::vector<SPRITE*>{power.get(), second_power.get()}));
+    EXPECT_EQ(lookup.matching("BUTTON_TOGGLE", "BUTTON_TOGGLE_POWER_INSTRUMENT_1"),
+              second_power.get());
+    EXPECT_EQ(lookup.matching("BUTTON_TOGGLE"), power.get());  // the first in list order
 }
 
 // The sensitive area is the drawn picture: x +- width, y +- height.
