@@ -54,9 +54,8 @@ done
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
 
 # The longest input a target is given, where the default (4096 bytes) only costs time.
-# A name box event may load or save a whole record, so its inputs cost in proportion to
-# their length; 120 events still type past the longest name the box takes (79
-# characters) and open, confirm and click around it.
+# The name box target reads 120 events (360 bytes) of an input: mutating bytes past
+# them would be wasted.
 max_len_of() {
     case $1 in
     fuzz_name_box) echo 360 ;;

@@ -2,8 +2,9 @@
 // characters, clicks and openings, with loads and saves really done in a private
 // directory that holds a good record, a cut one, a foreign one and a directory.
 //
-// Input: events of 3 bytes [what, a, b]. The name never gets a '/': with one, a typed
-// name reaches files outside the private directory, and fuzzers run as root here.
+// Input: events of 3 bytes [what, a, b], the first kMaxEvents of them. The name never
+// gets a '/': with one, a typed name reaches files outside the private directory, and
+// fuzzers run as root here.
 //
 // Speed: the directory lies in memory (/dev/shm) when it can; the box's listing is read
 // again only after an event that may have saved (the box opens many times an input, and
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +123,12 @@ void remove_home() {
 constexpr int kKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_BACKSPACE, SDLK_F1,
                          SDLK_F2,     SDLK_LEFT,   SDLK_DELETE,   SDLK_TAB,       0};
 
+// Each event may load or save a whole record, so an input costs in proportion to its
+// length; libFuzzer grows inputs to thousands of bytes, which cut the rate to a third.
+// 120 events still type past the longest name the box takes (79 characters) and open,
+// confirm and click around it.
+constexpr size_t kMaxEvents = 120;
+
 void check_box() {
     NAME_BOX& box = name_box();
     // A typed name holds at most 79 characters; a clicked one is a file's, of any bytes.
@@ -166,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enter(private_dir);
     bool confirmed = false;  // a load or a save may have run: Enter, or a click in the box
     bool saving = false;     // the box was last opened by SAVE
+    size = std::min(size, 3 * kMaxEvents);
     for (size_t at = 0; at + 3 <= size; at += 3) {
         const uint8_t what = data[at], a = data[at + 1], b = data[at + 2];
         const auto key = [&](int symbol, unsigned typed) {
