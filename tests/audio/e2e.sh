@@ -14,8 +14,13 @@ done
 source "$(dirname "$0")/../lib/pulse_server.sh"
 WORK=$(mktemp -d)
 RECORDER=""
+# On any failure, early exits included, the server's log goes with the verdict.
 cleanup() {
+    local status=$?
     [ -n "$RECORDER" ] && kill "$RECORDER" 2>/dev/null && wait "$RECORDER" 2>/dev/null
+    if [ $status != 0 ] && [ -f "$WORK/pa.log" ]; then
+        echo "--- server log"; tail -20 "$WORK/pa.log"
+    fi
     stop_pulse_server
     rm -rf "$WORK"
 }
@@ -66,7 +71,9 @@ record() {
     for _ in $(seq 100); do [ "$(stat -c %s "$wav" 2>/dev/null || echo 0)" -gt 8192 ] && break; sleep 0.05; done
     env ${PROBE_PRELOAD:+LD_PRELOAD=$PROBE_PRELOAD} "$PROBE" "$@" > "$WORK/$name.log"
     sleep 0.3
-    kill "$RECORDER"; wait "$RECORDER" 2>/dev/null || true
+    # A recorder already gone lost its server: say so and go on to the server's log.
+    kill "$RECORDER" 2>/dev/null || { echo "FAIL $name: the recorder had ended"; fail=1; }
+    wait "$RECORDER" 2>/dev/null || true
     RECORDER=""
     grep -q "done underruns=" "$WORK/$name.log" || { echo "FAIL $name: probe did not finish"; cat "$WORK/$name.log"; fail=1; }
 }
@@ -98,7 +105,4 @@ for output in 6 5; do
     check "OSC through output $output: frequency" "$freq" "$ref_freq" "$(awk -v r="$ref_freq" 'BEGIN { print r * 0.05 + 2 }')"
 done
 
-if [ $fail != 0 ]; then
-    echo "--- server log"; tail -20 "$WORK/pa.log"
-fi
 exit $fail
