@@ -124,7 +124,7 @@ constexpr int kKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_BACKSPACE
                          SDLK_F2,     SDLK_LEFT,   SDLK_DELETE,   SDLK_TAB,       0};
 
 // Each event may load or save a whole record, so an input costs in proportion to its
-// length; libFuzzer grows inputs to thousands of bytes, which cut the rate to a third.
+// length; libFuzzer grows inputs past a thousand bytes, and the rate fell to a third.
 // 120 events still type past the longest name the box takes (79 characters) and open,
 // confirm and click around it.
 constexpr size_t kMaxEvents = 120;
