@@ -113,8 +113,26 @@ bool name_box_key(const SDL_KeyboardEvent& k) {
     return true;
 }
 
+// The release goes to the panel and widget of the press, wherever the pointer is. A
+// release ends every drag, the ones that grabbed nothing too: a drag left on would make
+// the next press with the other button turn or move what it grabs.
+void button_up() {
+    input_actions.show_cursor(1);
+    SPRITE* w = state.grabbed;
+    const bool left = state.left_drag;
+    state.left_drag = state.right_drag = false;
+    state.grabbed = nullptr;
+    if (w == nullptr || !left) return;
+    post(state.grab_panel, 1, "", w);
+    w->pressed = 0;
+    input_actions.warp(state.press_x, state.press_y);
+}
+
 void button_down(const SDL_MouseButtonEvent& b) {
     if (name_box_click(b)) return;
+    // A second button pressed during a drag ends that drag, as its release would.
+    const bool drag_button = b.button == SDL_BUTTON_LEFT || b.button == SDL_BUTTON_RIGHT;
+    if (drag_button && (state.left_drag || state.right_drag)) button_up();
     input_actions.show_cursor(0);
     if (b.button == SDL_BUTTON_LEFT) {
         state.left_drag = true;
@@ -129,24 +147,6 @@ void button_down(const SDL_MouseButtonEvent& b) {
     } else if (b.button == SDL_BUTTON_RIGHT) {
         state.right_drag = true;
         if (SPRITE* w = grab_at(b)) post(state.grab_panel, 1, "", w);
-    }
-}
-
-// The release goes to the panel and widget of the press, wherever the pointer is.
-void button_up() {
-    input_actions.show_cursor(1);
-    if (state.grabbed == nullptr) return;
-    if (state.left_drag) {
-        state.left_drag = false;
-        SPRITE* w = state.grabbed;
-        post(state.grab_panel, 1, "", w);
-        w->pressed = 0;
-        state.grabbed = nullptr;
-        input_actions.warp(state.press_x, state.press_y);
-    }
-    if (state.right_drag) {
-        state.right_drag = false;
-        state.grabbed = nullptr;
     }
 }
 

@@ -216,6 +216,39 @@ TEST_F(PointerInput, RightDragMovesAWidgetOnAFourPixelGrid) {
     EXPECT_EQ(knob->x, 100);  // released
 }
 
+// A press that grabbed nothing, or a second button during a drag, leaves no drag on: a
+// left drag that follows does not move the knob, and a right drag does not turn it.
+TEST_F(PointerInput, ADragEndsWithAnyReleaseOrASecondPress) {
+    struct Case {
+        const char* what;
+        Uint8 first, then;
+        bool release_first;
+    };
+    const Case cases[] = {
+        {"right press on the background, then a left drag", SDL_BUTTON_RIGHT, SDL_BUTTON_LEFT, true},
+        {"left press on the background, then a right drag", SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, true},
+        {"right held on the background, then a left drag", SDL_BUTTON_RIGHT, SDL_BUTTON_LEFT, false},
+        {"left held on the background, then a right drag", SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, false},
+    };
+    SPRITE* knob = widget(*bottom, "SLD_1_BASE");
+    const int x = int(knob->x), y = int(knob->y);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_input_state();
+        knob->set_position(float(x), float(y), 0.0f);
+        bottom->handle_events();
+        press(SDL_MOUSEBUTTONDOWN, c.first, 200, 3);
+        if (c.release_first) press(SDL_MOUSEBUTTONUP, c.first, 200, 3);
+        press(SDL_MOUSEBUTTONDOWN, c.then, x, y);
+        motion(x + 40, y - 20);
+        const bool left_drag = c.then == SDL_BUTTON_LEFT;
+        EXPECT_EQ(int(knob->x) == x && int(knob->y) == y, left_drag);
+        EXPECT_EQ(count(bottom, 0, SLD_UP), left_drag ? 20 : 0);
+        EXPECT_EQ(count(bottom, 0, SLD_DOWN), 0);
+        press(SDL_MOUSEBUTTONUP, c.then, x + 40, y - 20);
+    }
+}
+
 TEST_F(PointerInput, KeysAndResizeRedrawNothing) {
     key(SDLK_F2);
     EXPECT_EQ(rec.dumps, 1);
