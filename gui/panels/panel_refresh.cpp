@@ -18,8 +18,6 @@ constexpr int BANK_BUTTONS = 4;        // BUTTON_PATTERN_11..14
 constexpr const char* PATTERN_LIT = "BUTTON_PATTERN_ON";
 constexpr const char* PATTERN_DARK = "BUTTON_PATTERN_OFF";
 
-bool is_label(const SPRITE& w) { return contains(w.instance_name, "LABEL"); }
-
 // Sets the picture of the widget named by format (n, instrument) when it exists.
 void set_picture(WIDGET_INDEX& lookup, const char* format, int n, int instrument, bool lit,
                  const char* on, const char* off) {
@@ -56,7 +54,7 @@ void INSTRUMENT_GUI::draw_pictures() {
             w.width = width * HELD_SCALE;
             w.height = height * HELD_SCALE;
         }
-        if (!is_label(w)) panel_canvas().picture(w);
+        if (!is_label_item(w)) panel_canvas().picture(w);
         w.width = width;
         w.height = height;
     }
@@ -64,7 +62,7 @@ void INSTRUMENT_GUI::draw_pictures() {
 
 void INSTRUMENT_GUI::draw_labels() {
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-        if (is_label(**it)) draw_label(**it);
+        if (is_label_item(**it)) draw_label(**it);
 }
 
 // A label prints its text: free-standing at its own place; linked, at its script

@@ -8,15 +8,15 @@ namespace {
 
 constexpr size_t SUFFIX_LENGTH = 13;  // "_INSTRUMENT_" plus one digit
 
-bool has_label(const char* name) { return std::strstr(name, "LABEL") != nullptr; }
-
 }  // namespace
+
+bool is_label_item(const SPRITE& w) { return std::strstr(w.instance_name, "LABEL") != nullptr; }
 
 // The panels look widgets up by name many times a frame: the cheap comparison comes first
 // and nothing is allocated.
 SPRITE* find_exact(const char* name, const WidgetList& widgets) {
     for (SPRITE* w : widgets)
-        if (std::strcmp(w->instance_name, name) == 0 && !has_label(w->instance_name)) return w;
+        if (std::strcmp(w->instance_name, name) == 0 && !is_label_item(*w)) return w;
     return nullptr;
 }
 

@@ -80,6 +80,10 @@ std::string label_text(const char* instance_name);  // 2nd field; "" if fewer th
 std::string label_link(const char* instance_name);  // 3rd field; "" if fewer than three ';'
 std::string label_flag(const char* instance_name);  // 4th field; "" if fewer than four ';'
 
+// A layout label item: its instance name contains "LABEL". Labels are printed, never
+// drawn as pictures, and no lookup by name returns one.
+bool is_label_item(const SPRITE& w);
+
 // Lookups over a panel's widgets; the first match in list order wins, and widgets
 // whose names contain "LABEL" are never returned. nullptr when nothing matches.
 SPRITE* find_exact(const char* name, const WidgetList& widgets);

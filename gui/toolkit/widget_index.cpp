@@ -13,9 +13,9 @@ void WIDGET_INDEX::forget_if_grown() {
 SPRITE* WIDGET_INDEX::exact(const char* name) {
     forget_if_grown();
     key.assign(name);
-    const auto known = exact_answers.find(key);
-    if (known != exact_answers.end()) return known->second;
-    return exact_answers[key] = find_exact(name, widgets);
+    const auto [answer, fresh] = exact_answers.try_emplace(key, nullptr);
+    if (fresh) answer->second = find_exact(name, widgets);
+    return answer->second;
 }
 
 // The key holds both texts with a NUL between them: neither can contain one.
@@ -24,20 +24,17 @@ SPRITE* WIDGET_INDEX::matching(const char* pattern, const char* exclude) {
     key.assign(pattern);
     key.push_back('\0');
     key.append(exclude);
-    const auto known = matching_answers.find(key);
-    if (known != matching_answers.end()) return known->second;
-    return matching_answers[key] = find_matching(pattern, exclude, widgets);
+    const auto [answer, fresh] = matching_answers.try_emplace(key, nullptr);
+    if (fresh) answer->second = find_matching(pattern, exclude, widgets);
+    return answer->second;
 }
 
 const std::vector<SPRITE*>& WIDGET_INDEX::containing(const char* part) {
     forget_if_grown();
     key.assign(part);
-    const auto known = containing_answers.find(key);
-    if (known != containing_answers.end()) return known->second;
-    std::vector<SPRITE*>& found = containing_answers[key];
-    for (SPRITE* w : widgets)
-        if (std::strstr(w->instance_name, "LABEL") == nullptr &&
-            std::strstr(w->instance_name, part))
-            found.push_back(w);
-    return found;
+    const auto [answer, fresh] = containing_answers.try_emplace(key);
+    if (fresh)
+        for (SPRITE* w : widgets)
+            if (!is_label_item(*w) && std::strstr(w->instance_name, part)) answer->second.push_back(w);
+    return answer->second;
 }
