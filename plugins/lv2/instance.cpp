@@ -6,8 +6,8 @@
 
 #include <lv2/atom/util.h>
 
-#include "audio/midi/cc_table.h"
-#include "audio/midi/program_change.h"
+#include "rack/midi/cc_table.h"
+#include "rack/midi/program_change.h"
 #include "engine/external_control.h"
 #include "plugins/lv2/default_notes.h"
 

@@ -19,8 +19,8 @@
 #include <lv2/atom/atom.h>
 #include <lv2/urid/urid.h>
 
-#include "audio/midi/decoder.h"
-#include "audio/midi/held_notes.h"
+#include "rack/midi/decoder.h"
+#include "rack/midi/held_notes.h"
 #include "engine/instrument.h"
 #include "plugins/lv2/host_clock.h"
 #include "plugins/lv2/ports.h"

@@ -3,7 +3,7 @@
 // Every knob and switch of the instrument's control table is a control input.
 #pragma once
 
-#include "audio/midi/cc_table.h"
+#include "rack/midi/cc_table.h"
 
 namespace plugin {
 

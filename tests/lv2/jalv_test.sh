@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A smoke run in a real host: jalv plays the TB303 plugin on a private JACK server (dummy
-# driver), takes a control from its command line and one from its console, and the
-# plugin's output, recorded from its JACK ports, is sound.
+# driver), takes a control from its command line and one from its console, and once the
+# JACK transport rolls (jalv hands it to the plugin as the host's time) the plugin's
+# output, recorded from its JACK ports, is sound.
 set -euo pipefail
 source "${SYNTH_SOURCE:?}/tests/lib/jack_server.sh"
 work=$(mktemp -d)
@@ -25,6 +26,7 @@ wait_for_port lv2smoke:out_l 20 || fail "jalv shows no output port"
 wait_for_port lv2smoke:out_r 5 || fail "no right output port"
 jack_lsp lv2smoke:events >/dev/null || fail "no MIDI and time input port"
 echo "set volume 0.8" >&3
+(echo play; sleep 0.2; echo quit) | timeout 10 jack_transport >/dev/null 2>&1 || fail "jack_transport"
 
 (cd "$work" && timeout 20 jack_rec -f out.wav -d 2 -b 16 lv2smoke:out_l lv2smoke:out_r) >"$work/rec.log" 2>&1 ||
     fail "jack_rec: $(cat "$work/rec.log")"

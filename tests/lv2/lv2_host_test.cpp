@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/midi/cc_table.h"
-#include "audio/midi/held_notes.h"
+#include "rack/midi/cc_table.h"
+#include "rack/midi/held_notes.h"
 #include "engine/external_control.h"
 #include "engine/fields.h"
 #include "engine/instrument.h"
@@ -145,6 +145,7 @@ std::vector<Event> transport_events() {
             position_at(150000, {97, 0, 0, 0}), position_at(190000, {97, 1, 1, 0})};
 }
 
+// Also: run() allocates nothing, whatever it plays.
 TEST(Lv2Plugin, AnyBlockLengthGivesTheSameOutput) {
     for (const Scenario& s : scenarios()) {
         SCOPED_TRACE(s.kind);
@@ -160,6 +161,7 @@ TEST(Lv2Plugin, AnyBlockLengthGivesTheSameOutput) {
             std::stable_sort(sorted.begin(), sorted.end(),
                              [](const Event& a, const Event& b) { return a.frame < b.frame; });
             const std::vector<float> out = host.render(230000, block, sorted);
+            EXPECT_EQ(lv2test::allocations_in_run(), 0) << "run() allocated";
             if (first.empty()) {
                 first = out;
             } else {

@@ -1,13 +1,35 @@
 #include "plugin_host.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include <lilv/lilv.h>
 #include <lv2/midi/midi.h>
 #include <lv2/time/time.h>
 
+namespace {
+
+// Allocations made on the thread that is inside the plugin's run(): the plugin's library
+// takes operator new from the process, so this count sees it.
+thread_local bool in_run = false;
+std::atomic<long> run_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (in_run) run_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace lv2test {
+
+long allocations_in_run() { return run_allocations.load(); }
 
 namespace {
 
@@ -157,7 +179,9 @@ std::vector<float> PluginHost::render(int64_t frames, int block, const std::vect
         lilv_instance_connect_port(instance_, 0, left_.data());
         lilv_instance_connect_port(instance_, 1, right_.data());
         write_events(events, now_, now_ + n);
+        in_run = true;
         lilv_instance_run(instance_, static_cast<uint32_t>(n));
+        in_run = false;
         for (int k = 0; k < n; ++k) {
             if (left_[static_cast<size_t>(k)] != right_[static_cast<size_t>(k)])
                 throw std::runtime_error("left and right differ");

@@ -68,6 +68,9 @@ private:
     uint32_t events_port_ = 0;
 };
 
+// Allocations made inside run() by any instance so far.
+long allocations_in_run();
+
 // The URID map every instance of the tests shares.
 LV2_URID_Map* urid_map();
 LV2_URID_Unmap* urid_unmap();
