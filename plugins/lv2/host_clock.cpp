@@ -38,6 +38,10 @@ void HostClock::update(int64_t frame, const HostPosition& p, double own_bpm, int
         pos = (static_cast<double>(p.bar) * beats_per_bar_ + p.bar_beat) * sixteenths_per_beat;
     } else if (p.has_beat) {
         pos = p.beat * sixteenths_per_beat;
+    } else if (p.has_frame && bpm_ > 0.0) {
+        // A transport that counts frames only (JACK without a tempo master): its frames
+        // at the tempo there is, from frame 0 on a bar line.
+        pos = static_cast<double>(p.frame) / rate_ * bpm_ / 60.0 * sixteenths_per_beat;
     }
 
     rolling_ = speed_ > 0.0 && bpm_ > 0.0;

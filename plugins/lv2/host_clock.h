@@ -15,9 +15,10 @@ namespace plugin {
 // What one time:Position object says; a host may leave any of it out.
 struct HostPosition {
     bool has_speed = false, has_bpm = false, has_bar = false, has_bar_beat = false;
-    bool has_beat = false, has_beats_per_bar = false, has_beat_unit = false;
+    bool has_beat = false, has_beats_per_bar = false, has_beat_unit = false, has_frame = false;
     double speed = 0.0, bpm = 0.0, bar_beat = 0.0, beat = 0.0, beats_per_bar = 4.0;
     int64_t bar = 0;
+    int64_t frame = 0;  // the transport's frame, for a host that gives no bar and beat
     int beat_unit = 4;
 };
 

@@ -154,6 +154,9 @@ void Instance::position(const LV2_Atom_Object& object, int frame) {
         } else if (prop->key == urids_.time_beats_per_bar) {
             p.has_beats_per_bar = true;
             p.beats_per_bar = v;
+        } else if (prop->key == urids_.time_frame) {
+            p.has_frame = true;
+            p.frame = static_cast<int64_t>(v);
         } else if (prop->key == urids_.time_beat_unit) {
             p.has_beat_unit = true;
             p.beat_unit = static_cast<int>(v);

@@ -23,6 +23,7 @@ void Urids::map(LV2_URID_Map* m) {
     time_beat_unit = id(LV2_TIME__beatUnit);
     time_bpm = id(LV2_TIME__beatsPerMinute);
     time_speed = id(LV2_TIME__speed);
+    time_frame = id(LV2_TIME__frame);
     record = id(SYNTHRACK_LV2_RECORD);
 }
 

@@ -240,6 +240,26 @@ TEST(Lv2Plugin, StepsBeginOnTheHostsSixteenthsAndStopWithItsTransport) {
     EXPECT_GT(sounding, stop / 2);
 }
 
+// A transport that counts frames only (JACK without a tempo master, as jalv passes it on):
+// the steps start when it rolls, from its frame, at the plugin's tempo port.
+TEST(Lv2Plugin, AFrameOnlyTransportStartsTheStepsAtTheTempoPort) {
+    const double at120 = 44100.0 * 15.0 / 120.0;
+    const int64_t start = 1000;
+    const std::vector<Event> events = {position_at(0, {0, 0, 0, 0, 0}),
+                                       position_at(start, {0, 1, 0, 0, 11025})};  // sixteenth 2
+    PluginHost host("OSC");
+    host.set("tempo", 120.0f);
+    const std::vector<float> silent = host.render(start, 64, events);
+    EXPECT_EQ(silent, std::vector<float>(static_cast<size_t>(start), 0.0f));
+    for (int k : {0, 1, 2}) {
+        const int64_t begins = start + static_cast<int64_t>(std::ceil(k * at120));
+        host.render(begins + 1 - host.position(), 64, events);
+        const Clock c = clock_of(host);
+        EXPECT_EQ(c.step, 2 + k);
+        EXPECT_EQ(c.step_sample, 1);
+    }
+}
+
 // A host's project: the plugin's state (the whole record, patterns included) saved through
 // lilv and restored into a new instance, which then plays on exactly as the first.
 TEST(Lv2Plugin, StateRestoredIntoAFreshInstanceSoundsTheSame) {

@@ -152,6 +152,12 @@ void PluginHost::write_events(const std::vector<Event>& events, int64_t from, in
         lv2_atom_forge_object(&forge_, &object, 0, id(LV2_TIME__Position));
         lv2_atom_forge_key(&forge_, id(LV2_TIME__speed));
         lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.speed));
+        if (e.transport.frame >= 0) {
+            lv2_atom_forge_key(&forge_, id(LV2_TIME__frame));
+            lv2_atom_forge_long(&forge_, e.transport.frame);
+            lv2_atom_forge_pop(&forge_, &object);
+            continue;
+        }
         lv2_atom_forge_key(&forge_, id(LV2_TIME__beatsPerMinute));
         lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.bpm));
         lv2_atom_forge_key(&forge_, id(LV2_TIME__bar));

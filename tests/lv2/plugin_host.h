@@ -20,6 +20,7 @@ struct Transport {
     double speed;
     int64_t bar;
     double bar_beat;
+    int64_t frame = -1;  // 0 and up: the transport's frame instead of bar and beat (no bpm)
 };
 
 struct Event {
