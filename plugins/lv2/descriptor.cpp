@@ -73,6 +73,6 @@ const LV2_Descriptor kDescriptors[] = {
 
 }  // namespace plugin
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
     return index < 3 ? &plugin::kDescriptors[index] : nullptr;
 }

@@ -42,7 +42,7 @@ double number(const LV2_Atom* atom, const Urids& u) {
 }  // namespace
 
 Instance::Instance(Kind kind, int rate, LV2_URID_Map* map)
-    : kind_(kind), rate_(rate), instrument_(make_instrument(kind)), ports_(plugin_ports(kind)) {
+    : rate_(rate), instrument_(make_instrument(kind)), ports_(plugin_ports(kind)) {
     urids_.map(map);
 }
 

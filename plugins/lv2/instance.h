@@ -53,7 +53,6 @@ private:
 
     static constexpr int kChunk = 256;  // frames rendered per engine call
 
-    const Kind kind_;
     const int rate_;
     std::unique_ptr<desk::INSTRUMENT> instrument_;
     const PortList& ports_;
