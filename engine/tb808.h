@@ -27,9 +27,9 @@ public:
     // of the state record.
     sreal Own_BPM{0.0f};
 #if SYNTH_DESK
-    sint Patterns[255][255];  // 1 = hit, anything else = rest
+    sint Patterns[synth::kPatterns][synth::kPatternSteps];  // 1 = hit, anything else = rest
 #else
-    sint Hits[255];
+    sint Hits[synth::kPatternSteps];
 #endif
 
     int set_DRUM_FACTOR_1_Raise() { DRUM_FACTOR_1 += 100; return 1; }
