@@ -1,74 +1,64 @@
 #include "plugins/lv2/ports.h"
 
-#include <cctype>
-#include <cstdio>
-#include <string_view>
+#include <cstring>
 
 namespace plugin {
 
 namespace {
 
-using desk::CcMode;
-using desk::CcRow;
-using desk::CcTable;
+using desk::ParamRow;
+using desk::ParamType;
 
 Port fixed(Role role, const char* symbol, const char* name) {
     Port p{};
     p.role = role;
-    std::snprintf(p.symbol, sizeof p.symbol, "%s", symbol);
-    std::snprintf(p.name, sizeof p.name, "%s", name);
+    p.symbol = symbol;
+    p.name = name;
+    p.comment = "";
     return p;
 }
 
-// A knob or switch: its symbol is the field's name in lower case, its range the table's.
-Port control(const CcRow& row) {
-    Port p = fixed(Role::Control, "", row.name);
-    int i = 0;
-    for (; row.name[i] != '\0' && i + 1 < static_cast<int>(sizeof p.symbol); ++i)
-        p.symbol[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(row.name[i])));
-    p.symbol[i] = '\0';
-    p.lo = row.lo;
-    p.hi = row.hi;
-    p.toggled = row.mode == CcMode::Switch;
-    p.enumeration = row.mode == CcMode::Selector;
-    p.integer = p.toggled || p.enumeration;
-    p.unit = std::string_view(row.name) == "Filter_HiCutOff" ? Unit::Hz : Unit::None;
+Port control(const ParamRow& row) {
+    Port p = fixed(Role::Control, row.symbol, row.name);
+    p.comment = row.help;
+    p.def = row.def;
+    p.lo = row.min;
+    p.hi = row.max;
+    p.toggled = row.type == ParamType::Toggle;
+    p.enumeration = row.type == ParamType::Enumeration;
+    p.integer = row.is_integer();
+    p.unit = std::strcmp(row.unit, "Hz") == 0 ? Unit::Hz : Unit::None;
     p.row = &row;
     return p;
 }
 
-const CcTable& own_table(Kind kind) {
-    int count = 0;
-    const CcTable* tables = desk::kind_cc_tables(&count);
-    for (int t = 0; t < count; ++t)
-        if (std::string_view(tables[t].kind) == kind_name(kind)) return tables[t];
-    return tables[0];
-}
-
-void add_rows(PortList& list, const CcTable& table) {
-    for (const CcRow& row : table)
-        if (row.count == 1 && list.size < PortList::kCapacity) list.ports[list.size++] = control(row);
-}
-
 PortList build(Kind kind) {
     PortList list{};
-    list.ports[list.size++] = fixed(Role::AudioLeft, "out_l", "Left");
-    list.ports[list.size++] = fixed(Role::AudioRight, "out_r", "Right");
-    list.ports[list.size++] = fixed(Role::Events, "events", "MIDI and time");
+    auto add = [&list](const Port& p) {
+        if (list.size < PortList::kCapacity) list.ports[list.size++] = p;
+    };
+    add(fixed(Role::AudioLeft, "out_l", "Left"));
+    add(fixed(Role::AudioRight, "out_r", "Right"));
+    Port events = fixed(Role::Events, "events", "MIDI and time");
+    events.comment = "MIDI (the rack's Control Change map, Program Change, notes) and the host's transport";
+    add(events);
     Port tempo = fixed(Role::Tempo, "tempo", "Tempo");
+    tempo.comment = "Beats per minute, four steps a beat, while the host gives no time";
+    tempo.def = static_cast<float>(desk::BPM.get());
     tempo.lo = 20.0f;
     tempo.hi = 300.0f;
     tempo.unit = Unit::Bpm;
-    list.ports[list.size++] = tempo;
+    add(tempo);
     // OSC plays a single pattern; the banks of TB303 and TB808 hold 255.
     if (kind != Kind::OSC) {
         Port pattern = fixed(Role::Pattern, "pattern", "Pattern");
+        pattern.comment = "The pattern of the bank to play, from the next step";
         pattern.hi = 254.0f;
         pattern.integer = true;
-        list.ports[list.size++] = pattern;
+        add(pattern);
     }
-    add_rows(list, desk::common_cc_table());
-    add_rows(list, own_table(kind));
+    for (const ParamRow* row : desk::param_rows(kind_name(kind)))
+        if (!row->is_step()) add(control(*row));
     return list;
 }
 

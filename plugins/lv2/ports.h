@@ -1,9 +1,10 @@
 // The ports of each plugin of the bundle, in index order. The .ttl files (written at build
 // time by synthrack_lv2_ttl) and run() read the same list, so they cannot disagree.
-// Every knob and switch of the instrument's control table is a control input.
+// Every knob and switch of the parameter table is a control input, with the row's symbol,
+// name, range, default and unit; the pattern cells (step rows) are the state's and MIDI's.
 #pragma once
 
-#include "rack/midi/cc_table.h"
+#include "engine/param_table.h"
 
 namespace plugin {
 
@@ -17,19 +18,20 @@ enum class Role {
     Events,   // atom sequence in: MIDI and the host's time:Position
     Tempo,    // BPM of the steps while the host gives no time
     Pattern,  // the pattern to play, queued for the next step as a pattern button queues it
-    Control,  // one knob or switch (row)
+    Control,  // one knob or switch of the parameter table (row)
 };
 
 enum class Unit { None, Hz, Bpm };
 
 struct Port {
     Role role;
-    char symbol[32];  // lower case field name, a C identifier as LV2 asks
-    char name[48];
-    float lo, hi;
+    const char* symbol;  // a C identifier, as LV2 asks
+    const char* name;
+    const char* comment;  // what it does, or ""
+    float def, lo, hi;
     bool integer, toggled, enumeration;
     Unit unit;
-    const desk::CcRow* row;  // Control: the table row whose setter the port drives
+    const desk::ParamRow* row;  // Control: the row whose setter the port drives
 };
 
 struct PortList {

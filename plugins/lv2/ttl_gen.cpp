@@ -1,57 +1,42 @@
 // Writes the bundle's manifest.ttl and synthrack.ttl from the plugins' port lists (run by
-// the build): names, symbols, ranges, defaults and properties of every port come from
-// the same list run() reads, and each default is the value a new instrument holds.
+// the build): names, symbols, ranges, defaults, units and properties of every port come
+// from the same list run() reads, built from the parameter table.
 //
 //   synthrack_lv2_ttl DIR BINARY   writes DIR/manifest.ttl and DIR/synthrack.ttl;
 //                                  BINARY is the plugin library's file name
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "engine/fields.h"
 #include "plugins/lv2/ports.h"
 #include "plugins/lv2/uris.h"
 
 namespace plugin {
 namespace {
 
-std::unique_ptr<desk::INSTRUMENT> fresh(Kind kind) {
-    switch (kind) {
-        case Kind::TB303: return std::make_unique<desk::TB303>();
-        case Kind::TB808: return std::make_unique<desk::TB808>();
-        case Kind::OSC: break;
-    }
-    return std::make_unique<desk::OSC>();
-}
-
 // Turtle decimals: enough digits to give back the same float, always with a point.
 std::string number(double v) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.9g", v);
-    std::string s = text;
+    char digits[40];
+    std::snprintf(digits, sizeof digits, "%.9g", v);
+    std::string s = digits;
     if (s.find_first_of(".e") == std::string::npos) s += ".0";
     return s;
 }
 
-float default_of(const Port& port, desk::INSTRUMENT& instrument) {
-    switch (port.role) {
-        case Role::Tempo: return static_cast<float>(desk::BPM.get());
-        case Role::Control: break;
-        default: return 0.0f;
+// A Turtle string: quotes and backslashes escaped.
+std::string text(const char* s) {
+    std::string out;
+    for (; *s != '\0'; ++s) {
+        if (*s == '"' || *s == '\\') out += '\\';
+        out += *s;
     }
-    const desk::FieldDesc* field = desk::record_fields(instrument).find(port.row->name);
-    if (field == nullptr) return port.lo;
-    return field->type == desk::FieldType::Int
-               ? static_cast<float>(desk::field_int(instrument, *field, 0))
-               : desk::field_real(instrument, *field, 0);
+    return out;
 }
 
 // Labels of the waveform selectors' values.
 const char* const kTb303Waves[] = {"sine", "ramp", "three-level"};
 
-void write_port(FILE* out, int index, const Port& port, desk::INSTRUMENT& instrument,
-                Kind kind) {
+void write_port(FILE* out, int index, const Port& port, Kind kind) {
     std::fprintf(out, "    [\n");
     switch (port.role) {
         case Role::AudioLeft:
@@ -70,12 +55,14 @@ void write_port(FILE* out, int index, const Port& port, desk::INSTRUMENT& instru
             break;
     }
     std::fprintf(out, "        lv2:index %d ;\n        lv2:symbol \"%s\" ;\n        lv2:name \"%s\"",
-                 index, port.symbol, port.name);
+                 index, port.symbol, text(port.name).c_str());
+    if (port.comment[0] != '\0')
+        std::fprintf(out, " ;\n        rdfs:comment \"%s\"", text(port.comment).c_str());
     const bool control = port.role == Role::Tempo || port.role == Role::Pattern ||
                          port.role == Role::Control;
     if (control) {
         std::fprintf(out, " ;\n        lv2:default %s ;\n        lv2:minimum %s ;\n        lv2:maximum %s",
-                     number(default_of(port, instrument)).c_str(), number(port.lo).c_str(),
+                     number(port.def).c_str(), number(port.lo).c_str(),
                      number(port.hi).c_str());
         if (port.integer) std::fprintf(out, " ;\n        lv2:portProperty lv2:integer");
         if (port.toggled) std::fprintf(out, " ;\n        lv2:portProperty lv2:toggled");
@@ -114,7 +101,6 @@ const char* const kSummary[] = {
 };
 
 void write_plugin(FILE* out, Kind kind) {
-    auto instrument = fresh(kind);
     const PortList& ports = plugin_ports(kind);
     std::fprintf(out,
                  "<" SYNTHRACK_LV2_URI "%s>\n"
@@ -127,7 +113,7 @@ void write_plugin(FILE* out, Kind kind) {
                  "    lv2:port\n",
                  kind_name(kind), kind_name(kind), kSummary[static_cast<int>(kind)]);
     for (int i = 0; i < ports.size; ++i) {
-        write_port(out, i, ports.ports[i], *instrument, kind);
+        write_port(out, i, ports.ports[i], kind);
         std::fprintf(out, i + 1 < ports.size ? " ,\n" : " .\n\n");
     }
 }

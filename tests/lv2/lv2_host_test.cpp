@@ -16,6 +16,7 @@
 #include "engine/external_control.h"
 #include "engine/fields.h"
 #include "engine/instrument.h"
+#include "engine/param_table.h"
 #include "plugin_host.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::unique_ptr<desk::INSTRUMENT> engine_instrument(const std::string& kind, int
 }
 
 // A knob or switch set on both sides: the plugin's port, the engine's field through the
-// same table row the port drives.
+// parameter table's row that the port drives.
 struct Setting {
     const char* symbol;
     const char* field;
@@ -44,12 +45,7 @@ struct Setting {
 };
 
 void set_engine(desk::INSTRUMENT& i, const Setting& s) {
-    const desk::CcRow* row = nullptr;
-    for (const desk::CcRow& r : desk::common_cc_table())
-        if (std::strcmp(r.name, s.field) == 0) row = &r;
-    if (const desk::CcTable* own = desk::kind_cc_table(i))
-        for (const desk::CcRow& r : *own)
-            if (std::strcmp(r.name, s.field) == 0) row = &r;
+    const desk::ParamRow* row = desk::find_param(i.kind_name, s.field);
     ASSERT_NE(row, nullptr) << s.field;
     row->set(i, 0, s.value);
 }
