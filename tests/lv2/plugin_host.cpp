@@ -101,6 +101,12 @@ PluginHost::PluginHost(const std::string& kind, double rate) {
     lilv_plugin_get_port_ranges_float(plugin_, nullptr, nullptr, defaults.data());
     atoms_.assign(1 << 16, 0);
     lv2_atom_forge_init(&forge_, urid_map());
+    // Every URI the events use is mapped here, so that hosts rendering on several threads
+    // only read the map.
+    for (const char* u : {LV2_MIDI__MidiEvent, LV2_TIME__Position, LV2_TIME__speed,
+                          LV2_TIME__frame, LV2_TIME__beatsPerMinute, LV2_TIME__bar,
+                          LV2_TIME__barBeat, LV2_TIME__beatsPerBar, LV2_TIME__beatUnit})
+        urid_map()->map(urid_map()->handle, u);
     LilvNode* audio = lilv_new_uri(w, LV2_CORE__AudioPort);
     LilvNode* atom = lilv_new_uri(w, LV2_ATOM__AtomPort);
     int audio_ports = 0;
