@@ -63,6 +63,7 @@ private:
     bool applied_once_ = false;
     std::atomic<bool> adopt_ports_{false};
     float* out_[2] = {};
+    float* playing_ = nullptr;  // the pattern playing, written after each block
     const LV2_Atom_Sequence* events_ = nullptr;
 
     HostClock clock_;

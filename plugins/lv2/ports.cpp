@@ -56,6 +56,11 @@ PortList build(Kind kind) {
         pattern.hi = 254.0f;
         pattern.integer = true;
         add(pattern);
+        Port playing = fixed(Role::Playing, "playing", "Pattern playing");
+        playing.comment = "The pattern of the bank playing now";
+        playing.hi = 254.0f;
+        playing.integer = true;
+        add(playing);
     }
     for (const ParamRow* row : desk::param_rows(kind_name(kind)))
         if (!row->is_step()) add(control(*row));

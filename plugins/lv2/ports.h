@@ -18,6 +18,7 @@ enum class Role {
     Events,   // atom sequence in: MIDI and the host's time:Position
     Tempo,    // BPM of the steps while the host gives no time
     Pattern,  // the pattern to play, queued for the next step as a pattern button queues it
+    Playing,  // output: the pattern playing now
     Control,  // one knob or switch of the parameter table (row)
 };
 

@@ -50,6 +50,9 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
                          "        atom:supports midi:MidiEvent , time:Position ;\n"
                          "        lv2:designation lv2:control ;\n");
             break;
+        case Role::Playing:
+            std::fprintf(out, "        a lv2:OutputPort , lv2:ControlPort ;\n");
+            break;
         default:
             std::fprintf(out, "        a lv2:InputPort , lv2:ControlPort ;\n");
             break;
@@ -59,7 +62,7 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
     if (port.comment[0] != '\0')
         std::fprintf(out, " ;\n        rdfs:comment \"%s\"", text(port.comment).c_str());
     const bool control = port.role == Role::Tempo || port.role == Role::Pattern ||
-                         port.role == Role::Control;
+                         port.role == Role::Playing || port.role == Role::Control;
     if (control) {
         std::fprintf(out, " ;\n        lv2:default %s ;\n        lv2:minimum %s ;\n        lv2:maximum %s",
                      number(port.def).c_str(), number(port.lo).c_str(),

@@ -288,6 +288,27 @@ TEST(Lv2Plugin, StateRestoredIntoAFreshInstanceSoundsTheSame) {
     }
 }
 
+// The pattern port and Program Change queue a pattern as the pattern buttons do: it plays
+// from the next step, and the playing port shows it then.
+TEST(Lv2Plugin, APatternQueuedPlaysFromTheNextStepAndThePlayingPortShowsIt) {
+    for (const char* kind : {"TB303", "TB808"}) {
+        SCOPED_TRACE(kind);
+        PluginHost host(kind);
+        const int64_t step = 4974;  // frames of a step at 133 BPM
+        host.render(100, 64);
+        host.set("pattern", 5);
+        host.render(step - 1 - host.position(), 64);
+        EXPECT_EQ(host.get("playing"), 0.0f);
+        host.render(2, 64);
+        EXPECT_EQ(host.get("playing"), 5.0f);
+        const std::vector<Event> change = {midi_at(3 * step, {0xC0, 3})};
+        host.render(4 * step - 1 - host.position(), 64, change);
+        EXPECT_EQ(host.get("playing"), 5.0f);
+        host.render(2, 64);
+        EXPECT_EQ(host.get("playing"), 3.0f);
+    }
+}
+
 TEST(Lv2Plugin, ARecordOfAnotherKindIsRefused) {
     PluginHost bass("TB303");
     PluginHost drum("TB808");

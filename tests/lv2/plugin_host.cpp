@@ -144,6 +144,14 @@ void PluginHost::set(const std::string& symbol, float value) {
     controls_[lilv_port_get_index(plugin_, port)] = value;
 }
 
+float PluginHost::get(const std::string& symbol) const {
+    LilvNode* s = lilv_new_string(world(), symbol.c_str());
+    const LilvPort* port = lilv_plugin_get_port_by_symbol(plugin_, s);
+    lilv_node_free(s);
+    if (port == nullptr) throw std::runtime_error("no port " + symbol);
+    return controls_[lilv_port_get_index(plugin_, port)];
+}
+
 void PluginHost::write_events(const std::vector<Event>& events, int64_t from, int64_t to) {
     const LV2_URID_Map* m = urid_map();
     auto id = [m](const char* uri) { return m->map(m->handle, uri); };

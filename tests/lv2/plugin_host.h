@@ -41,6 +41,7 @@ public:
 
     bool ok() const { return instance_ != nullptr; }
     void set(const std::string& symbol, float value);  // a control port
+    float get(const std::string& symbol) const;        // a control port's value (outputs too)
     int port_count() const { return static_cast<int>(controls_.size()); }
 
     // Renders `frames` frames from the current position in blocks of `block` frames (the

@@ -34,8 +34,8 @@ for bundle in "$build/lv2/synthrack.lv2" "$installed"; do
         done
         kind=${uri##*:}
         case $kind in
-            TB303) own="pattern param_1 param_2 osc_type" ;;
-            TB808) own="pattern drum_factor_1 drum_factor_4" ;;
+            TB303) own="pattern playing param_1 param_2 osc_type" ;;
+            TB808) own="pattern playing drum_factor_1 drum_factor_4" ;;
             OSC) own="osc1_factor osc3_offset osc2_type osc3_toggle" ;;
         esac
         for symbol in $own; do
