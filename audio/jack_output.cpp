@@ -9,6 +9,7 @@
 
 #include "audio/fsound.h"
 #include "audio/mix.h"
+#include "audio/mix_tap.h"
 #include "audio/pacer.h"
 
 namespace fsound {
@@ -246,6 +247,9 @@ void JackOutput::render(int from, int to) {
 void JackOutput::silence(int from, int to) {
     const auto n = static_cast<size_t>(std::max(0, to - from));
     for (float* m : master_out_) std::fill_n(m + from, n, 0.0f);
+    // What is heard is silence: a recording keeps time through it.
+    std::fill_n(block_, kBlockFrames * 2, 0);
+    for (int at = from; at < to; at += kBlockFrames) tap_mix(block_, std::min(kBlockFrames, to - at), rate_);
     for (int c = 0; c < channels_; ++c) {
         for (float* o : slots_[c].out) {
             if (o != nullptr) std::fill_n(o + from, n, 0.0f);
@@ -271,6 +275,7 @@ void JackOutput::render_chunk(int at, int frames) {
         }
     }
     saturate(acc_, block_, frames * 2);
+    tap_mix(block_, frames, rate_);
     to_float(block_, frames, master_out_[0] + at, master_out_[1] + at);
 }
 

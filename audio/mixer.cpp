@@ -132,6 +132,7 @@ void Mixer::fill(FSOUND_STREAM* stream) {
 
 void Mixer::output() {
     saturate(acc_.get(), block_.get(), kBlockSamples);
+    tap_mix(block_.get(), kBlockFrames, rate_);
     if (device_ == nullptr) take_device();
     int late = 0;
     if (device_ != nullptr) {

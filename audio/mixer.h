@@ -21,6 +21,7 @@
 #include "audio/fsound.h"
 #include "audio/fsound_stream.h"
 #include "audio/mix.h"
+#include "audio/mix_tap.h"
 #include "audio/pacer.h"
 #include "audio/reopener.h"
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/record_keys.h"
 #include "console/state_dialogue.h"
 
 namespace console {
@@ -37,6 +38,8 @@ const Row kPrefixed[] = {
     {kF6, ON(set_DISTORT_PARAM_1_Lower)},
     {kF7, ON(set_DISTORT_PARAM_2_Raise)},
     {kF8, ON(set_DISTORT_PARAM_2_Lower)},
+    {kF9, [](Rack&, INSTRUMENT&) { record_key(); }},
+    {kF10, [](Rack& r, INSTRUMENT&) { midi_key(r.list); }},
 };
 
 const Row kEveryKind[] = {

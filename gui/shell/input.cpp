@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "gui/panels/name_box.h"
+#include "gui/shell/take_out.h"
 #include "gui/panels/panel_list.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
@@ -156,6 +157,8 @@ void key_down(const SDL_KeyboardEvent& k) {
     case SDLK_ESCAPE: input_actions.quit(0); break;
     case SDLK_F1: input_actions.toggle_full_screen(); break;
     case SDLK_F2: input_actions.dump_layouts(); break;
+    case SDLK_F9: record_key(); break;
+    case SDLK_F10: midi_key(); break;
     default: break;
     }
 }

@@ -27,6 +27,7 @@
 #include "gui/shell/output_caption.h"
 #include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
+#include "record/recorder.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
         std::printf("Erreur d'initialisatio du son\n");
         std::exit(-1);
     }
+    start_recording_or_exit(chosen.record);
     std::printf("Init Video\n");
     if (init_video() == 0) {
         std::printf("Erreur d'initialisatio du video\n");
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
 
     desk::set_notice_hook(nullptr, nullptr);
     desk::close_streams(panel_instruments());
+    finish_recording();
     std::printf("Streams closed\n");
     SDL_Quit();
     return 0;
