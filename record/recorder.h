@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "audio/mix_tap.h"
+#include "sound/mix_tap.h"
 #include "record/frame_ring.h"
 #include "record/growing_wav.h"
 
