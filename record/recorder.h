@@ -1,4 +1,4 @@
-// Recording what is heard: the master mix, taken from the mixing loop's tap (audio/
+// Recording what is heard: the master mix, taken from the mixing loop's tap (sound/
 // mix_tap.h) into a lock-free ring, and written to a WAV file by a writer thread of its
 // own. The audio thread only copies a block into the ring; if the ring is full (the
 // disk stalled for seconds) the block is dropped and counted, never waited for. The
