@@ -2,6 +2,7 @@
 # synthdesk as a person uses it, under a private Xvfb: answer the audio menus on the
 # terminal, click a switch, drag a knob and read its value back from state files saved
 # through the window's name box, load a state back and see its switch picture return,
+# replace a record only on a second Enter and never the picture archive,
 # pick a pattern and watch the counter change, dump the layout with F2, quit with
 # Escape; then a second run closed by a window-close request.
 set -euo pipefail
@@ -84,6 +85,31 @@ xdotool type --delay 20 "after.sta"
 xdotool key Return
 wait_until 10 region_is 20 20 374 159 "$switch_before" || fail "switch not shown as loaded"
 wait_until 10 region_is $BOX "$closed" || fail "name box stayed open after the load"
+
+# 3b. SAVE over a record asks first: the first Enter leaves the file and the box open,
+#     the second replaces it. The picture archive is never replaced, however often Enter
+#     is pressed: the box names what it is, and Escape closes it.
+replace_in_box() {  # FILE ENTERS
+    closed=$(crop_sum $BOX)
+    click_at 344 229
+    box_opens "$closed"
+    xdotool type --delay 20 "$1"
+    for _ in $(seq "$2"); do xdotool key Return; sleep 0.5; done
+}
+old=$(md5sum <"$DESK_RUN/after.sta")
+replace_in_box after.sta 1
+[ "$(md5sum <"$DESK_RUN/after.sta")" = "$old" ] || fail "the first Enter replaced a record"
+region_is $BOX "$closed" && fail "the box closed without asking"
+touch -d @0 "$DESK_RUN/after.sta"
+xdotool key Return
+wait_until 10 region_is $BOX "$closed" || fail "the second Enter did not save"
+[ "$(stat -c %Y "$DESK_RUN/after.sta")" != 0 ] || fail "the second Enter did not replace the record"
+archive=$(md5sum <"$DESK_RUN/OPENGL.TXP")
+replace_in_box OPENGL.TXP 3
+[ "$(md5sum <"$DESK_RUN/OPENGL.TXP")" = "$archive" ] || fail "the picture archive was replaced"
+region_is $BOX "$closed" && fail "the box closed over the picture archive"
+xdotool key Escape
+wait_until 10 region_is $BOX "$closed" || fail "Escape did not close the box"
 
 # 4. Pattern 2 of the first bass panel: the counter changes once the pattern plays.
 before=$(crop_sum 62 22 734 150)
