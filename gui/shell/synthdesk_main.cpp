@@ -17,6 +17,7 @@
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
+#include "gui/shell/data_check.h"
 #include "gui/shell/desk_frame.h"
 #include "gui/shell/event_wait.h"
 #include "gui/shell/frame_pacer.h"
@@ -103,6 +104,9 @@ int main(int argc, char** argv) {
                               static_cast<INSTRUMENT_GUI*>(osc_1), static_cast<INSTRUMENT_GUI*>(bass_2),
                               static_cast<INSTRUMENT_GUI*>(drums_2)})
         panels.insert(panels.begin(), p);
+    std::vector<PanelLayout> layouts;
+    for (const INSTRUMENT_GUI* p : panels) layouts.push_back({p->kind_name, p->widgets.size()});
+    stop_on_problem(layout_problem(layouts));
 
     install_notice_events();
     desk::create_streams(panel_instruments());
