@@ -1,6 +1,7 @@
 #include "gui/panels/osc_gui.h"
 
 #include "gui/panels/bindings.h"
+#include "gui/panels/take_out.h"
 
 using desk::OSC;
 
@@ -78,6 +79,8 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
             }
         if (!type_button && contains(name, "BUTTON_TOGGLE_"))
             apply_switch_click<OSC>(*this, OSC_SWITCHES, count_of(OSC_SWITCHES), w);
+        if (contains(name, "BUTTON_RECORD")) record_key();
+        if (contains(name, "BUTTON_EXPORT_MIDI")) midi_key();
         return;
     }
     // Note knob of step k (the digit at position 4 of "SLD_k_NOTE"): 1 Hz per pixel.
@@ -107,6 +110,8 @@ void OSC_GUI::show_values() {
 }
 
 int OSC_GUI::refresh() {
+    // The REC lamp: a recording may have been started or stopped by a key meanwhile.
+    if (SPRITE* rec = lookup.matching("BUTTON_RECORD")) rec->set_name(recording_now() ? "CHK_2_ON" : "CHK_2_OFF");
     INSTRUMENT_GUI::refresh();
     char item[NAME_SIZE];
     for (int i = 0; i < OSC_STEPS; ++i) {

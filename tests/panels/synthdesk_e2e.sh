@@ -116,6 +116,23 @@ before=$(crop_sum 62 22 734 150)
 click_at 678 165
 wait_until 15 region_changes 62 22 734 150 "$before" || fail "pattern counter did not change"
 
+# 4b. The OSC panel's REC control starts and stops a recording (its lamp lit meanwhile),
+#     MIDI writes the rack's lines; F10 does the same from the keyboard.
+lamp_off=$(crop_sum 14 14 463 254)
+click_at 474 261
+wait_until 10 log_has "^Recording rec-" || fail "REC did not start a recording"
+wait_until 10 region_changes 14 14 463 254 "$lamp_off" || fail "the REC lamp did not light"
+sleep 1
+click_at 474 261
+wait_until 10 log_has "^Recorded rec-.*: [0-9.]* s" || fail "REC did not stop the recording"
+wait_until 10 region_is 14 14 463 254 "$lamp_off" || fail "the REC lamp stayed lit"
+rec=$(ls "$DESK_RUN"/rec-*.wav)
+sox "$rec" -n stat 2>/dev/null || fail "the REC recording is not a WAV sox reads"
+click_at 560 261
+wait_until 10 log_has "^MIDI file rack-.*written" || fail "MIDI wrote no file"
+/usr/bin/python3 -c 'import sys, mido; assert len(mido.MidiFile(sys.argv[1]).tracks) == 6' "$DESK_RUN"/rack-*.mid ||
+    fail "the MIDI control's file is not read back"
+
 # 5. F2 dumps every panel's layout.
 xdotool mousemove 400 300 key F2
 wait_until 10 log_has "BEGIN OSC" || fail "no layout dump"

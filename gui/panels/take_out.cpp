@@ -1,4 +1,4 @@
-#include "gui/shell/take_out.h"
+#include "gui/panels/take_out.h"
 
 #include <cstdio>
 #include <string>
@@ -19,3 +19,5 @@ void midi_key() {
     std::printf("%s\n", desk::export_midi_now(rack, desk::BPM).c_str());
     std::fflush(stdout);
 }
+
+bool recording_now() { return recorder().recording(); }
