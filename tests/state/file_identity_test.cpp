@@ -33,7 +33,7 @@ std::vector<unsigned char> record_of(INSTRUMENT& i) {
 
 void write_file(const char* name, const std::vector<unsigned char>& bytes) {
     FILE* f = std::fopen(name, "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 
