@@ -40,12 +40,6 @@ int element_index(const FieldDesc& field, const synthrender::FieldPath& path,
 
 }  // namespace
 
-std::unique_ptr<INSTRUMENT> make_instrument(const std::string& kind) {
-    if (kind == "OSC") return std::make_unique<OSC>();
-    if (kind == "TB303") return std::make_unique<TB303>();
-    return std::make_unique<TB808>();
-}
-
 // A --set is a plain field write, resolved through the instrument's field table.
 void apply_set(INSTRUMENT& instrument, const std::string& name_text, const std::string& value) {
     using synthrender::UsageError;
