@@ -34,23 +34,23 @@ namespace {
 
 // The panel of each instrument id (engine/rack_order.h): its name (the original rack's:
 // "303_n" are drum panels, "808_n" bass lines), its band of the window and its object number.
-struct PANEL_SLOT {
+struct PanelSlot {
     const char* name;
     int y;
     int object_id;
 };
-constexpr PANEL_SLOT PANELS[synth::kRackSize] = {
+constexpr PanelSlot PANELS[synth::kRackSize] = {
     {"303_1", 0, 0}, {"808_1", 125, 1}, {"OSC_1", 250, 4}, {"808_2", 375, 3}, {"303_2", 500, 1}};
 
-INSTRUMENT_GUI* make_panel(const char* kind, const PANEL_SLOT& slot) {
+INSTRUMENT_GUI* make_panel(const char* kind, const PanelSlot& slot) {
     if (std::strcmp(kind, "OSC") == 0) return new OSC_GUI(slot.name, 0, slot.y, slot.object_id);
     if (std::strcmp(kind, "TB303") == 0) return new TB303_GUI(slot.name, 0, slot.y, slot.object_id);
     return new TB808_GUI(slot.name, 0, slot.y, slot.object_id);
 }
 
 SPRITE* sprite_1 = nullptr;  // "SPR1": built at start-up like the original rack; unused
-FRAME_PACER pacer;
-LIGHT_WATCH lights;
+FramePacer pacer;
+LightWatch lights;
 
 // Takes every waiting event, gathering the panels they change. A notice only wakes the
 // loop: the light watch then sees what really moved, and a notice that changed nothing
@@ -68,8 +68,8 @@ void take_events() {
 }
 
 void show_next_frame() {
-    const std::vector<FRAME_MARK> marks = pacer.take(SDL_GetTicks());
-    for (const FRAME_MARK& m : marks) lights.drawn(m.panel, *panels[static_cast<size_t>(m.panel)]);
+    const std::vector<FrameMark> marks = pacer.take(SDL_GetTicks());
+    for (const FrameMark& m : marks) lights.drawn(m.panel, *panels[static_cast<size_t>(m.panel)]);
     draw_frame(marks);
 }
 
@@ -78,7 +78,7 @@ void show_next_frame() {
 // status is shown even when no stream calls back).
 int wait_limit(Uint32 now) {
     constexpr int IDLE_MS = 250;
-    const int tick = LIGHT_WATCH::any_powered(panels) ? static_cast<int>(FRAME_PACER::FRAME_MS) : IDLE_MS;
+    const int tick = LightWatch::any_powered(panels) ? static_cast<int>(FramePacer::FRAME_MS) : IDLE_MS;
     const int frame = pacer.wait_ms(now);
     return frame < 0 ? tick : std::min(frame, tick);
 }
