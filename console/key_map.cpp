@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/record_keys.h"
 #include "console/state_dialogue.h"
 #include "engine/param_table.h"
 
@@ -27,6 +28,8 @@ void save(Rack&, INSTRUMENT& i) { std::fflush(stdout); term::save_machine_state(
 const Row kPrefixed[] = {
     {kF1, load},
     {kF2, save},
+    {kF9, [](Rack&, INSTRUMENT&) { record_key(); }},
+    {kF10, [](Rack& r, INSTRUMENT&) { midi_key(r.list); }},
 };
 
 const Row kSelection[] = {

@@ -19,6 +19,7 @@
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
+#include "gui/shell/data_check.h"
 #include "gui/shell/desk_frame.h"
 #include "gui/shell/event_wait.h"
 #include "gui/shell/frame_pacer.h"
@@ -29,6 +30,7 @@
 #include "gui/shell/output_caption.h"
 #include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
+#include "record/recorder.h"
 
 namespace {
 
@@ -97,6 +99,7 @@ int main(int argc, char** argv) {
         std::printf("Erreur d'initialisatio du son\n");
         std::exit(-1);
     }
+    start_recording_or_exit(chosen.record);
     std::printf("Init Video\n");
     if (init_video() == 0) {
         std::printf("Erreur d'initialisatio du video\n");
@@ -111,6 +114,9 @@ int main(int argc, char** argv) {
     INSTRUMENT_GUI* by_id[synth::kRackSize];
     for (int id = 0; id < synth::kRackSize; ++id) by_id[id] = make_panel(desk::kRack.kinds[id], PANELS[id]);
     for (int id : desk::kRack.list) panels.push_back(by_id[id]);  // 303_2, 808_2, OSC_1, 303_1, 808_1
+    std::vector<PanelLayout> layouts;
+    for (const INSTRUMENT_GUI* p : panels) layouts.push_back({p->kind_name, p->widgets.size()});
+    stop_on_problem(layout_problem(layouts));
 
     install_notice_events();
     desk::create_streams(panel_instruments());
@@ -133,6 +139,7 @@ int main(int argc, char** argv) {
 
     desk::set_notice_hook(nullptr, nullptr);
     desk::close_streams(panel_instruments());
+    finish_recording();
     std::printf("Streams closed\n");
     SDL_Quit();
     return 0;

@@ -59,6 +59,7 @@ int render_rack(const synthrender::Options& options) {
     std::vector<INSTRUMENT*> by_channel(synth::kRackSize);
     for (int id = 0; id < synth::kRackSize; ++id)
         by_channel[static_cast<size_t>(kRack.channels[id])] = rack[static_cast<size_t>(id)].get();
+    write_midi(options, by_channel);
     play(options, by_channel, stem_paths(options.stems, by_channel));
     if (options.status)
         for (const auto& instrument : rack) instrument->affiche();
