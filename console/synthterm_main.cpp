@@ -16,7 +16,7 @@
 #include "console/record_keys.h"
 #include "console/screen.h"
 #include "console/status_screen.h"
-#include "engine/instrument.h"
+#include "engine/rack.h"
 #include "platform/terminal.h"
 #include "record/recorder.h"
 
@@ -64,23 +64,13 @@ int main(int argc, char** argv) {
         return -1;
     }
     start_recording_or_exit(chosen.record);
-    auto* tb303_a = new TB303;
-    auto* tb303_b = new TB303;
-    auto* tb808_a = new TB808;
-    auto* tb808_b = new TB808;
-    auto* osc = new OSC;
-    // Each is inserted at the front: TB808 B, TB808 A, TB303 B, TB303 A, OSC.
+    INSTRUMENT* by_id[synth::kRackSize];
+    for (int id = 0; id < synth::kRackSize; ++id) by_id[id] = make_instrument(kRack.kinds[id]).release();
     console::Rack rack;
-    for (INSTRUMENT* i : {static_cast<INSTRUMENT*>(osc), static_cast<INSTRUMENT*>(tb303_a),
-                          static_cast<INSTRUMENT*>(tb303_b), static_cast<INSTRUMENT*>(tb808_a),
-                          static_cast<INSTRUMENT*>(tb808_b)})
-        rack.list.insert(rack.list.begin(), i);
+    for (int id : kRack.list) rack.list.push_back(by_id[id]);
     create_streams(rack.list);
-    play_stream(0, tb303_a);
-    play_stream(1, tb303_b);
-    play_stream(2, tb808_a);
-    play_stream(3, tb808_b);
-    play_stream(4, osc);
+    for (int channel = 0; channel < synth::kRackSize; ++channel)
+        play_stream(channel, by_id[synth::id_on_channel(kRack, channel)]);
 
     // A pass is written whole and flushed at its end.
     static char screen[1 << 16];

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tempo.h"
+
 namespace SYNTH_NS {
 
 namespace {
@@ -40,7 +42,7 @@ void locate_step(INSTRUMENT& instrument, int position) {
 void set_step_length(INSTRUMENT& instrument, float frames) { instrument.NoteDur = frames; }
 
 void set_own_tempo(INSTRUMENT& instrument, float bpm, int rate) {
-    instrument.NoteDur = step_length(bpm, rate);
+    instrument.NoteDur = synth::note_duration(rate, bpm);
     if (auto* drum = dynamic_cast<TB808*>(&instrument)) drum->Own_BPM = bpm;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "param_table.h"
+#include "tempo.h"
 
 namespace SYNTH_NS {
 
@@ -34,9 +35,8 @@ std::vector<FieldDesc> base_fields() {
                    [](INSTRUMENT& i) -> void* { return i.kind_name; }};
     FieldDesc id = SYNTH_BASE(id, Int);
     id.restored = false;
-    // The longest step the tempo gives: Frequency / (1 BPM * 4 / 60) frames; a negative
-    // tempo gives a negative length.
-    const double longest = static_cast<double>(Frequency) * 15.0;
+    // The longest step the tempo gives, at 1 BPM; a negative tempo gives a negative length.
+    const double longest = synth::step_frames(Frequency, 1);
 #if SYNTH_DESK
     FieldDesc next = SYNTH_BASE(Next_Pattern, Int).within(0, kLastPattern);
     next.none_if_negative = true;

@@ -4,6 +4,7 @@
 
 #include "effect_chain.h"
 #include "param_table.h"
+#include "tempo.h"
 
 namespace SYNTH_NS {
 
@@ -55,16 +56,7 @@ void INSTRUMENT::set_filter_HiCutOff(int c) {
     Filter_Coef = filter_coefficient(Filter_Cut);
 }
 
-// NoteDur = Frequency / (BPM * 4 / 60); a tempo of 0 would divide by zero, so it
-// becomes 0.1 frame and every frame ends a step.
-void INSTRUMENT::recalculate_NoteDur() {
-    NoteDur = step_length(static_cast<float>(BPM.get()), Frequency);
-}
-
-float step_length(float bpm, int rate) {
-    const float x = bpm * 4.0f / 60.0f;
-    return (x != 0.0f) ? static_cast<float>(rate) / x : 0.1f;
-}
+void INSTRUMENT::recalculate_NoteDur() { NoteDur = synth::note_duration(Frequency, BPM.get()); }
 
 #if SYNTH_DESK
 int INSTRUMENT::pattern_row() const {

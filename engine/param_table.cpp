@@ -1,8 +1,11 @@
 // The rows of the parameter table (param_table.h says how to add one).
 #include "param_table.h"
 
+#include "rack.h"
+
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace SYNTH_NS {
 
@@ -64,7 +67,7 @@ constexpr float kStartOn = SYNTH_DESK ? 1.0f : 0.0f;
 // Ranges hold each default and keep clear of values with no sound: a divisor of 0
 // (DISTORT_PARAM_1/2, PARAM_1, factors, offsets, LFO_PARAM_2), a cut-off near the
 // Nyquist frequency where the filter is unstable. Knob angles turn once over most of them.
-const ParamRow kCommon[] = {
+constexpr ParamRow kCommon[] = {
     {WHOLE(INSTRUMENT, Power), "power", "Power", T::Toggle, kStartOn, 0, 1, 0, DOWN_RAISES, 80, 1,
      "0", "", BUTTON("BUTTON_TOGGLE_POWER_INSTRUMENT_", nullptr), "",
      "1: the instrument sounds.", ONE_OP(INSTRUMENT, set_Power_Toggle)},
@@ -142,7 +145,7 @@ const ParamRow kCommon[] = {
 
 // PARAM_1 divides the waveform's period (0.01 .. 4 around its default 1); PARAM_2 is a
 // phase in cycles, so 0..1 reaches every phase. On this panel dragging up raises.
-const ParamRow kTb303[] = {
+constexpr ParamRow kTb303[] = {
 #if SYNTH_DESK
     {WHOLE(TB303, OSC_TYPE), "osc_type", "Waveform", T::Enumeration, 1.0f, 1.0f, 3.0f, 1.0f,
      DOWN_RAISES, 22, 1, "", "", BUTTON("BUTTON_TOGGLE_OSC_TYPE", "%d"), "",
@@ -168,7 +171,7 @@ const ParamRow kTb303[] = {
 
 // DRUM_FACTOR_1 of 0..6000 starts the kick at 0..950 Hz; a pitch decay below 0.99 a frame
 // falls to nothing within a few ms, above 1 it rises for ever.
-const ParamRow kTb808[] = {
+constexpr ParamRow kTb808[] = {
     {WHOLE(TB808, DRUM_FACTOR_1), "drum_factor_1", "Pitch rate", T::Integer, 1500.0f, 0.0f, 6000.0f,
      100.0f, DOWN_RAISES, 20, 1, "6", "9",
      KNOB("SLD_PARAM1", "PARAM1", -1, 0, nullptr, 0.0f, 0.0f, 100, "%4d"), "",
@@ -221,7 +224,7 @@ const ParamRow kTb808[] = {
      BUTTON("BUTTON_TOGGLE_OSC_" #n "_TYPE", "%d"), "", "Waveform selector 1..3.",           \
      ONE_OP(OSC, set_OSC##n##_Type_Next)}
 
-const ParamRow kOsc[] = {
+constexpr ParamRow kOsc[] = {
 #if SYNTH_DESK
     OSC_WAVE(1), OSC_WAVE(2), OSC_WAVE(3),
 #endif
@@ -294,6 +297,12 @@ const ParamRow* find_param(const char* kind, const char* field) {
     for (const ParamRow* r : param_rows(kind))
         if (std::strcmp(r->field, field) == 0) return r;
     return nullptr;
+}
+
+std::unique_ptr<INSTRUMENT> make_instrument(const char* kind) {
+    if (std::strcmp(kind, "OSC") == 0) return std::make_unique<OSC>();
+    if (std::strcmp(kind, "TB303") == 0) return std::make_unique<TB303>();
+    return std::make_unique<TB808>();
 }
 
 void apply_param_defaults(INSTRUMENT& instrument, const ParamRows& rows) {

@@ -24,6 +24,7 @@
 #include "fields.h"
 #include "float_bits.h"
 #include "instrument.h"
+#include "state_load.h"
 
 namespace SYNTH_NS {
 
@@ -157,6 +158,11 @@ int read_record(INSTRUMENT& instrument, FILE* file) {
 }
 
 }  // namespace
+
+int apply_state_record(INSTRUMENT& instrument, const uint8_t* data, size_t size) {
+    apply_record(instrument, record_fields(instrument), data, size);
+    return 1;
+}
 
 int OSC::load_state(FILE* file) { return read_record(*this, file); }
 int OSC::save_state(FILE* file) { return write_record(*this, file); }

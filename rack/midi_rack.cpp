@@ -6,6 +6,7 @@
 #include "rack/midi/channels.h"
 #include "rack/midi/program_change.h"
 #include "engine/external_control.h"
+#include "engine/tempo.h"
 
 namespace SYNTH_NS {
 
@@ -108,7 +109,7 @@ void MidiRack::follow_tempo(double length, double lead) {
         own_bpm_ = BPM.get();
         driven_ = true;
     }
-    BPM = static_cast<int>(std::lround(rate_ * 15.0 / length));  // length = rate * 60 / (4 * bpm)
+    BPM = static_cast<int>(std::lround(synth::step_tempo(rate_, length)));
     for (INSTRUMENT* i : list_) set_step_length(*i, static_cast<float>(length * lead));
 }
 

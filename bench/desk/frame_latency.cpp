@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         SDL_PushEvent(&e);
         while (handle_input() == 0) SDL_Delay(1);  // the main loop's turn
         if (changed_panels.empty()) continue;
-        std::vector<FRAME_MARK> marks;
+        std::vector<FrameMark> marks;
         for (int index : changed_panels) marks.push_back({index, false});
         draw_frame(marks);
         glFinish();

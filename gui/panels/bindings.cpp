@@ -55,7 +55,7 @@ int apply_knob_event(INSTRUMENT& instrument, const ParamRows& rows, const PANEL_
     return acted;
 }
 
-void print_knob_readouts(INSTRUMENT& instrument, const ParamRows& rows, WIDGET_INDEX& lookup) {
+void print_knob_readouts(INSTRUMENT& instrument, const ParamRows& rows, WidgetIndex& lookup) {
     for (const ParamRow* row : rows) {
         if (!is_knob(*row)) continue;
         SPRITE* w = lookup.matching(row->widget.item);
@@ -82,14 +82,14 @@ int apply_switch_click(INSTRUMENT& instrument, const ParamRows& rows, SPRITE& wi
     return 1;
 }
 
-void show_switches(INSTRUMENT& instrument, const ParamRows& rows, WIDGET_INDEX& lookup) {
+void show_switches(INSTRUMENT& instrument, const ParamRows& rows, WidgetIndex& lookup) {
     for (const ParamRow* row : rows)
         if (is_switch(*row))
             for (SPRITE* w : lookup.containing(row->widget.item))
                 w->set_name(switch_picture(*row, instrument));
 }
 
-void show_knob_angles(INSTRUMENT& instrument, const ParamRows& rows, WIDGET_INDEX& lookup) {
+void show_knob_angles(INSTRUMENT& instrument, const ParamRows& rows, WidgetIndex& lookup) {
     for (const ParamRow* row : rows)
         if (is_knob(*row))
             if (SPRITE* w = lookup.matching(row->widget.item)) w->angle = knob_angle(*row, instrument);
@@ -105,7 +105,7 @@ int apply_selector_click(INSTRUMENT& instrument, const ParamRows& rows, const ch
     return acted;
 }
 
-void print_selector_readouts(INSTRUMENT& instrument, const ParamRows& rows, WIDGET_INDEX& lookup) {
+void print_selector_readouts(INSTRUMENT& instrument, const ParamRows& rows, WidgetIndex& lookup) {
     for (const ParamRow* row : rows) {
         if (!is_selector(*row)) continue;
         const SPRITE* w = lookup.matching(row->widget.item);

@@ -42,7 +42,7 @@ int knob_angle(const ParamRow& row, desk::INSTRUMENT& instrument);
 int apply_knob_event(desk::INSTRUMENT& instrument, const ParamRows& rows, const PANEL_EVENT& e);
 
 // Readouts of the knobs held or under the pointer (readout.h).
-void print_knob_readouts(desk::INSTRUMENT& instrument, const ParamRows& rows, WIDGET_INDEX& lookup);
+void print_knob_readouts(desk::INSTRUMENT& instrument, const ParamRows& rows, WidgetIndex& lookup);
 
 // A click on a switch: every switch row whose item the name contains toggles; the picture
 // then shows the last switch toggled. Returns 1 if one matched.
@@ -50,14 +50,14 @@ int apply_switch_click(desk::INSTRUMENT& instrument, const ParamRows& rows, SPRI
 
 // Every switch picture from its switch, as a click would have left it.
 // A widget that several rows match shows the last of them.
-void show_switches(desk::INSTRUMENT& instrument, const ParamRows& rows, WIDGET_INDEX& lookup);
+void show_switches(desk::INSTRUMENT& instrument, const ParamRows& rows, WidgetIndex& lookup);
 
 // Every knob turned to the angle of its value, as a drag would have left it.
-void show_knob_angles(desk::INSTRUMENT& instrument, const ParamRows& rows, WIDGET_INDEX& lookup);
+void show_knob_angles(desk::INSTRUMENT& instrument, const ParamRows& rows, WidgetIndex& lookup);
 
 // A click on a selector button steps its choice (1 -> 2 -> 3 -> 1). Returns 1 if one matched.
 int apply_selector_click(desk::INSTRUMENT& instrument, const ParamRows& rows, const char* instance);
 
 // The choice of each held selector button, printed over it.
 void print_selector_readouts(desk::INSTRUMENT& instrument, const ParamRows& rows,
-                             WIDGET_INDEX& lookup);
+                             WidgetIndex& lookup);

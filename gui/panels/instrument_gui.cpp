@@ -102,12 +102,12 @@ int INSTRUMENT_GUI::load_layout() {
     return 1;
 }
 
-LAYOUT_TARGET INSTRUMENT_GUI::layout_target() { return LAYOUT_TARGET{kind_name, x, y, &widgets}; }
+LayoutTarget INSTRUMENT_GUI::layout_target() { return LayoutTarget{kind_name, x, y, &widgets}; }
 
 void INSTRUMENT_GUI::load_script(const char* path) { load_rc(layout_target(), path, kind_name, id); }
 
 int INSTRUMENT_GUI::dump_layout() { return ::dump_layout(layout_target()); }
 
-void print_common_readouts(INSTRUMENT& part, WIDGET_INDEX& lookup) {
+void print_common_readouts(INSTRUMENT& part, WidgetIndex& lookup) {
     print_knob_readouts(part, desk::common_param_rows(), lookup);
 }

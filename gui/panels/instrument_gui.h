@@ -41,7 +41,7 @@ public:
     void show_pattern(int pattern);  // pattern and bank buttons of that pattern light up
 
     WidgetList widgets;               // the layout's sprites, in script order (owned)
-    WIDGET_INDEX lookup{widgets};     // the panel's controls by name, remembered
+    WidgetIndex lookup{widgets};     // the panel's controls by name, remembered
     std::deque<PANEL_EVENT*> events;  // queued records, newest at the front (owned)
 
 protected:
@@ -59,7 +59,7 @@ protected:
     void free_events();  // deletes every queued record and empties the queue
     // Loads the panel's script: section kind_name of path, with the instrument number.
     void load_script(const char* path);
-    LAYOUT_TARGET layout_target();  // what the layout reader and dump need
+    LayoutTarget layout_target();  // what the layout reader and dump need
 
 private:
     void common_click(SPRITE& widget);
@@ -71,4 +71,4 @@ private:
 };
 
 // Prints the readout of every held common knob (refresh, after the labels).
-void print_common_readouts(desk::INSTRUMENT& part, WIDGET_INDEX& lookup);
+void print_common_readouts(desk::INSTRUMENT& part, WidgetIndex& lookup);

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "console/state_files.h"
 #include "engine/file_identity.h"
+#include "engine/state_list.h"
 #include "gui/panels/disk_io.h"
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/panel_canvas.h"
@@ -44,15 +44,15 @@ std::string shortened(const std::string& name) {
 
 }  // namespace
 
-NAME_BOX::NAME_BOX() : list_files_(state_file_names) {}
-NAME_BOX::~NAME_BOX() = default;
+NameBox::NameBox() : list_files_(state_file_names) {}
+NameBox::~NameBox() = default;
 
-NAME_BOX& name_box() {
-    static NAME_BOX box;
+NameBox& name_box() {
+    static NameBox box;
     return box;
 }
 
-void NAME_BOX::open(INSTRUMENT_GUI& owner, DiskAction action) {
+void NameBox::open(INSTRUMENT_GUI& owner, DiskAction action) {
     owner_ = &owner;
     action_ = action;
     name_.clear();
@@ -61,9 +61,9 @@ void NAME_BOX::open(INSTRUMENT_GUI& owner, DiskAction action) {
     files_ = list_files_();
 }
 
-void NAME_BOX::close() { owner_ = nullptr; }
+void NameBox::close() { owner_ = nullptr; }
 
-void NAME_BOX::handle_key(int key, unsigned typed) {
+void NameBox::handle_key(int key, unsigned typed) {
     if (!is_open()) return;
     switch (key) {
     case SDLK_ESCAPE: close(); return;
@@ -85,7 +85,7 @@ void NAME_BOX::handle_key(int key, unsigned typed) {
     }
 }
 
-void NAME_BOX::confirm() {
+void NameBox::confirm() {
     if (name_.empty()) {
         message_ = "Type a file name first";
         return;
@@ -103,7 +103,7 @@ void NAME_BOX::confirm() {
 
 // An existing file is replaced only if it is a record of ours and a second Enter says so;
 // anything else is named and left as it is.
-bool NAME_BOX::may_save() {
+bool NameBox::may_save() {
     const file_identity::Identity id = file_identity::identify(name_);
     if (!file_identity::refusal(name_).empty()) {
         message_ = printable(name_) + " is " + id.what + ": not replaced";
@@ -115,19 +115,19 @@ bool NAME_BOX::may_save() {
     return false;
 }
 
-std::vector<std::string> NAME_BOX::shown_files() const {
+std::vector<std::string> NameBox::shown_files() const {
     std::vector<std::string> shown;
     for (const std::string& f : files_)
         if (starts_with(f, name_) && shown.size() < static_cast<size_t>(LIST_SIZE)) shown.push_back(f);
     return shown;
 }
 
-void NAME_BOX::box_origin(float* left, float* top) const {
+void NameBox::box_origin(float* left, float* top) const {
     *left = owner_->x + BOX_LEFT;
     *top = owner_->y + BOX_TOP;
 }
 
-bool NAME_BOX::handle_click(int x, int y) {
+bool NameBox::handle_click(int x, int y) {
     if (!is_open()) return false;
     float left, top;
     box_origin(&left, &top);
@@ -147,7 +147,7 @@ bool NAME_BOX::handle_click(int x, int y) {
     return true;
 }
 
-void NAME_BOX::draw() {
+void NameBox::draw() {
     if (!is_open()) return;
     float left, top;
     box_origin(&left, &top);
@@ -155,7 +155,7 @@ void NAME_BOX::draw() {
     plate_->set_position(left + BOX_WIDTH / 2, top + BOX_HEIGHT / 2, 0);
     plate_->width = BOX_WIDTH / 2;  // a sprite is drawn over x +- width
     plate_->height = BOX_HEIGHT / 2;
-    PANEL_CANVAS& canvas = panel_canvas();
+    PanelCanvas& canvas = panel_canvas();
     canvas.colour(255, 255, 255);
     canvas.picture(*plate_);
     canvas.colour(TEXT_R, TEXT_G, TEXT_B);

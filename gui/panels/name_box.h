@@ -1,4 +1,4 @@
-// NAME_BOX: the small box in the window in which LOAD and SAVE ask for a state file
+// NameBox: the small box in the window in which LOAD and SAVE ask for a state file
 // name. It opens over the left part of the panel whose disk button was clicked, lists
 // the state files (".sta") of the working directory below the typed name, and loads or
 // saves that panel's instrument once a name is confirmed. Nothing waits on it: the music
@@ -29,10 +29,10 @@ class SPRITE;
 
 enum class DiskAction { Load, Save };
 
-class NAME_BOX {
+class NameBox {
 public:
-    NAME_BOX();
-    ~NAME_BOX();
+    NameBox();
+    ~NameBox();
 
     void open(INSTRUMENT_GUI& owner, DiskAction action);  // empty name, fresh file list
     void close();
@@ -71,4 +71,4 @@ private:
     std::unique_ptr<SPRITE> plate_;   // the box's background picture
 };
 
-NAME_BOX& name_box();  // the window's one box
+NameBox& name_box();  // the window's one box

@@ -5,21 +5,21 @@
 
 namespace {
 
-class NULL_CANVAS : public PANEL_CANVAS {
+class NullCanvas : public PanelCanvas {
 public:
     void colour(int, int, int) override {}
     void picture(SPRITE&) override {}
     void text(FontSize, float, float, const char*) override {}
 };
 
-NULL_CANVAS null_canvas;
-PANEL_CANVAS* current = &null_canvas;
+NullCanvas null_canvas;
+PanelCanvas* current = &null_canvas;
 
 }  // namespace
 
-PANEL_CANVAS& panel_canvas() { return *current; }
+PanelCanvas& panel_canvas() { return *current; }
 
-void set_panel_canvas(PANEL_CANVAS* c) { current = c ? c : &null_canvas; }
+void set_panel_canvas(PanelCanvas* c) { current = c ? c : &null_canvas; }
 
 void canvas_print(FontSize font, float x, float y, const char* format, ...) {
     char text[256];  // the font prints at most 255 characters anyway

@@ -1,6 +1,6 @@
 // Drawing a panel: the step and pattern lights, then pictures (a held widget one and a
 // half times its size), labels, readouts of the held common knob and the pattern
-// counter. Everything goes through the installed PANEL_CANVAS.
+// counter. Everything goes through the installed PanelCanvas.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,7 +19,7 @@ constexpr const char* PATTERN_LIT = "BUTTON_PATTERN_ON";
 constexpr const char* PATTERN_DARK = "BUTTON_PATTERN_OFF";
 
 // Sets the picture of the widget named by format (n, instrument) when it exists.
-void set_picture(WIDGET_INDEX& lookup, const char* format, int n, int instrument, bool lit,
+void set_picture(WidgetIndex& lookup, const char* format, int n, int instrument, bool lit,
                  const char* on, const char* off) {
     char name[NAME_SIZE];
     std::snprintf(name, sizeof name, format, n, instrument);

@@ -44,7 +44,7 @@ void show_readout(const SPRITE& control, const char* padded, bool held) {
     p.set_position(control.x, top + (PAD + rise + PAD) / 2, 0);
     p.width = width / 2 + PAD;  // drawn over x +- width
     p.height = (PAD + rise + PAD) / 2;
-    PANEL_CANVAS& canvas = panel_canvas();
+    PanelCanvas& canvas = panel_canvas();
     canvas.colour(255, 255, 255);
     canvas.picture(p);
     canvas.colour(TEXT_R, TEXT_G, TEXT_B);

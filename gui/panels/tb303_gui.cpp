@@ -47,7 +47,7 @@ void TB303_GUI::own_event(const PANEL_EVENT& e) {
     }
     if (!contains(name, "SLD")) return;
     if (contains(name, "NOTE")) {
-        // The digits allow up to 99; the bank row holds 255 steps.
+        // The digits allow up to 99; the bank row holds kPatternSteps steps.
         synth::sreal& note = cell(note_step(name));
         if (contains(e.event_name, "DOWN"))
             note = note - NOTE_STEP;

@@ -11,32 +11,32 @@ namespace {
 
 constexpr float BAND_HEIGHT = 125;  // each panel's band of the rack
 constexpr int UNKNOWN = -2;         // no step known to be shown
-GL_CANVAS canvas;
+GlCanvas canvas;
 // By panel index: the step whose light the rack shows (the light that differs).
 std::vector<int> shown_step;
 
-AREA band_of(const INSTRUMENT_GUI& p) { return {0, p.y, WINDOW_WIDTH, p.y + BAND_HEIGHT}; }
+Area band_of(const INSTRUMENT_GUI& p) { return {0, p.y, WINDOW_WIDTH, p.y + BAND_HEIGHT}; }
 
-AREA within(const AREA& a, const AREA& band) {
+Area within(const Area& a, const Area& band) {
     return {std::max(a.left, band.left), std::max(a.top, band.top), std::min(a.right, band.right),
             std::min(a.bottom, band.bottom)};
 }
 
-void draw_in(INSTRUMENT_GUI& p, const AREA* areas, int count) {
+void draw_in(INSTRUMENT_GUI& p, const Area* areas, int count) {
     for (int i = 0; i < count; ++i) clip_rack(areas[i]);
     canvas.clip(areas, count);
     p.refresh();
 }
 
-void draw_in(INSTRUMENT_GUI& p, const AREA& a) { draw_in(p, &a, 1); }
+void draw_in(INSTRUMENT_GUI& p, const Area& a) { draw_in(p, &a, 1); }
 
 // The areas that a move of the step from `shown` to `now` changes: the two step lights,
 // one area when they touch; none when p has neither light (no step light differs).
-int step_areas(const INSTRUMENT_GUI& p, int shown, int now, AREA* out) {
-    const AREA band = band_of(p);
+int step_areas(const INSTRUMENT_GUI& p, int shown, int now, Area* out) {
+    const Area band = band_of(p);
     int count = 0;
     for (int step : {shown, now}) {
-        AREA light{};
+        Area light{};
         if (step_light_area(p, step + 1, &light)) out[count++] = pixel_area(within(light, band));
     }
     if (count == 2 && out[0].overlaps(out[1])) out[0] = joined(out[0], out[1]), count = 1;
@@ -46,13 +46,13 @@ int step_areas(const INSTRUMENT_GUI& p, int shown, int now, AREA* out) {
 // The step is read before and after the drawing: the same value both times is the one the
 // drawing showed (steps only move forward); otherwise which light is shown is not known,
 // and the next step-only drawing takes every light.
-void draw_mark(const FRAME_MARK& m) {
+void draw_mark(const FrameMark& m) {
     const auto index = static_cast<size_t>(m.panel);
     INSTRUMENT_GUI& p = *panels[index];
     if (shown_step.size() <= index) shown_step.resize(index + 1, UNKNOWN);
     const int step = p.Step;
-    AREA areas[2];
-    AREA lights{};
+    Area areas[2];
+    Area lights{};
     if (!m.step_only) {
         draw_in(p, band_of(p));
     } else if (shown_step[index] != UNKNOWN) {
@@ -74,12 +74,12 @@ void init_desk_frame() {
     set_panel_canvas(&canvas);
 }
 
-void draw_frame(const std::vector<FRAME_MARK>& marks) {
-    for (const FRAME_MARK& m : marks) panels[static_cast<size_t>(m.panel)]->handle_events();
+void draw_frame(const std::vector<FrameMark>& marks) {
+    for (const FrameMark& m : marks) panels[static_cast<size_t>(m.panel)]->handle_events();
     if (marks.empty()) show_whole_rack();
     begin_rack();
     if (rack_is_kept()) {
-        for (const FRAME_MARK& m : marks) draw_mark(m);
+        for (const FrameMark& m : marks) draw_mark(m);
     } else {
         for (INSTRUMENT_GUI* p : panels) draw_in(*p, band_of(*p));
     }

@@ -12,5 +12,5 @@ void init_desk_frame();  // after init_video: the off-screen rack and the panels
 // With the off-screen rack only the marked panels are drawn; otherwise every panel is,
 // whole, after the marked ones applied their events. No marks still shows the rack
 // (after a resize or an exposure).
-void draw_frame(const std::vector<FRAME_MARK>& marks);
+void draw_frame(const std::vector<FrameMark>& marks);
 void draw_all_panels();  // the first frame: every panel drawn whole

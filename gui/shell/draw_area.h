@@ -11,23 +11,23 @@
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/panel_canvas.h"
 
-struct AREA {
+struct Area {
     float left, top, right, bottom;  // right and bottom excluded
 
-    bool overlaps(const AREA& o) const {
+    bool overlaps(const Area& o) const {
         return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
     }
 };
 
 // What a picture can cover: its quad spans x +- width, y +- height, at any rotation.
-AREA sprite_area(const SPRITE& w);
+Area sprite_area(const SPRITE& w);
 // What a text printed at (x, y) can cover (y counted upward, as the canvas takes it):
 // every character at most one em wide, lines one em and a half apart.
-AREA text_area(FontSize font, float x, float y, const char* text);
+Area text_area(FontSize font, float x, float y, const char* text);
 // The area of p's step lights; false when p has none.
-bool step_light_area(const INSTRUMENT_GUI& p, AREA* out);
+bool step_light_area(const INSTRUMENT_GUI& p, Area* out);
 // The area of p's step light n (1 to 16, that of step n - 1); false when p has none.
-bool step_light_area(const INSTRUMENT_GUI& p, int n, AREA* out);
-AREA joined(const AREA& a, const AREA& b);  // the smallest area holding both
+bool step_light_area(const INSTRUMENT_GUI& p, int n, Area* out);
+Area joined(const Area& a, const Area& b);  // the smallest area holding both
 // The whole pixels a covers (its edges rounded outward).
-AREA pixel_area(const AREA& a);
+Area pixel_area(const Area& a);

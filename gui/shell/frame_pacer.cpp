@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-void FRAME_PACER::mark(int panel) { add(panel, false); }
-void FRAME_PACER::mark_step(int panel) { add(panel, true); }
+void FramePacer::mark(int panel) { add(panel, false); }
+void FramePacer::mark_step(int panel) { add(panel, true); }
 
 // A whole mark wins over a step-only one, whichever came first.
-void FRAME_PACER::add(int panel, bool step_only) {
+void FramePacer::add(int panel, bool step_only) {
     auto it = std::find_if(marked_.begin(), marked_.end(),
-                           [panel](const FRAME_MARK& m) { return m.panel == panel; });
+                           [panel](const FrameMark& m) { return m.panel == panel; });
     if (it == marked_.end()) {
         marked_.push_back({panel, step_only});
     } else {
@@ -16,9 +16,9 @@ void FRAME_PACER::add(int panel, bool step_only) {
     }
 }
 
-void FRAME_PACER::request_frame() { requested_ = true; }
+void FramePacer::request_frame() { requested_ = true; }
 
-int FRAME_PACER::wait_ms(std::uint32_t now_ms) const {
+int FramePacer::wait_ms(std::uint32_t now_ms) const {
     if (marked_.empty() && !requested_) return -1;
     if (!shown_) return 0;
     // Unsigned difference: right across the wrap of the millisecond clock.
@@ -26,10 +26,10 @@ int FRAME_PACER::wait_ms(std::uint32_t now_ms) const {
     return since >= FRAME_MS ? 0 : static_cast<int>(FRAME_MS - since);
 }
 
-bool FRAME_PACER::due(std::uint32_t now_ms) const { return wait_ms(now_ms) == 0; }
+bool FramePacer::due(std::uint32_t now_ms) const { return wait_ms(now_ms) == 0; }
 
-std::vector<FRAME_MARK> FRAME_PACER::take(std::uint32_t now_ms) {
-    std::vector<FRAME_MARK> out;
+std::vector<FrameMark> FramePacer::take(std::uint32_t now_ms) {
+    std::vector<FrameMark> out;
     out.swap(marked_);
     requested_ = false;
     shown_ = true;

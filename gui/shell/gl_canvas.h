@@ -10,23 +10,23 @@
 // With several clip areas (disjoint, whole pixels), one drawing of a panel serves them
 // all: each picture or text is drawn once into each area it touches, with the drawing
 // clipped there by the scissor function.
-class GL_CANVAS : public PANEL_CANVAS {
+class GlCanvas : public PanelCanvas {
 public:
     static constexpr int MOST_AREAS = 4;
 
-    void clip(const AREA& a) { clip(&a, 1); }
-    void clip(const AREA* areas, int count);  // count from 1 to MOST_AREAS
-    void set_scissor(void (*scissor)(const AREA&)) { scissor_ = scissor; }
+    void clip(const Area& a) { clip(&a, 1); }
+    void clip(const Area* areas, int count);  // count from 1 to MOST_AREAS
+    void set_scissor(void (*scissor)(const Area&)) { scissor_ = scissor; }
     void colour(int r, int g, int b) override;
     void picture(SPRITE& widget) override;
     void text(FontSize font, float x, float y, const char* text) override;
 
 private:
-    template <class DRAW>
-    void in_each_area(const AREA& covered, DRAW draw);
+    template <class Draw>
+    void in_each_area(const Area& covered, Draw draw);
     void print_scaled(FontSize font, float x, float y, const char* text);
 
-    AREA clip_[MOST_AREAS] = {{-1e9f, -1e9f, 1e9f, 1e9f}};
+    Area clip_[MOST_AREAS] = {{-1e9f, -1e9f, 1e9f, 1e9f}};
     int areas_ = 1;
-    void (*scissor_)(const AREA&) = nullptr;
+    void (*scissor_)(const Area&) = nullptr;
 };

@@ -15,7 +15,7 @@
 namespace {
 
 // Input state; lasts across calls.
-struct POINTER_STATE {
+struct PointerState {
     int x = 0, y = 0;              // current pointer position, layout pixels
     int press_x = 0, press_y = 0;  // where the left button last went down, window pixels
     bool left_drag = false;
@@ -25,7 +25,7 @@ struct POINTER_STATE {
     int grab_panel = -1;
     int hover_panel = -1;
 };
-POINTER_STATE state;
+PointerState state;
 SDL_Event last_event;  // the event being handled; every record copies it
 
 constexpr int MOVE_GRID = 4;  // widgets moved with the right button snap to 4 pixels
@@ -220,7 +220,7 @@ void dump_all_layouts() {
 
 }  // namespace
 
-INPUT_ACTIONS input_actions = {sdl_show_cursor, sdl_warp, quit_program, sdl_toggle_full_screen,
+InputActions input_actions = {sdl_show_cursor, sdl_warp, quit_program, sdl_toggle_full_screen,
                                sdl_resize, dump_all_layouts};
 std::vector<int> changed_panels;
 bool close_requested = false;
@@ -234,7 +234,7 @@ void mark_panel_changed(int index) {
 }
 
 void reset_input_state() {
-    state = POINTER_STATE{};
+    state = PointerState{};
     changed_panels.clear();
     close_requested = false;
     window_exposed = false;

@@ -16,7 +16,7 @@
 
 // What input does to the window and the process. The defaults act on SDL and the real
 // window (Escape ends the process); tests put recorders in their place.
-struct INPUT_ACTIONS {
+struct InputActions {
     void (*show_cursor)(int on);       // pointer shown (1) or hidden (0)
     void (*warp)(int x, int y);        // puts the pointer at (x, y) in window pixels
     void (*quit)(int status);          // quit_program: ends the process
@@ -24,7 +24,7 @@ struct INPUT_ACTIONS {
     int (*resize)(int width, int height);  // reopens the mode; 0 when that failed
     void (*dump_layouts)();            // F2: every panel's dump_layout, in list order
 };
-extern INPUT_ACTIONS input_actions;
+extern InputActions input_actions;
 
 extern std::vector<int> changed_panels;  // panels the last event changed, no repeats
 extern bool close_requested;             // set by a window-close request (SDL_QUIT)

@@ -13,16 +13,16 @@
 #include "gui/panels/instrument_gui.h"
 #include "gui/shell/frame_pacer.h"
 
-class LIGHT_WATCH {
+class LightWatch {
 public:
     void drawn(int index, const INSTRUMENT_GUI& p);  // p at index is being drawn now
-    void mark_stale(const std::vector<INSTRUMENT_GUI*>& panels, FRAME_PACER& pacer) const;
+    void mark_stale(const std::vector<INSTRUMENT_GUI*>& panels, FramePacer& pacer) const;
     static bool any_powered(const std::vector<INSTRUMENT_GUI*>& panels);
 
 private:
-    struct SEEN {
+    struct Seen {
         int step = -1;
         int pattern = -1;
     };
-    std::vector<SEEN> seen_;  // by panel index
+    std::vector<Seen> seen_;  // by panel index
 };

@@ -22,29 +22,29 @@ namespace {
 
 constexpr int TEXTURE_SIZE = 1024;  // power of two holding 800 x 625, for any GL
 
-struct FBO_CALLS {
+struct FboCalls {
     PFNGLGENFRAMEBUFFERSPROC gen = nullptr;
     PFNGLBINDFRAMEBUFFERPROC bind = nullptr;
     PFNGLFRAMEBUFFERTEXTURE2DPROC attach = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blit = nullptr;  // GL 3.0 / ARB only; else a textured quad
 };
-FBO_CALLS fbo_calls;
+FboCalls fbo_calls;
 GLuint rack_fbo = 0;
 GLuint rack_texture = 0;
 bool kept = false;
 bool dirty_back_buffer = false;
 
 // A box of pixels, rows counted up from the bottom (GL's way).
-struct BOX {
+struct Box {
     int x, y, width, height;
 };
 bool sub_present = false;          // parts of the back buffer can be shown (sub_present.h)
 bool whole_next = true;            // the window may not hold the rack: show all of it
 int shown_width = 0;               // the window's size at the last whole frame
 int shown_height = 0;
-std::vector<BOX> drawn;            // rack pixels drawn since the last frame shown
-std::vector<BOX> window_boxes;     // the same in window pixels, at the frame
+std::vector<Box> drawn;            // rack pixels drawn since the last frame shown
+std::vector<Box> window_boxes;     // the same in window pixels, at the frame
 int whole_frames = 0;              // frames shown by a swap, for the test switch's report
 int partial_frames = 0;            // frames shown by copying boxes
 
@@ -151,7 +151,7 @@ void rack_to_window() {
 
 // The window pixels that show rack box b. Stretched, a window pixel blends the two
 // rack pixels nearest its centre, so one more pixel on each side can show a change.
-BOX window_box(const BOX& b) {
+Box window_box(const Box& b) {
     const int w = window_view.width, h = window_view.height;
     if (w == WINDOW_WIDTH && h == WINDOW_HEIGHT) return b;
     const int x0 = std::max(window_view.window_x(b.x) - 1, 0);
@@ -166,18 +166,18 @@ BOX window_box(const BOX& b) {
 // every pixel of it).
 constexpr int MERGE_SLACK = 16384;  // pixels of the joined box beyond those of the two
 
-BOX bounding(const BOX& a, const BOX& b) {
+Box bounding(const Box& a, const Box& b) {
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-int pixels(const BOX& b) { return b.width * b.height; }
+int pixels(const Box& b) { return b.width * b.height; }
 
-void merge_close_boxes(std::vector<BOX>& boxes) {
+void merge_close_boxes(std::vector<Box>& boxes) {
     for (size_t i = 0; i < boxes.size(); ++i) {
         for (size_t j = i + 1; j < boxes.size(); ++j) {
-            const BOX joined = bounding(boxes[i], boxes[j]);
+            const Box joined = bounding(boxes[i], boxes[j]);
             if (pixels(joined) > pixels(boxes[i]) + pixels(boxes[j]) + MERGE_SLACK) continue;
             boxes[i] = joined;
             boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
@@ -193,23 +193,23 @@ void merge_close_boxes(std::vector<BOX>& boxes) {
 void present_boxes() {
     const bool same = window_view.width == WINDOW_WIDTH && window_view.height == WINDOW_HEIGHT;
     window_boxes.clear();
-    for (const BOX& b : drawn) window_boxes.push_back(window_box(b));
+    for (const Box& b : drawn) window_boxes.push_back(window_box(b));
     merge_close_boxes(window_boxes);
     if (same && fbo_calls.blit != nullptr) {
         fbo_calls.bind(GL_READ_FRAMEBUFFER, rack_fbo);
-        for (const BOX& b : window_boxes)
+        for (const Box& b : window_boxes)
             fbo_calls.blit(b.x, b.y, b.x + b.width, b.y + b.height, b.x, b.y, b.x + b.width,
                            b.y + b.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         fbo_calls.bind(GL_READ_FRAMEBUFFER, 0);
     } else {
         glEnable(GL_SCISSOR_TEST);
-        for (const BOX& b : window_boxes) {
+        for (const Box& b : window_boxes) {
             glScissor(b.x, b.y, b.width, b.height);
             rack_to_window();
         }
         glDisable(GL_SCISSOR_TEST);
     }
-    for (const BOX& b : window_boxes) present_sub_area(b.x, b.y, b.width, b.height);
+    for (const Box& b : window_boxes) present_sub_area(b.x, b.y, b.width, b.height);
 }
 
 // Tells a test which way its frames went.
@@ -258,7 +258,7 @@ void begin_rack() {
 namespace {
 
 // Scissor boxes count rows up from the bottom of the target, in its own pixels.
-BOX target_box(const AREA& a) {
+Box target_box(const Area& a) {
     const int left = static_cast<int>(std::floor(a.left)), right = static_cast<int>(std::ceil(a.right));
     const int top = static_cast<int>(std::floor(a.top)), bottom = static_cast<int>(std::ceil(a.bottom));
     if (kept) return {left, WINDOW_HEIGHT - bottom, right - left, bottom - top};
@@ -269,13 +269,13 @@ BOX target_box(const AREA& a) {
 
 }  // namespace
 
-void scissor_rack(const AREA& a) {
-    const BOX b = target_box(a);
+void scissor_rack(const Area& a) {
+    const Box b = target_box(a);
     glScissor(b.x, b.y, b.width, b.height);
 }
 
-void clip_rack(const AREA& a) {
-    const BOX b = target_box(a);
+void clip_rack(const Area& a) {
+    const Box b = target_box(a);
     glScissor(b.x, b.y, b.width, b.height);
     if (kept && b.width > 0 && b.height > 0) drawn.push_back(b);
 }

@@ -32,7 +32,7 @@ bool frames_are_partial();  // true when frames show only the areas drawn
 void show_whole_rack();     // the next frame shows the whole rack (the window lost it)
 
 void begin_rack();          // draws from here into the rack (or the back buffer), layout units
-void clip_rack(const AREA& a);  // clips what follows to a (layout pixels), to be shown
-void scissor_rack(const AREA& a);  // clips what follows to a, already given to clip_rack
+void clip_rack(const Area& a);  // clips what follows to a (layout pixels), to be shown
+void scissor_rack(const Area& a);  // clips what follows to a, already given to clip_rack
 void end_rack();            // back to the window
 void present_rack();        // the frame: the areas drawn, or the whole rack and a swap

@@ -6,8 +6,8 @@
 
 namespace {
 
-using COPY_SUB_BUFFER = void (*)(Display*, GLXDrawable, int, int, int, int);
-COPY_SUB_BUFFER copy_sub_buffer = nullptr;
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+CopySubBuffer copy_sub_buffer = nullptr;
 
 // Whole words only: a longer name holding this one must not pass for it.
 bool lists(const char* all, const char* name) {
@@ -24,7 +24,7 @@ bool init_sub_present() {
     if (display == nullptr || glXGetCurrentDrawable() == 0) return false;
     const char* all = glXQueryExtensionsString(display, DefaultScreen(display));
     if (all == nullptr || !lists(all, "GLX_MESA_copy_sub_buffer")) return false;
-    copy_sub_buffer = reinterpret_cast<COPY_SUB_BUFFER>(
+    copy_sub_buffer = reinterpret_cast<CopySubBuffer>(
         glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
     return copy_sub_buffer != nullptr;
 }

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "rack/options.h"
 #include "rack/streams.h"
 #include "engine/notices.h"
+#include "engine/rack.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
@@ -32,9 +34,25 @@
 
 namespace {
 
+// The panel of each instrument id (engine/rack_order.h): its name (the original rack's:
+// "303_n" are drum panels, "808_n" bass lines), its band of the window and its object number.
+struct PanelSlot {
+    const char* name;
+    int y;
+    int object_id;
+};
+constexpr PanelSlot PANELS[synth::kRackSize] = {
+    {"303_1", 0, 0}, {"808_1", 125, 1}, {"OSC_1", 250, 4}, {"808_2", 375, 3}, {"303_2", 500, 1}};
+
+INSTRUMENT_GUI* make_panel(const char* kind, const PanelSlot& slot) {
+    if (std::strcmp(kind, "OSC") == 0) return new OSC_GUI(slot.name, 0, slot.y, slot.object_id);
+    if (std::strcmp(kind, "TB303") == 0) return new TB303_GUI(slot.name, 0, slot.y, slot.object_id);
+    return new TB808_GUI(slot.name, 0, slot.y, slot.object_id);
+}
+
 SPRITE* sprite_1 = nullptr;  // "SPR1": built at start-up like the original rack; unused
-FRAME_PACER pacer;
-LIGHT_WATCH lights;
+FramePacer pacer;
+LightWatch lights;
 
 // Takes every waiting event, gathering the panels they change. A notice only wakes the
 // loop: the light watch then sees what really moved, and a notice that changed nothing
@@ -52,8 +70,8 @@ void take_events() {
 }
 
 void show_next_frame() {
-    const std::vector<FRAME_MARK> marks = pacer.take(SDL_GetTicks());
-    for (const FRAME_MARK& m : marks) lights.drawn(m.panel, *panels[static_cast<size_t>(m.panel)]);
+    const std::vector<FrameMark> marks = pacer.take(SDL_GetTicks());
+    for (const FrameMark& m : marks) lights.drawn(m.panel, *panels[static_cast<size_t>(m.panel)]);
     draw_frame(marks);
 }
 
@@ -62,7 +80,7 @@ void show_next_frame() {
 // status is shown even when no stream calls back).
 int wait_limit(Uint32 now) {
     constexpr int IDLE_MS = 250;
-    const int tick = LIGHT_WATCH::any_powered(panels) ? static_cast<int>(FRAME_PACER::FRAME_MS) : IDLE_MS;
+    const int tick = LightWatch::any_powered(panels) ? static_cast<int>(FramePacer::FRAME_MS) : IDLE_MS;
     const int frame = pacer.wait_ms(now);
     return frame < 0 ? tick : std::min(frame, tick);
 }
@@ -93,28 +111,17 @@ int main(int argc, char** argv) {
     init_event_wait();
     sprite_1 = new SPRITE("SPR1", 1, 1, 0, 0, 0, 1.0f, 0, 0);
 
-    // The names are the original rack's: "303_n" are drum panels, "808_n" bass lines.
-    auto* drums_1 = new TB808_GUI("303_1", 0, 0, 0);
-    auto* bass_1 = new TB303_GUI("808_1", 0, 125, 1);
-    auto* osc_1 = new OSC_GUI("OSC_1", 0, 250, 4);
-    auto* bass_2 = new TB303_GUI("808_2", 0, 375, 3);
-    auto* drums_2 = new TB808_GUI("303_2", 0, 500, 1);
-    // Each at the front: panels reads 303_2, 808_2, OSC_1, 303_1, 808_1.
-    for (INSTRUMENT_GUI* p : {static_cast<INSTRUMENT_GUI*>(bass_1), static_cast<INSTRUMENT_GUI*>(drums_1),
-                              static_cast<INSTRUMENT_GUI*>(osc_1), static_cast<INSTRUMENT_GUI*>(bass_2),
-                              static_cast<INSTRUMENT_GUI*>(drums_2)})
-        panels.insert(panels.begin(), p);
+    INSTRUMENT_GUI* by_id[synth::kRackSize];
+    for (int id = 0; id < synth::kRackSize; ++id) by_id[id] = make_panel(desk::kRack.kinds[id], PANELS[id]);
+    for (int id : desk::kRack.list) panels.push_back(by_id[id]);  // 303_2, 808_2, OSC_1, 303_1, 808_1
     std::vector<PanelLayout> layouts;
     for (const INSTRUMENT_GUI* p : panels) layouts.push_back({p->kind_name, p->widgets.size()});
     stop_on_problem(layout_problem(layouts));
 
     install_notice_events();
     desk::create_streams(panel_instruments());
-    desk::play_stream(0, bass_1);
-    desk::play_stream(1, bass_2);
-    desk::play_stream(2, drums_1);
-    desk::play_stream(3, drums_2);
-    desk::play_stream(4, osc_1);
+    for (int channel = 0; channel < synth::kRackSize; ++channel)
+        desk::play_stream(channel, by_id[synth::id_on_channel(desk::kRack, channel)]);
 
     draw_all_panels();
 

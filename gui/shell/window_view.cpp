@@ -4,7 +4,7 @@
 
 #include "gui/shell/video.h"
 
-WINDOW_VIEW window_view{WINDOW_WIDTH, WINDOW_HEIGHT};
+WindowView window_view{WINDOW_WIDTH, WINDOW_HEIGHT};
 
 namespace {
 
@@ -15,10 +15,10 @@ int rescale(int v, int to, int from) {
 
 }  // namespace
 
-int WINDOW_VIEW::layout_x(int window_x) const { return rescale(window_x, WINDOW_WIDTH, width); }
-int WINDOW_VIEW::layout_y(int window_y) const { return rescale(window_y, WINDOW_HEIGHT, height); }
-int WINDOW_VIEW::window_x(int layout_x) const { return rescale(layout_x, width, WINDOW_WIDTH); }
-int WINDOW_VIEW::window_y(int layout_y) const { return rescale(layout_y, height, WINDOW_HEIGHT); }
+int WindowView::layout_x(int window_x) const { return rescale(window_x, WINDOW_WIDTH, width); }
+int WindowView::layout_y(int window_y) const { return rescale(window_y, WINDOW_HEIGHT, height); }
+int WindowView::window_x(int layout_x) const { return rescale(layout_x, width, WINDOW_WIDTH); }
+int WindowView::window_y(int layout_y) const { return rescale(layout_y, height, WINDOW_HEIGHT); }
 
 void set_window_size(int width, int height) {
     window_view.width = std::max(width, 1);

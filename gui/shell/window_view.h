@@ -4,7 +4,7 @@
 // thread only. GL-free.
 #pragma once
 
-struct WINDOW_VIEW {
+struct WindowView {
     int width;   // window pixels; never below 1
     int height;
 
@@ -14,5 +14,5 @@ struct WINDOW_VIEW {
     int window_y(int layout_y) const;
 };
 
-extern WINDOW_VIEW window_view;     // 800 x 625 until the first resize
+extern WindowView window_view;     // 800 x 625 until the first resize
 void set_window_size(int width, int height);  // sizes below 1 are taken as 1

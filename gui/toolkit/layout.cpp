@@ -33,7 +33,7 @@ struct Section {
 // read, outermost first, so that an include cycle is noticed and skipped.
 class LayoutReader {
 public:
-    LayoutReader(const LAYOUT_TARGET& panel, int number, const ScriptOpener& open)
+    LayoutReader(const LayoutTarget& panel, int number, const ScriptOpener& open)
         : panel_(panel), number_(number), open_(open) {}
 
     void load(const char* path, const char* section);
@@ -46,7 +46,7 @@ private:
     bool read_item(TokenReader& in, const std::string& item);  // false: stop reading
     bool read_numbers(TokenReader& in, const std::string& item, int (&v)[5]);
 
-    const LAYOUT_TARGET& panel_;
+    const LayoutTarget& panel_;
     int number_;
     const ScriptOpener& open_;
     std::vector<Section> reading_;
@@ -181,13 +181,13 @@ bool LayoutReader::read_item(TokenReader& in, const std::string& item) {
 
 FILE* open_script_file(const char* path) { return std::fopen(data_path(path).c_str(), "r"); }
 
-int load_rc(const LAYOUT_TARGET& panel, const char* path, const char* section, int number,
+int load_rc(const LayoutTarget& panel, const char* path, const char* section, int number,
             const ScriptOpener& open) {
     LayoutReader(panel, number, open).load(path, section);
     return 1;
 }
 
-SPRITE* instantiate(const LAYOUT_TARGET& panel, const char* instance, const char* picture,
+SPRITE* instantiate(const LayoutTarget& panel, const char* instance, const char* picture,
                     const char* mask, int x, int y, int w, int h, int angle) {
     SPRITE* s = new SPRITE("", 100, 100, 0, 0, 0, 1.0f, 0, 0);
     s->set_name(picture);
@@ -201,7 +201,7 @@ SPRITE* instantiate(const LAYOUT_TARGET& panel, const char* instance, const char
     return s;
 }
 
-int dump_layout(const LAYOUT_TARGET& panel, FILE* out) {
+int dump_layout(const LayoutTarget& panel, FILE* out) {
     std::fprintf(out, "BEGIN %s\n", panel.kind_name ? panel.kind_name : "");
     for (auto it = panel.widgets->rbegin(); it != panel.widgets->rend(); ++it) {
         SPRITE* w = *it;

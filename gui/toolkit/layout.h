@@ -10,7 +10,7 @@
 //   EOF                                     ends the script
 //
 // How a panel uses it (in its load_layout and dump_layout):
-//   LAYOUT_TARGET t{kind_name, x, y, &widgets};
+//   LayoutTarget t{kind_name, x, y, &widgets};
 //   load_rc(t, "RC/TB303.RC", kind_name, id);   // exits with -1 if the file is missing
 //   dump_layout(t);                             // prints to standard output
 // Masks are resolved through the global texture_bank (pixbank.h), which must be loaded
@@ -30,7 +30,7 @@
 #include "sprite.h"
 
 // What the reader needs from the panel it fills.
-struct LAYOUT_TARGET {
+struct LayoutTarget {
     const char* kind_name;  // printed, and written by the dump as section name
     float x;                // panel reference point: item positions are relative to it
     float y;
@@ -48,12 +48,12 @@ FILE* open_script_file(const char* path);
 // Reads section `section` of the script at path and appends its sprites to the panel's
 // widgets, with instance names "ITEM_INSTRUMENT_<number>". Returns 1. A script that
 // cannot be opened ends the program with status -1.
-int load_rc(const LAYOUT_TARGET& panel, const char* path, const char* section, int number,
+int load_rc(const LayoutTarget& panel, const char* path, const char* section, int number,
             const ScriptOpener& open = open_script_file);
 
 // Creates one sprite at (x, y) (window pixels) and appends it to the panel's widgets.
-SPRITE* instantiate(const LAYOUT_TARGET& panel, const char* instance, const char* picture,
+SPRITE* instantiate(const LayoutTarget& panel, const char* instance, const char* picture,
                     const char* mask, int x, int y, int w, int h, int angle);
 
 // Prints the widgets, last first, as a script section on out. Returns 1.
-int dump_layout(const LAYOUT_TARGET& panel, FILE* out = stdout);
+int dump_layout(const LayoutTarget& panel, FILE* out = stdout);

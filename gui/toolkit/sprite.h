@@ -6,7 +6,7 @@
 //   - its `widgets` is a WidgetList filled by load_rc (layout.h), in script order;
 //   - find_exact("SLD_3_NOTE_INSTRUMENT_1", widgets) or find_matching("SLD_1_BASE", "",
 //     widgets) find controls; both skip label items; a panel asks through its
-//     WIDGET_INDEX (widget_index.h), which remembers the answers;
+//     WidgetIndex (widget_index.h), which remembers the answers;
 //   - refresh draws widgets from the last to the first with draw() between
 //     begin_2d(0, 0, 800, 625) and end_2d(); label items (instance name contains
 //     "LABEL") are not drawn but printed, with label_text/label_link/label_flag;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-void WIDGET_INDEX::forget_if_grown() {
+void WidgetIndex::forget_if_grown() {
     if (widgets.size() == known_size) return;
     exact_answers.clear();
     matching_answers.clear();
@@ -10,7 +10,7 @@ void WIDGET_INDEX::forget_if_grown() {
     known_size = widgets.size();
 }
 
-SPRITE* WIDGET_INDEX::exact(const char* name) {
+SPRITE* WidgetIndex::exact(const char* name) {
     forget_if_grown();
     key.assign(name);
     const auto [answer, fresh] = exact_answers.try_emplace(key, nullptr);
@@ -19,7 +19,7 @@ SPRITE* WIDGET_INDEX::exact(const char* name) {
 }
 
 // The key holds both texts with a NUL between them: neither can contain one.
-SPRITE* WIDGET_INDEX::matching(const char* pattern, const char* exclude) {
+SPRITE* WidgetIndex::matching(const char* pattern, const char* exclude) {
     forget_if_grown();
     key.assign(pattern);
     key.push_back('\0');
@@ -29,7 +29,7 @@ SPRITE* WIDGET_INDEX::matching(const char* pattern, const char* exclude) {
     return answer->second;
 }
 
-const std::vector<SPRITE*>& WIDGET_INDEX::containing(const char* part) {
+const std::vector<SPRITE*>& WidgetIndex::containing(const char* part) {
     forget_if_grown();
     key.assign(part);
     const auto [answer, fresh] = containing_answers.try_emplace(key);

@@ -1,4 +1,4 @@
-// WIDGET_INDEX: the name lookups of one widget list (find_exact, find_matching, and every
+// WidgetIndex: the name lookups of one widget list (find_exact, find_matching, and every
 // widget whose name contains a text), each worked out from the list once and then
 // remembered.
 //
@@ -7,7 +7,7 @@
 // only grows (the layout reader names a widget before it appends it), so the remembered
 // answers hold until its length changes; then all are forgotten.
 //
-//   WIDGET_INDEX lookup{widgets};
+//   WidgetIndex lookup{widgets};
 //   if (SPRITE* w = lookup.matching("SLD_1_BASE")) w->angle = 90;
 #pragma once
 
@@ -17,11 +17,11 @@
 
 #include "gui/toolkit/sprite.h"
 
-class WIDGET_INDEX {
+class WidgetIndex {
 public:
-    explicit WIDGET_INDEX(const WidgetList& widgets) : widgets(widgets) {}
-    WIDGET_INDEX(const WIDGET_INDEX&) = delete;
-    WIDGET_INDEX& operator=(const WIDGET_INDEX&) = delete;
+    explicit WidgetIndex(const WidgetList& widgets) : widgets(widgets) {}
+    WidgetIndex(const WidgetIndex&) = delete;
+    WidgetIndex& operator=(const WidgetIndex&) = delete;
 
     SPRITE* exact(const char* name);                                  // as find_exact
     SPRITE* matching(const char* pattern, const char* exclude = "");  // as find_matching

@@ -1,6 +1,7 @@
 // Control Change: one table row per knob and switch, giving its controller number, what it
-// sets and over which range. The same rows drive the process callback (apply_cc) and the
-// --help-midi and README tables, so they cannot disagree. Built once per generation
+// sets and over which range, made from the parameter table's rows (engine/param_table.h).
+// The same rows drive the process callback (apply_cc) and the --help-midi and README
+// tables, so they cannot disagree. Built once per generation
 // (midi_term, midi_desk): the desk generation has more controls.
 //
 //   Knob      value 0..127 onto lo..hi: lo + value / 127 x (hi - lo)
@@ -12,7 +13,7 @@
 // the window show the change. Bounded time, no allocation: safe in the process callback.
 #pragma once
 
-#include "engine/instrument.h"
+#include "engine/param_table.h"
 
 namespace SYNTH_NS {
 

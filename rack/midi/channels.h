@@ -3,14 +3,13 @@
 // and 2, TB808 2 and 3 on 3 and 4, OSC 4 on 5). Other channels drive nothing.
 #pragma once
 
+#include "engine/rack_order.h"
+
 namespace midi {
 
-constexpr int kInstruments = 5;
-
-// The kind of each instrument id, for the channel table: the two programs build their
-// racks in different orders, so the same channel drives another kind in each.
-constexpr const char* kTermRackKinds[kInstruments] = {"TB303", "TB303", "TB808", "TB808", "OSC"};
-constexpr const char* kDeskRackKinds[kInstruments] = {"TB808", "TB303", "OSC", "TB303", "TB808"};
+// The two programs build their racks in different orders (engine/rack_order.h), so the
+// same channel drives another kind in each.
+constexpr int kInstruments = synth::kRackSize;
 
 // The instrument id a wire channel (0..15) drives, or -1.
 constexpr int instrument_of_channel(int channel) {

@@ -63,8 +63,8 @@ void channel_rows(const Writer& w) {
     for (int id = 0; id < midi::kInstruments; ++id) {
         char channel[12], term[24], desk[24];  // room for any int, as the format check asks
         std::snprintf(channel, sizeof channel, "%d", midi::channel_of_instrument(id) + 1);
-        std::snprintf(term, sizeof term, "%s %d", midi::kTermRackKinds[id], id);
-        std::snprintf(desk, sizeof desk, "%s %d", midi::kDeskRackKinds[id], id);
+        std::snprintf(term, sizeof term, "%s %d", synth::kTermRack.kinds[id], id);
+        std::snprintf(desk, sizeof desk, "%s %d", synth::kDeskRack.kinds[id], id);
         w.columns(channel, term, desk);
     }
 }

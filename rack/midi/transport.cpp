@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/tempo.h"
+
 namespace midi {
 
 namespace {
@@ -49,9 +51,8 @@ ClockAction TransportFollower::update(const TransportState& s) {
     return a;
 }
 
-// frames per sixteenth = frames per second x 60 / (4 x bpm)
 double TransportFollower::frames_per_step(double frames_per_second) const {
-    return bpm_ > 0.0 ? frames_per_second * 60.0 / (4.0 * bpm_) : 0.0;
+    return bpm_ > 0.0 ? synth::step_frames(frames_per_second, bpm_) : 0.0;
 }
 
 }  // namespace midi

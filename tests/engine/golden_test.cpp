@@ -108,8 +108,8 @@ void switch_effects(INSTRUMENT& i, const Effects& e) {
 // Hits differ from row to row so that a pattern change is heard.
 void drum_hits(TB808& d) {
 #if SYNTH_DESK
-    for (int p = 0; p < 255; ++p)
-        for (int s = 0; s < 255; ++s) d.Patterns[p][s] = ((p + s) % 3 == 0) ? 1 : 0;
+    for (int p = 0; p < synth::kPatterns; ++p)
+        for (int s = 0; s < synth::kPatternSteps; ++s) d.Patterns[p][s] = ((p + s) % 3 == 0) ? 1 : 0;
 #else
     for (int s = 0; s < 8; ++s) d.Hits[s] = (s % 3 == 0) ? 1 : 0;
 #endif

@@ -53,6 +53,16 @@ TEST(ParamTable, RowsAgreeWithTheirFieldsDefaultsAndOperations) {
     }
 }
 
+// A controller two rows claimed would drive only the first of them.
+TEST(ParamTable, EachControllerDrivesOneParameterOfAKind) {
+    for (const char* kind : kParamKinds) {
+        std::set<int> taken;
+        for (const ParamRow* row : param_rows(kind))
+            for (int cc = row->cc; row->cc != 0 && cc < row->cc + row->count; ++cc)
+                EXPECT_TRUE(taken.insert(cc).second) << kind << " CC " << cc << " " << row->field;
+    }
+}
+
 TEST(ParamTable, LookupsByKindAndField) {
     EXPECT_EQ(param_rows("nothing").size(), common_param_rows().size());
     EXPECT_TRUE(kind_param_rows("nothing").empty());

@@ -146,11 +146,11 @@ TEST_F(Notices, PatternCountWrapsTheChain) {
     end_pattern(d, 21);
     EXPECT_EQ(d.Pattern.get(), 0);
     EXPECT_EQ(got_.front(), (Notice{1, std::to_string(d.id) + "_BEEP_21"}));
-    // OSC does not apply Pattern_Count, but the bank ends at 254.
+    // OSC does not apply Pattern_Count, but the bank ends at its last row.
     OSC o;
     end_pattern(o, 21);
     EXPECT_EQ(o.Pattern.get(), 22);
-    end_pattern(o, 254);
+    end_pattern(o, synth::kLastPattern);
     EXPECT_EQ(o.Pattern.get(), 0);
 }
 

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     texture_bank = fuzz_bank();
     WidgetList widgets;
-    LAYOUT_TARGET panel{"TB303", 0, 375, &widgets};
+    LayoutTarget panel{"TB303", 0, 375, &widgets};
     load_rc(panel, "RC/TB303.RC", "TB303", 3, same_text);
     dump_layout(panel, stdout);
     for (SPRITE* s : widgets) delete s;

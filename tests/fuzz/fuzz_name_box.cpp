@@ -25,7 +25,7 @@
 
 #include <SDL.h>
 
-#include "console/state_files.h"
+#include "engine/state_list.h"
 #include "gui/panels/disk_io.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
@@ -130,7 +130,7 @@ constexpr int kKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_BACKSPACE
 constexpr size_t kMaxEvents = 120;
 
 void check_box() {
-    NAME_BOX& box = name_box();
+    NameBox& box = name_box();
     // A typed name holds at most 79 characters; a clicked one is a file's, of any bytes.
     CHECK(box.name().size() <= 255);
     const auto shown = box.shown_files();
@@ -170,7 +170,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    NAME_BOX& box = name_box();
+    NameBox& box = name_box();
     enter(private_dir);
     bool confirmed = false;  // a load or a save may have run: Enter, or a click in the box
     bool saving = false;     // the box was last opened by SAVE

@@ -11,7 +11,7 @@
 namespace {
 
 TEST(FramePacer, NothingMarkedNothingDue) {
-    FRAME_PACER pacer;
+    FramePacer pacer;
     EXPECT_EQ(pacer.wait_ms(0), -1);
     EXPECT_FALSE(pacer.due(0));
 }
@@ -26,7 +26,7 @@ TEST(FramePacer, FramesComeAtMostEverySixteenMilliseconds) {
     const Case cases[] = {{1000, 1000, 16}, {1000, 1005, 11}, {1000, 1015, 1}, {1000, 1016, 0},
                           {1000, 5000, 0},  {0xFFFFFFF8u, 2, 6}, {0xFFFFFFF8u, 8, 0}};
     for (const Case& c : cases) {
-        FRAME_PACER pacer;
+        FramePacer pacer;
         pacer.take(c.last);
         pacer.mark(3);
         EXPECT_EQ(pacer.wait_ms(c.now), c.wait) << c.last << " " << c.now;
@@ -34,10 +34,10 @@ TEST(FramePacer, FramesComeAtMostEverySixteenMilliseconds) {
     }
 }
 
-using Marks = std::vector<FRAME_MARK>;
+using Marks = std::vector<FrameMark>;
 
 TEST(FramePacer, FirstFrameAndRequestedFramesAreDue) {
-    FRAME_PACER pacer;
+    FramePacer pacer;
     pacer.mark(2);
     pacer.mark(0);
     pacer.mark(2);
@@ -50,7 +50,7 @@ TEST(FramePacer, FirstFrameAndRequestedFramesAreDue) {
 }
 
 TEST(FramePacer, AWholeMarkWinsOverAStepOnlyOne) {
-    FRAME_PACER pacer;
+    FramePacer pacer;
     pacer.mark_step(1);
     pacer.mark_step(1);
     pacer.mark_step(3);
@@ -60,7 +60,7 @@ TEST(FramePacer, AWholeMarkWinsOverAStepOnlyOne) {
     EXPECT_EQ(pacer.take(0), (Marks{{1, true}, {3, false}, {4, false}}));
 }
 
-class LightWatch : public ::testing::Test {
+class LightWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         enter_source_tree();
@@ -69,18 +69,18 @@ protected:
     }
     std::vector<std::unique_ptr<TB303_GUI>> owned;
     std::vector<INSTRUMENT_GUI*> list;
-    LIGHT_WATCH watch;
+    LightWatch watch;
 };
 
-TEST_F(LightWatch, PoweredPanelsWhoseStepOrPatternMovedAreMarked) {
+TEST_F(LightWatchTest, PoweredPanelsWhoseStepOrPatternMovedAreMarked) {
     auto stale = [this] {
-        FRAME_PACER pacer;
+        FramePacer pacer;
         watch.mark_stale(list, pacer);
         return pacer.take(0);
     };
     list[0]->Power = 1;
     list[1]->Power = 0;
-    EXPECT_TRUE(LIGHT_WATCH::any_powered(list));
+    EXPECT_TRUE(LightWatch::any_powered(list));
     EXPECT_EQ(stale(), (Marks{{0, false}, {1, false}}));  // never drawn
     watch.drawn(0, *list[0]);
     watch.drawn(1, *list[1]);
@@ -93,7 +93,7 @@ TEST_F(LightWatch, PoweredPanelsWhoseStepOrPatternMovedAreMarked) {
     watch.drawn(0, *list[0]);
     EXPECT_TRUE(stale().empty());
     list[0]->Power = 0;
-    EXPECT_FALSE(LIGHT_WATCH::any_powered(list));
+    EXPECT_FALSE(LightWatch::any_powered(list));
     list[0]->Step = list[0]->Step + 1;
     EXPECT_TRUE(stale().empty());
     list[1]->Pattern = 5;  // a queued pattern starting on an unpowered panel
@@ -102,8 +102,8 @@ TEST_F(LightWatch, PoweredPanelsWhoseStepOrPatternMovedAreMarked) {
 
 // Both panels play six steps between two frames, then one starts a new pattern: the
 // next frame draws each panel once, the one with the new pattern whole.
-TEST_F(LightWatch, ManyStepsBetweenFramesDrawEachPanelOnce) {
-    FRAME_PACER pacer;
+TEST_F(LightWatchTest, ManyStepsBetweenFramesDrawEachPanelOnce) {
+    FramePacer pacer;
     for (int i = 0; i < 2; ++i) {
         list[i]->Power = 1;
         watch.drawn(i, *list[i]);
@@ -122,15 +122,15 @@ TEST_F(LightWatch, ManyStepsBetweenFramesDrawEachPanelOnce) {
 
 // The step-light area holds every step light whole and stays inside the panel's band,
 // away from its knobs.
-TEST_F(LightWatch, StepLightAreaCoversEveryStepLight) {
+TEST_F(LightWatchTest, StepLightAreaCoversEveryStepLight) {
     INSTRUMENT_GUI& p = *list[1];
-    AREA a{};
+    Area a{};
     ASSERT_TRUE(step_light_area(p, &a));
     int lights = 0;
     for (SPRITE* w : p.widgets) {
         if (std::string(w->instance_name).rfind("BUTTON_ACT_NOTE_", 0) != 0) continue;
         ++lights;
-        const AREA s = sprite_area(*w);
+        const Area s = sprite_area(*w);
         EXPECT_TRUE(a.left <= s.left && s.right <= a.right && a.top <= s.top && s.bottom <= a.bottom)
             << w->instance_name;
     }
@@ -139,9 +139,9 @@ TEST_F(LightWatch, StepLightAreaCoversEveryStepLight) {
     EXPECT_LE(a.bottom, p.y + 125);
     EXPECT_FALSE(a.overlaps(sprite_area(*widget(p, "SLD_1_BASE"))));
     // One light's area: that light, none of its neighbours'.
-    AREA one{};
+    Area one{};
     ASSERT_TRUE(step_light_area(p, 2, &one));
-    const AREA light = sprite_area(*widget(p, "BUTTON_ACT_NOTE_2"));
+    const Area light = sprite_area(*widget(p, "BUTTON_ACT_NOTE_2"));
     EXPECT_TRUE(one.left <= light.left && light.right <= one.right && one.top <= light.top &&
                 light.bottom <= one.bottom);
     EXPECT_FALSE(one.overlaps(sprite_area(*widget(p, "BUTTON_ACT_NOTE_4"))));
@@ -167,7 +167,7 @@ TEST(DrawArea, TextAreaHoldsWhatThePrintCovers) {
         {FontSize::Small, 10, 473, "", 300, 152, false},
     };
     for (const Case& c : cases) {
-        const AREA point{c.px, c.py, c.px + 1, c.py + 1};
+        const Area point{c.px, c.py, c.px + 1, c.py + 1};
         EXPECT_EQ(text_area(c.font, c.x, c.y, c.text).overlaps(point), c.inside) << c.text << " " << c.px;
     }
 }

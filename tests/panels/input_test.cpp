@@ -76,7 +76,7 @@ protected:
             if (e->kind == kind && std::strcmp(e->event_name, name) == 0) ++n;
         return n;
     }
-    INPUT_ACTIONS saved;
+    InputActions saved;
     TB808_GUI* top = nullptr;
     TB808_GUI* bottom = nullptr;
 };

@@ -13,7 +13,7 @@
 
 namespace {
 
-class NameBox : public ::testing::Test {
+class NameBoxTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         enter_source_tree();
@@ -32,9 +32,9 @@ protected:
     }
     static TB303_GUI* bass;
 };
-TB303_GUI* NameBox::bass = nullptr;
+TB303_GUI* NameBoxTest::bass = nullptr;
 
-TEST_F(NameBox, KeysEditTheName) {
+TEST_F(NameBoxTest, KeysEditTheName) {
     const struct {
         const char* what;
         std::vector<std::pair<int, unsigned>> keys;
@@ -62,7 +62,7 @@ TEST_F(NameBox, KeysEditTheName) {
 }
 
 // One box at a time: the disk buttons of another panel wait until it is closed.
-TEST_F(NameBox, OtherPanelsDiskButtonsWaitForTheOpenBox) {
+TEST_F(NameBoxTest, OtherPanelsDiskButtonsWaitForTheOpenBox) {
     TB303_GUI other("808_2", 0, 375, 3);
     click(*bass, widget(*bass, "BUTTON_DISK_SAVE"));
     click(other, widget(other, "BUTTON_DISK_LOAD"));
@@ -72,7 +72,7 @@ TEST_F(NameBox, OtherPanelsDiskButtonsWaitForTheOpenBox) {
     EXPECT_EQ(name_box().owner(), static_cast<INSTRUMENT_GUI*>(&other));
 }
 
-TEST_F(NameBox, SavedStateLoadsBackAndThePanelShowsIt) {
+TEST_F(NameBoxTest, SavedStateLoadsBackAndThePanelShowsIt) {
     TempDir dir;
     bass->Volume = 0.3f;
     bass->Filter = 1;
@@ -100,7 +100,7 @@ TEST_F(NameBox, SavedStateLoadsBackAndThePanelShowsIt) {
     EXPECT_STREQ(widget(*bass, "DISP_WAVE")->name, "DISP_SAW");
 }
 
-TEST_F(NameBox, ErrorsStayInTheOpenBoxAndChangeNothing) {
+TEST_F(NameBoxTest, ErrorsStayInTheOpenBoxAndChangeNothing) {
     TempDir dir;
     TempDir::write("short.sta", "not a record");
     mkdir("folder.sta", 0755);
@@ -131,7 +131,7 @@ TEST_F(NameBox, ErrorsStayInTheOpenBoxAndChangeNothing) {
 
 // The list shows the state files that begin with the typed text; a click on one, where
 // it is drawn, loads it.
-TEST_F(NameBox, ClickOnADrawnFileLoadsIt) {
+TEST_F(NameBoxTest, ClickOnADrawnFileLoadsIt) {
     TempDir dir;
     TempDir::write("c.sta", "");
     TempDir::write("notes.txt", "");
@@ -161,7 +161,7 @@ TEST_F(NameBox, ClickOnADrawnFileLoadsIt) {
 
 // A request for pattern 0 pending at a save is saved as none: a record's Next_Pattern is a
 // pattern number, or 0 for none.
-TEST_F(NameBox, PendingFirstPatternIsSavedAsNone) {
+TEST_F(NameBoxTest, PendingFirstPatternIsSavedAsNone) {
     TempDir dir;
     bass->set_Next_Pattern(0);
     name_box().open(*bass, DiskAction::Save);
@@ -178,7 +178,7 @@ TEST_F(NameBox, PendingFirstPatternIsSavedAsNone) {
 }
 
 // show_values on every panel kind: what a load leaves is what the pictures show.
-TEST_F(NameBox, EveryPanelKindShowsItsValues) {
+TEST_F(NameBoxTest, EveryPanelKindShowsItsValues) {
     TB808_GUI drums("303_1", 0, 0, 0);
     OSC_GUI osc("OSC_1", 0, 250, 4);
     drums.Pattern = 3;
@@ -208,7 +208,7 @@ namespace {
 
 // SAVE over a record asks first (a second Enter replaces it, an edit asks again); a file
 // that is not a state or rack record is named and never replaced.
-TEST_F(NameBox, SaveAsksBeforeReplacingAndNeverReplacesAForeignFile) {
+TEST_F(NameBoxTest, SaveAsksBeforeReplacingAndNeverReplacesAForeignFile) {
     TempDir dir;
     bass->Volume = 0.3f;
     name_box().open(*bass, DiskAction::Save);

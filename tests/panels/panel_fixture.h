@@ -62,7 +62,7 @@ struct Drawn {
     float width, height;
 };
 
-class RecordingCanvas : public PANEL_CANVAS {
+class RecordingCanvas : public PanelCanvas {
 public:
     RecordingCanvas() { set_panel_canvas(this); }
     ~RecordingCanvas() override { set_panel_canvas(nullptr); }

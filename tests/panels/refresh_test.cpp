@@ -16,7 +16,7 @@ class BarePanel : public INSTRUMENT_GUI, public desk::TB808 {
 public:
     BarePanel(int x, int y) : INSTRUMENT_GUI("BARE", x, y, 9) {}
     SPRITE* add(const char* name, int dx, int dy, int w = 10, int h = 10) {
-        LAYOUT_TARGET t{kind_name, x, y, &widgets};
+        LayoutTarget t{kind_name, x, y, &widgets};
         const std::string instance = std::string(name) + "_INSTRUMENT_" + std::to_string(id.get());
         return instantiate(t, instance.c_str(), "PIC", "NONE", int(x) + dx, int(y) + dy, w, h, 0);
     }

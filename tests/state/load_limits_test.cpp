@@ -122,7 +122,7 @@ TEST(LoadLimits, HostileRecordsLeaveAPlayableInstrument) {
             EXPECT_TRUE(all_reals_finite(*inst)) << inst->kind_name << " fill 0x" << std::hex << fill;
             EXPECT_NE(inst->NoteDur.get(), 0.0f);
             EXPECT_GE(inst->Pattern_Size.get(), 1);
-            EXPECT_LE(inst->Pattern_Size.get(), 255);
+            EXPECT_LE(inst->Pattern_Size.get(), synth::kPatternSteps);
             EXPECT_GE(inst->Step.get(), 0);
             EXPECT_LT(inst->Step.get(), inst->Pattern_Size.get());
 

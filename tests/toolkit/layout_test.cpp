@@ -47,7 +47,7 @@ protected:
     TempDir dir_;
     PIXBANK bank_;
     WidgetList widgets_;
-    LAYOUT_TARGET target_{};
+    LayoutTarget target_{};
 };
 
 using Names = std::vector<std::string>;
@@ -176,7 +176,7 @@ TEST_F(Layout, IncludeChainsOfEverNewPathsStopAtTheDepthLimit) {
                         "x TB303 END");
         return fmemopen(texts.back().data(), texts.back().size(), "r");
     };
-    LAYOUT_TARGET t{"TB303", 0, 0, &widgets_};
+    LayoutTarget t{"TB303", 0, 0, &widgets_};
     ::testing::internal::CaptureStdout();
     load_rc(t, "S", "TB303", 0, chain);
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -197,7 +197,7 @@ TEST_F(Layout, SectionsIncludingEachOtherTwiceStopAfterTheIncludeLimit) {
 }
 
 TEST_F(Layout, MissingScriptEndsTheProgram) {
-    LAYOUT_TARGET t{"TB303", 0, 0, &widgets_};
+    LayoutTarget t{"TB303", 0, 0, &widgets_};
     EXPECT_EXIT(load_rc(t, "RC/NOPE.RC", "TB303", 0), ::testing::ExitedWithCode(255), "");
 }
 

@@ -97,7 +97,7 @@ TEST(Lookups, TheIndexAnswersAsTheListDoesAndFollowsItsGrowth) {
     auto power = widget("BUTTON_TOGGLE_POWER_INSTRUMENT_1");
     auto knob = widget("SLD_1_BASE_INSTRUMENT_1");
     WidgetList widgets{label.get(), power.get()};
-    WIDGET_INDEX lookup{widgets};
+    WidgetIndex lookup{widgets};
 
     EXPECT_EQ(lookup.matching("SLD_1_BASE"), nullptr);
     EXPECT_EQ(lookup.exact("SLD_1_BASE_INSTRUMENT_1"), nullptr);

@@ -8,6 +8,7 @@
 #include "engine/fields.h"
 #include "engine/notices.h"
 #include "engine/safe_save.h"
+#include "engine/state_load.h"
 #include "field_path.h"
 #include "mixdown.h"
 #include "record/midi_export.h"
@@ -40,12 +41,6 @@ int element_index(const FieldDesc& field, const synthrender::FieldPath& path,
 
 }  // namespace
 
-std::unique_ptr<INSTRUMENT> make_instrument(const std::string& kind) {
-    if (kind == "OSC") return std::make_unique<OSC>();
-    if (kind == "TB303") return std::make_unique<TB303>();
-    return std::make_unique<TB808>();
-}
-
 // A --set is a plain field write, resolved through the instrument's field table.
 void apply_set(INSTRUMENT& instrument, const std::string& name_text, const std::string& value) {
     using synthrender::UsageError;
@@ -71,13 +66,8 @@ void apply_set(INSTRUMENT& instrument, const std::string& name_text, const std::
 }
 
 void load_record(INSTRUMENT& instrument, const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        throw synthrender::UsageError{"cannot open state file '" + path + "': " + std::strerror(errno)};
-    instrument.load_state(f);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw synthrender::UsageError{"cannot read state file '" + path + "'"};
+    const std::string why = load_state_record(instrument, path);
+    if (!why.empty()) throw synthrender::UsageError{why};
 }
 
 void save_record(INSTRUMENT& instrument, const std::string& path) {

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "engine/instrument.h"
+#include "engine/rack.h"  // make_instrument
 #include "options.h"
 
 namespace SYNTH_NS {
 
-// "OSC", "TB303" or "TB808" (checked by the option parser).
-std::unique_ptr<INSTRUMENT> make_instrument(const std::string& kind);
 // FIELD=VALUE written through the instrument's field table.
 void apply_set(INSTRUMENT& instrument, const std::string& name_text, const std::string& value);
 void load_record(INSTRUMENT& instrument, const std::string& path);  // a state file

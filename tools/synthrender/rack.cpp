@@ -15,21 +15,6 @@ namespace SYNTH_NS {
 
 namespace {
 
-struct Slot {
-    const char* kind;
-    int channel;  // the channel its stream plays on: the mixing thread's order
-};
-
-// In construction order, which gives the ids 0 to 4 and, through the C generator each
-// TB303 draws its default notes from, the bass lines' notes.
-#if SYNTH_DESK
-// synthdesk's panels from the top of the window: drums, bass line, OSC, bass line, drums.
-constexpr Slot kRack[] = {{"TB808", 2}, {"TB303", 0}, {"OSC", 4}, {"TB303", 1}, {"TB808", 3}};
-#else
-constexpr Slot kRack[] = {{"TB303", 0}, {"TB303", 1}, {"TB808", 2}, {"TB808", 3}, {"OSC", 4}};
-#endif
-constexpr int kSlots = sizeof kRack / sizeof kRack[0];
-
 std::string label(const INSTRUMENT& instrument) {
     return std::string(instrument.kind_name) + "-" + std::to_string(instrument.id);
 }
@@ -68,12 +53,12 @@ std::vector<std::string> stem_paths(const std::string& dir, const std::vector<IN
 int render_rack(const synthrender::Options& options) {
     BPM = options.bpm;
     std::vector<std::unique_ptr<INSTRUMENT>> rack;
-    for (const Slot& slot : kRack) rack.push_back(make_instrument(slot.kind));
+    for (const char* kind : kRack.kinds) rack.push_back(make_instrument(kind));
     for (const std::string& text : options.states) load_state_option(rack, text);
 
-    std::vector<INSTRUMENT*> by_channel(kSlots);
-    for (int i = 0; i < kSlots; ++i)
-        by_channel[static_cast<size_t>(kRack[i].channel)] = rack[static_cast<size_t>(i)].get();
+    std::vector<INSTRUMENT*> by_channel(synth::kRackSize);
+    for (int id = 0; id < synth::kRackSize; ++id)
+        by_channel[static_cast<size_t>(kRack.channels[id])] = rack[static_cast<size_t>(id)].get();
     write_midi(options, by_channel);
     play(options, by_channel, stem_paths(options.stems, by_channel));
     if (options.status)

@@ -9,7 +9,7 @@ namespace SYNTH_NS {
 
 int render(const synthrender::Options& options) {
     BPM = options.bpm;
-    std::unique_ptr<INSTRUMENT> instrument = make_instrument(options.kind);
+    std::unique_ptr<INSTRUMENT> instrument = make_instrument(options.kind.c_str());
     for (const std::string& path : options.states) load_record(*instrument, path);
     for (const auto& [name, value] : options.sets) apply_set(*instrument, name, value);
     write_midi(options, {instrument.get()});

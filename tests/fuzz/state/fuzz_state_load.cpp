@@ -157,15 +157,15 @@ size_t lay_over(Rig& r, const uint8_t* data, size_t size) {
 
 // The real fields an input may have set are finite; the others hold fresh values.
 void check_ranges(INSTRUMENT& inst, const Rig& r) {
-    CHECK(inst.Pattern_Size >= 1 && inst.Pattern_Size <= 255);
+    CHECK(inst.Pattern_Size >= 1 && inst.Pattern_Size <= synth::kPatternSteps);
     CHECK(inst.Step >= 0 && inst.Step < inst.Pattern_Size);
     CHECK(inst.Step_Sample >= 0 && inst.Step_Sample <= Frequency * 15);
     CHECK(inst.NoteDur != 0.0f && std::fabs(inst.NoteDur.get()) <= Frequency * 15.0f);
     CHECK(inst.Filter_Damping >= 0.0f && inst.Filter_Damping <= 1.0f);
     CHECK(inst.Filter_Coef >= 0.0f && inst.Filter_Coef <= 4.0f);
 #if SYNTH_DESK
-    CHECK(inst.Pattern >= 0 && inst.Pattern <= 254);
-    CHECK(inst.Next_Pattern >= 0 && inst.Next_Pattern <= 254);
+    CHECK(inst.Pattern >= 0 && inst.Pattern <= synth::kLastPattern);
+    CHECK(inst.Next_Pattern >= 0 && inst.Next_Pattern <= synth::kLastPattern);
 #endif
     for (const FieldDesc& f : record_fields(inst)) {
         if (f.type != FieldType::Real) continue;
