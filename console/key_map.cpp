@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/state_dialogue.h"
+#include "engine/tempo.h"
 
 namespace console {
 
@@ -81,14 +82,11 @@ const Row kOsc[] = {
     {'d', ON_OSC(set_OSC3_Toggle)},
 };
 
-// "l" / "m": one beat per minute up or down, no limit; every step length follows.
-void change_tempo(Rack& r, int delta) {
-    term::BPM = term::BPM + delta;
-    for (INSTRUMENT* i : r.list) i->recalculate_NoteDur();
-}
+// "l" / "m": one beat per minute up or down, no limit; every step length follows. The
+// audio thread, tempo's one writer, applies the change before its next block.
 const Row kTempo[] = {
-    {'l', [](Rack& r, INSTRUMENT&) { change_tempo(r, 1); }},
-    {'m', [](Rack& r, INSTRUMENT&) { change_tempo(r, -1); }},
+    {'l', [](Rack&, INSTRUMENT&) { term::request_tempo_change(1); }},
+    {'m', [](Rack&, INSTRUMENT&) { term::request_tempo_change(-1); }},
 };
 #undef ON
 #undef ON_808

@@ -37,8 +37,6 @@ void locate_step(INSTRUMENT& instrument, int position) {
     instrument.Step_Sample = 0;
 }
 
-void set_step_length(INSTRUMENT& instrument, float frames) { instrument.NoteDur = frames; }
-
 void transpose(INSTRUMENT& instrument, float factor) {
     if (auto* bass = dynamic_cast<TB303*>(&instrument)) bass->Transpose = factor;
 }

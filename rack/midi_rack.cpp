@@ -6,6 +6,7 @@
 #include "rack/midi/channels.h"
 #include "rack/midi/program_change.h"
 #include "engine/external_control.h"
+#include "engine/tempo.h"
 
 namespace SYNTH_NS {
 
@@ -31,6 +32,7 @@ INSTRUMENT* MidiRack::on_channel(int channel) const {
 }
 
 void MidiRack::begin_cycle(int frames, const midi::TransportState* transport, fsound::MidiOut& out) {
+    apply_tempo_requests(list_);  // also while Stop holds the streams
     now_ = next_;
     next_ = now_ + static_cast<uint32_t>(frames);
     if (follow_transport_) {
@@ -39,13 +41,13 @@ void MidiRack::begin_cycle(int frames, const midi::TransportState* transport, fs
         const double length = transport_state_.frames_per_step(rate_);
         if (length > 0.0) {
             follow_tempo(length, 1.0);
-        } else if (driven_) {
-            own_tempo();
+        } else {
+            own_tempo(list_);
         }
         return;
     }
     const bool driving = follower_.driving(now_);
-    if (driven_ && !driving) own_tempo();
+    if (!driving) own_tempo(list_);
     if (!driving) send_clock(frames, out);
 }
 
@@ -104,18 +106,8 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
 // An outside tempo: every step `length` frames (times `lead`), and BPM shows it.
 void MidiRack::follow_tempo(double length, double lead) {
     if (length <= 0.0) return;
-    if (!driven_) {
-        own_bpm_ = BPM.get();
-        driven_ = true;
-    }
-    BPM = static_cast<int>(std::lround(rate_ * 15.0 / length));  // length = rate * 60 / (4 * bpm)
-    for (INSTRUMENT* i : list_) set_step_length(*i, static_cast<float>(length * lead));
-}
-
-void MidiRack::own_tempo() {
-    driven_ = false;
-    BPM = own_bpm_;
-    for (INSTRUMENT* i : list_) i->recalculate_NoteDur();
+    const int bpm = static_cast<int>(std::lround(rate_ * 15.0 / length));  // length = rate * 60 / (4 * bpm)
+    SYNTH_NS::follow_tempo(bpm, static_cast<float>(length * lead), list_);
 }
 
 void MidiRack::send_clock(int frames, fsound::MidiOut& out) {

@@ -37,7 +37,6 @@ private:
     void apply(const midi::Message& m);
     void apply_clock(const midi::ClockAction& action);
     void follow_tempo(double length, double lead);
-    void own_tempo();
     void send_clock(int frames, fsound::MidiOut& out);
     void note(INSTRUMENT& instrument, const midi::Message& m);
     INSTRUMENT* on_channel(int channel) const;
@@ -55,8 +54,6 @@ private:
     midi::OutEvent out_events_[kOutEvents];
     bool follow_transport_;
     bool holding_ = false;   // stopped by Stop or by the transport
-    bool driven_ = false;    // an outside tempo was in force last cycle
-    int own_bpm_ = 0;        // BPM before an outside tempo took over
     int rate_ = 44100;
     uint32_t now_ = 0;       // absolute frame of this cycle's start
     uint32_t next_ = 0;      // absolute frame of the next cycle's start

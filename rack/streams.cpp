@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/tempo.h"
 #include "sound/jack_options.h"
 #include "rack/midi/help.h"
 #include "rack/midi_rack.h"
@@ -30,10 +31,15 @@ bool route_to(const char* kind, INSTRUMENT* instrument, FSOUND_STREAM* stream, v
 }
 #endif
 
+// The instruments whose streams play: the tempo requests apply to them all. Written
+// while no stream plays.
+std::vector<INSTRUMENT*> g_playing;
+
 }  // namespace
 
 signed char instrument_callback(FSOUND_STREAM* stream, void* buff, int len, void* userdata) {
     auto* instrument = static_cast<INSTRUMENT*>(userdata);
+    apply_tempo_requests(g_playing);  // tempo's one writer is the thread that renders
 #if SYNTH_DESK
     route_to<TB303>("TB303", instrument, stream, buff, len, userdata) ||
         route_to<TB808>("TB808", instrument, stream, buff, len, userdata) ||
@@ -75,6 +81,7 @@ int init_sound(const options::Options& chosen) {
 }
 
 void create_streams(const std::vector<INSTRUMENT*>& list) {
+    g_playing = list;
     for (INSTRUMENT* instrument : list) {
         instrument->stream =
             FSOUND_Stream_Create(instrument_callback, BufferSize, FSOUND_STREAM_MODE, Frequency, instrument);
