@@ -47,8 +47,10 @@ void MidiRack::begin_cycle(int frames, const midi::TransportState* transport, fs
         return;
     }
     const bool driving = follower_.driving(now_);
-    if (!driving) own_tempo(list_);
-    if (!driving) send_clock(frames, out);
+    if (!driving) {
+        own_tempo(list_);
+        send_clock(frames, out);
+    }
 }
 
 void MidiRack::message(int frame, const uint8_t* bytes, int size) {

@@ -19,6 +19,8 @@ namespace SYNTH_NS {
 //   console generation: the instrument's own (virtual) callback, with null user data;
 //   desk generation: by kind_name, "TB303", "TB808" or "OSC", that class's callback with
 //   the panel as user data; no match leaves the buffer as it was (silence).
+// First, the tempo asked for since the last block is applied to every instrument of
+// create_streams' list (engine/tempo.h): this thread is tempo's one writer.
 signed char instrument_callback(FSOUND_STREAM* stream, void* buff, int len, void* userdata);
 
 // The output and driver menus of this generation's program, BPM set to 133 first, the
