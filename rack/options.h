@@ -1,4 +1,4 @@
-// The command line of both programs: one table of options (audio/option_table.cpp),
+// The command line of both programs: one table of options (rack/option_table.cpp),
 // one row per option, read by one parser. A new option is a new row (and, when it
 // carries a choice, a new field of Options); the parser does not change.
 //

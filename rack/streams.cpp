@@ -4,15 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/tempo.h"
-#include "sound/jack_options.h"
 #include "rack/midi/help.h"
 #include "rack/midi_rack.h"
 #include "rack/setup.h"
+#include "sound/jack_options.h"
 
 namespace SYNTH_NS {
 
 namespace {
+
+bool follow_transport = false;  // as the command line asked; the MIDI rack is made later
 
 [[noreturn]] void stream_failure() {
     printf("Error!\n%s\n", FMOD_ErrorString(FSOUND_GetError()));
@@ -31,15 +32,10 @@ bool route_to(const char* kind, INSTRUMENT* instrument, FSOUND_STREAM* stream, v
 }
 #endif
 
-// The instruments whose streams play: the tempo requests apply to them all. Written
-// while no stream plays.
-std::vector<INSTRUMENT*> g_playing;
-
 }  // namespace
 
 signed char instrument_callback(FSOUND_STREAM* stream, void* buff, int len, void* userdata) {
     auto* instrument = static_cast<INSTRUMENT*>(userdata);
-    apply_tempo_requests(g_playing);  // tempo's one writer is the thread that renders
 #if SYNTH_DESK
     route_to<TB303>("TB303", instrument, stream, buff, len, userdata) ||
         route_to<TB808>("TB808", instrument, stream, buff, len, userdata) ||
@@ -70,6 +66,7 @@ int init_sound(const options::Options& chosen) {
     }
     preset.driver = chosen.driver - 1;
     fsound::set_jack_options({chosen.jack_name, chosen.jack_connect, chosen.jack_transport});
+    follow_transport = chosen.jack_transport;
     if (::init_sound(menu, BPM, Frequency, real_sound_api(), preset) == 0) {
         // The layer's own line (no JACK server running) says all there is to say.
         if (fsound::error_detail()[0] != '\0') exit(1);
@@ -81,7 +78,6 @@ int init_sound(const options::Options& chosen) {
 }
 
 void create_streams(const std::vector<INSTRUMENT*>& list) {
-    g_playing = list;
     for (INSTRUMENT* instrument : list) {
         instrument->stream =
             FSOUND_Stream_Create(instrument_callback, BufferSize, FSOUND_STREAM_MODE, Frequency, instrument);
@@ -90,15 +86,17 @@ void create_streams(const std::vector<INSTRUMENT*>& list) {
         std::snprintf(name, sizeof name, "%s-%d", instrument->kind_name, instrument->id.get());
         fsound::set_stream_name(instrument->stream, name);
     }
-    if (FSOUND_GetOutput() == FSOUND_OUTPUT_JACK) attach_midi(list);
+    attach_midi(list);
 }
 
 void attach_midi(const std::vector<INSTRUMENT*>& list) {
-    // Lives as long as the process: the process callback may hold it until the output closes.
+    // Lives as long as the process: the audio thread may hold it until the output closes.
+    // Another rack (a test's next one) gets a sink of its own, never one that still
+    // points at instruments gone.
     static MidiRack* rack = nullptr;
-    if (rack == nullptr) rack = new MidiRack(list, fsound::jack_options().transport);
+    if (rack == nullptr || !rack->serves(list)) rack = new MidiRack(list, follow_transport);
     rack->set_rate(Frequency);
-    fsound::set_midi_sink(rack);
+    fsound::set_pass_client(rack);
 }
 
 void play_stream(int channel, INSTRUMENT* instrument) {

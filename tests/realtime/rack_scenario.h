@@ -61,34 +61,39 @@ struct Rack {
 };
 
 // A sixth stream, rendered with the rack's: counts its blocks and runs `on_block` (if
-// set) on the rendering thread. On the mixing thread it also plays MIDI into `midi`
-// (nothing carries MIDI to that output yet).
+// set) on the rendering thread.
 struct Probe {
     void (*on_block)() = nullptr;
-    MidiRack* midi = nullptr;
-    long frames = 0;  // rendering thread
     std::atomic<long> calls{0};
 
     static signed char fill(FSOUND_STREAM*, void* buff, int len, void* self) {
         auto* p = static_cast<Probe*>(self);
         if (p->on_block != nullptr) p->on_block();
         std::memset(buff, 0, static_cast<size_t>(len));
-        if (p->midi != nullptr) p->play_midi(len / 4);
         p->calls.fetch_add(1, std::memory_order_relaxed);
         return 1;
     }
+};
 
-    struct NoOut final : fsound::MidiOut {
-        bool send(int, const uint8_t*, int) override { return true; }
-    };
-    void play_midi(int n) {
-        NoOut out;
-        midi->begin_cycle(n, nullptr, out);
-        midi_traffic::messages(frames, n, [this](int at, const uint8_t* bytes, int size) {
-            midi->message(at, bytes, size);
+// The rack's MIDI where no port brings any (the mixing thread's output): a MidiRack
+// that takes the scripted traffic of each pass as the pass begins.
+class ScriptedMidi final : public fsound::PassClient {
+public:
+    explicit ScriptedMidi(const std::vector<INSTRUMENT*>& rack) : midi_(rack, false) {}
+    void begin_pass(int frames, const fsound::TransportState* transport, fsound::EventOut& out) override {
+        midi_.begin_pass(frames, transport, out);
+        midi_traffic::messages(frames_, frames, [this](int at, const uint8_t* bytes, int size) {
+            midi_.event(at, bytes, size);
         });
-        frames += n;
+        frames_ += frames;
     }
+    void event(int frame, const uint8_t* bytes, int size) override { midi_.event(frame, bytes, size); }
+    bool holding() const override { return midi_.holding(); }
+    void finish(fsound::EventOut& out) override { midi_.finish(out); }
+
+private:
+    MidiRack midi_;
+    long frames_ = 0;  // audio thread
 };
 
 // What the interface thread does while the rack plays; returns what it saw.
@@ -163,13 +168,12 @@ protected:
         Frequency = 44100;
     }
 
-    // The rack on NoSound's mixing thread, the probe playing MIDI into a sink of its own.
+    // The rack on NoSound's mixing thread, MIDI played by a scripted pass client.
     void open_nosound() {
         ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND));
         ASSERT_TRUE(FSOUND_SetDriver(0));
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
-        own_midi_ = std::make_unique<MidiRack>(rack_.list, false);
-        probe_.midi = own_midi_.get();
+        scripted_ = std::make_unique<ScriptedMidi>(rack_.list);
     }
     // The rack as a JACK client ("rt_rack"), its own sink serving midi_in, and a sender.
     void open_jack() {
@@ -181,6 +185,7 @@ protected:
     // The rack's streams on channels 0 to 4 as synthdesk starts them, the probe on 5.
     void play() {
         create_streams(rack_.list);
+        if (scripted_) fsound::set_pass_client(scripted_.get());  // in the rack's own sink's place
         const int channel_of[] = {2, 0, 4, 1, 3};  // drums_2, bass_2, osc, drums_1, bass_1 as listed
         for (size_t i = 0; i < rack_.list.size(); ++i) play_stream(channel_of[i], rack_.list[i]);
         probe_stream_ = FSOUND_Stream_Create(Probe::fill, BufferSize, FSOUND_STREAM_MODE, Frequency, &probe_);
@@ -204,7 +209,7 @@ protected:
     Rack rack_;
     Probe probe_;
     MidiSender sender_;
-    std::unique_ptr<MidiRack> own_midi_;
+    std::unique_ptr<ScriptedMidi> scripted_;
     FSOUND_STREAM* probe_stream_ = nullptr;
 };
 
