@@ -37,6 +37,11 @@ void locate_step(INSTRUMENT& instrument, int position) {
     instrument.Step_Sample = 0;
 }
 
+void set_own_tempo(INSTRUMENT& instrument, float bpm, int rate) {
+    instrument.NoteDur = step_length(bpm, rate);
+    if (auto* drum = dynamic_cast<TB808*>(&instrument)) drum->Own_BPM = bpm;
+}
+
 void transpose(INSTRUMENT& instrument, float factor) {
     if (auto* bass = dynamic_cast<TB303*>(&instrument)) bass->Transpose = factor;
 }

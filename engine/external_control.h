@@ -17,6 +17,11 @@ namespace SYNTH_NS {
 void begin_step(INSTRUMENT& instrument, int position, bool force);
 // Moves to sixteenth `position` without sounding a boundary (Song Position Pointer).
 void locate_step(INSTRUMENT& instrument, int position);
+// An instrument that keeps a tempo of its own, apart from the global BPM (several plugin
+// instances in one process, each at its host's or its own tempo): the step length the
+// tempo gives at `rate` frames per second, as recalculate_NoteDur computes it, and for a
+// TB808 the tempo its drum's pitch counts with.
+void set_own_tempo(INSTRUMENT& instrument, float bpm, int rate);
 // A TB303 plays its notes times `factor` (a held MIDI note against middle C; 1 for none).
 // Other kinds ignore it.
 void transpose(INSTRUMENT& instrument, float factor);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sound/mix_tap.h"
 #include "sound/pacer.h"
 
 namespace fsound {
@@ -229,10 +230,14 @@ void JackOutput::part(int channel, int at, const int16_t* samples, int frames) {
 }
 
 void JackOutput::mixed(int at, const int16_t* samples, int frames) {
+    tap_mix(samples, frames, rate_);
     to_float(samples, frames, master_out_[0] + at, master_out_[1] + at);
 }
 
 void JackOutput::silence(int from, int to) {
+    // What is heard is silence: a recording keeps time through it.
+    static const int16_t zeros[kBlockFrames * 2] = {};
+    for (int at = from; at < to; at += kBlockFrames) tap_mix(zeros, std::min(kBlockFrames, to - at), rate_);
     const auto n = static_cast<size_t>(to - from);
     for (float* m : master_out_) std::fill_n(m + from, n, 0.0f);
     for (int c = 0; c < host_.channels(); ++c) {

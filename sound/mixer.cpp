@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "sound/mix_tap.h"
+
 namespace fsound {
 
 namespace {
@@ -87,6 +89,7 @@ void Mixer::mixed(int at, const int16_t* samples, int frames) {
 void Mixer::silence(int from, int to) { std::fill(block_ + from * 2, block_ + to * 2, int16_t{0}); }
 
 void Mixer::output() {
+    tap_mix(block_, kBlockFrames, rate_);
     if (device_ == nullptr) take_device();
     int late = 0;
     if (device_ != nullptr) {
