@@ -6,6 +6,7 @@
 #include "console/record_keys.h"
 #include "console/state_dialogue.h"
 #include "engine/param_table.h"
+#include "engine/tempo_owner.h"
 
 namespace console {
 
@@ -37,14 +38,11 @@ const Row kSelection[] = {
     {'x', [](Rack& r, INSTRUMENT&) { r.running = false; }},
 };
 
-// "l" / "m": one beat per minute up or down, no limit; every step length follows.
-void change_tempo(Rack& r, int delta) {
-    term::BPM = term::BPM + delta;
-    for (INSTRUMENT* i : r.list) i->recalculate_NoteDur();
-}
+// "l" / "m": one beat per minute up or down, no limit; every step length follows. The
+// audio thread, tempo's one writer, applies the change before its next block.
 const Row kTempo[] = {
-    {'l', [](Rack& r, INSTRUMENT&) { change_tempo(r, 1); }},
-    {'m', [](Rack& r, INSTRUMENT&) { change_tempo(r, -1); }},
+    {'l', [](Rack&, INSTRUMENT&) { term::request_tempo_change(1); }},
+    {'m', [](Rack&, INSTRUMENT&) { term::request_tempo_change(-1); }},
 };
 
 template <size_t N>

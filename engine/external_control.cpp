@@ -39,8 +39,6 @@ void locate_step(INSTRUMENT& instrument, int position) {
     instrument.Step_Sample = 0;
 }
 
-void set_step_length(INSTRUMENT& instrument, float frames) { instrument.NoteDur = frames; }
-
 void set_own_tempo(INSTRUMENT& instrument, float bpm, int rate) {
     instrument.NoteDur = synth::note_duration(rate, bpm);
     if (auto* drum = dynamic_cast<TB808*>(&instrument)) drum->Own_BPM = bpm;

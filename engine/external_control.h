@@ -1,7 +1,8 @@
 // What an outside clock or controller (MIDI clock, JACK transport, notes) does to an
-// instrument beyond the parameter operations: the only engine entry points the MIDI
-// side uses. They run on the audio thread between two rendered blocks and act through
-// the step clock's own fields, so a rack that no one drives renders as before.
+// instrument beyond the parameter operations: with tempo.h, the only engine entry
+// points the MIDI side uses. They run on the audio thread between two rendered blocks
+// and act through the step clock's own fields, so a rack that no one drives renders as
+// before.
 #pragma once
 
 #include "instrument.h"
@@ -16,8 +17,6 @@ namespace SYNTH_NS {
 void begin_step(INSTRUMENT& instrument, int position, bool force);
 // Moves to sixteenth `position` without sounding a boundary (Song Position Pointer).
 void locate_step(INSTRUMENT& instrument, int position);
-// The step length an outside tempo gives, in frames (NoteDur).
-void set_step_length(INSTRUMENT& instrument, float frames);
 // An instrument that keeps a tempo of its own, apart from the global BPM (several plugin
 // instances in one process, each at its host's or its own tempo): the step length the
 // tempo gives at `rate` frames per second, as recalculate_NoteDur computes it, and for a

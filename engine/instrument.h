@@ -27,7 +27,8 @@ using synth::sreal;
 // Global settings, shared by all instruments.
 extern int Frequency;   // frames per second of every stream
 extern int BufferSize;  // bytes per stream buffer handed to the sound layer
-extern sint BPM;        // tempo; set before the first instrument is built
+extern sint BPM;        // tempo; set before the first instrument is built, then written
+                        // only by the thread that renders (tempo.h)
 
 class INSTRUMENT {
 public:

@@ -1,8 +1,6 @@
 #include "notices.h"
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 
 namespace SYNTH_NS {
 
@@ -20,11 +18,7 @@ void set_notice_hook(NoticeHook hook, void* context) {
 void post_notice(int code, int id, int value, int frame) {
     NoticeHook hook = g_hook.load(std::memory_order_acquire);
     if (hook == nullptr) return;
-    // The one allocation of the audio thread: the receiver owns and frees the text.
-    char* text = static_cast<char*>(std::malloc(kNoticeTextSize));
-    if (text == nullptr) return;
-    std::snprintf(text, kNoticeTextSize, "%d_BEEP_%d", id, value);
-    hook(code, text, frame, g_context.load(std::memory_order_relaxed));
+    hook(Notice{code, id, value, frame}, g_context.load(std::memory_order_relaxed));
 }
 
 }  // namespace SYNTH_NS

@@ -1,22 +1,24 @@
 // Notices from the audio thread to a front end (desk generation): code 1 at a
-// pattern end, code 0 at a step boundary, each with an 80-byte heap text
-// "%d_BEEP_%d" (instrument id, then the pattern or step it carries).
+// pattern end, code 0 at a step boundary, each carrying the instrument's id and the
+// pattern or step reached. The window shows them as the text "%d_BEEP_%d".
 //
-// The engine knows nothing of windows: a front end installs a hook, which takes
-// ownership of the text (release it with free()). With no hook installed the notice
-// is dropped and nothing is allocated. The hook runs on the audio thread and must not
-// block; a hook that cannot deliver a notice frees its text.
+// The engine knows nothing of windows: a front end installs a hook. The hook runs on
+// the audio thread, so it must not block, lock or allocate; the notice is a plain value
+// and nothing is allocated for it. With no hook installed the notice is dropped.
+// notice_queue.h is the hook the window uses: it hands notices to its main loop.
 #pragma once
 
 #include "generation.h"
+#include "notice_record.h"
 
 namespace SYNTH_NS {
 
-enum NoticeCode { kStepNotice = 0, kPatternNotice = 1 };
-constexpr int kNoticeTextSize = 80;
-
-// `frame` is the index, within the buffer being rendered, of the frame that ended the step.
-using NoticeHook = void (*)(int code, char* text, int frame, void* context);
+using synth::kNoticeTextSize;
+using synth::kPatternNotice;
+using synth::kStepNotice;
+using synth::Notice;
+using synth::notice_text;
+using synth::NoticeHook;
 
 // Installs (or, with nullptr, removes) the hook. Call it while no stream plays.
 void set_notice_hook(NoticeHook hook, void* context);

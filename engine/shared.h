@@ -1,8 +1,19 @@
-// A field shared between the user interface thread and the audio thread.
-// Every shared field is one 32-bit value read and written whole; relaxed order is
-// enough because no field publishes another. A read-modify-write such as += is a
-// load then a store, not an atomic update: each field has one writer at a time
-// except Next_Pattern and Enveloppe_Level, where the last write simply wins.
+// A field shared between the user interface thread and the audio thread (the thread
+// that renders the instruments: the mixing thread, or JACK's process callback, which
+// also applies MIDI). Every shared field is one 32-bit value read and written whole;
+// relaxed order is enough because no field publishes another. A read-modify-write such
+// as += is a load then a store, not an atomic update: where both threads write a field,
+// the last write wins. While the streams play, both threads write:
+//   - Next_Pattern: queued by the interface (or MIDI Program Change), taken and cleared
+//     by the step clock in one exchange, so a queued pattern is never lost;
+//   - Step, Step_Sample and Pattern: run by the step clock (and MIDI clock), which
+//     writes them back with publish(), so an interface write during a block is kept;
+//   - Enveloppe_Level with the LFO on: moved by the LFO, adjusted by the interface;
+//   - the fields a MIDI Control Change sets (rack/midi/cc_table.cpp), which keys and
+//     knobs also change: a key and a CC in the same block keep one of the two;
+//   - every field of a state record loaded while the stream plays, NoteDur included.
+// Apart from that load, BPM and NoteDur have one writer, the audio thread: the
+// interface asks for a tempo (tempo.h).
 #pragma once
 
 #include <atomic>

@@ -7,6 +7,7 @@
 #include "rack/midi/program_change.h"
 #include "engine/external_control.h"
 #include "engine/tempo.h"
+#include "engine/tempo_owner.h"
 
 namespace SYNTH_NS {
 
@@ -32,6 +33,7 @@ INSTRUMENT* MidiRack::on_channel(int channel) const {
 }
 
 void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) {
+    apply_tempo_requests(list_);  // also while Stop holds the streams
     now_ = next_;
     next_ = now_ + static_cast<uint32_t>(frames);
     if (follow_transport_) {
@@ -40,14 +42,16 @@ void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fso
         const double length = transport_state_.frames_per_step(rate_);
         if (length > 0.0) {
             follow_tempo(length, 1.0);
-        } else if (driven_) {
-            own_tempo();
+        } else {
+            own_tempo(list_);
         }
         return;
     }
     const bool driving = follower_.driving(now_);
-    if (driven_ && !driving) own_tempo();
-    if (!driving) send_clock(frames, out);
+    if (!driving) {
+        own_tempo(list_);
+        send_clock(frames, out);
+    }
 }
 
 void MidiRack::event(int frame, const uint8_t* bytes, int size) {
@@ -105,18 +109,8 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
 // An outside tempo: every step `length` frames (times `lead`), and BPM shows it.
 void MidiRack::follow_tempo(double length, double lead) {
     if (length <= 0.0) return;
-    if (!driven_) {
-        own_bpm_ = BPM.get();
-        driven_ = true;
-    }
-    BPM = static_cast<int>(std::lround(synth::step_tempo(rate_, length)));
-    for (INSTRUMENT* i : list_) set_step_length(*i, static_cast<float>(length * lead));
-}
-
-void MidiRack::own_tempo() {
-    driven_ = false;
-    BPM = own_bpm_;
-    for (INSTRUMENT* i : list_) i->recalculate_NoteDur();
+    const int bpm = static_cast<int>(std::lround(synth::step_tempo(rate_, length)));
+    SYNTH_NS::follow_tempo(bpm, static_cast<float>(length * lead), list_);
 }
 
 void MidiRack::send_clock(int frames, fsound::EventOut& out) {

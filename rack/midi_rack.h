@@ -7,6 +7,8 @@
 //
 // Every PassClient call runs on the audio thread: nothing here locks, allocates or
 // prints. The instruments are shared with the interface thread as usual (shared.h).
+// Each pass begins by applying the tempo the interface asked for (engine/tempo.h): the
+// audio thread is tempo's one writer.
 #pragma once
 
 #include <vector>
@@ -29,6 +31,7 @@ public:
 
     // Once the output is open: its rate, for tempo and clock out.
     void set_rate(int frames_per_second) { rate_ = frames_per_second; }
+    bool serves(const std::vector<INSTRUMENT*>& list) const { return list == list_; }
 
     void begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) override;
     void event(int frame, const uint8_t* bytes, int size) override;
@@ -39,7 +42,6 @@ private:
     void apply(const midi::Message& m);
     void apply_clock(const midi::ClockAction& action);
     void follow_tempo(double length, double lead);
-    void own_tempo();
     void send_clock(int frames, fsound::EventOut& out);
     void note(INSTRUMENT& instrument, const midi::Message& m);
     INSTRUMENT* on_channel(int channel) const;
@@ -57,8 +59,6 @@ private:
     midi::OutEvent out_events_[kOutEvents];
     bool follow_transport_;
     bool holding_ = false;   // stopped by Stop or by the transport
-    bool driven_ = false;    // an outside tempo was in force last cycle
-    int own_bpm_ = 0;        // BPM before an outside tempo took over
     int rate_ = 44100;
     uint32_t now_ = 0;       // absolute frame of this cycle's start
     uint32_t next_ = 0;      // absolute frame of the next cycle's start

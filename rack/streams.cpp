@@ -91,8 +91,10 @@ void create_streams(const std::vector<INSTRUMENT*>& list) {
 
 void attach_midi(const std::vector<INSTRUMENT*>& list) {
     // Lives as long as the process: the audio thread may hold it until the output closes.
+    // Another rack (a test's next one) gets a sink of its own, never one that still
+    // points at instruments gone.
     static MidiRack* rack = nullptr;
-    if (rack == nullptr) rack = new MidiRack(list, follow_transport);
+    if (rack == nullptr || !rack->serves(list)) rack = new MidiRack(list, follow_transport);
     rack->set_rate(Frequency);
     fsound::set_pass_client(rack);
 }

@@ -3,7 +3,8 @@
 #   1. plain build: every test (unit and end to end); its Debian package installed with apt
 #   2. clang Release build: warnings, and the unit tests
 #   3. AddressSanitizer + UBSan build: the unit tests
-#   4. ThreadSanitizer build: the tests labelled tsan (engine and sound layer under load)
+#   4. ThreadSanitizer build: the tests labelled tsan (engine, sound layer, JACK output, MIDI
+#      and the notice queues under load; a private JACK server for the JACK ones)
 #   5. clang libFuzzer build: every file reader fuzzed for a bounded time
 # Every build treats warnings as errors.
 set -euo pipefail

@@ -43,7 +43,7 @@ void report(benchmark::State& state, long frames) {
                                               benchmark::Counter::kIsRate);
 }
 
-void drop_notice(int, char* text, int, void*) { std::free(text); }
+void drop_notice(const Notice&, void*) {}
 
 void BM_Voice(benchmark::State& state) {
     set_notice_hook(drop_notice, nullptr);  // notices cost what they cost in the window program

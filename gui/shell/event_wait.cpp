@@ -13,9 +13,10 @@ namespace {
 constexpr int BLIND_WAIT_MS = 5;  // longest wait when the driver's events are not seen
 int x_socket = -1;
 int wake_pipe[2] = {-1, -1};
-// 1 from just before the loop's last look at SDL's queue until it wakes. A notice
-// pushes its event first, then reads this: either the loop's look finds the event, or
-// the notice sees 1 and writes to the pipe.
+// 1 from just before the loop's last look at its queues until it wakes. A notice is
+// queued first, then this is read: either the loop's look finds the notice, or the
+// notice sees 1 and writes to the pipe. The fences keep each side's write before its
+// read, which release and acquire order alone would not.
 std::atomic<int> waiting{0};
 
 bool open_wake_pipe() {
@@ -40,11 +41,12 @@ bool init_event_wait() {
     return open_wake_pipe() && x_socket >= 0;
 }
 
-void wait_for_events(int timeout_ms) {
+void wait_for_events(int timeout_ms, bool (*pending)()) {
     if (x_socket < 0 && (timeout_ms < 0 || timeout_ms > BLIND_WAIT_MS)) timeout_ms = BLIND_WAIT_MS;
     waiting.store(1);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     // Reads what the X socket holds into SDL's queue, so that poll sees only new input.
-    if (SDL_PollEvent(nullptr) == 1) {
+    if ((pending != nullptr && pending()) || SDL_PollEvent(nullptr) == 1) {
         waiting.store(0);
         return;
     }
@@ -55,6 +57,7 @@ void wait_for_events(int timeout_ms) {
 }
 
 void wake_main_loop() {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (waiting.exchange(0) == 1) {
         const char byte = 1;
         [[maybe_unused]] const ssize_t n = write(wake_pipe[1], &byte, 1);

@@ -54,10 +54,12 @@ SPRITE* sprite_1 = nullptr;  // "SPR1": built at start-up like the original rack
 FramePacer pacer;
 LightWatch lights;
 
-// Takes every waiting event, gathering the panels they change. A notice only wakes the
-// loop: the light watch then sees what really moved, and a notice that changed nothing
-// shown (a pattern end replaying the same pattern) draws nothing.
+// Takes every waiting event, the audio thread's notices first made events, gathering
+// the panels they change. A notice only wakes the loop: the light watch then sees what
+// really moved, and a notice that changed nothing shown (a pattern end replaying the
+// same pattern) draws nothing.
 void take_events() {
+    deliver_notices();
     while (!close_requested && handle_input() == 1) {
         if (!notice_taken)
             for (int index : changed_panels) pacer.mark(index);
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
             show_next_frame();
             continue;  // the swap may have read new events off the X connection
         }
-        if (!close_requested) wait_for_events(wait_limit(now));
+        if (!close_requested) wait_for_events(wait_limit(now), notices_pending);
     }
 
     desk::set_notice_hook(nullptr, nullptr);

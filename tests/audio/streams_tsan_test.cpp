@@ -2,6 +2,7 @@
 // user does: the shared fields must be race-free under ThreadSanitizer.
 #include <vector>
 
+#include "engine/tempo_owner.h"
 #include "rack/streams.h"
 #include "nosound.h"
 #include "term_rack.h"
@@ -14,6 +15,7 @@ TEST_F(NoSound, MainThreadChangesFieldsWhileFiveInstrumentsPlay) {
     rack.start();
     auto& [tb303_a, tb303_b, tb808_a, tb808_b, osc, list, channels] = rack;
 
+    int net = 0;  // tempo asked for
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     for (int turn = 0; std::chrono::steady_clock::now() < end; ++turn) {
         for (term::INSTRUMENT* i : list) {
@@ -28,11 +30,12 @@ TEST_F(NoSound, MainThreadChangesFieldsWhileFiveInstrumentsPlay) {
         osc.Notes[turn % 8] = 220.0f + static_cast<float>(turn % 5);
         tb303_a.Notes[turn % 16] = 110.0f;
         tb808_a.Hits[turn % 8] = turn % 2;
-        term::BPM = 120 + turn % 20;
-        for (term::INSTRUMENT* i : list) i->recalculate_NoteDur();
+        term::request_tempo_change(turn % 2 == 0 ? 1 : -1);  // applied by the mixing thread
+        net += turn % 2 == 0 ? 1 : -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(FSOUND_GetChannelsPlaying(), 5);
+    EXPECT_TRUE(eventually([&] { return term::BPM.get() == 133 + net; })) << "the tempo keys were not applied";
     testing::internal::CaptureStdout();
     term::close_streams(list);
     testing::internal::GetCapturedStdout();

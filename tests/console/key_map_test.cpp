@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/tempo_owner.h"
+
 namespace console {
 namespace {
 
@@ -107,13 +109,18 @@ TEST_F(KeyMap, SelectionQuitAndTempo) {
     press(o_, 'x');
     EXPECT_FALSE(rack_.running);
 
+    // The keys only ask: the audio thread applies the tempo before its next block.
     press(o_, 'l');
+    EXPECT_EQ(BPM.get(), 133);
+    apply_tempo_requests(rack_.list);
     EXPECT_EQ(BPM.get(), 134);
     for (INSTRUMENT* i : rack_.list) EXPECT_FLOAT_EQ(i->NoteDur.get(), 4936.567f);
     for (int n = 0; n < 134; ++n) press(d1_, 'm');
+    apply_tempo_requests(rack_.list);
     EXPECT_EQ(BPM.get(), 0);
     EXPECT_EQ(d2_.NoteDur.get(), 0.1f);
     press(d1_, 'm');
+    apply_tempo_requests(rack_.list);
     EXPECT_EQ(BPM.get(), -1);
 }
 

@@ -37,13 +37,14 @@ struct NoticeLog {
     long count = 0;
 };
 
-void log_notice(int code, char* text, int frame, void* context) {
+void log_notice(const Notice& notice, void* context) {
     auto* log = static_cast<NoticeLog*>(context);
+    char text[kNoticeTextSize];
+    notice_text(notice, text);
     const std::string line =
-        std::to_string(log->base + frame) + " " + std::to_string(code) + " " + text + "\n";
+        std::to_string(log->base + notice.frame) + " " + std::to_string(notice.code) + " " + text + "\n";
     log->hash.add(line.data(), line.size());
     ++log->count;
-    std::free(text);
 }
 
 constexpr int kBlockBytes[] = {4096, 1000, 65536, 12, 2002};

@@ -96,9 +96,10 @@ protected:
         set_notice_hook(nullptr, nullptr);
         StepClock::TearDown();
     }
-    static void collect(int code, char* text, int, void* ctx) {
-        static_cast<std::vector<Notice>*>(ctx)->push_back({code, text});
-        std::free(text);
+    static void collect(const synth::Notice& n, void* ctx) {
+        char text[kNoticeTextSize];
+        notice_text(n, text);
+        static_cast<std::vector<Notice>*>(ctx)->push_back({n.code, text});
     }
     // Runs `inst` to the frame that ends its last step with the chain on at `pattern`.
     template <typename V>

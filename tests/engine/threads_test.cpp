@@ -1,5 +1,6 @@
 // The user interface thread changes fields while the audio thread renders: every shared
-// field is a whole 32-bit value, so ThreadSanitizer must find no race.
+// field is a whole 32-bit value, so ThreadSanitizer must find no race. Tempo goes as the
+// programs send it: a request the audio thread applies.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,11 +10,12 @@
 
 #include "engine/notices.h"
 #include "engine/instrument.h"
+#include "engine/tempo_owner.h"
 
 namespace SYNTH_NS {
 namespace {
 
-void drop(int, char* text, int, void*) { std::free(text); }
+void drop(const Notice&, void*) {}
 
 TEST(Threads, FieldChangesWhileRendering) {
     BPM = 0;  // a step every frame: the step clock works all the time
@@ -25,8 +27,10 @@ TEST(Threads, FieldChangesWhileRendering) {
     std::atomic<bool> stop{false};
     std::thread audio([&] {
         static uint8_t buf[4096];
-        while (!stop.load())
+        while (!stop.load()) {
+            apply_tempo_requests(rack);
             for (INSTRUMENT* i : rack) i->callback(nullptr, buf, sizeof buf, nullptr);
+        }
     });
     for (int n = 0; n < 2000; ++n) {
         for (INSTRUMENT* i : rack) {
@@ -44,11 +48,11 @@ TEST(Threads, FieldChangesWhileRendering) {
         }
         o.Notes[n % 8] = static_cast<float>(n);
         d.toggle_cell(n % 8);
-        BPM = n % 3;
-        for (INSTRUMENT* i : rack) i->recalculate_NoteDur();
+        request_tempo_change(n % 2 == 0 ? 1 : -1);  // the audio thread, tempo's writer, applies it
     }
     stop = true;
     audio.join();
+    apply_tempo_requests(rack);
     set_notice_hook(nullptr, nullptr);
     BPM = 133;
 }

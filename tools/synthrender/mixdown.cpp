@@ -50,12 +50,13 @@ private:
 
 }  // namespace
 
-void log_notice(int code, char* text, int frame, void* context) {
+void log_notice(const synth::Notice& notice, void* context) {
     auto* log = static_cast<NoticeLog*>(context);
-    const long at = log->base + frame;
-    if (at < log->limit)
-        log->lines += std::to_string(at) + " " + std::to_string(code) + " " + text + "\n";
-    std::free(text);
+    const long at = log->base + notice.frame;
+    if (at >= log->limit) return;
+    char text[synth::kNoticeTextSize];
+    synth::notice_text(notice, text);
+    log->lines += std::to_string(at) + " " + std::to_string(notice.code) + " " + text + "\n";
 }
 
 void mixdown(const Mixdown& job) {

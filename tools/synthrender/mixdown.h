@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/notice_record.h"
+
 namespace synthrender {
 
 // Fills `bytes` bytes with 16-bit stereo frames, as a stream's fill callback does.
@@ -21,7 +23,7 @@ struct NoticeLog {
     std::string lines;
 };
 // A notice hook (see engine/notices.h) that appends to the NoticeLog in `context`.
-void log_notice(int code, char* text, int frame, void* context);
+void log_notice(const synth::Notice& notice, void* context);
 
 struct Mixdown {
     std::vector<Source> sources;     // in the order the mixing thread calls them

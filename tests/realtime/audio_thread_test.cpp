@@ -1,0 +1,80 @@
+// The audio threads neither allocate nor lock: the window's rack plays for several
+// seconds as a user plays it, with MIDI (rack_scenario.h), while audio_thread_hook counts
+// every allocation and lock taken on the thread that renders: the sound layer's mixing
+// thread (on NoSound), then JACK's process thread (on the private server that on_jack.sh
+// starts; skipped without one).
+//
+// RT_SECONDS sets the length of each run (4 s by default); RT_CENSUS=1 prints the counts
+// without judging them (the census of the audio threads over a minute of play).
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "audio_thread_hook.h"
+#include "rack_scenario.h"
+
+namespace desk {
+namespace {
+
+// The watch itself: a marked thread's allocation and lock are counted, the same on an
+// unmarked thread are not (a watch that sees nothing would pass every test below).
+TEST(AudioThreadHook, CountsOnlyWhatMarkedThreadsDo) {
+    audio_thread_hook::prepare();
+    audio_thread_hook::reset();
+    std::mutex m;
+    auto offend = [&m](bool marked) {
+        if (marked) audio_thread_hook::mark_audio_thread();
+        std::vector<int> v(100);  // operator new, then delete
+        std::lock_guard<std::mutex> hold(m);
+        v[0] = 1;
+    };
+    std::thread(offend, false).join();
+    EXPECT_EQ(audio_thread_hook::counts().allocations, 0);
+    EXPECT_EQ(audio_thread_hook::counts().locks, 0);
+    std::thread(offend, true).join();
+    // The two of the vector, and std::thread's own free of its start record on the way out.
+    EXPECT_EQ(audio_thread_hook::counts().allocations, 3);
+    EXPECT_EQ(audio_thread_hook::counts().locks, 1);
+    audio_thread_hook::reset();
+}
+
+class AudioThread : public RackScenario {
+protected:
+    void SetUp() override {
+        RackScenario::SetUp();
+        audio_thread_hook::prepare();
+        probe_.on_block = audio_thread_hook::mark_audio_thread;  // from the first block on
+    }
+    // Plays the rack for RT_SECONDS with the watch on, then judges what it counted.
+    void play_watched(const char* thread) {
+        play();
+        audio_thread_hook::reset();
+        Interface ui;
+        ui.play(rack_, run_seconds());
+        const audio_thread_hook::Counts c = audio_thread_hook::counts();
+        std::printf("%s: %ld blocks, %ld allocations, %ld locks\n", thread, probe_.calls.load(), c.allocations,
+                    c.locks);
+        stop();
+        expect_the_rack_played(ui);
+        if (std::getenv("RT_CENSUS") != nullptr) return;
+        EXPECT_EQ(c.allocations, 0);
+        EXPECT_EQ(c.locks, 0);
+        if (c.allocations + c.locks > 0) audio_thread_hook::print_first_offence(stdout);
+    }
+};
+
+TEST_F(AudioThread, MixingThreadNeitherAllocatesNorLocks) {
+    open_nosound();
+    play_watched("mixing thread");
+}
+
+TEST_F(AudioThread, JackProcessThreadNeitherAllocatesNorLocks) {
+    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr) GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
+    open_jack();
+    play_watched("JACK process thread");
+}
+
+}  // namespace
+}  // namespace desk
