@@ -81,6 +81,8 @@ const Row kRows[] = {
      set_switch<&Options::jack_connect, false>},
     {"--jack-transport", nullptr, "under JACK, follow the transport's rolling state and tempo instead of MIDI clock",
      set_switch<&Options::jack_transport, true>},
+    {"--restore", nullptr, "restore the unsaved rack an earlier run kept, without asking",
+     set_switch<&Options::restore, true>},
     {"--help", nullptr, "print this help and exit", show_help},
     {"--help-midi", nullptr, "print the MIDI channels, CC tables, Program Change, notes and clock, and exit",
      set_switch<&Options::midi_help, true>},

@@ -3,7 +3,7 @@
 // carries a choice, a new field of Options); the parser does not change.
 //
 //   synthterm [--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name NAME]
-//             [--no-connect] [--jack-transport] [--help] [--help-midi] [--version]
+//             [--no-connect] [--jack-transport] [--restore] [--help] [--help-midi] [--version]
 //
 // Values follow their option as the next word or after "=" ("--driver 2", "--driver=2").
 // A later occurrence of an option overrides an earlier one.
@@ -22,6 +22,7 @@ struct Options {
     bool jack_connect = true;             // --no-connect: master pair left unconnected
     bool jack_transport = false;          // --jack-transport: follow JACK transport, not MIDI clock
     bool midi_help = false;  // --help-midi: the program prints its MIDI tables and exits (status 0)
+    bool restore = false;    // --restore: the rack an earlier run kept is restored without asking
     // --help, --version: a page printed on standard output instead of running; then status 0.
     void (*page)(FILE* out, const char* program) = nullptr;
 };

@@ -18,6 +18,10 @@ void list_state_files(FILE* out);
 // opendir, never through a shell.
 std::vector<std::string> state_file_names();
 
+// The same for the regular files whose names match `pattern` ("*.rack").
+std::vector<std::string> file_names_matching(const char* pattern);
+void list_files_matching(FILE* out, const char* pattern);
+
 enum class NameRead {
     Name,    // a word was read, as typed
     Cut,     // a word was read, but not all that was typed: it was longer than

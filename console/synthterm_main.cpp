@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "audio/fsound.h"
@@ -13,9 +14,11 @@
 #include "audio/streams.h"
 #include "console/key_map.h"
 #include "console/keys.h"
+#include "console/rack_dialogue.h"
 #include "console/screen.h"
 #include "console/status_screen.h"
 #include "engine/instrument.h"
+#include "engine/recovery.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -28,6 +31,22 @@ class TerminalBytes : public console::ByteSource {
 };
 
 OutputWatch output_watch;
+
+// A line for the user under the channel count, shown for a few seconds.
+struct Notice {
+    std::string text;
+    int passes = 0;  // passes left to show it
+    void show(const std::string& t) {
+        text = t;
+        passes = 40;  // 6 seconds
+    }
+    void print() {
+        if (passes <= 0) return;
+        --passes;
+        std::printf("%s\n", text.c_str());
+    }
+};
+Notice notice;
 
 // One pass: clear, help, at most one key, status, channel count, the output's health
 // when there is something to say, then a pause.
@@ -47,6 +66,11 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
     const char* health = output_watch.line(fsound::output_status(), fsound::monotonic_ns());
     if (*health != '\0') std::printf("%s\n", health);
+    notice.print();
+    if (rack.keeper != nullptr) {
+        rack.keeper->tick(fsound::monotonic_ns() / 1000000);
+        if (!rack.keeper->trouble().empty()) std::printf("%s\n", rack.keeper->trouble().c_str());
+    }
     // The whole pass leaves in one write, so the screen does not flicker.
     std::fflush(stdout);
     usleep(150000);
@@ -82,9 +106,16 @@ int main(int argc, char** argv) {
     static char screen[1 << 16];
     std::setvbuf(stdout, screen, _IOFBF, sizeof screen);
     TerminalBytes keys;
+    // The rack as built counts as saved; a rack kept by an earlier run is offered first.
+    RackKeeper keeper(rack.list);
+    rack.keeper = &keeper;
+    const std::string offered = console::offer_kept_rack(rack, chosen.restore, getch, stdout);
+    if (!offered.empty()) notice.show(offered);
     while (rack.running) pass(rack, keys);
 
     close_streams(rack.list);  // the mixing thread is gone: nothing renders them any more
+    const std::string kept = keeper.finish();
+    if (!kept.empty()) std::printf("%s\n", kept.c_str());
     for (INSTRUMENT* i : rack.list) delete i;
     std::fflush(stdout);
     return 0;
