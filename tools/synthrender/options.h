@@ -4,6 +4,8 @@
 //               [--status] -o OUT.wav
 //   synthrender --rack [--desk] [--bpm N] [--state KIND-ID=FILE]... [--stems DIR]
 //               [--frames N] [--block BYTES] [--notices] [--status] -o OUT.wav
+//   synthrender --song FILE.rack [--stems DIR] [--frames N] [--block BYTES] [--notices]
+//               [--status] -o OUT.wav
 // OUT.wav "-" is standard output.
 #pragma once
 
@@ -27,6 +29,8 @@ struct Options {
     std::string save;                 // record saved after rendering
     std::string stems;                // rack: directory for one WAV per instrument
     bool status = false;              // print the status text after rendering
+    std::string song;                 // a rack file: its program's rack, its records and tempo
+    bool bpm_given = false;           // --bpm was on the command line
 };
 
 // Thrown for any bad input; main prints "synthrender: <what>" and exits with status 2.
