@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "audio/fsound.h"
-#include "audio/options.h"
-#include "audio/output_watch.h"
-#include "audio/pacer.h"
-#include "audio/streams.h"
+#include "sound/fsound.h"
+#include "rack/options.h"
+#include "rack/output_watch.h"
+#include "sound/pacer.h"
+#include "rack/streams.h"
 #include "console/key_map.h"
 #include "console/keys.h"
 #include "console/rack_dialogue.h"
