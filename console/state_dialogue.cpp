@@ -5,6 +5,8 @@
 #include "console/screen.h"
 #include "console/state_files.h"
 #include "engine/safe_save.h"
+#include "engine/state_list.h"
+#include "engine/state_load.h"
 #include "platform/line_mode.h"
 
 namespace SYNTH_NS {
@@ -53,17 +55,8 @@ int load_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out) {
     std::string name;
     const NameRead read = ask_name(in, out, &name);
     if (!named(read)) return 1;
-    std::string why;
-    FILE* file = open_regular_file(name, &why);
-    if (file == nullptr) {
-        report(in, out, "Cannot open state file", name, why);
-        return 1;
-    }
-    instrument->load_state(file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    // What was read before the error is applied, as for a short file.
-    if (failed) report(in, out, "Cannot read all of state file", name, "read error");
+    const std::string why = load_state_record(*instrument, name);
+    if (!why.empty()) show(in, out, why);
     else if (read == NameRead::Cut) tell_cut(in, out, "loaded from", name);
     return 1;
 }

@@ -1,26 +1,12 @@
-// Generation-free pieces of the state-file dialogues: the listing of the current
-// directory's state files, the reading of a file name, and safe opening and replacing
-// of files. Thread: user interface (they block on input and the file system).
+// Generation-free pieces of synthterm's state-file dialogue: the reading of a file name
+// (the listing and the loader are shared with the window: engine/state_list.h,
+// engine/state_load.h). Thread: user interface (they block on input).
 #pragma once
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
-constexpr size_t kMaxStateName = 79;  // characters of a typed file name
-
-// Prints the names of the regular files of the current directory that match "*.sta"
-// (hidden files excluded, as a shell glob does), sorted by name, one per line. Control
-// bytes are shown as '?', so a name cannot drive the terminal.
-void list_state_files(FILE* out);
-
-// The names of those files as they are (control bytes included), sorted. Read with
-// opendir, never through a shell.
-std::vector<std::string> state_file_names();
-
-// The same for the regular files whose names match `pattern` ("*.rack").
-std::vector<std::string> file_names_matching(const char* pattern);
-void list_files_matching(FILE* out, const char* pattern);
+#include "engine/state_list.h"  // kMaxStateName
 
 enum class NameRead {
     Name,    // a word was read, as typed
@@ -39,10 +25,3 @@ NameRead read_file_name(FILE* in, std::string* name);
 // Reads and drops input up to the end of the line (or of the input, or an Escape, which
 // ends a typed line too). Returns the byte that ended it ('\n', 27 or EOF).
 int skip_line(FILE* in);
-
-// Opens `path` for reading only if it is a regular file: a FIFO or a device could block
-// the interface for ever. Null, with the reason in `error`, otherwise.
-FILE* open_regular_file(const std::string& path, std::string* error);
-
-// `text` with every control byte replaced by '?'.
-std::string printable(const std::string& text);

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "generation.h"
+#include "pattern_bank.h"
 #include "shared.h"
 #include "step_memo.h"
 
@@ -172,7 +173,7 @@ protected:
     bool run_step_clock(StepClock& clock, Chain& chain, const ClockRules& rules, int frame);
 
 #if SYNTH_DESK
-    // Index of the current pattern, kept inside the 255-row banks whatever a state file or
+    // Index of the current pattern, kept inside the banks whatever a state file or
     // a tool wrote into Pattern.
     int pattern_row() const;
     uint32_t noise_seed_ = 1;  // audio thread only

@@ -12,6 +12,8 @@
 
 #include "engine/fields.h"
 #include "engine/safe_save.h"
+#include "engine/state_list.h"
+#include "engine/state_load.h"
 
 namespace SYNTH_NS {
 
@@ -53,20 +55,13 @@ std::string kind_text(const uint8_t* p) {
     return std::string(c, strnlen(c, kKindBytes));
 }
 
-std::string shown(const std::string& path) {
-    std::string out = path;
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return out;
-}
-
 // The parts of one section's payload, by tag. Empty on success, else the reason.
 std::string take_section(const char* tag, const uint8_t* p, size_t n, RackImage* image,
                          bool* program_seen, bool* tempo_seen) {
     if (std::memcmp(tag, "PROG", 4) == 0) {
         const std::string program(reinterpret_cast<const char*>(p), n);
         if (program != rack_program())
-            return "it is a rack of " + (program.size() < 32 ? shown(program) : "another program") +
+            return "it is a rack of " + (program.size() < 32 ? printable(program) : "another program") +
                    ", not of " + rack_program();
         *program_seen = true;
     } else if (std::memcmp(tag, "TMPO", 4) == 0) {
@@ -170,11 +165,7 @@ void apply_rack(const RackImage& image, const std::vector<INSTRUMENT*>& rack) {
     for (INSTRUMENT* instrument : rack) {
         const auto i = static_cast<size_t>(
             std::find(image.ids.begin(), image.ids.end(), instrument->id.get()) - image.ids.begin());
-        std::vector<uint8_t> record = image.records[i];
-        FILE* f = fmemopen(record.data(), record.size(), "rb");
-        if (f == nullptr) std::abort();  // out of memory, after every check passed
-        instrument->load_state(f);
-        std::fclose(f);
+        apply_state_record(*instrument, image.records[i].data(), image.records[i].size());
     }
 }
 
@@ -205,11 +196,11 @@ std::string read_rack_bytes(const std::string& path, std::vector<uint8_t>* bytes
 std::string load_rack(const std::string& path, const std::vector<INSTRUMENT*>& rack) {
     std::vector<uint8_t> bytes;
     std::string why = read_rack_bytes(path, &bytes);
-    if (!why.empty()) return "Cannot open " + shown(path) + ": " + why;
+    if (!why.empty()) return "Cannot open " + printable(path) + ": " + why;
     RackImage image;
     why = decode_rack(bytes.data(), bytes.size(), &image);
     if (why.empty()) why = check_fits(image, rack);
-    if (!why.empty()) return "Cannot load " + shown(path) + ": " + why;
+    if (!why.empty()) return "Cannot load " + printable(path) + ": " + why;
     apply_rack(image, rack);
     return "";
 }
@@ -219,7 +210,7 @@ std::string save_rack(const std::string& path, const std::vector<INSTRUMENT*>& r
     std::string why;
     const auto write = [&bytes](FILE* f) { std::fwrite(bytes.data(), 1, bytes.size(), f); };
     if (safe_save::save(path, write, &why)) return "";
-    return "Cannot save " + shown(path) + ": " + why;
+    return "Cannot save " + printable(path) + ": " + why;
 }
 
 }  // namespace SYNTH_NS

@@ -23,9 +23,9 @@ public:
     // sounds as a hit from then on; the next boundary clears it. Not part of the state record.
     sint Struck{0};
 #if SYNTH_DESK
-    sint Patterns[255][255];  // 1 = hit, anything else = rest
+    sint Patterns[synth::kPatterns][synth::kPatternSteps];  // 1 = hit, anything else = rest
 #else
-    sint Hits[255];
+    sint Hits[synth::kPatternSteps];
 #endif
 
     int set_DRUM_FACTOR_1_Raise() { DRUM_FACTOR_1 += 100; return 1; }

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "console/state_files.h"
+#include "engine/state_list.h"
 #include "gui/panels/disk_io.h"
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/panel_canvas.h"

@@ -2,9 +2,9 @@
 // the rack an earlier run kept.
 #include <SDL.h>
 
-#include "console/state_files.h"
 #include "engine/rack_file.h"
 #include "engine/recovery.h"
+#include "engine/state_list.h"
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"

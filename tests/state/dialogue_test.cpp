@@ -82,19 +82,18 @@ TEST_F(Dialogue, NamesThatCannotBeOpenedAreReportedAndChangeNothing) {
     struct Case {
         bool save;
         const char* name;
-        const char* why;
+        const char* message;
     } cases[] = {
-        {false, "missing.sta", "No such file or directory"},
-        {false, "dir.sta", "not a regular file"},
-        {true, "nodir/x.sta", "the directory does not exist"},
-        {true, "dir.sta", "it is a directory"},
+        {false, "missing.sta", "Cannot open missing.sta: No such file or directory"},
+        {false, "dir.sta", "Cannot open dir.sta: not a regular file"},
+        {true, "nodir/x.sta", "Cannot save state file [nodir/x.sta]: the directory does not exist"},
+        {true, "dir.sta", "Cannot save state file [dir.sta]: it is a directory"},
     };
     for (const Case& c : cases) {
         TB303 t;
         const std::vector<uint32_t> before = restored_words(t);
         const Result r = run(c.save, t, std::string(c.name) + "\n\nX");
-        const std::string message = std::string(c.save ? "Cannot save state file [" : "Cannot open state file [") +
-                                    c.name + "]: " + c.why + "\nPress Enter to continue\n";
+        const std::string message = std::string(c.message) + "\nPress Enter to continue\n";
         EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
         EXPECT_EQ(r.rest, "X") << "the Enter after the message is read";
         EXPECT_EQ(restored_words(t), before);

@@ -1,5 +1,5 @@
-// The generation-free pieces of the dialogues: listing, name reading, safe opening,
-// line editing while a name is typed.
+// The generation-free pieces of the dialogues: listing, name reading, line editing while
+// a name is typed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 
 #include "platform/line_mode.h"
 #include "console/state_files.h"
+#include "engine/state_list.h"
 #include "temp_dir.h"
 
 namespace {
@@ -85,18 +86,6 @@ TEST_F(StateFiles, NameReading) {
         EXPECT_EQ(rest, c.rest) << input;
         std::fclose(in);
     }
-}
-
-TEST_F(StateFiles, OnlyRegularFilesAreOpenedForReading) {
-    ASSERT_EQ(mkfifo("pipe.sta", 0600), 0);  // opening it blocking would wait for a writer
-    std::string why;
-    EXPECT_EQ(open_regular_file("pipe.sta", &why), nullptr);
-    EXPECT_EQ(why, "not a regular file");
-    touch("ok.sta");
-    FILE* f = open_regular_file("ok.sta", &why);
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(std::getc(f), 'o');
-    std::fclose(f);
 }
 
 // On a terminal in single-key mode, the name is typed with line editing (Backspace

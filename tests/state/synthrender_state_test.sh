@@ -44,6 +44,19 @@ refused() {
 }
 refused "missing state" --state "$work/missing.sta"
 refused "state is a directory" --state "$work"
+# Loading follows the programs' one rule: a regular file holding exactly one record of the
+# kind, or nothing changes. A pipe or a device is refused without waiting on it.
+"$render" --kind TB303 --frames 0 -o "$work/x.wav" --save "$work/bass.sta" || fail "bass save"
+head -c 1000 "$work/bass.sta" >"$work/cut.sta"
+mkfifo "$work/in.sta"
+refused "state of another kind" --state "$work/bass.sta"
+refused "truncated state" --state "$work/cut.sta"
+timeout 10 "$render" --kind OSC --frames 10 -o "$work/r.wav" --state "$work/in.sta" 2>"$work/err"
+[ $? = 2 ] && grep -qxF "synthrender: Cannot open $work/in.sta: not a regular file" "$work/err" \
+    || fail "state from a pipe: $(cat "$work/err")"
+"$render" --kind OSC --frames 10 -o "$work/r.wav" --state /dev/zero 2>"$work/err"
+[ $? = 2 ] && grep -qxF "synthrender: Cannot open /dev/zero: not a regular file" "$work/err" \
+    || fail "state from /dev/zero: $(cat "$work/err")"
 refused "save into a missing directory" --save "$work/nodir/x.sta"
 mkfifo "$work/pipe.sta"
 refused "save into a pipe" --save "$work/pipe.sta"  # refused at once: no reader awaited

@@ -8,6 +8,7 @@
 #include "engine/fields.h"
 #include "engine/notices.h"
 #include "engine/safe_save.h"
+#include "engine/state_load.h"
 #include "field_path.h"
 #include "mixdown.h"
 
@@ -70,13 +71,8 @@ void apply_set(INSTRUMENT& instrument, const std::string& name_text, const std::
 }
 
 void load_record(INSTRUMENT& instrument, const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        throw synthrender::UsageError{"cannot open state file '" + path + "': " + std::strerror(errno)};
-    instrument.load_state(f);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw synthrender::UsageError{"cannot read state file '" + path + "'"};
+    const std::string why = load_state_record(instrument, path);
+    if (!why.empty()) throw synthrender::UsageError{why};
 }
 
 void save_record(INSTRUMENT& instrument, const std::string& path) {
