@@ -40,12 +40,13 @@ void put_section(std::vector<uint8_t>& out, const char* tag, const std::vector<u
 }
 
 std::vector<uint8_t> instrument_payload(INSTRUMENT& instrument) {
+    const std::vector<uint8_t> record = state_record(instrument);
     std::vector<uint8_t> p;
+    p.reserve(kInstrumentHead + record.size());
     put_word(p, static_cast<uint32_t>(instrument.id.get()));
     char kind[kKindBytes] = {};
     std::memcpy(kind, instrument.kind_name, strnlen(instrument.kind_name, kKindBytes - 1));
     p.insert(p.end(), kind, kind + kKindBytes);
-    const std::vector<uint8_t> record = state_record(instrument);
     p.insert(p.end(), record.begin(), record.end());
     return p;
 }
@@ -99,14 +100,22 @@ std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm) 
     std::vector<INSTRUMENT*> by_id = rack;
     std::sort(by_id.begin(), by_id.end(),
               [](const INSTRUMENT* a, const INSTRUMENT* b) { return a->id < b->id; });
+    // A desk rack is about 1 MB: the payloads are made first and copied once.
+    std::vector<std::vector<uint8_t>> payloads;
+    size_t total = 256;
+    for (INSTRUMENT* instrument : by_id) {
+        payloads.push_back(instrument_payload(*instrument));
+        total += 8 + payloads.back().size();
+    }
     std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
+    out.reserve(total);
     put_word(out, kRackVersion);
     const char* program = rack_program();
     put_section(out, "PROG", std::vector<uint8_t>(program, program + std::strlen(program)));
     std::vector<uint8_t> tempo;
     put_word(tempo, static_cast<uint32_t>(bpm));
     put_section(out, "TMPO", tempo);
-    for (INSTRUMENT* instrument : by_id) put_section(out, "INST", instrument_payload(*instrument));
+    for (const std::vector<uint8_t>& payload : payloads) put_section(out, "INST", payload);
     put_section(out, "END ", {});
     return out;
 }

@@ -1,7 +1,6 @@
 #include "engine/recovery.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,21 +39,6 @@ std::vector<uint8_t> settings_of(INSTRUMENT& instrument) {
     return record;
 }
 
-bool is_dir(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// mkdir -p, private to the user as the state directory should be.
-bool make_dirs(const std::string& dir) {
-    for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
-        const std::string part = dir.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    return is_dir(dir);
-}
-
 std::string home() {
     const char* h = std::getenv("HOME");
     if (h != nullptr && h[0] == '/') return h;
@@ -72,8 +56,10 @@ std::string recovery_dir() {
 }
 
 RackKeeper::RackKeeper(std::vector<INSTRUMENT*> rack, std::string dir)
-    : rack_(std::move(rack)), dir_(std::move(dir)) {
-    path_ = dir_ + "/" + rack_program() + ".rack";
+    : rack_(std::move(rack)),
+      dir_(std::move(dir)),
+      path_(dir_ + "/" + rack_program() + ".rack"),
+      file_(dir_, path_) {
     saved_ = fingerprint();
     pending_ = access(path_.c_str(), F_OK) == 0;
 }
@@ -114,21 +100,22 @@ void RackKeeper::mark_saved() {
 
 bool RackKeeper::unsaved() { return fingerprint() != saved_; }
 
+// The bytes are made here, on the caller's thread, and written by the file's own thread.
 void RackKeeper::keep(const std::vector<uint8_t>& now) {
-    if (now == written_) return;
-    if (!make_dirs(dir_)) {
-        trouble_ = "Cannot make " + dir_ + ": " + std::strerror(errno);
-        return;
-    }
-    trouble_ = save_rack(path_, rack_);
-    if (trouble_.empty()) written_ = now;
+    if (now == written_ && file_.trouble().empty()) return;  // a failed write is tried again
+    file_.write(encode_rack(rack_, BPM));
+    written_ = now;
 }
 
 void RackKeeper::forget() {
     if (written_.empty() && access(path_.c_str(), F_OK) != 0) return;
-    if (std::remove(path_.c_str()) != 0 && errno != ENOENT)
-        trouble_ = "Cannot remove " + path_ + ": " + std::strerror(errno);
+    file_.remove();
     written_.clear();
+}
+
+std::string RackKeeper::trouble() const {
+    const std::string writing = file_.trouble();
+    return writing.empty() ? trouble_ : writing;
 }
 
 void RackKeeper::tick(uint64_t now_ms) {
@@ -144,12 +131,14 @@ std::string RackKeeper::finish() {
     const std::vector<uint8_t> now = fingerprint();
     if (now == saved_) {
         if (!pending_) forget();  // an earlier run's file nobody answered for stays
+        file_.wait();
         return "";
     }
     if (pending_) put_aside();
     if (pending_) return "Unsaved changes lost: " + trouble_;
     keep(now);
-    if (!trouble_.empty()) return "Unsaved changes lost: " + trouble_;
+    file_.wait();
+    if (!trouble().empty()) return "Unsaved changes lost: " + trouble();
     return std::string("Unsaved changes are kept in ") + path_ + ": the next start of " + rack_program() +
            " offers to restore them (or start it with --restore).";
 }

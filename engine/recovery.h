@@ -12,9 +12,10 @@
 // pattern played, filter sweep, phases, the envelope level under the LFO) are not changes.
 //
 // The main loop calls tick() often; at most once a second it compares the rack with what
-// was kept and, if it changed, writes the file through the safe writer, so a change is
-// on disk within about a second. When the rack is back to its saved state the file is
-// removed. Nothing here runs on the audio thread.
+// was kept and, if it changed, hands the rack file to a writer thread (background_file.h,
+// through the safe writer), so a change is on disk within about a second and the loop
+// never waits for the disk. When the rack is back to its saved state the file is removed.
+// finish() waits for the writes. Nothing here runs on the audio thread.
 //
 // Thread: user interface.
 #pragma once
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/background_file.h"
 #include "engine/instrument.h"
 
 namespace SYNTH_NS {
@@ -47,7 +49,8 @@ public:
     void mark_saved();                 // after a rack file was saved or loaded
     void tick(uint64_t now_ms);        // from the main loop, as often as it likes
     bool unsaved();                    // the rack differs from its saved state
-    const std::string& trouble() const { return trouble_; }  // the last failed write, or ""
+    std::string trouble() const;       // why the last write or move failed, or ""
+    void wait_for_disk() { file_.wait(); }  // until what tick() handed over is written
 
     // At quit: removes the file when nothing is unsaved and returns "", else writes it
     // and returns the line that says where the changes are kept.
@@ -60,6 +63,7 @@ private:
 
     std::vector<INSTRUMENT*> rack_;
     std::string dir_, path_;
+    BackgroundFile file_;           // the recovery rack, written by a thread of its own
     std::vector<uint8_t> saved_;    // fingerprint of the saved state
     std::vector<uint8_t> written_;  // fingerprint of what the file holds; empty: no file
     bool pending_ = false;

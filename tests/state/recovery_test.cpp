@@ -36,21 +36,26 @@ TEST_F(Recovery, KeepsAChangeWithinASecondAndForgetsItOnceSaved) {
     RackKeeper keeper(rack.list, dir);
     EXPECT_EQ(keeper.path(), dir + "/" + rack_program() + ".rack");
     EXPECT_FALSE(keeper.kept());
-    keeper.tick(0);
+    const auto tick = [&keeper](uint64_t ms) {
+        keeper.tick(ms);
+        keeper.wait_for_disk();
+    };
+    tick(0);
     EXPECT_FALSE(exists(keeper.path()));  // nothing changed: nothing to keep
     rack.list[0]->set_Volume_Raise();
-    keeper.tick(500);
+    tick(500);
     EXPECT_FALSE(exists(keeper.path()));  // checked at most once a second
-    keeper.tick(1000);
+    tick(1000);
     ASSERT_TRUE(exists(keeper.path()));
     EXPECT_EQ(keeper.trouble(), "");
     rack.list[0]->set_Volume_Lower();  // back to the saved value: nothing unsaved
-    keeper.tick(2000);
+    tick(2000);
     EXPECT_FALSE(exists(keeper.path()));
     BPM = 150;
-    keeper.tick(3000);
+    tick(3000);
     EXPECT_TRUE(exists(keeper.path()));  // the tempo is part of the rack
     keeper.mark_saved();
+    keeper.wait_for_disk();
     EXPECT_FALSE(exists(keeper.path()));
     EXPECT_EQ(keeper.finish(), "");
 }
@@ -63,6 +68,7 @@ TEST_F(Recovery, PlayingIsNotAChange) {
     for (INSTRUMENT* i : rack.list) render_frames(*i, 44100);
     EXPECT_FALSE(keeper.unsaved());
     keeper.tick(5000);
+    keeper.wait_for_disk();
     EXPECT_FALSE(exists(keeper.path()));
 }
 
