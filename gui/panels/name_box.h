@@ -98,3 +98,7 @@ private:
 };
 
 NAME_BOX& name_box();  // the window's one box
+
+// The panel the rack's box opens over: the highest bass-line panel of `panels`, the kind
+// that draws the box (its disk buttons open it too); null if there is none.
+INSTRUMENT_GUI* rack_box_owner();

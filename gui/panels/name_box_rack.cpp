@@ -2,6 +2,8 @@
 // the rack an earlier run kept.
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/rack_file.h"
 #include "engine/recovery.h"
 #include "engine/state_list.h"
@@ -18,6 +20,13 @@ void show_every_panel() {
 }
 
 }  // namespace
+
+INSTRUMENT_GUI* rack_box_owner() {
+    INSTRUMENT_GUI* owner = nullptr;
+    for (INSTRUMENT_GUI* p : panels)
+        if (std::strcmp(p->kind_name, "TB303") == 0 && (owner == nullptr || p->y < owner->y)) owner = p;
+    return owner;
+}
 
 bool NAME_BOX::take_rack_changed() {
     const bool changed = rack_changed_;

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
@@ -111,12 +110,9 @@ bool name_box_click(const SDL_MouseButtonEvent& b) {
     return true;
 }
 
-// F3 / F4: the rack's box opens over the highest bass-line panel, the one that draws the
-// box (its disk buttons open it too).
+// F3 / F4: the rack's box.
 void open_rack_box(DiskAction action) {
-    INSTRUMENT_GUI* owner = nullptr;
-    for (INSTRUMENT_GUI* p : panels)
-        if (std::strcmp(p->kind_name, "TB303") == 0 && (owner == nullptr || p->y < owner->y)) owner = p;
+    INSTRUMENT_GUI* owner = rack_box_owner();
     if (owner == nullptr) return;
     name_box().open(*owner, action);
     mark_panel_of(owner);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -76,9 +75,7 @@ void offer_kept_rack(bool restore) {
     }
     std::printf("Unsaved changes of an earlier run of synthdesk are kept in %s: r in the window restores them,"
                 " any other key there starts with a new rack.\n", keeper->path().c_str());
-    for (INSTRUMENT_GUI* p : panels)
-        if (std::strcmp(p->kind_name, "TB303") == 0 && (name_box().owner() == nullptr || p->y < name_box().owner()->y))
-            name_box().open(*p, DiskAction::Restore);
+    if (INSTRUMENT_GUI* owner = rack_box_owner()) name_box().open(*owner, DiskAction::Restore);
 }
 
 // Takes every waiting event, gathering the panels they change. A notice only wakes the
