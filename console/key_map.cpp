@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/rack_dialogue.h"
+#include "console/record_keys.h"
 #include "console/state_dialogue.h"
 #include "engine/param_table.h"
 
@@ -32,6 +33,8 @@ const Row kPrefixed[] = {
     {kF2, save},
     {kF3, load_rack},
     {kF4, save_rack},
+    {kF9, [](Rack&, INSTRUMENT&) { record_key(); }},
+    {kF10, [](Rack& r, INSTRUMENT&) { midi_key(r.list); }},
 };
 
 const Row kSelection[] = {

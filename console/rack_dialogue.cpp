@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "console/state_dialogue.h"
 #include "console/state_files.h"
 #include "engine/rack_file.h"
 #include "engine/recovery.h"
@@ -56,7 +57,7 @@ void load_rack_dialogue(Rack& rack, FILE* in, FILE* out) {
 
 void save_rack_dialogue(Rack& rack, FILE* in, FILE* out) {
     const std::string name = ask_rack_name(in, out, "SAVE THE RACK (every instrument and the tempo) AS:");
-    if (name.empty()) return;
+    if (name.empty() || !term::may_replace(in, out, name)) return;
     const std::string why = term::save_rack(name, rack.list);
     if (!why.empty()) return show(in, out, why);
     if (rack.keeper != nullptr) rack.keeper->mark_saved();

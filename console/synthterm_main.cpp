@@ -15,11 +15,13 @@
 #include "console/key_map.h"
 #include "console/keys.h"
 #include "console/rack_dialogue.h"
+#include "console/record_keys.h"
 #include "console/screen.h"
 #include "console/status_screen.h"
 #include "engine/instrument.h"
 #include "engine/recovery.h"
 #include "platform/terminal.h"
+#include "record/recorder.h"
 
 namespace {
 
@@ -71,6 +73,7 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
         rack.keeper->tick(fsound::monotonic_ns() / 1000000);
         if (!rack.keeper->trouble().empty()) std::printf("%s\n", rack.keeper->trouble().c_str());
     }
+    console::print_record_lines(stdout);
     // The whole pass leaves in one write, so the screen does not flicker.
     std::fflush(stdout);
     usleep(150000);
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
         std::printf("Erreur d'initialisatio du son\n");
         return -1;
     }
+    start_recording_or_exit(chosen.record);
     auto* tb303_a = new TB303;
     auto* tb303_b = new TB303;
     auto* tb808_a = new TB808;
@@ -116,6 +120,7 @@ int main(int argc, char** argv) {
     close_streams(rack.list);  // the mixing thread is gone: nothing renders them any more
     const std::string kept = keeper.finish();
     if (!kept.empty()) std::printf("%s\n", kept.c_str());
+    finish_recording();
     for (INSTRUMENT* i : rack.list) delete i;
     std::fflush(stdout);
     return 0;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/fields.h"
+#include "engine/file_identity.h"
 #include "engine/safe_save.h"
 #include "engine/state_list.h"
 #include "engine/state_load.h"
@@ -215,6 +216,9 @@ std::string load_rack(const std::string& path, const std::vector<INSTRUMENT*>& r
 }
 
 std::string save_rack(const std::string& path, const std::vector<INSTRUMENT*>& rack) {
+    // Whatever the front end asked, a file that is not one of ours is never replaced.
+    const std::string refusal = file_identity::refusal(path);
+    if (!refusal.empty()) return printable(path) + " " + refusal;
     const std::vector<uint8_t> bytes = encode_rack(rack, BPM);
     std::string why;
     const auto write = [&bytes](FILE* f) { std::fwrite(bytes.data(), 1, bytes.size(), f); };

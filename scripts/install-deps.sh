@@ -13,4 +13,4 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends 
   libcairo2-dev dpkg-dev file \
   libasound2-dev libpulse-dev pulseaudio pulseaudio-utils alsa-utils libasound2-plugins sox \
   jackd2 libjack-jackd2-dev \
-  xvfb xauth xdotool x11-apps x11-utils imagemagick tmux procps python3 time
+  xvfb xauth xdotool x11-apps x11-utils imagemagick tmux procps python3 python3-mido time

@@ -69,6 +69,7 @@ void NAME_BOX::confirm_rack() {
             rack_changed_ = true;
         }
     } else {
+        if (!may_save()) return;
         message_ = desk::save_rack(name_, rack);
     }
     if (!message_.empty()) return;

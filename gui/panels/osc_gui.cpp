@@ -1,6 +1,7 @@
 #include "gui/panels/osc_gui.h"
 
 #include "gui/panels/bindings.h"
+#include "gui/panels/take_out.h"
 
 using desk::OSC;
 
@@ -32,6 +33,8 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
         // Waveform-type buttons: 1 -> 2 -> 3 -> 1.
         const bool type_button = apply_selector_click(*this, osc_rows(), name) != 0;
         if (!type_button && contains(name, "BUTTON_TOGGLE_")) apply_switch_click(*this, osc_rows(), w);
+        if (contains(name, "BUTTON_RECORD")) record_key();
+        if (contains(name, "BUTTON_EXPORT_MIDI")) midi_key();
         return;
     }
     // Note knob of step k (the digit at position 4 of "SLD_k_NOTE"): 1 Hz per pixel.
@@ -61,6 +64,8 @@ void OSC_GUI::show_values() {
 }
 
 int OSC_GUI::refresh() {
+    // The REC lamp: a recording may have been started or stopped by a key meanwhile.
+    if (SPRITE* rec = lookup.matching("BUTTON_RECORD")) rec->set_name(recording_now() ? "CHK_2_ON" : "CHK_2_OFF");
     INSTRUMENT_GUI::refresh();
     char item[NAME_SIZE];
     for (int i = 0; i < OSC_STEPS; ++i) {

@@ -9,6 +9,7 @@
 #include "mixdown.h"
 #include "options.h"
 #include "render.h"
+#include "temp_files.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int run(const synthrender::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    synthrender::install_temp_file_cleanup();
     try {
         return run(synthrender::parse_options(argc, argv));
     } catch (const synthrender::UsageError& e) {

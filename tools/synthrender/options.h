@@ -6,6 +6,7 @@
 //               [--frames N] [--block BYTES] [--notices] [--status] -o OUT.wav
 //   synthrender --song FILE.rack [--stems DIR] [--frames N] [--block BYTES] [--notices]
 //               [--status] -o OUT.wav
+//   the first two forms with --midi FILE.mid [--rounds N]: the lines as a MIDI file (-o optional)
 // OUT.wav "-" is standard output.
 #pragma once
 
@@ -31,6 +32,8 @@ struct Options {
     bool status = false;              // print the status text after rendering
     std::string song;                 // a rack file: its program's rack, its records and tempo
     bool bpm_given = false;           // --bpm was on the command line
+    std::string midi;                 // Standard MIDI File of the lines, or ""
+    int rounds = 1;                   // pattern rounds in the MIDI file
 };
 
 // Thrown for any bad input; main prints "synthrender: <what>" and exits with status 2.
