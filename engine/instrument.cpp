@@ -58,8 +58,12 @@ void INSTRUMENT::set_filter_HiCutOff(int c) {
 // NoteDur = Frequency / (BPM * 4 / 60); a tempo of 0 would divide by zero, so it
 // becomes 0.1 frame and every frame ends a step.
 void INSTRUMENT::recalculate_NoteDur() {
-    const float x = static_cast<float>(BPM.get()) * 4.0f / 60.0f;
-    NoteDur = (x != 0.0f) ? static_cast<float>(Frequency) / x : 0.1f;
+    NoteDur = step_length(static_cast<float>(BPM.get()), Frequency);
+}
+
+float step_length(float bpm, int rate) {
+    const float x = bpm * 4.0f / 60.0f;
+    return (x != 0.0f) ? static_cast<float>(rate) / x : 0.1f;
 }
 
 #if SYNTH_DESK

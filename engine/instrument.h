@@ -187,6 +187,9 @@ private:
     void end_step(StepClock& clock, const ClockRules& rules, int frame);
 };
 
+// Frames of one step at `bpm` and `rate` frames per second (four steps a beat).
+float step_length(float bpm, int rate);
+
 // Note and frequency functions.
 float NoteFreq(int a);  // octave values of 8.1757989 Hz
 int FreqNote(float f);  // the note number shown for a frequency

@@ -24,7 +24,7 @@ sint& TB808::cell(int step) {
 // The drum's settings as read at the start of a block, and its running pitch and phase.
 struct TB808::Drum {
     explicit Drum(const TB808& d)
-        : bpm(static_cast<float>(BPM.get())),
+        : bpm(d.Own_BPM != 0.0f ? d.Own_BPM.get() : static_cast<float>(BPM.get())),
           rate_factor(static_cast<float>(d.DRUM_FACTOR_1.get())),
           decay(d.DRUM_FACTOR_2),
           amplitude(d.DRUM_FACTOR_3),

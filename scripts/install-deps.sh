@@ -13,4 +13,5 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends 
   libcairo2-dev dpkg-dev file \
   libasound2-dev libpulse-dev pulseaudio pulseaudio-utils alsa-utils libasound2-plugins sox \
   jackd2 libjack-jackd2-dev \
+  lv2-dev liblilv-dev lilv-utils sordi jalv \
   xvfb xauth xdotool x11-apps x11-utils imagemagick tmux procps python3 python3-mido time
