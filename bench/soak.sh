@@ -123,7 +123,7 @@ twait() {  # TEXT SECONDS: polls the screen
 
 term_start() {
     tt new-session -d -s s -x 200 -y 60 \
-        "cd '$work/term' && env $(san_env synthterm 1) '$run/synthterm' --output pulse --driver $term_driver_nr; echo \$? > '$work/term.exit'; sleep 86400"
+        "cd '$work/term' && env XDG_STATE_HOME='$work/term/state' $(san_env synthterm 1) '$run/synthterm' --output pulse --driver $term_driver_nr; echo \$? > '$work/term.exit'; sleep 86400"
     twait "Nbr channel 5" 60 || { echo "synthterm did not start"; tscreen; return 1; }
     term_pid=$(pgrep -P "$(tt display -p -t s '#{pane_pid}')" -x synthterm)
     # Every instrument on (they start off); TB808-3 gets hits on its first steps and is
@@ -345,7 +345,7 @@ jj() { tmux -L "$jack_sock" "$@"; }
 jack_begin() {
     JACK_LOG=$work/jackd.log start_jack_server "soak$$"
     jj new-session -d -s s -x 200 -y 60 \
-        "cd '$work/jack' && env $(san_env synthterm_jack 1) '$run/synthterm' --output jack --jack-name soakrack; echo \$? > '$work/jack.exit'; sleep 86400"
+        "cd '$work/jack' && env XDG_STATE_HOME='$work/jack/state' $(san_env synthterm_jack 1) '$run/synthterm' --output jack --jack-name soakrack; echo \$? > '$work/jack.exit'; sleep 86400"
     wait_for_port soakrack:OSC-4_R 60 || { echo "the JACK rack did not start"; return 1; }
     jack_pid=$(pgrep -P "$(jj display -p -t s '#{pane_pid}')" -x synthterm)
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/rack_dialogue.h"
 #include "console/record_keys.h"
 #include "console/state_dialogue.h"
 #include "engine/param_table.h"
@@ -25,10 +26,14 @@ struct Row {
 // The dialogues write on the screen themselves: what the pass buffered goes out first.
 void load(Rack&, INSTRUMENT& i) { std::fflush(stdout); term::load_machine_state(&i); }
 void save(Rack&, INSTRUMENT& i) { std::fflush(stdout); term::save_machine_state(&i); }
+void load_rack(Rack& r, INSTRUMENT&) { std::fflush(stdout); load_rack_dialogue(r, stdin, stdout); }
+void save_rack(Rack& r, INSTRUMENT&) { std::fflush(stdout); save_rack_dialogue(r, stdin, stdout); }
 
 const Row kPrefixed[] = {
     {kF1, load},
     {kF2, save},
+    {kF3, load_rack},
+    {kF4, save_rack},
     {kF9, [](Rack&, INSTRUMENT&) { record_key(); }},
     {kF10, [](Rack& r, INSTRUMENT&) { midi_key(r.list); }},
 };

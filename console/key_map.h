@@ -9,12 +9,17 @@
 #include "console/keys.h"
 #include "engine/instrument.h"
 
+namespace term {
+class RackKeeper;
+}
+
 namespace console {
 
 struct Rack {
     std::vector<term::INSTRUMENT*> list;  // display and selection order
     int selector = 0;                     // index of the selected instrument in list
     bool running = true;                  // cleared by "x"
+    term::RackKeeper* keeper = nullptr;   // told when a rack file is saved or loaded
 };
 
 // Applies one key to `selected`, the instrument chosen for this pass.

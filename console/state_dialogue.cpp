@@ -66,6 +66,8 @@ bool cut_name_confirmed(FILE* in, FILE* out, NameRead read, const char* verb, co
                                 printable(name) + "]?");
 }
 
+}  // namespace
+
 // A file that is there is replaced only if it is a record of ours and the user says so.
 bool may_replace(FILE* in, FILE* out, const std::string& name) {
     const std::string refusal = file_identity::refusal(name);
@@ -76,8 +78,6 @@ bool may_replace(FILE* in, FILE* out, const std::string& name) {
     const file_identity::Identity id = file_identity::identify(name);
     return !id.ours || confirm(in, out, "[" + printable(name) + "] exists (" + id.what + "). Replace it?");
 }
-
-}  // namespace
 
 int load_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out) {
     std::string name;

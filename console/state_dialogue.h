@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "engine/instrument.h"
 
@@ -16,6 +17,10 @@ namespace SYNTH_NS {
 // On the console (standard input and output). Each returns 1, which callers ignore.
 int load_machine_state(INSTRUMENT* instrument);
 int save_machine_state(INSTRUMENT* instrument);
+
+// Before a save over `name`: true when nothing is there, or a state or rack record of ours
+// is and the user answers y; a file that is not one of ours is named and refused.
+bool may_replace(FILE* in, FILE* out, const std::string& name);
 
 // The same dialogues on the given streams.
 int load_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out);

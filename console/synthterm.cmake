@@ -2,6 +2,7 @@
 add_library(synthterm_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_map.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rack_dialogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/status_screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/record_keys.cpp)
 target_include_directories(synthterm_core PUBLIC ${PROJECT_SOURCE_DIR})

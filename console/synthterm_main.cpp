@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "sound/fsound.h"
@@ -13,10 +14,12 @@
 #include "rack/streams.h"
 #include "console/key_map.h"
 #include "console/keys.h"
+#include "console/rack_dialogue.h"
 #include "console/record_keys.h"
 #include "console/screen.h"
 #include "console/status_screen.h"
 #include "engine/rack.h"
+#include "engine/recovery.h"
 #include "platform/terminal.h"
 #include "record/recorder.h"
 
@@ -30,6 +33,22 @@ class TerminalBytes : public console::ByteSource {
 };
 
 OutputWatch output_watch;
+
+// A line for the user under the channel count, shown for a few seconds.
+struct Notice {
+    std::string text;
+    int passes = 0;  // passes left to show it
+    void show(const std::string& t) {
+        text = t;
+        passes = 40;  // 6 seconds
+    }
+    void print() {
+        if (passes <= 0) return;
+        --passes;
+        std::printf("%s\n", text.c_str());
+    }
+};
+Notice notice;
 
 // One pass: clear, help, at most one key, status, channel count, the output's health
 // when there is something to say, then a pause.
@@ -49,6 +68,11 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
     const char* health = output_watch.line(fsound::output_status(), fsound::monotonic_ns());
     if (*health != '\0') std::printf("%s\n", health);
+    notice.print();
+    if (rack.keeper != nullptr) {
+        rack.keeper->tick(fsound::monotonic_ns() / 1000000);
+        if (!rack.keeper->trouble().empty()) std::printf("%s\n", rack.keeper->trouble().c_str());
+    }
     console::print_record_lines(stdout);
     // The whole pass leaves in one write, so the screen does not flicker.
     std::fflush(stdout);
@@ -76,9 +100,16 @@ int main(int argc, char** argv) {
     static char screen[1 << 16];
     std::setvbuf(stdout, screen, _IOFBF, sizeof screen);
     TerminalBytes keys;
+    // The rack as built counts as saved; a rack kept by an earlier run is offered first.
+    RackKeeper keeper(rack.list);
+    rack.keeper = &keeper;
+    const std::string offered = console::offer_kept_rack(rack, chosen.restore, getch, stdout);
+    if (!offered.empty()) notice.show(offered);
     while (rack.running) pass(rack, keys);
 
     close_streams(rack.list);  // the mixing thread is gone: nothing renders them any more
+    const std::string kept = keeper.finish();
+    if (!kept.empty()) std::printf("%s\n", kept.c_str());
     finish_recording();
     for (INSTRUMENT* i : rack.list) delete i;
     std::fflush(stdout);

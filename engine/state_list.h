@@ -1,4 +1,4 @@
-// The state files of the working directory, as both front ends list them (synthterm's
+// The state files (and rack files) of the working directory, as both front ends list them (synthterm's
 // dialogue, synthdesk's name box), and file names made safe to show. Generation-free.
 // Thread: user interface (reads the directory).
 #pragma once
@@ -17,6 +17,10 @@ std::vector<std::string> state_file_names();
 // Prints those names one per line, control bytes shown as '?' so a name cannot drive
 // the terminal.
 void list_state_files(FILE* out);
+
+// The same for the regular files whose names match `pattern` ("*.rack": rack files).
+std::vector<std::string> file_names_matching(const char* pattern);
+void list_files_matching(FILE* out, const char* pattern);
 
 // `text` with every control byte replaced by '?'.
 std::string printable(const std::string& text);

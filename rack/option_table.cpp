@@ -88,6 +88,8 @@ const Row kRows[] = {
      set_switch<&Options::jack_connect, false>},
     {"--jack-transport", nullptr, "under JACK, follow the transport's rolling state and tempo instead of MIDI clock",
      set_switch<&Options::jack_transport, true>},
+    {"--restore", nullptr, "restore the unsaved rack an earlier run kept, without asking",
+     set_switch<&Options::restore, true>},
     {"--record", "FILE.wav", "record what is heard into FILE.wav (a new file) from the start; F9 stops it",
      set_record},
     {"--help", nullptr, "print this help and exit", show_help},

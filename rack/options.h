@@ -3,8 +3,8 @@
 // carries a choice, a new field of Options); the parser does not change.
 //
 //   synthterm [--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name NAME]
-//             [--no-connect] [--jack-transport] [--record FILE.wav] [--help] [--help-midi]
-//             [--version]
+//             [--no-connect] [--jack-transport] [--restore] [--record FILE.wav] [--help]
+//             [--help-midi] [--version]
 //
 // Values follow their option as the next word or after "=" ("--driver 2", "--driver=2").
 // A later occurrence of an option overrides an earlier one.
@@ -24,6 +24,7 @@ struct Options {
     bool jack_transport = false;          // --jack-transport: follow JACK transport, not MIDI clock
     std::string record;      // --record: a new WAV file that records the mix from the start
     bool midi_help = false;  // --help-midi: the program prints its MIDI tables and exits (status 0)
+    bool restore = false;    // --restore: the rack an earlier run kept is restored without asking
     // --help, --version: a page printed on standard output instead of running; then status 0.
     void (*page)(FILE* out, const char* program) = nullptr;
 };

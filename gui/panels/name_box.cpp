@@ -58,13 +58,14 @@ void NameBox::open(INSTRUMENT_GUI& owner, DiskAction action) {
     name_.clear();
     message_.clear();
     replace_asked_.clear();
-    files_ = list_files_();
+    files_ = list_for_action();
 }
 
 void NameBox::close() { owner_ = nullptr; }
 
 void NameBox::handle_key(int key, unsigned typed) {
     if (!is_open()) return;
+    if (action_ == DiskAction::Restore) return answer_restore(key, typed);
     switch (key) {
     case SDLK_ESCAPE: close(); return;
     case SDLK_RETURN:
@@ -90,6 +91,7 @@ void NameBox::confirm() {
         message_ = "Type a file name first";
         return;
     }
+    if (for_rack()) return confirm_rack();
     INSTRUMENT_GUI& panel = *owner_;
     if (action_ == DiskAction::Load) {
         message_ = load_state_file(panel, name_);
@@ -133,6 +135,7 @@ bool NameBox::handle_click(int x, int y) {
     box_origin(&left, &top);
     const auto px = static_cast<float>(x), py = static_cast<float>(y);
     if (px < left || px > left + BOX_WIDTH || py < top || py > top + BOX_HEIGHT) return false;
+    if (click_title(py, top)) return true;
     const std::vector<std::string> shown = shown_files();
     for (size_t i = 0; i < shown.size(); ++i) {
         float ex, ey;
@@ -160,15 +163,13 @@ void NameBox::draw() {
     canvas.picture(*plate_);
     canvas.colour(TEXT_R, TEXT_G, TEXT_B);
     const float x = left + INDENT;
-    const std::string title = std::string(action_ == DiskAction::Load ? "LOAD " : "SAVE ") +
-                              owner_->kind_name + (action_ == DiskAction::Load ? " STATE FROM:" : " STATE AS:");
-    canvas.text(FontSize::Large, x, WINDOW_ROWS - baseline(top, 0), title.c_str());
-    canvas.text(FontSize::Large, x, WINDOW_ROWS - baseline(top, 1), ("> " + printable(name_) + "_").c_str());
+    canvas.text(FontSize::Large, x, WINDOW_ROWS - baseline(top, 0), title().c_str());
+    canvas.text(FontSize::Large, x, WINDOW_ROWS - baseline(top, 1), prompt().c_str());
     const std::string hint = message_.empty() ? "Enter: OK   Esc: back   or click a file" : message_;
     canvas.text(FontSize::Small, x, WINDOW_ROWS - baseline(top, 2) + 2, hint.c_str());
     const std::vector<std::string> shown = shown_files();
     if (shown.empty())
-        canvas.text(FontSize::Small, x, WINDOW_ROWS - baseline(top, FIRST_LIST_ROW), "(no matching .sta file here)");
+        canvas.text(FontSize::Small, x, WINDOW_ROWS - baseline(top, FIRST_LIST_ROW), empty_list_text().c_str());
     for (size_t i = 0; i < shown.size(); ++i) {
         float ex, ey;
         entry_origin(left, top, static_cast<int>(i), &ex, &ey);

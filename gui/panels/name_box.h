@@ -16,6 +16,12 @@
 // Enter, so one click never overwrites a file. The list shows the files whose names
 // begin with what is typed.
 //
+// The same box saves and loads the whole rack (F4 / F3 in the window, or a click on the
+// box's title, which switches between the panel's state and the rack): the ".rack" files
+// are listed then, and a load that is refused changes nothing. At start it also asks
+// whether to restore the rack an earlier run kept: "r" restores it, any other key moves
+// it aside (name_box_rack.cpp).
+//
 // Drawing: the owner panel's refresh calls draw() last, through panel_canvas().
 // Main thread only.
 #pragma once
@@ -26,8 +32,15 @@
 
 class INSTRUMENT_GUI;
 class SPRITE;
+namespace desk {
+class RackKeeper;
+}
 
-enum class DiskAction { Load, Save };
+enum class DiskAction {
+    Load, Save,          // the owner panel's state (".sta")
+    RackLoad, RackSave,  // every panel and the tempo (".rack")
+    Restore,             // the question about the rack an earlier run kept
+};
 
 class NameBox {
 public:
@@ -56,7 +69,24 @@ public:
     using FileLister = std::vector<std::string> (*)();
     void set_file_lister(FileLister lister) { list_files_ = lister; }
 
+    // Told when a rack file is saved or loaded; holds the rack the restore question is about.
+    void set_rack_keeper(desk::RackKeeper* keeper) { keeper_ = keeper; }
+    // True once after the box loaded or restored a rack: every panel shows new values.
+    bool take_rack_changed();
+    DiskAction action() const { return action_; }
+
 private:
+    bool for_rack() const { return action_ == DiskAction::RackLoad || action_ == DiskAction::RackSave; }
+    void confirm_rack();
+    void answer_restore(int key, unsigned typed);
+    bool click_title(float py, float top);  // true when it switched the box
+    std::string title() const;
+    std::string prompt() const;           // the line under the title
+    std::string empty_list_text() const;  // shown where no file is listed
+    std::vector<std::string> list_for_action() const;
+
+    desk::RackKeeper* keeper_ = nullptr;
+    bool rack_changed_ = false;
     void confirm();
     bool may_save();  // false, with the question or the refusal in message_
     void box_origin(float* left, float* top) const;
@@ -72,3 +102,7 @@ private:
 };
 
 NameBox& name_box();  // the window's one box
+
+// The panel the rack's box opens over: the highest bass-line panel of `panels`, the kind
+// that draws the box (its disk buttons open it too); null if there is none.
+INSTRUMENT_GUI* rack_box_owner();

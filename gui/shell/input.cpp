@@ -96,14 +96,28 @@ void mark_panel_of(const INSTRUMENT_GUI* panel) {
         if (panels[i] == panel) mark_panel_changed(static_cast<int>(i));
 }
 
+// After the box loaded a rack every panel shows new values.
+void mark_rack_of_box(const INSTRUMENT_GUI* owner) {
+    if (!name_box().take_rack_changed()) return mark_panel_of(owner);
+    for (size_t i = 0; i < panels.size(); ++i) mark_panel_changed(static_cast<int>(i));
+}
+
 // A left click inside the open name box is the box's, not that of a widget under it.
 bool name_box_click(const SDL_MouseButtonEvent& b) {
     INSTRUMENT_GUI* owner = name_box().owner();
     if (owner == nullptr || b.button != SDL_BUTTON_LEFT ||
         !name_box().handle_click(window_view.layout_x(b.x), window_view.layout_y(b.y)))
         return false;
-    mark_panel_of(owner);
+    mark_rack_of_box(owner);
     return true;
+}
+
+// F3 / F4: the rack's box.
+void open_rack_box(DiskAction action) {
+    INSTRUMENT_GUI* owner = rack_box_owner();
+    if (owner == nullptr) return;
+    name_box().open(*owner, action);
+    mark_panel_of(owner);
 }
 
 // While the name box is open every key is typed into it; Escape closes it.
@@ -111,7 +125,7 @@ bool name_box_key(const SDL_KeyboardEvent& k) {
     INSTRUMENT_GUI* owner = name_box().owner();
     if (owner == nullptr) return false;
     name_box().handle_key(k.keysym.sym, k.keysym.unicode);
-    mark_panel_of(owner);
+    mark_rack_of_box(owner);
     return true;
 }
 
@@ -164,6 +178,8 @@ void key_down(const SDL_KeyboardEvent& k) {
     case SDLK_ESCAPE: input_actions.quit(0); break;
     case SDLK_F1: input_actions.toggle_full_screen(); break;
     case SDLK_F2: input_actions.dump_layouts(); break;
+    case SDLK_F3: open_rack_box(DiskAction::RackLoad); break;
+    case SDLK_F4: open_rack_box(DiskAction::RackSave); break;
     case SDLK_F9:
         record_key();
         mark_recording_lamp();

@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "rack/options.h"
 #include "rack/streams.h"
 #include "engine/notices.h"
 #include "engine/rack.h"
+#include "engine/recovery.h"
+#include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
@@ -43,6 +46,48 @@ struct PanelSlot {
 };
 constexpr PanelSlot PANELS[synth::kRackSize] = {
     {"303_1", 0, 0}, {"808_1", 125, 1}, {"OSC_1", 250, 4}, {"808_2", 375, 3}, {"303_2", 500, 1}};
+
+desk::RackKeeper* keeper = nullptr;  // the recovery rack, from the panels' first drawing on
+
+// Every way out of the window (Escape, a failed resize, a closed window) says where
+// unsaved changes are kept, or removes the recovery rack when nothing is unsaved.
+void finish_keeping() {
+    if (keeper == nullptr) return;
+    const std::string said = keeper->finish();
+    if (!said.empty()) std::printf("%s\n", said.c_str());
+    keeper = nullptr;
+}
+
+void quit_keeping(int status) {
+    finish_keeping();
+    quit_program(status);
+}
+
+// The recovery rack is looked at about once a second; a write that fails is said once.
+void keep_rack() {
+    static std::string said;
+    keeper->tick(SDL_GetTicks());
+    if (keeper->trouble() != said && !keeper->trouble().empty())
+        std::printf("%s\n", keeper->trouble().c_str());
+    said = keeper->trouble();
+}
+
+// A rack kept by an earlier run: restored at once with --restore, else the name box asks.
+void offer_kept_rack(bool restore) {
+    if (!keeper->kept()) return;
+    if (restore) {
+        const std::string why = keeper->restore();
+        if (why.empty()) {
+            std::printf("The unsaved rack of the last run is restored.\n");
+            for (INSTRUMENT_GUI* p : panels) p->show_values();
+            return;
+        }
+        std::printf("%s\n", why.c_str());
+    }
+    std::printf("Unsaved changes of an earlier run of synthdesk are kept in %s: r in the window restores them,"
+                " any other key there starts with a new rack.\n", keeper->path().c_str());
+    if (INSTRUMENT_GUI* owner = rack_box_owner()) name_box().open(*owner, DiskAction::Restore);
+}
 
 INSTRUMENT_GUI* make_panel(const char* kind, const PanelSlot& slot) {
     if (std::strcmp(kind, "OSC") == 0) return new OSC_GUI(slot.name, 0, slot.y, slot.object_id);
@@ -125,11 +170,18 @@ int main(int argc, char** argv) {
     for (int channel = 0; channel < synth::kRackSize; ++channel)
         desk::play_stream(channel, by_id[synth::id_on_channel(desk::kRack, channel)]);
 
+    // The rack as built counts as saved.
+    static desk::RackKeeper kept_rack(panel_instruments());
+    keeper = &kept_rack;
+    name_box().set_rack_keeper(keeper);
+    input_actions.quit = quit_keeping;
+    offer_kept_rack(chosen.restore);
     draw_all_panels();
 
     while (!close_requested) {
         take_events();
         show_output_status();  // the step notices wake the loop often enough for it
+        keep_rack();
         lights.mark_stale(panels, pacer);
         const Uint32 now = SDL_GetTicks();
         if (pacer.due(now)) {
@@ -142,6 +194,7 @@ int main(int argc, char** argv) {
     desk::set_notice_hook(nullptr, nullptr);
     desk::close_streams(panel_instruments());
     finish_recording();
+    finish_keeping();
     std::printf("Streams closed\n");
     SDL_Quit();
     return 0;

@@ -50,11 +50,17 @@ TEST(Keys, DecodesBytesAndSequences) {
         {"\x1b[17~", Key::Prefixed, kF6, ""},
         {"\x1b[18~", Key::Prefixed, kF7, ""},
         {"\x1b[19~", Key::Prefixed, kF8, ""},
+        {"\x1bOR", Key::Prefixed, kF3, ""},
+        {"\x1bOS", Key::Prefixed, kF4, ""},
+        {"\x1b[13~", Key::Prefixed, kF3, ""},
+        {"\x1b[14~", Key::Prefixed, kF4, ""},
+        {"\x1b[[C", Key::Prefixed, kF3, ""},
+        {"\x1b[[D", Key::Prefixed, kF4, ""},
         // Well-formed sequences of other keys are swallowed whole, and only they: "b" stays.
         {"\x1b[Ab", Key::None, 0, "b"},
         {"\x1b[1;5Pb", Key::None, 0, "b"},
         {"\x1b[24~b", Key::None, 0, "b"},
-        {"\x1bOSb", Key::None, 0, "b"},
+        {"\x1bOTb", Key::None, 0, "b"},
         {"\x1b[[Ab", Key::Prefixed, kF1, "b"},
         // A key right after Escape (or Alt+key) is a key of its own.
         {"\x1bxb", Key::None, 0, "xb"},

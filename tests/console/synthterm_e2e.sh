@@ -25,7 +25,8 @@ selected() { screen | grep -A1 -F -- '-->'; }
 
 after_exit="echo EXIT=\$?; stty -a | grep -o -- '-\\?icanon' | sed 's/^/MODE=/'"
 start_synthterm() {  # start_synthterm OUTPUT-KEY DRIVER-KEY OUTPUT-NAME
-    key "clear; $run; $after_exit" Enter
+    # Each run without the recovery rack an earlier one kept (asked about at start).
+    key "clear; rm -rf '$work/state'; XDG_STATE_HOME='$work/state' $run; $after_exit" Enter
     wait_for "Press a corresponding number or ESC to quit" || return 1
     key 9  # no such output: ignored
     key "$1"

@@ -41,8 +41,10 @@ locked_inode=$(stat -c %i "$home/locked/mine.sta")
 
 # The terminal's mode after the program: from a script, so that no interactive shell
 # touches the terminal first. SIGQUIT ends only the program.
+# Each run starts without the recovery rack an earlier one kept (asked about at start).
 cat >"$work/after.sh" <<EOF
 trap : QUIT
+rm -rf "\$HOME/.local/state/synthrack"
 "\$@"
 echo "EXIT=\$?"
 stty -a | grep -o -- '-\\?icanon' | sed 's/^/MODE=/'
@@ -146,7 +148,7 @@ echo "-- x: status 0, line mode"
 key x; wait_for "EXIT=0"; wait_for "MODE=icanon"
 
 echo "-- Ctrl-Z and fg in an interactive bash"
-key "clear; '$run' --output nosound" Enter
+key "clear; rm -rf ~/.local/state/synthrack; '$run' --output nosound" Enter
 wait_for "-->TB808-3" || exit 1
 key C-z; wait_for "Stopped"
 key "fg" Enter

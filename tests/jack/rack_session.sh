@@ -50,7 +50,8 @@ wait_screen() {  # TEXT [SECONDS]
 start_rack() {
     tm new-session -d -s s -x 200 -y 60 "cd '$RUN' && exec bash --norc --noprofile"
     tm set-option -t s remain-on-exit on >/dev/null
-    tm send-keys -t s "./synthterm --output jack --jack-name $RACK $*; echo EXIT=\$?" Enter
+    # Each run without the recovery rack an earlier one kept (asked about at start).
+    tm send-keys -t s "rm -rf '$WORK/state'; XDG_STATE_HOME='$WORK/state' ./synthterm --output jack --jack-name $RACK $*; echo EXIT=\$?" Enter
     wait_for_port "$RACK:OSC-4_R" 15 || { fail "the rack's ports did not appear"; screen | tail -n 5; finish; }
 }
 

@@ -6,6 +6,8 @@
 #   DESK_PROGRAM  the command started there (default ./synthdesk)
 #   DESK_LOG   the program's output (standard output and error) and its exit status
 #   DESK_ARGS  the program's options; with --output the menus are not answered
+#   DESK_ENV   variables for the program; each start has a recovery-rack directory of its
+#              own (XDG_STATE_HOME) unless DESK_ENV names one
 set -euo pipefail
 
 DESK_TMP=$(mktemp -d)
@@ -61,7 +63,7 @@ desk_start() {
     DESK_SOCK=desk$$_$DESK_RUNS
     [ -n "$XVFB_PID" ] || xvfb_start
     tmux -L "$DESK_SOCK" new-session -d -s desk -x 200 -y 50 \
-        "cd '$DESK_RUN' && DISPLAY=$DISPLAY ${DESK_ENV:-} ${DESK_PROGRAM:-./synthdesk} ${DESK_ARGS:-} 2>&1 | tee '$DESK_LOG'; echo \"EXIT=\${PIPESTATUS[0]}\" >> '$DESK_LOG'; sleep 600"
+        "cd '$DESK_RUN' && DISPLAY=$DISPLAY XDG_STATE_HOME=$DESK_TMP/state_$DESK_RUNS ${DESK_ENV:-} ${DESK_PROGRAM:-./synthdesk} ${DESK_ARGS:-} 2>&1 | tee '$DESK_LOG'; echo \"EXIT=\${PIPESTATUS[0]}\" >> '$DESK_LOG'; sleep 600"
     if [[ "${DESK_ARGS:-}" != *--output* ]]; then
         wait_until 10 log_has "4 - NoSound" || { echo "no output menu" >&2; cat "$DESK_LOG" >&2; return 1; }
         tmux -L "$DESK_SOCK" send-keys -t desk 4

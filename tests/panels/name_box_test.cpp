@@ -3,9 +3,13 @@
 // file landing where the file is drawn.
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "engine/fields.h"
+#include "engine/recovery.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
+#include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
 #include "panel_fixture.h"
@@ -203,6 +207,55 @@ TEST_F(NameBoxTest, EveryPanelKindShowsItsValues) {
 }
 
 }  // namespace
+
+// The rack's box: a click on the title switches between the panel's state and the whole
+// rack, each listing its own files.
+TEST_F(NameBoxTest, TitleSwitchesBetweenStateAndRack) {
+    TempDir dir;
+    TempDir::write("a.sta", "");
+    TempDir::write("b.rack", "");
+    name_box().open(*bass, DiskAction::Save);
+    EXPECT_EQ(name_box().shown_files(), std::vector<std::string>{"a.sta"});
+    const int title_x = static_cast<int>(bass->x) + 20, title_y = static_cast<int>(bass->y) + 8;
+    EXPECT_TRUE(name_box().handle_click(title_x, title_y));
+    EXPECT_EQ(name_box().action(), DiskAction::RackSave);
+    EXPECT_EQ(name_box().shown_files(), std::vector<std::string>{"b.rack"});
+    EXPECT_TRUE(name_box().handle_click(title_x, title_y));
+    EXPECT_EQ(name_box().action(), DiskAction::Save);
+}
+
+// The question about a kept rack: any key but r moves it aside and changes nothing; r
+// restores it into every panel.
+TEST_F(NameBoxTest, KeptRackIsRestoredOnROnly) {
+    TempDir dir;
+    panels.push_back(bass);
+    const std::string state = dir.path() + "/state";
+    bass->Volume = 0.5f;
+    {
+        desk::RackKeeper earlier(panel_instruments(), state);
+        bass->Volume = 0.875f;
+        ASSERT_NE(earlier.finish(), "");
+    }
+    for (const char key : {'x', 'r'}) {
+        SCOPED_TRACE(key);
+        bass->Volume = 0.5f;
+        if (key == 'r') {  // the file the first answer put aside, kept again
+            ASSERT_EQ(std::rename((state + "/synthdesk-declined.rack").c_str(), (state + "/synthdesk.rack").c_str()),
+                      0);
+        }
+        desk::RackKeeper keeper(panel_instruments(), state);
+        ASSERT_TRUE(keeper.kept());
+        name_box().set_rack_keeper(&keeper);
+        name_box().open(*bass, DiskAction::Restore);
+        name_box().handle_key(key, static_cast<unsigned>(key));
+        EXPECT_FALSE(name_box().is_open());
+        EXPECT_FLOAT_EQ(bass->Volume, key == 'r' ? 0.875f : 0.5f);
+        EXPECT_EQ(name_box().take_rack_changed(), key == 'r');
+        name_box().set_rack_keeper(nullptr);
+    }
+    panels.clear();
+    bass->Volume = 0.5f;
+}
 
 namespace {
 

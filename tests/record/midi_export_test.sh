@@ -11,6 +11,8 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 sock=midi$$
 source "$SYNTH_SOURCE/tests/lib/tmux_session.sh"
 work=$(mktemp -d)
+# A recovery rack of this test's own: none kept by another run is offered at start.
+export XDG_STATE_HOME=$work/state
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 mido=/usr/bin/python3   # Debian's python3-mido is for Debian's interpreter
 

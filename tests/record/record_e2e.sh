@@ -15,6 +15,8 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 sock=rec$$
 source "$SYNTH_SOURCE/tests/lib/tmux_session.sh"
 work=$(mktemp -d)
+# A recovery rack of this test's own: none kept by another run is offered at start.
+export XDG_STATE_HOME=$work/state
 
 stated_at_least() { [ -s "$1" ] && [ "$($tool frames "$1" 2>/dev/null || echo 0)" -ge "$2" ]; }
 wait_stated() {  # FILE FRAMES: polls for at most 60 s

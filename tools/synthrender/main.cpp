@@ -1,6 +1,10 @@
 // synthrender: renders one instrument, or the whole rack, to a WAV file, faster than
 // real time.
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/rack_file.h"
 
 #include "mixdown.h"
 #include "options.h"
@@ -9,7 +13,18 @@
 
 namespace {
 
+// A song is rendered by the generation of the program that saved it: the one whose
+// reader does not call it the other program's. Any other fault is reported by the
+// console generation's load.
+bool song_of_desk(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!term::read_rack_bytes(path, &bytes).empty()) return false;
+    term::RackImage image;
+    return term::decode_rack(bytes.data(), bytes.size(), &image).rfind("it is a rack of synthdesk", 0) == 0;
+}
+
 int run(const synthrender::Options& o) {
+    if (!o.song.empty()) return song_of_desk(o.song) ? desk::render_rack(o) : term::render_rack(o);
     if (o.rack) return o.desk ? desk::render_rack(o) : term::render_rack(o);
     return o.desk ? desk::render(o) : term::render(o);
 }

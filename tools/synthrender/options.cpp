@@ -46,7 +46,17 @@ long int_value(int argc, char** argv, int* i, long min, long max) {
     return v;
 }
 
+// A song is a whole rack with its own program, records and tempo.
+void check_song(const Options& o) {
+    if (o.rack || !o.kind.empty()) throw UsageError{"--song renders a whole rack: no --kind or --rack"};
+    if (o.desk) throw UsageError{"--song: the rack file says which program's rack it is; no --desk"};
+    if (o.bpm_given) throw UsageError{"--song: the rack file holds its tempo; no --bpm"};
+    if (!o.sets.empty() || !o.states.empty() || !o.save.empty())
+        throw UsageError{"--song: the rack file holds every instrument's state; no --set, --state or --save"};
+}
+
 void check_instrument_choice(const Options& o) {
+    if (!o.song.empty()) return check_song(o);
     if (o.rack) {
         if (!o.kind.empty()) throw UsageError{"--kind and --rack exclude each other"};
         if (!o.sets.empty())
@@ -54,7 +64,7 @@ void check_instrument_choice(const Options& o) {
         if (!o.save.empty()) throw UsageError{"--save takes one instrument: use --kind"};
         return;
     }
-    if (o.kind.empty()) throw UsageError{"--kind (OSC, TB303 or TB808) or --rack is required"};
+    if (o.kind.empty()) throw UsageError{"--kind (OSC, TB303 or TB808), --rack or --song is required"};
     if (o.kind != "OSC" && o.kind != "TB303" && o.kind != "TB808")
         throw UsageError{"unknown kind '" + o.kind + "' (OSC, TB303 or TB808)"};
     if (o.states.size() > 1) throw UsageError{"--state is given once for one instrument"};
@@ -79,12 +89,15 @@ Options parse_options(int argc, char** argv) {
             o.kind = value_of(argc, argv, &i);
         } else if (a == "--rack") {
             o.rack = true;
+        } else if (a == "--song") {
+            o.song = value_of(argc, argv, &i);
         } else if (a == "--stems") {
             o.stems = value_of(argc, argv, &i);
         } else if (a == "--desk") {
             o.desk = true;
         } else if (a == "--bpm") {
             o.bpm = static_cast<int>(int_value(argc, argv, &i, INT_MIN, INT_MAX));
+            o.bpm_given = true;
         } else if (a == "--set") {
             const std::string s = value_of(argc, argv, &i);
             const auto eq = s.find('=');

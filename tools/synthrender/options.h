@@ -4,7 +4,9 @@
 //               [--status] -o OUT.wav
 //   synthrender --rack [--desk] [--bpm N] [--state KIND-ID=FILE]... [--stems DIR]
 //               [--frames N] [--block BYTES] [--notices] [--status] -o OUT.wav
-//   either form with --midi FILE.mid [--rounds N]: the lines as a MIDI file (-o optional)
+//   synthrender --song FILE.rack [--stems DIR] [--frames N] [--block BYTES] [--notices]
+//               [--status] -o OUT.wav
+//   the first two forms with --midi FILE.mid [--rounds N]: the lines as a MIDI file (-o optional)
 // OUT.wav "-" is standard output.
 #pragma once
 
@@ -28,6 +30,8 @@ struct Options {
     std::string save;                 // record saved after rendering
     std::string stems;                // rack: directory for one WAV per instrument
     bool status = false;              // print the status text after rendering
+    std::string song;                 // a rack file: its program's rack, its records and tempo
+    bool bpm_given = false;           // --bpm was on the command line
     std::string midi;                 // Standard MIDI File of the lines, or ""
     int rounds = 1;                   // pattern rounds in the MIDI file
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/rack_file.h"
 #include "instrument_setup.h"
 #include "mixdown.h"
 #include "render.h"
@@ -38,6 +39,15 @@ void load_state_option(const std::vector<std::unique_ptr<INSTRUMENT>>& rack,
                                   ")"};
 }
 
+// --song FILE: every instrument and the tempo from a rack file of this generation's
+// program, refused whole if anything in it is wrong.
+void load_song(const std::vector<std::unique_ptr<INSTRUMENT>>& rack, const std::string& path) {
+    std::vector<INSTRUMENT*> list;
+    for (const auto& instrument : rack) list.push_back(instrument.get());
+    const std::string why = load_rack(path, list);
+    if (!why.empty()) throw synthrender::UsageError{why};
+}
+
 std::vector<std::string> stem_paths(const std::string& dir, const std::vector<INSTRUMENT*>& order) {
     std::vector<std::string> paths;
     if (dir.empty()) return paths;
@@ -55,6 +65,7 @@ int render_rack(const synthrender::Options& options) {
     std::vector<std::unique_ptr<INSTRUMENT>> rack;
     for (const char* kind : kRack.kinds) rack.push_back(make_instrument(kind));
     for (const std::string& text : options.states) load_state_option(rack, text);
+    if (!options.song.empty()) load_song(rack, options.song);
 
     std::vector<INSTRUMENT*> by_channel(synth::kRackSize);
     for (int id = 0; id < synth::kRackSize; ++id)

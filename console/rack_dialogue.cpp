@@ -1,0 +1,86 @@
+#include "console/rack_dialogue.h"
+
+#include <string>
+
+#include "console/screen.h"
+#include "console/state_dialogue.h"
+#include "console/state_files.h"
+#include "engine/rack_file.h"
+#include "engine/recovery.h"
+#include "platform/line_mode.h"
+
+namespace console {
+
+namespace {
+
+// The key loop clears the screen right after the dialogue, so a message waits for Enter.
+void show(FILE* in, FILE* out, const std::string& message) {
+    std::fprintf(out, "%s\nPress Enter to continue\n", message.c_str());
+    std::fflush(out);
+    LineMode line(in);
+    if (skip_line(in) != '\n') line.discard_typeahead();
+}
+
+// Clears the screen, lists the rack files and asks for a name. Empty on backing out or
+// on a cut name (after saying so).
+std::string ask_rack_name(FILE* in, FILE* out, const char* title) {
+    clear_console(out);
+    std::fprintf(out, "%s\n", title);
+    list_files_matching(out, "*.rack");
+    std::fputs("Escape or an empty line goes back.\n", out);
+    std::fputs("Rack file name: ", out);
+    std::fflush(out);
+    std::string name;
+    NameRead read;
+    {
+        LineMode line(in);
+        read = read_file_name(in, &name);
+        if (read == NameRead::Escape) line.discard_typeahead();
+    }
+    if (read == NameRead::Cut) {
+        show(in, out, "The name was cut at [" + printable(name) +
+                          "]: no file was touched. Type a name of one word, at most 79 characters.");
+        return "";
+    }
+    return read == NameRead::Name ? name : "";
+}
+
+}  // namespace
+
+void load_rack_dialogue(Rack& rack, FILE* in, FILE* out) {
+    const std::string name = ask_rack_name(in, out, "LOAD THE RACK (every instrument and the tempo) FROM:");
+    if (name.empty()) return;
+    const std::string why = term::load_rack(name, rack.list);
+    if (!why.empty()) return show(in, out, why + "\nThe rack is unchanged.");
+    if (rack.keeper != nullptr) rack.keeper->mark_saved();
+}
+
+void save_rack_dialogue(Rack& rack, FILE* in, FILE* out) {
+    const std::string name = ask_rack_name(in, out, "SAVE THE RACK (every instrument and the tempo) AS:");
+    if (name.empty() || !term::may_replace(in, out, name)) return;
+    const std::string why = term::save_rack(name, rack.list);
+    if (!why.empty()) return show(in, out, why);
+    if (rack.keeper != nullptr) rack.keeper->mark_saved();
+}
+
+std::string offer_kept_rack(Rack& rack, bool restore, int (*read_key)(), FILE* out) {
+    term::RackKeeper* keeper = rack.keeper;
+    if (keeper == nullptr || !keeper->kept()) return "";
+    if (!restore) {
+        clear_console(out);
+        std::fprintf(out,
+                     "Unsaved changes of an earlier run of synthterm are kept in\n  %s\n"
+                     "Press r to restore them, any other key to start with a new rack.\n",
+                     printable(keeper->path()).c_str());
+        std::fflush(out);
+        const int key = read_key();
+        restore = key == 'r' || key == 'R';
+    }
+    const std::string why = restore ? keeper->restore() : "";
+    if (restore && why.empty()) return "The unsaved rack of the last run is restored.";
+    const std::string aside = keeper->put_aside();
+    const std::string moved = aside.empty() ? keeper->trouble() : "The kept rack was moved to " + printable(aside);
+    return why.empty() ? moved : why + " - " + moved;
+}
+
+}  // namespace console

@@ -1,0 +1,229 @@
+#include "engine/rack_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/fields.h"
+#include "engine/file_identity.h"
+#include "engine/safe_save.h"
+#include "engine/state_list.h"
+#include "engine/state_load.h"
+
+namespace SYNTH_NS {
+
+namespace {
+
+constexpr char kMagic[8] = {'S', 'Y', 'N', 'T', 'H', 'R', 'C', 'K'};
+constexpr size_t kHeader = sizeof kMagic + 4;
+constexpr size_t kKindBytes = 8;
+constexpr size_t kInstrumentHead = 4 + kKindBytes;  // id, kind
+
+void put_word(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint32_t get_word(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+void put_section(std::vector<uint8_t>& out, const char* tag, const std::vector<uint8_t>& payload) {
+    out.insert(out.end(), tag, tag + 4);
+    put_word(out, static_cast<uint32_t>(payload.size()));
+    out.insert(out.end(), payload.begin(), payload.end());
+}
+
+std::vector<uint8_t> instrument_payload(INSTRUMENT& instrument) {
+    const std::vector<uint8_t> record = state_record(instrument);
+    std::vector<uint8_t> p;
+    p.reserve(kInstrumentHead + record.size());
+    put_word(p, static_cast<uint32_t>(instrument.id.get()));
+    char kind[kKindBytes] = {};
+    std::memcpy(kind, instrument.kind_name, strnlen(instrument.kind_name, kKindBytes - 1));
+    p.insert(p.end(), kind, kind + kKindBytes);
+    p.insert(p.end(), record.begin(), record.end());
+    return p;
+}
+
+std::string kind_text(const uint8_t* p) {
+    const char* c = reinterpret_cast<const char*>(p);
+    return std::string(c, strnlen(c, kKindBytes));
+}
+
+// The parts of one section's payload, by tag. Empty on success, else the reason.
+std::string take_section(const char* tag, const uint8_t* p, size_t n, RackImage* image,
+                         bool* program_seen, bool* tempo_seen) {
+    if (std::memcmp(tag, "PROG", 4) == 0) {
+        const std::string program(reinterpret_cast<const char*>(p), n);
+        if (program != rack_program())
+            return "it is a rack of " + (program.size() < 32 ? printable(program) : "another program") +
+                   ", not of " + rack_program();
+        *program_seen = true;
+    } else if (std::memcmp(tag, "TMPO", 4) == 0) {
+        if (n != 4) return "its tempo is damaged";
+        image->bpm = static_cast<int32_t>(get_word(p));
+        *tempo_seen = true;
+    } else if (std::memcmp(tag, "INST", 4) == 0) {
+        if (n < kInstrumentHead) return "an instrument in it is damaged";
+        image->ids.push_back(static_cast<int32_t>(get_word(p)));
+        image->kinds.push_back(kind_text(p + 4));
+        image->records.emplace_back(p + kInstrumentHead, p + n);
+    }
+    return "";
+}
+
+}  // namespace
+
+// Through save_state itself, so a rack holds exactly what a ".sta" file of the same
+// instrument holds.
+std::vector<uint8_t> state_record(INSTRUMENT& instrument) {
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&data, &size);
+    if (f == nullptr) std::abort();  // out of memory: nothing sensible to save
+    instrument.save_state(f);
+    std::fclose(f);
+    std::vector<uint8_t> bytes(data, data + size);
+    std::free(data);
+    return bytes;
+}
+
+const char* rack_program() { return SYNTH_DESK ? "synthdesk" : "synthterm"; }
+
+std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm) {
+    std::vector<INSTRUMENT*> by_id = rack;
+    std::sort(by_id.begin(), by_id.end(),
+              [](const INSTRUMENT* a, const INSTRUMENT* b) { return a->id < b->id; });
+    // A desk rack is about 1 MB: the payloads are made first and copied once.
+    std::vector<std::vector<uint8_t>> payloads;
+    size_t total = 256;
+    for (INSTRUMENT* instrument : by_id) {
+        payloads.push_back(instrument_payload(*instrument));
+        total += 8 + payloads.back().size();
+    }
+    std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
+    out.reserve(total);
+    put_word(out, kRackVersion);
+    const char* program = rack_program();
+    put_section(out, "PROG", std::vector<uint8_t>(program, program + std::strlen(program)));
+    std::vector<uint8_t> tempo;
+    put_word(tempo, static_cast<uint32_t>(bpm));
+    put_section(out, "TMPO", tempo);
+    for (const std::vector<uint8_t>& payload : payloads) put_section(out, "INST", payload);
+    put_section(out, "END ", {});
+    return out;
+}
+
+std::string decode_rack(const uint8_t* data, size_t size, RackImage* image) {
+    *image = RackImage{};
+    if (size < kHeader || std::memcmp(data, kMagic, sizeof kMagic) != 0)
+        return "it is not a rack file";
+    const uint32_t version = get_word(data + sizeof kMagic);
+    if (version > kRackVersion || version == 0)
+        return "it is a rack file of version " + std::to_string(version) + ", this program reads version " +
+               std::to_string(kRackVersion);
+    bool program = false, tempo = false, end = false;
+    size_t at = kHeader;
+    while (!end) {
+        if (size - at < 8) return "it is truncated";
+        const char* tag = reinterpret_cast<const char*>(data + at);
+        const size_t n = get_word(data + at + 4);
+        if (n > size - at - 8) return "it is truncated";
+        end = std::memcmp(tag, "END ", 4) == 0;
+        const std::string why = take_section(tag, data + at + 8, n, image, &program, &tempo);
+        if (!why.empty()) return why;
+        at += 8 + n;
+    }
+    if (!program) return "it does not say which program's rack it is";
+    if (!end) return "it is truncated";
+    if (at != size) return "it has bytes after its end";
+    if (!tempo) return "it has no tempo";
+    return "";
+}
+
+std::string check_fits(const RackImage& image, const std::vector<INSTRUMENT*>& rack) {
+    if (image.ids.size() != rack.size())
+        return "it holds " + std::to_string(image.ids.size()) + " instruments, the rack has " +
+               std::to_string(rack.size());
+    for (INSTRUMENT* instrument : rack) {
+        const auto it = std::find(image.ids.begin(), image.ids.end(), instrument->id.get());
+        if (it == image.ids.end()) return "instrument " + std::to_string(instrument->id) + " is missing";
+        if (std::find(it + 1, image.ids.end(), instrument->id.get()) != image.ids.end())
+            return "instrument " + std::to_string(instrument->id) + " is in it twice";
+        const auto i = static_cast<size_t>(it - image.ids.begin());
+        const std::string label = std::string(instrument->kind_name) + "-" + std::to_string(instrument->id);
+        if (image.kinds[i] != instrument->kind_name)
+            return "its instrument " + std::to_string(instrument->id) + " is a " + image.kinds[i].substr(0, 8) +
+                   ", not a " + instrument->kind_name;
+        const FieldTable& table = record_fields(*instrument);
+        if (image.records[i].size() != static_cast<size_t>(table.record_size))
+            return "the record of " + label + " is damaged (" + std::to_string(image.records[i].size()) +
+                   " bytes, not " + std::to_string(table.record_size) + ")";
+    }
+    return "";
+}
+
+void apply_rack(const RackImage& image, const std::vector<INSTRUMENT*>& rack) {
+    BPM = image.bpm;
+    for (INSTRUMENT* instrument : rack) {
+        const auto i = static_cast<size_t>(
+            std::find(image.ids.begin(), image.ids.end(), instrument->id.get()) - image.ids.begin());
+        apply_state_record(*instrument, image.records[i].data(), image.records[i].size());
+    }
+}
+
+std::string read_rack_bytes(const std::string& path, std::vector<uint8_t>* bytes) {
+    std::string why;
+    const int fd = safe_save::open_regular(path, O_RDONLY, &why);
+    if (fd < 0) return why;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) why = std::strerror(errno);
+    else if (static_cast<uint64_t>(st.st_size) > kMaxRackBytes) why = "it is far too big for a rack file";
+    if (why.empty()) {
+        bytes->assign(static_cast<size_t>(st.st_size), 0);
+        size_t got = 0;
+        while (got < bytes->size()) {
+            const ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                why = n < 0 ? std::strerror(errno) : "it changed while it was read";
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+    }
+    close(fd);
+    return why;
+}
+
+std::string load_rack(const std::string& path, const std::vector<INSTRUMENT*>& rack) {
+    std::vector<uint8_t> bytes;
+    std::string why = read_rack_bytes(path, &bytes);
+    if (!why.empty()) return "Cannot open " + printable(path) + ": " + why;
+    RackImage image;
+    why = decode_rack(bytes.data(), bytes.size(), &image);
+    if (why.empty()) why = check_fits(image, rack);
+    if (!why.empty()) return "Cannot load " + printable(path) + ": " + why;
+    apply_rack(image, rack);
+    return "";
+}
+
+std::string save_rack(const std::string& path, const std::vector<INSTRUMENT*>& rack) {
+    // Whatever the front end asked, a file that is not one of ours is never replaced.
+    const std::string refusal = file_identity::refusal(path);
+    if (!refusal.empty()) return printable(path) + " " + refusal;
+    const std::vector<uint8_t> bytes = encode_rack(rack, BPM);
+    std::string why;
+    const auto write = [&bytes](FILE* f) { std::fwrite(bytes.data(), 1, bytes.size(), f); };
+    if (safe_save::save(path, write, &why)) return "";
+    return "Cannot save " + printable(path) + ": " + why;
+}
+
+}  // namespace SYNTH_NS

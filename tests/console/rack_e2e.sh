@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# synthterm's rack files and recovery rack in a real terminal (tmux): F4 saves the rack,
+# F3 loads it back (every instrument and the tempo); files of the other program, cut,
+# random, a directory and a pipe are refused and change nothing; after kill -9 the next
+# start offers the kept rack and restores it on "r" (or at once with --restore); a quit
+# with unsaved changes says where they are; a quit after saving leaves nothing behind.
+set -uo pipefail
+run=$SYNTH_BUILD/run/synthterm
+rackpy="$(dirname "$0")/../lib/rack_file.py"
+work=$(mktemp -d)
+sock=synthterm-rack-$$
+export XDG_STATE_HOME=$work/state
+kept=$XDG_STATE_HOME/synthrack/synthterm.rack
+cleanup() {
+    tmux -L "$sock" kill-server 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+source "$(dirname "$0")/../lib/tmux_session.sh"
+
+after_exit="echo EXIT=\$?"
+start() {  # start [OPTIONS...]: synthterm on NoSound
+    key "clear; $run --output nosound $*; $after_exit" Enter
+}
+powered() { wait_for "[PWR [*] VOLUME[$1]]" "${2:-10}"; }
+# Types NAME into the rack dialogue opened by F3 or F4.
+rack_key() {
+    key "$1"; wait_for "Rack file name: " || return 1
+    key -l "$2"; key Enter
+}
+
+tm new-session -d -s s -x 250 -y 50 "cd '$work' && exec bash --norc --noprofile"
+tm set-option -t s remain-on-exit on >/dev/null
+
+echo "-- F4 saves the rack, F3 loads it back with the tempo"
+start; wait_for "Nbr channel 5" 15 || exit 1
+wait_for "-->TB808-3"
+key 0; powered 0.50
+key b; powered 0.51
+key l; key l; key l; sleep 0.6
+rack_key F4 song.rack; wait_for "-->TB808-3"
+[ "$(python3 "$rackpy" program "$work/song.rack" 2>&1)" = synthterm ] || fail "song.rack does not say synthterm"
+[ "$(python3 "$rackpy" tempo "$work/song.rack" 2>&1)" = 136 ] || fail "song.rack's tempo is not 136"
+key n; key n; key 0; key m; sleep 0.8
+screen | grep -qF "[PWR [*]" && fail "the power switch did not go off"
+key F3; wait_for "Rack file name: "
+screen | grep -qx "song.rack" || fail "the listing does not show song.rack"
+key -l song.rack; key Enter
+powered 0.51
+rack_key F4 again.rack; wait_for "-->TB808-3"
+[ "$(python3 "$rackpy" tempo "$work/again.rack" 2>&1)" = 136 ] || fail "the tempo did not come back with the rack"
+
+echo "-- refusals change nothing"
+python3 "$rackpy" spoil other "$work/song.rack" "$work/other.rack"
+python3 "$rackpy" spoil cut "$work/song.rack" "$work/cut.rack"
+python3 "$rackpy" spoil noise "$work/song.rack" "$work/noise.rack"
+mkdir "$work/dir.rack"; mkfifo "$work/fifo.rack"
+key b; powered 0.52
+for bad in "other.rack:it is a rack of synthdesk, not of synthterm" "cut.rack:it is truncated" \
+           "noise.rack:it is not a rack file" "dir.rack:Cannot open dir.rack" "fifo.rack:not a regular file"; do
+    rack_key F3 "${bad%%:*}"
+    wait_for "${bad#*:}" && wait_for "The rack is unchanged."
+    key Enter; wait_for "-->TB808-3"
+    powered 0.52 1
+done
+
+echo "-- kill -9: the next start restores the kept rack on r"
+sleep 2.5  # the keeper looks once a second
+[ -f "$kept" ] || fail "no recovery rack after a change"
+pid=$(pgrep -P "$(tm display -p -t s '#{pane_pid}')" -x synthterm)
+kill -9 "$pid"; wait_for "EXIT=137"
+start; wait_for "Unsaved changes of an earlier run of synthterm are kept in" 15
+key r; wait_for "The unsaved rack of the last run is restored."
+powered 0.52
+
+echo "-- x with unsaved changes says where they are kept"
+key x; wait_for "Unsaved changes are kept in $kept"; wait_for "EXIT=0"
+[ -f "$kept" ] || fail "the recovery rack is gone after a quit with unsaved changes"
+
+echo "-- --restore restores without asking; a saved rack leaves nothing to restore"
+start --restore; wait_for "The unsaved rack of the last run is restored." 15
+powered 0.52
+rack_key F4 song2.rack; wait_for "-->TB808-3"
+sleep 1.5
+[ -f "$kept" ] && fail "the recovery rack outlived a rack save"
+key x; wait_for "EXIT=0"
+screen | tail -n 3 | grep -qF "Unsaved changes" && fail "a quit after saving speaks of unsaved changes"
+[ -f "$kept" ] && fail "a recovery rack is left after a quit after saving"
+
+echo "-- declining puts the kept rack aside"
+start; wait_for "Nbr channel 5" 15
+screen | grep -qF "Unsaved changes of an earlier run" && fail "a clean quit left something to restore"
+key 0; powered 0.50
+key x; wait_for "EXIT=0"
+start; wait_for "Press r to restore them" 15
+key n; wait_for "The kept rack was moved to $XDG_STATE_HOME/synthrack/synthterm-declined.rack"
+sleep 0.5
+screen | grep -qF "[PWR [*]" && fail "the declined rack was restored"
+key x; wait_for "EXIT=0"
+[ -f "$XDG_STATE_HOME/synthrack/synthterm-declined.rack" ] || fail "the declined rack is gone"
+
+[ $fails = 0 ] && echo "synthterm racks end to end: all checks passed"
+exit $((fails > 0))

@@ -1,0 +1,82 @@
+// Compiled once per generation. Reads a fuzzed rack file against a small rack of this
+// generation and checks what a load promises: a refused file changes nothing, an
+// accepted one sets the tempo and every record and keeps each instrument's id and kind.
+//
+// The console rack is the program's five instruments; the desk one is a single OSC,
+// whose record is small, so inputs stay a few kilobytes (the reader does not care how
+// many instruments a rack has, only that the file has exactly those).
+#include "fuzz_rack_load.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/rack_file.h"
+
+namespace SYNTH_NS {
+
+namespace {
+
+#define CHECK(cond)                                                                 \
+    do {                                                                            \
+        if (!(cond)) {                                                              \
+            std::fprintf(stderr, "fuzz_rack: %s failed at line %d\n", #cond, __LINE__); \
+            std::abort();                                                           \
+        }                                                                           \
+    } while (0)
+
+struct Rack {
+    std::vector<std::unique_ptr<INSTRUMENT>> owned;
+    std::vector<INSTRUMENT*> list;
+    Rack() {
+        INSTRUMENT::num = 0;
+#if SYNTH_DESK
+        owned.push_back(std::make_unique<OSC>());
+#else
+        owned.push_back(std::make_unique<TB303>());
+        owned.push_back(std::make_unique<TB303>());
+        owned.push_back(std::make_unique<TB808>());
+        owned.push_back(std::make_unique<TB808>());
+        owned.push_back(std::make_unique<OSC>());
+#endif
+        for (auto& i : owned) list.push_back(i.get());
+    }
+    std::vector<std::vector<uint8_t>> records() const {
+        std::vector<std::vector<uint8_t>> all;
+        for (INSTRUMENT* i : list) all.push_back(state_record(*i));
+        return all;
+    }
+};
+
+}  // namespace
+
+void fuzz_rack_load(const uint8_t* data, size_t size) {
+    static Rack rack;
+    BPM = 133;
+    const std::vector<std::vector<uint8_t>> before = rack.records();
+    RackImage image;
+    std::string why = decode_rack(data, size, &image);
+    if (why.empty()) why = check_fits(image, rack.list);
+    if (!why.empty()) {
+        CHECK(BPM == 133);
+        CHECK(rack.records() == before);
+        return;
+    }
+    apply_rack(image, rack.list);
+    CHECK(BPM == image.bpm);
+    for (size_t n = 0; n < rack.list.size(); ++n) {
+        CHECK(rack.list[n]->id == static_cast<int>(n));
+        CHECK(std::strlen(rack.list[n]->kind_name) > 0);
+        const int size_now = rack.list[n]->Pattern_Size;
+        CHECK(size_now >= 1 && size_now <= 255);
+    }
+    // What was loaded saves again as the same rack file, but for what a load clamps.
+    const std::vector<uint8_t> again = encode_rack(rack.list, BPM);
+    RackImage reread;
+    CHECK(decode_rack(again.data(), again.size(), &reread).empty());
+    CHECK(check_fits(reread, rack.list).empty());
+}
+
+}  // namespace SYNTH_NS

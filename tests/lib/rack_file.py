@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Reads and spoils rack files for the end-to-end tests, independently of the programs.
+
+  rack_file.py tempo FILE                  prints the tempo
+  rack_file.py program FILE                prints the program named in it
+  rack_file.py spoil KIND IN OUT           writes a spoilt copy: other (the other
+                                           program's), cut (truncated), noise (random bytes)
+  rack_file.py build PROGRAM BPM OUT KIND-ID=STATE...
+                                           writes a rack file of these state records
+"""
+import os
+import struct
+import sys
+
+
+def sections(data):
+    assert data[:8] == b"SYNTHRCK", "not a rack file"
+    at = 12
+    while at < len(data):
+        tag, n = data[at:at + 4], struct.unpack_from("<I", data, at + 4)[0]
+        yield tag, at, data[at + 8:at + 8 + n]
+        at += 8 + n
+
+
+def field(data, wanted):
+    for tag, _, payload in sections(data):
+        if tag == wanted:
+            return payload
+    raise SystemExit("no %s section" % wanted)
+
+
+def section(tag, payload):
+    return tag + struct.pack("<I", len(payload)) + payload
+
+
+def build(program, bpm, members):
+    out = b"SYNTHRCK" + struct.pack("<I", 1)
+    out += section(b"PROG", program.encode()) + section(b"TMPO", struct.pack("<i", int(bpm)))
+    for member in members:
+        name, path = member.split("=", 1)
+        kind, ident = name.split("-")
+        out += section(b"INST", struct.pack("<i", int(ident)) + kind.encode().ljust(8, b"\0") +
+                       open(path, "rb").read())
+    return out + section(b"END ", b"")
+
+
+def main():
+    what = sys.argv[1]
+    if what == "tempo":
+        print(struct.unpack("<i", field(open(sys.argv[2], "rb").read(), b"TMPO"))[0])
+    elif what == "program":
+        print(field(open(sys.argv[2], "rb").read(), b"PROG").decode())
+    elif what == "build":
+        open(sys.argv[4], "wb").write(build(sys.argv[2], sys.argv[3], sys.argv[5:]))
+    elif what == "spoil":
+        kind, out = sys.argv[2], sys.argv[4]
+        data = open(sys.argv[3], "rb").read()
+        if kind == "other":
+            prog = field(data, b"PROG")
+            other = b"synthdesk" if prog == b"synthterm" else b"synthterm"
+            data = data.replace(b"PROG\x09\x00\x00\x00" + prog, b"PROG\x09\x00\x00\x00" + other, 1)
+        elif kind == "cut":
+            data = data[:len(data) * 2 // 3]
+        elif kind == "noise":
+            data = os.urandom(len(data))
+        open(out, "wb").write(data)
+
+
+main()

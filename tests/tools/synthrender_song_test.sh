@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# synthrender --song: a rack file renders as --rack renders the same records at the same
+# tempo, in the generation of the program that saved it, mix and stems; a damaged file,
+# a directory or a pipe is refused in one line with status 2 and nothing written.
+set -uo pipefail
+source "$(dirname "$0")/common.sh"
+rackpy="python3 $(dirname "$0")/../lib/rack_file.py"
+frames=44100
+
+#          generation program   instruments
+racks=("term  synthterm TB303-0 TB303-1 TB808-2 TB808-3 OSC-4"
+       "desk  synthdesk TB808-0 TB303-1 OSC-2 TB303-3 TB808-4")
+for rack in "${racks[@]}"; do
+    set -- $rack
+    gen=$1 program=$2; shift 2
+    flag=""; [ "$gen" = desk ] && flag=--desk
+    dir=$work/$gen; mkdir -p "$dir"
+    states=(); members=()
+    for m in "$@"; do
+        "$render" --kind "${m%-*}" $flag --frames 0 --set Power=1 --set "Volume=0.8${m#*-}" \
+            -o "$dir/x.wav" --save "$dir/$m.sta" || fail "$gen: $m record"
+        states+=(--state "$m=$dir/$m.sta"); members+=("$m=$dir/$m.sta")
+    done
+    $rackpy build "$program" 151 "$dir/song.rack" "${members[@]}"
+    "$render" --rack $flag --bpm 151 --frames $frames "${states[@]}" --stems "$dir/want" -o "$dir/want.wav" \
+        || fail "$gen: rack with states"
+    "$render" --song "$dir/song.rack" --frames $frames --stems "$dir/got" -o "$dir/got.wav" \
+        || fail "$gen: song"
+    cmp -s "$dir/want.wav" "$dir/got.wav" || fail "$gen: the song's mix differs from the rack's"
+    for m in "$@"; do
+        cmp -s "$dir/want/$m.wav" "$dir/got/$m.wav" || fail "$gen: stem $m differs"
+    done
+done
+
+# Bad songs: one line on stderr naming the fault, status 2, no file written.
+bad() {
+    local what=$1 said=$2; shift 2
+    rm -rf "$work/bad.wav"
+    timeout 10 "$render" "$@" -o "$work/bad.wav" 2>"$work/err"
+    local status=$?
+    [ $status = 2 ] || fail "$what: status $status"
+    [ -e "$work/bad.wav" ] && fail "$what: output written"
+    [ "$(wc -l <"$work/err")" = 1 ] || fail "$what: stderr '$(cat "$work/err")'"
+    grep -qF -- "$said" "$work/err" || fail "$what: stderr '$(cat "$work/err")', not '$said'"
+}
+$rackpy spoil cut "$work/term/song.rack" "$work/cut.rack"
+$rackpy spoil noise "$work/term/song.rack" "$work/noise.rack"
+mkdir "$work/dir.rack"; mkfifo "$work/fifo.rack"
+bad "truncated" "Cannot load $work/cut.rack: it is truncated" --song "$work/cut.rack"
+bad "random bytes" "it is not a rack file" --song "$work/noise.rack"
+bad "a directory" "Cannot open $work/dir.rack" --song "$work/dir.rack"
+bad "a pipe" "Cannot open $work/fifo.rack: not a regular file" --song "$work/fifo.rack"
+bad "no such file" "Cannot open $work/missing.rack" --song "$work/missing.rack"
+bad "song and desk" "no --desk" --song "$work/term/song.rack" --desk
+bad "song and bpm" "no --bpm" --song "$work/term/song.rack" --bpm 120
+bad "song and rack" "no --kind or --rack" --song "$work/term/song.rack" --rack
+
+finish "synthrender --song"
