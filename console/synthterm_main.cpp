@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "audio/fsound.h"
-#include "audio/options.h"
-#include "audio/output_watch.h"
-#include "audio/pacer.h"
-#include "audio/streams.h"
+#include "sound/fsound.h"
+#include "rack/options.h"
+#include "rack/output_watch.h"
+#include "sound/pacer.h"
+#include "rack/streams.h"
 #include "console/key_map.h"
 #include "console/keys.h"
 #include "console/screen.h"

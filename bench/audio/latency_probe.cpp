@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "audio/fsound.h"
-#include "audio/pacer.h"
-#include "audio/setup.h"
-#include "audio/streams.h"
+#include "sound/fsound.h"
+#include "sound/pacer.h"
+#include "rack/setup.h"
+#include "rack/streams.h"
 #include "tests/audio/term_rack.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio/midi/cc_table.h"
-#include "audio/midi/clock_follower.h"
-#include "audio/midi/decoder.h"
+#include "rack/midi/cc_table.h"
+#include "rack/midi/clock_follower.h"
+#include "rack/midi/decoder.h"
 
 namespace {
 

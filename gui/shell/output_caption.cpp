@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "audio/output_watch.h"
-#include "audio/pacer.h"
+#include "rack/output_watch.h"
+#include "sound/pacer.h"
 
 namespace {
 

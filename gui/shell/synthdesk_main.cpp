@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "audio/options.h"
-#include "audio/streams.h"
+#include "rack/options.h"
+#include "rack/streams.h"
 #include "engine/notices.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/panel_list.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/fsound.h"
-#include "audio/setup.h"
-#include "audio/streams.h"
+#include "sound/fsound.h"
+#include "rack/setup.h"
+#include "rack/streams.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "audio/setup.h"
+#include "rack/setup.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/fsound.h"
-#include "audio/setup.h"
+#include "sound/fsound.h"
+#include "rack/setup.h"
 #include "platform/terminal.h"
 
 namespace {

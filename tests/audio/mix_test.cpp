@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "audio/mixer.h"
+#include "sound/mixer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "audio/fsound.h"
+#include "sound/fsound.h"
 
 class NoSound : public ::testing::Test {
 protected:

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "audio/setup.h"
+#include "rack/setup.h"
 #include "nosound.h"
 
 namespace {

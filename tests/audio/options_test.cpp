@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/options.h"
+#include "rack/options.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "audio/output_watch.h"
+#include "rack/output_watch.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "audio/fsound_stream.h"
-#include "audio/mixer.h"
+#include "sound/fsound_stream.h"
+#include "sound/mixer.h"
 #include "nosound.h"
 
 namespace {

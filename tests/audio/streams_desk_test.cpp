@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "audio/streams.h"
+#include "rack/streams.h"
 
 namespace {
 

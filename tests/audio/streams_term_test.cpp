@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "audio/setup.h"
-#include "audio/streams.h"
+#include "rack/setup.h"
+#include "rack/streams.h"
 #include "nosound.h"
 #include "term_rack.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "audio/streams.h"
+#include "rack/streams.h"
 
 struct TermRack {
     term::TB303 tb303_a, tb303_b;

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "audio/midi/cc_table.h"
-#include "audio/midi/channels.h"
-#include "audio/midi/clock_follower.h"
-#include "audio/midi/decoder.h"
-#include "audio/midi/program_change.h"
+#include "rack/midi/cc_table.h"
+#include "rack/midi/channels.h"
+#include "rack/midi/clock_follower.h"
+#include "rack/midi/decoder.h"
+#include "rack/midi/program_change.h"
 
 #define CHECK(c) \
     do {         \

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "audio/midi/cc_table.h"
-#include "audio/midi/program_change.h"
+#include "rack/midi/cc_table.h"
+#include "rack/midi/program_change.h"
 #include "engine/fields.h"
 
 namespace SYNTH_NS {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "audio/midi/clock_follower.h"
+#include "rack/midi/clock_follower.h"
 
 namespace midi {
 namespace {

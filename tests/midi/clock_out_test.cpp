@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio/midi/clock_out.h"
+#include "rack/midi/clock_out.h"
 
 namespace midi {
 namespace {

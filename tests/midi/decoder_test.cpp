@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "audio/midi/decoder.h"
+#include "rack/midi/decoder.h"
 
 namespace midi {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "audio/midi/held_notes.h"
+#include "rack/midi/held_notes.h"
 
 namespace midi {
 namespace {

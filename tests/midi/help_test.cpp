@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "audio/midi/cc_table.h"
-#include "audio/midi/help.h"
+#include "rack/midi/cc_table.h"
+#include "rack/midi/help.h"
 
 namespace SYNTH_NS {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "audio/midi/tempo_tracker.h"
+#include "rack/midi/tempo_tracker.h"
 
 namespace midi {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "audio/midi/transport.h"
+#include "rack/midi/transport.h"
 
 namespace midi {
 namespace {

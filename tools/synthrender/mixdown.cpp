@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "audio/mix.h"
+#include "sound/mix.h"
 #include "wav.h"
 
 namespace synthrender {

@@ -1,0 +1,124 @@
+#include "rack/midi/help.h"
+
+#include "rack/midi/cc_table.h"
+#include "rack/midi/channels.h"
+
+namespace SYNTH_NS {
+
+namespace {
+
+// The same tables as plain text columns or as Markdown.
+struct Writer {
+    FILE* out;
+    bool markdown;
+
+    void heading(const char* text) const {
+        std::fprintf(out, markdown ? "\n### %s\n\n" : "\n%s\n", text);
+    }
+    void columns(const char* a, const char* b, const char* c) const {
+        if (markdown)
+            std::fprintf(out, "| %s | %s |%s%s%s\n", a, b, *c ? " " : "", c, *c ? " |" : "");
+        else
+            std::fprintf(out, "  %-9s %-18s %s\n", a, b, c);
+    }
+    void header(const char* a, const char* b, const char* c) const {
+        columns(a, b, c);
+        if (markdown) std::fprintf(out, *c ? "|---|---|---|\n" : "|---|---|\n");
+    }
+    void text(const char* paragraph) const { std::fprintf(out, "\n%s\n", paragraph); }
+};
+
+void range_text(const CcRow& row, char* text, size_t size) {
+    switch (row.mode) {
+        case CcMode::Knob: std::snprintf(text, size, "%g .. %g", row.lo, row.hi); return;
+        case CcMode::Switch: std::snprintf(text, size, "off 0-63, on 64-127"); return;
+        case CcMode::Hit: std::snprintf(text, size, "rest 0-63, hit 64-127"); return;
+        case CcMode::Selector:
+            std::snprintf(text, size, "%g .. %g, equal parts of 0-127", row.lo, row.hi);
+            return;
+        case CcMode::Note:
+            std::snprintf(text, size, "value = MIDI note, 440 x 2^((value - 69) / 12) Hz");
+            return;
+    }
+}
+
+void cc_rows(const Writer& w, const CcTable& table) {
+    w.header("CC", "Control", "Range");
+    for (const CcRow& row : table) {
+        char cc[16], name[48], range[64];
+        if (row.count > 1) {
+            std::snprintf(cc, sizeof cc, "%d-%d", row.cc, row.cc + row.count - 1);
+            std::snprintf(name, sizeof name, "%s 0-%d", row.name, row.count - 1);
+        } else {
+            std::snprintf(cc, sizeof cc, "%d", row.cc);
+            std::snprintf(name, sizeof name, "%s", row.name);
+        }
+        range_text(row, range, sizeof range);
+        w.columns(cc, name, range);
+    }
+}
+
+void channel_rows(const Writer& w) {
+    w.header("Channel", "synthterm", "synthdesk");
+    for (int id = 0; id < midi::kInstruments; ++id) {
+        char channel[12], term[24], desk[24];  // room for any int, as the format check asks
+        std::snprintf(channel, sizeof channel, "%d", midi::channel_of_instrument(id) + 1);
+        std::snprintf(term, sizeof term, "%s %d", midi::kTermRackKinds[id], id);
+        std::snprintf(desk, sizeof desk, "%s %d", midi::kDeskRackKinds[id], id);
+        w.columns(channel, term, desk);
+    }
+}
+
+#if SYNTH_DESK
+constexpr const char* kProgramText =
+    "Program Change n: a TB303 or TB808 plays its pattern n from its next step, for n from\n"
+    "0 to its pattern count less one (0 .. 21 at start); higher ones are ignored. OSC has a\n"
+    "single pattern.";
+#else
+constexpr const char* kProgramText =
+    "Program Change: ignored; every instrument of synthterm has a single pattern.";
+#endif
+
+constexpr const char* kNoteText =
+    "Notes: on a TB303's channel a held note transposes its bass line by its distance from\n"
+    "middle C (note 60; 72 plays an octave higher); releasing it goes back to the last note\n"
+    "still held, or to no transposition. On a TB808's channel a Note On hits the drum.\n"
+    "OSC ignores notes.";
+
+constexpr const char* kClockText =
+    "Clock in: MIDI clock (24 pulses per quarter note) sets the tempo, a step being a\n"
+    "sixteenth note. Start plays every pattern from step 0 at the next pulse, Stop holds the\n"
+    "steps and silences the rack, Continue plays on, Song Position Pointer moves the steps.\n"
+    "A quarter of a second without pulses returns the rack to its own tempo.\n"
+    "Clock out: without incoming clock the rack sends clock on midi_out at its own tempo,\n"
+    "with Start when it starts and Stop when it quits. --jack-transport follows JACK\n"
+    "transport (rolling state and tempo) instead of MIDI clock.";
+
+void write_all(const Writer& w) {
+    w.text("MIDI comes in on the JACK port midi_in; instrument n listens on channel n + 1.");
+    w.heading("Channels");
+    channel_rows(w);
+    w.heading("Control Change, every instrument");
+    cc_rows(w, common_cc_table());
+    int kinds = 0;
+    const CcTable* tables = kind_cc_tables(&kinds);
+    for (int k = 0; k < kinds; ++k) {
+        char title[48];
+        std::snprintf(title, sizeof title, "Control Change, %s", tables[k].kind);
+        w.heading(title);
+        cc_rows(w, tables[k]);
+    }
+    w.text(
+        "A knob goes in a straight line from the first value of its range (CC value 0) to\n"
+        "the last (127). CC 7 at 0 silences an instrument. Other controllers are ignored.");
+    w.text(kProgramText);
+    w.text(kNoteText);
+    w.text(kClockText);
+}
+
+}  // namespace
+
+void print_midi_help(FILE* out) { write_all(Writer{out, false}); }
+void print_midi_markdown(FILE* out) { write_all(Writer{out, true}); }
+
+}  // namespace SYNTH_NS

@@ -1,0 +1,65 @@
+// The rack's side of JACK's MIDI ports, built once per generation: incoming messages
+// applied to the instruments at their frames (clock, transport, CC, Program Change,
+// notes) through the same operations and fields the keys and knobs use, and the rack's
+// own clock sent to followers while no clock drives it.
+//
+// Every MidiSink call runs in JACK's process callback: nothing here locks, allocates or
+// prints. The instruments are shared with the interface thread as usual (shared.h).
+#pragma once
+
+#include <vector>
+
+#include "rack/midi/clock_follower.h"
+#include "rack/midi/clock_out.h"
+#include "rack/midi/decoder.h"
+#include "rack/midi/held_notes.h"
+#include "rack/midi/transport.h"
+#include "sound/midi_sink.h"
+#include "engine/instrument.h"
+
+namespace SYNTH_NS {
+
+class MidiRack final : public fsound::MidiSink {
+public:
+    // `list`: the rack's instruments (any order; each listens on the channel of its id).
+    // `follow_transport`: JACK transport drives the steps instead of MIDI clock.
+    MidiRack(const std::vector<INSTRUMENT*>& list, bool follow_transport);
+
+    // Once the output is open: its rate, for tempo and clock out.
+    void set_rate(int frames_per_second) { rate_ = frames_per_second; }
+
+    void begin_cycle(int frames, const midi::TransportState* transport, fsound::MidiOut& out) override;
+    void message(int frame, const uint8_t* bytes, int size) override;
+    bool holding() const override { return holding_; }
+    void finish(fsound::MidiOut& out) override;
+
+private:
+    void apply(const midi::Message& m);
+    void apply_clock(const midi::ClockAction& action);
+    void follow_tempo(double length, double lead);
+    void own_tempo();
+    void send_clock(int frames, fsound::MidiOut& out);
+    void note(INSTRUMENT& instrument, const midi::Message& m);
+    INSTRUMENT* on_channel(int channel) const;
+
+    static constexpr int kChannels = 16;
+    static constexpr int kOutEvents = 128;  // pulses of a 4096-frame period at 300 BPM, with room
+
+    std::vector<INSTRUMENT*> list_;
+    INSTRUMENT* by_channel_[kChannels] = {};
+    midi::HeldNotes held_[kChannels];
+    midi::Decoder decoder_;
+    midi::ClockFollower follower_;
+    midi::TransportFollower transport_state_;
+    midi::ClockOut clock_out_;
+    midi::OutEvent out_events_[kOutEvents];
+    bool follow_transport_;
+    bool holding_ = false;   // stopped by Stop or by the transport
+    bool driven_ = false;    // an outside tempo was in force last cycle
+    int own_bpm_ = 0;        // BPM before an outside tempo took over
+    int rate_ = 44100;
+    uint32_t now_ = 0;       // absolute frame of this cycle's start
+    uint32_t next_ = 0;      // absolute frame of the next cycle's start
+};
+
+}  // namespace SYNTH_NS

@@ -1,0 +1,112 @@
+#include "rack/streams.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "sound/jack_options.h"
+#include "rack/midi/help.h"
+#include "rack/midi_rack.h"
+#include "rack/setup.h"
+
+namespace SYNTH_NS {
+
+namespace {
+
+[[noreturn]] void stream_failure() {
+    printf("Error!\n%s\n", FMOD_ErrorString(FSOUND_GetError()));
+    fflush(stdout);
+    exit(1);
+}
+
+#if SYNTH_DESK
+// Calls class V's own fill routine on the panel when its kind_name names V.
+template <typename V>
+bool route_to(const char* kind, INSTRUMENT* instrument, FSOUND_STREAM* stream, void* buff, int len,
+              void* panel) {
+    if (std::strcmp(instrument->kind_name, kind) != 0) return false;
+    if (V* voice = dynamic_cast<V*>(instrument)) voice->V::callback(stream, buff, len, panel);
+    return true;
+}
+#endif
+
+}  // namespace
+
+signed char instrument_callback(FSOUND_STREAM* stream, void* buff, int len, void* userdata) {
+    auto* instrument = static_cast<INSTRUMENT*>(userdata);
+#if SYNTH_DESK
+    route_to<TB303>("TB303", instrument, stream, buff, len, userdata) ||
+        route_to<TB808>("TB808", instrument, stream, buff, len, userdata) ||
+        route_to<OSC>("OSC", instrument, stream, buff, len, userdata);
+#else
+    instrument->callback(stream, buff, len, nullptr);
+#endif
+    return 1;
+}
+
+int init_sound(const options::Options& chosen) {
+    if (chosen.midi_help) {
+        print_midi_help(stdout);
+        exit(0);
+    }
+#if SYNTH_DESK
+    const OutputMenu& menu = kDeskOutputMenu;
+#else
+    const OutputMenu& menu = kTermOutputMenu;
+#endif
+    Preset preset;
+    if (!chosen.output.empty()) {
+        preset.output = named_output(menu, chosen.output);
+        if (preset.output == kOutputNotBuilt) {
+            fprintf(stderr, "The %s output is not available in this build.\n", chosen.output.c_str());
+            exit(1);
+        }
+    }
+    preset.driver = chosen.driver - 1;
+    fsound::set_jack_options({chosen.jack_name, chosen.jack_connect, chosen.jack_transport});
+    if (::init_sound(menu, BPM, Frequency, real_sound_api(), preset) == 0) {
+        // The layer's own line (no JACK server running) says all there is to say.
+        if (fsound::error_detail()[0] != '\0') exit(1);
+        return 0;
+    }
+    // JACK plays at its server's rate: the instruments, built next, take it from here.
+    Frequency = FSOUND_GetOutputRate();
+    return 1;
+}
+
+void create_streams(const std::vector<INSTRUMENT*>& list) {
+    for (INSTRUMENT* instrument : list) {
+        instrument->stream =
+            FSOUND_Stream_Create(instrument_callback, BufferSize, FSOUND_STREAM_MODE, Frequency, instrument);
+        if (instrument->stream == nullptr) stream_failure();
+        char name[sizeof instrument->kind_name + 12];  // the layer cuts it to its own length
+        std::snprintf(name, sizeof name, "%s-%d", instrument->kind_name, instrument->id.get());
+        fsound::set_stream_name(instrument->stream, name);
+    }
+    if (FSOUND_GetOutput() == FSOUND_OUTPUT_JACK) attach_midi(list);
+}
+
+void attach_midi(const std::vector<INSTRUMENT*>& list) {
+    // Lives as long as the process: the process callback may hold it until the output closes.
+    static MidiRack* rack = nullptr;
+    if (rack == nullptr) rack = new MidiRack(list, fsound::jack_options().transport);
+    rack->set_rate(Frequency);
+    fsound::set_midi_sink(rack);
+}
+
+void play_stream(int channel, INSTRUMENT* instrument) {
+    if (FSOUND_Stream_Play(channel, instrument->stream) == -1) stream_failure();
+}
+
+void close_streams(const std::vector<INSTRUMENT*>& list) {
+#if !SYNTH_DESK
+    printf("\n");
+#endif
+    for (INSTRUMENT* instrument : list) {
+        FSOUND_Stream_Close(instrument->stream);
+        instrument->stream = nullptr;
+    }
+    FSOUND_Close();
+}
+
+}  // namespace SYNTH_NS
