@@ -4,9 +4,12 @@
 //               [--status] -o OUT.wav
 //   synthrender --rack [--desk] [--bpm N] [--state KIND-ID=FILE]... [--stems DIR]
 //               [--frames N] [--block BYTES] [--notices] [--status] -o OUT.wav
-// OUT.wav "-" is standard output.
+//   synthrender --help
+// OUT.wav "-" is standard output. Every option has a row in kOptionHelp, which --help and
+// the manual page print: a word without a row is refused before the parser looks at it.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +30,23 @@ struct Options {
     std::string save;                 // record saved after rendering
     std::string stems;                // rack: directory for one WAV per instrument
     bool status = false;              // print the status text after rendering
+    bool help = false;                // --help: print the usage and render nothing
 };
+
+// One option as --help and the manual page show it.
+struct OptionHelp {
+    const char* name;   // "--kind"
+    const char* value;  // placeholder of its value ("N", "OSC|TB303|TB808"); null for a switch
+    const char* help;   // one sentence
+};
+extern const OptionHelp kOptionHelp[];
+extern const int kOptionHelpCount;
+
+// The two forms of the command line, after the program's name.
+extern const char* const kUsageForms[2];
+
+// "usage: synthrender ..." lines, a sentence on what it does, then one entry per option.
+void print_help(FILE* out);
 
 // Thrown for any bad input; main prints "synthrender: <what>" and exits with status 2.
 struct UsageError {
