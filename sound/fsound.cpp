@@ -124,7 +124,10 @@ signed char FSOUND_Init(int mixrate, int maxchannels, unsigned int) {
     if (l.output == FSOUND_OUTPUT_JACK) return init_jack(l, maxchannels);  // at the server's rate
     const fsound::Backend* backend = fsound::backend_for(l.output);
     const auto& list = drivers();
-    if (list.empty()) return fail(FMOD_ERR_INIT, 0);  // no device of this kind
+    if (list.empty()) {  // no device of this kind
+        l.error_detail = fsound::why_no_drivers(l.output);
+        return fail(FMOD_ERR_INIT, 0);
+    }
     fsound::Device* device = nullptr;
     const int code = backend->open(list[static_cast<size_t>(l.driver)].id, mixrate, &device);
     if (code != FMOD_ERR_NONE) return fail(code, 0);
