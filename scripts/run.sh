@@ -13,8 +13,10 @@ if [ "${1:-}" = desk ]; then
 fi
 build=build/release
 if [ ! -x "$build/run/$program" ]; then
-    # Measured on a 2-core machine kept busy by other work; an idle one takes about half.
-    echo "First build of $program on $(nproc) cores: about 6 minutes. Later starts take seconds."
+    # Measured from a fresh clone on a 2-core machine busy with other builds (load 14).
+    minutes=5
+    [ "$program" = synthdesk ] && minutes=9
+    echo "First build of $program on $(nproc) cores: up to about $minutes minutes. Later starts take seconds."
 fi
 started=$SECONDS
 cmake -S . -B "$build" -G Ninja >/dev/null
