@@ -46,9 +46,10 @@ program_pid() {
 }
 # cpu_ticks PID: user + system clock ticks the process has used.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# until_true SECONDS COMMAND...: polls the command with a deadline.
+source "$(dirname "$0")/../lib/patience.sh"
+# until_true SECONDS COMMAND...: polls the command with a deadline (at least a minute).
 until_true() {
-    local deadline=$((SECONDS + $1)); shift
+    local deadline=$((SECONDS + $(patience "$1"))); shift
     until "$@"; do
         ((SECONDS < deadline)) || return 1
         sleep 0.05

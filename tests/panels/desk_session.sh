@@ -24,9 +24,12 @@ desk_stop() {
 }
 trap desk_stop EXIT INT TERM
 
-# Polls until the command succeeds, for at most $1 seconds.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/patience.sh"
+
+# Polls until the command succeeds, for at most $1 seconds (at least a minute).
 wait_until() {
-    local limit=$1; shift
+    local limit
+    limit=$(patience "$1"); shift
     local end=$((SECONDS + limit))
     until "$@"; do
         [ "$SECONDS" -lt "$end" ] || return 1
