@@ -3,28 +3,23 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/record_keys.h"
 #include "console/state_dialogue.h"
+#include "engine/param_table.h"
 
 namespace console {
 
 namespace {
 
 using term::INSTRUMENT;
-using term::OSC;
-using term::TB303;
-using term::TB808;
+using term::ParamRow;
+using term::ParamType;
 
 using Action = void (*)(Rack&, INSTRUMENT&);
 struct Row {
     int key;
     Action act;
 };
-
-// One row calls one operation of the selected instrument, or of its voice.
-#define ON(op) [](Rack&, INSTRUMENT& i) { i.op(); }
-#define ON_808(op) [](Rack&, INSTRUMENT& i) { static_cast<TB808&>(i).op(); }
-#define ON_303(op) [](Rack&, INSTRUMENT& i) { static_cast<TB303&>(i).op(); }
-#define ON_OSC(op) [](Rack&, INSTRUMENT& i) { static_cast<OSC&>(i).op(); }
 
 // The dialogues write on the screen themselves: what the pass buffered goes out first.
 void load(Rack&, INSTRUMENT& i) { std::fflush(stdout); term::load_machine_state(&i); }
@@ -33,52 +28,13 @@ void save(Rack&, INSTRUMENT& i) { std::fflush(stdout); term::save_machine_state(
 const Row kPrefixed[] = {
     {kF1, load},
     {kF2, save},
-    {kF5, ON(set_DISTORT_PARAM_1_Raise)},
-    {kF6, ON(set_DISTORT_PARAM_1_Lower)},
-    {kF7, ON(set_DISTORT_PARAM_2_Raise)},
-    {kF8, ON(set_DISTORT_PARAM_2_Lower)},
+    {kF9, [](Rack&, INSTRUMENT&) { record_key(); }},
+    {kF10, [](Rack& r, INSTRUMENT&) { midi_key(r.list); }},
 };
 
-const Row kEveryKind[] = {
+const Row kSelection[] = {
     {'\t', [](Rack& r, INSTRUMENT&) { r.selector += 1; }},
     {'x', [](Rack& r, INSTRUMENT&) { r.running = false; }},
-    {'+', ON(set_Filter_HiCutOff_Raise)},
-    {'-', ON(set_Filter_HiCutOff_Lower)},
-    {'b', ON(set_Volume_Raise)},
-    {'n', ON(set_Volume_Lower)},
-    {'/', ON(set_Filter_Level_Raise)},
-    {'*', ON(set_Filter_Level_Lower)},
-    {'c', ON(set_Enveloppe_Level_Lower)},
-    {'v', ON(set_Enveloppe_Level_Raise)},
-    {'j', ON(set_Distort_Level_Lower)},
-    {'k', ON(set_Distort_Level_Raise)},
-    {':', ON(set_Distort_Toggle)},
-    {'.', ON(set_Filter_Toggle)},
-    {'0', ON(set_Power_Toggle)},
-    {'3', ON(set_Enveloppe_Toggle)},
-};
-
-const Row kTb808[] = {
-    {'9', ON_808(set_DRUM_FACTOR_1_Lower)}, {'6', ON_808(set_DRUM_FACTOR_1_Raise)},
-    {'8', ON_808(set_DRUM_FACTOR_2_Lower)}, {'5', ON_808(set_DRUM_FACTOR_2_Raise)},
-    {'7', ON_808(set_DRUM_FACTOR_3_Lower)}, {'4', ON_808(set_DRUM_FACTOR_3_Raise)},
-    {'1', ON_808(set_DRUM_FACTOR_4_Lower)}, {'2', ON_808(set_DRUM_FACTOR_4_Raise)},
-};
-
-const Row kTb303[] = {
-    {'9', ON_303(set_PARAM_1_Raise)}, {'6', ON_303(set_PARAM_1_Lower)},
-    {'8', ON_303(set_PARAM_2_Raise)}, {'5', ON_303(set_PARAM_2_Lower)},
-};
-
-const Row kOsc[] = {
-    {'9', ON_OSC(set_OSC1_FACTOR_Raise)}, {'6', ON_OSC(set_OSC1_FACTOR_Lower)},
-    {'8', ON_OSC(set_OSC2_FACTOR_Raise)}, {'5', ON_OSC(set_OSC2_FACTOR_Lower)},
-    {'7', ON_OSC(set_OSC3_FACTOR_Raise)}, {'4', ON_OSC(set_OSC3_FACTOR_Lower)},
-    {'f', ON_OSC(set_OSC1_OFFSET_Raise)}, {'F', ON_OSC(set_OSC1_OFFSET_Lower)},
-    {'g', ON_OSC(set_OSC2_OFFSET_Raise)}, {'G', ON_OSC(set_OSC2_OFFSET_Lower)},
-    {'h', ON_OSC(set_OSC3_OFFSET_Raise)}, {'H', ON_OSC(set_OSC3_OFFSET_Lower)},
-    {'q', ON_OSC(set_OSC1_Toggle)},       {'s', ON_OSC(set_OSC2_Toggle)},
-    {'d', ON_OSC(set_OSC3_Toggle)},
 };
 
 // "l" / "m": one beat per minute up or down, no limit; every step length follows.
@@ -90,10 +46,6 @@ const Row kTempo[] = {
     {'l', [](Rack& r, INSTRUMENT&) { change_tempo(r, 1); }},
     {'m', [](Rack& r, INSTRUMENT&) { change_tempo(r, -1); }},
 };
-#undef ON
-#undef ON_808
-#undef ON_303
-#undef ON_OSC
 
 template <size_t N>
 void run_rows(const Row (&rows)[N], int key, Rack& rack, INSTRUMENT& selected) {
@@ -101,39 +53,46 @@ void run_rows(const Row (&rows)[N], int key, Rack& rack, INSTRUMENT& selected) {
         if (row.key == key) row.act(rack, selected);
 }
 
+// A parameter's key as the table names it: one character, or "F5" .. "F8".
+bool is_key(const char* name, const Key& key) {
+    if (name[0] == '\0') return false;
+    if (name[1] == '\0') return key.kind == Key::Plain && key.code == static_cast<unsigned char>(name[0]);
+    static const struct { const char* name; int code; } kFunctionKeys[] = {
+        {"F5", kF5}, {"F6", kF6}, {"F7", kF7}, {"F8", kF8}};
+    for (const auto& f : kFunctionKeys)
+        if (std::strcmp(name, f.name) == 0) return key.kind == Key::Prefixed && key.code == f.code;
+    return false;
+}
+
 // Step keys: the n-th key of `keys` edits step n of the selected voice's pattern.
-int step_of(const char* keys, int key) {
-    const char* at = key != 0 ? std::strchr(keys, key) : nullptr;
+int step_of(const char* keys, const Key& key) {
+    if (key.kind != Key::Plain || key.code == 0) return -1;
+    const char* at = std::strchr(keys, key.code);
     return at != nullptr ? static_cast<int>(at - keys) : -1;
 }
 
-void tb808_keys(Rack& rack, INSTRUMENT& selected, int key) {
-    run_rows(kTb808, key, rack, selected);
-    const int step = step_of("azertyui", key);
-    if (step >= 0) static_cast<TB808&>(selected).toggle_cell(step);  // hit <-> rest
-}
-
-// Notes move by 1 Hz per key, not by a semitone.
-void note_keys(term::sreal* notes, const char* up, const char* down, int key) {
-    const int raise = step_of(up, key);
-    if (raise >= 0) notes[raise] = notes[raise] + 1.0f;
-    const int lower = step_of(down, key);
-    if (lower >= 0) notes[lower] = notes[lower] - 1.0f;
-}
-
-void kind_keys(Rack& rack, INSTRUMENT& selected, int key) {
-    const char* kind = selected.kind_name;
-    if (std::strcmp(kind, "TB808") != 0) {
-        if (std::strcmp(kind, "TB303") == 0) {
-            run_rows(kTb303, key, rack, selected);
-            note_keys(static_cast<TB303&>(selected).Notes, "azertyuiqsdfghjk", "AZERTYUIQSDFGHJK",
-                      key);
-        } else if (std::strcmp(kind, "OSC") == 0) {
-            run_rows(kOsc, key, rack, selected);
-            note_keys(static_cast<OSC&>(selected).Notes, "azertyui", "AZERTYUI", key);
-        }
+// Notes move by the row's step (1 Hz) per key, not by a semitone; a hit key switches
+// its step between hit and rest.
+void step_keys(const ParamRow& row, INSTRUMENT& selected, const Key& key) {
+    const int up = step_of(row.raise_keys, key);
+    if (row.type == ParamType::StepHit) {
+        if (up >= 0) row.set(selected, up, row.get(selected, up) == 1.0f ? 0.0f : 1.0f);
+        return;
     }
-    if (std::strcmp(kind, "TB808") == 0) tb808_keys(rack, selected, key);
+    if (up >= 0) row.set(selected, up, row.get(selected, up) + row.step);
+    const int down = step_of(row.lower_keys, key);
+    if (down >= 0) row.set(selected, down, row.get(selected, down) - row.step);
+}
+
+void param_keys(const term::ParamRows& rows, INSTRUMENT& selected, const Key& key) {
+    for (const ParamRow* row : rows) {
+        if (row->is_step()) {
+            step_keys(*row, selected, key);
+            continue;
+        }
+        if (is_key(row->raise_keys, key)) row->raise(selected);
+        if (row->lower != nullptr && is_key(row->lower_keys, key)) row->lower(selected);
+    }
 }
 
 }  // namespace
@@ -141,11 +100,13 @@ void kind_keys(Rack& rack, INSTRUMENT& selected, int key) {
 void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     if (key.kind == Key::Prefixed) {
         run_rows(kPrefixed, key.code, rack, selected);
+        param_keys(term::common_param_rows(), selected, key);
         return;  // the 0 byte matches nothing else
     }
     if (key.kind != Key::Plain) return;
-    run_rows(kEveryKind, key.code, rack, selected);
-    kind_keys(rack, selected, key.code);
+    run_rows(kSelection, key.code, rack, selected);
+    param_keys(term::common_param_rows(), selected, key);
+    param_keys(term::kind_param_rows(selected.kind_name), selected, key);
     run_rows(kTempo, key.code, rack, selected);
 }
 

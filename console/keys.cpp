@@ -18,6 +18,7 @@ struct Sequence {
 constexpr Sequence kFunctionKeys[] = {
     {"OP", kF1},   {"OQ", kF2},   {"[11~", kF1}, {"[12~", kF2}, {"[[A", kF1}, {"[[B", kF2},
     {"[15~", kF5}, {"[[E", kF5},  {"[17~", kF6}, {"[18~", kF7}, {"[19~", kF8},
+    {"[20~", kF9}, {"[21~", kF10},
 };
 
 enum class Tail { Incomplete, Sequence, NotASequence };

@@ -1,7 +1,7 @@
 // Keys of synthterm from the bytes of the terminal. A key is an ordinary byte, or a
-// prefixed key: a 0 byte then a second byte (0x3B F1, 0x3C F2, 0x3F F5 ... 0x42 F8).
+// prefixed key: a 0 byte then a second byte (0x3B F1, 0x3C F2, 0x3F F5 ... 0x44 F10).
 //
-// A Linux terminal sends F1, F2 and F5 to F8 as escape sequences (ESC O P, ESC [ 1 5 ~,
+// A Linux terminal sends F1, F2 and F5 to F10 as escape sequences (ESC O P, ESC [ 1 5 ~,
 // ...): they are decoded into the same prefixed keys, so the help's names hold. Every
 // other well-formed sequence (arrows, unknown keys: ESC [ ... final byte, ESC O x) is
 // swallowed whole, so its bytes never act as keys. ESC followed by anything else (a key
@@ -38,5 +38,6 @@ Key decode_key(int first, ByteSource& source);
 
 // Prefixed codes of the function keys.
 constexpr int kF1 = 0x3B, kF2 = 0x3C, kF5 = 0x3F, kF6 = 0x40, kF7 = 0x41, kF8 = 0x42;
+constexpr int kF9 = 0x43, kF10 = 0x44;
 
 }  // namespace console

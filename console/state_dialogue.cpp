@@ -4,6 +4,7 @@
 
 #include "console/screen.h"
 #include "console/state_files.h"
+#include "engine/file_identity.h"
 #include "engine/safe_save.h"
 #include "platform/line_mode.h"
 
@@ -15,7 +16,7 @@ bool named(NameRead r) { return r == NameRead::Name || r == NameRead::Cut; }
 
 // Clears the screen, lists the state files and asks for a name. The name is used as
 // typed: no extension is added. An empty line, Escape, Ctrl-D or the end of input backs
-// out with no file touched.
+// out with no file touched, whatever was typed before them.
 NameRead ask_name(FILE* in, FILE* out, std::string* name) {
     clear_console(out);
     list_state_files(out);
@@ -42,9 +43,36 @@ void report(FILE* in, FILE* out, const char* what, const std::string& name,
     show(in, out, std::string(what) + " [" + printable(name) + "]: " + why);
 }
 
-// A name the user did not type whole: say which file was used.
-void tell_cut(FILE* in, FILE* out, const char* done, const std::string& name) {
-    show(in, out, std::string("The name was cut: ") + done + " [" + printable(name) + "]");
+// A yes-or-no question answered with a line: only y (or Y) says yes; an empty line,
+// Escape, Ctrl-D and anything else say no.
+bool confirm(FILE* in, FILE* out, const std::string& question) {
+    std::fprintf(out, "%s (y/n) ", question.c_str());
+    std::fflush(out);
+    LineMode line(in);
+    int c = std::getc(in);
+    while (c == ' ' || c == '\t') c = std::getc(in);
+    const bool yes = c == 'y' || c == 'Y';
+    if (c != '\n' && c != 27 && c != 4 && c != EOF) c = skip_line(in);
+    if (c == 27) line.discard_typeahead();
+    return yes;
+}
+
+// A name the user did not type whole is used only once confirmed: it may name another file.
+bool cut_name_confirmed(FILE* in, FILE* out, NameRead read, const char* verb, const std::string& name) {
+    return read != NameRead::Cut ||
+           confirm(in, out, std::string("The name was cut at the first blank or 79 characters: ") + verb + " [" +
+                                printable(name) + "]?");
+}
+
+// A file that is there is replaced only if it is a record of ours and the user says so.
+bool may_replace(FILE* in, FILE* out, const std::string& name) {
+    const std::string refusal = file_identity::refusal(name);
+    if (!refusal.empty()) {
+        show(in, out, "[" + printable(name) + "] " + refusal);
+        return false;
+    }
+    const file_identity::Identity id = file_identity::identify(name);
+    return !id.ours || confirm(in, out, "[" + printable(name) + "] exists (" + id.what + "). Replace it?");
 }
 
 }  // namespace
@@ -52,7 +80,7 @@ void tell_cut(FILE* in, FILE* out, const char* done, const std::string& name) {
 int load_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out) {
     std::string name;
     const NameRead read = ask_name(in, out, &name);
-    if (!named(read)) return 1;
+    if (!named(read) || !cut_name_confirmed(in, out, read, "load from", name)) return 1;
     std::string why;
     FILE* file = open_regular_file(name, &why);
     if (file == nullptr) {
@@ -64,19 +92,17 @@ int load_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out) {
     std::fclose(file);
     // What was read before the error is applied, as for a short file.
     if (failed) report(in, out, "Cannot read all of state file", name, "read error");
-    else if (read == NameRead::Cut) tell_cut(in, out, "loaded from", name);
     return 1;
 }
 
 int save_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out) {
     std::string name;
     const NameRead read = ask_name(in, out, &name);
-    if (!named(read)) return 1;
+    if (!named(read) || !cut_name_confirmed(in, out, read, "save as", name) || !may_replace(in, out, name))
+        return 1;
     std::string why;
     if (!safe_save::save(name, [instrument](FILE* f) { instrument->save_state(f); }, &why))
         report(in, out, "Cannot save state file", name, why);
-    else if (read == NameRead::Cut)
-        tell_cut(in, out, "saved as", name);
     return 1;
 }
 

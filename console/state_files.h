@@ -24,7 +24,7 @@ enum class NameRead {
              // kMaxStateName characters, or more words followed it
     Empty,   // the line held no word: the user backs out
     Escape,  // Escape was typed: the user backs out (on a terminal it ends the line)
-    End,     // end of input before any word
+    End,     // Ctrl-D, or the end of input, before the line ended: the user backs out
 };
 
 // Reads one word (up to the first white space) of at most kMaxStateName characters; the
@@ -32,8 +32,8 @@ enum class NameRead {
 // that no part of the typed line reaches the key loop.
 NameRead read_file_name(FILE* in, std::string* name);
 
-// Reads and drops input up to the end of the line (or of the input, or an Escape, which
-// ends a typed line too). Returns the byte that ended it ('\n', 27 or EOF).
+// Reads and drops input up to the end of the line (or of the input, or an Escape or a
+// Ctrl-D, which end a typed line too). Returns the byte that ended it ('\n', 27, 4 or EOF).
 int skip_line(FILE* in);
 
 // Opens `path` for reading only if it is a regular file: a FIFO or a device could block

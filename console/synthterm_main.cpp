@@ -13,10 +13,12 @@
 #include "rack/streams.h"
 #include "console/key_map.h"
 #include "console/keys.h"
+#include "console/record_keys.h"
 #include "console/screen.h"
 #include "console/status_screen.h"
 #include "engine/instrument.h"
 #include "platform/terminal.h"
+#include "record/recorder.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
     const char* health = output_watch.line(fsound::output_status(), fsound::monotonic_ns());
     if (*health != '\0') std::printf("%s\n", health);
+    console::print_record_lines(stdout);
     // The whole pass leaves in one write, so the screen does not flicker.
     std::fflush(stdout);
     usleep(150000);
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
         std::printf("Erreur d'initialisatio du son\n");
         return -1;
     }
+    start_recording_or_exit(chosen.record);
     auto* tb303_a = new TB303;
     auto* tb303_b = new TB303;
     auto* tb808_a = new TB808;
@@ -85,6 +89,7 @@ int main(int argc, char** argv) {
     while (rack.running) pass(rack, keys);
 
     close_streams(rack.list);  // the mixing thread is gone: nothing renders them any more
+    finish_recording();
     for (INSTRUMENT* i : rack.list) delete i;
     std::fflush(stdout);
     return 0;

@@ -39,6 +39,11 @@ void locate_step(INSTRUMENT& instrument, int position) {
 
 void set_step_length(INSTRUMENT& instrument, float frames) { instrument.NoteDur = frames; }
 
+void set_own_tempo(INSTRUMENT& instrument, float bpm, int rate) {
+    instrument.NoteDur = step_length(bpm, rate);
+    if (auto* drum = dynamic_cast<TB808*>(&instrument)) drum->Own_BPM = bpm;
+}
+
 void transpose(INSTRUMENT& instrument, float factor) {
     if (auto* bass = dynamic_cast<TB303*>(&instrument)) bass->Transpose = factor;
 }

@@ -18,6 +18,11 @@ void begin_step(INSTRUMENT& instrument, int position, bool force);
 void locate_step(INSTRUMENT& instrument, int position);
 // The step length an outside tempo gives, in frames (NoteDur).
 void set_step_length(INSTRUMENT& instrument, float frames);
+// An instrument that keeps a tempo of its own, apart from the global BPM (several plugin
+// instances in one process, each at its host's or its own tempo): the step length the
+// tempo gives at `rate` frames per second, as recalculate_NoteDur computes it, and for a
+// TB808 the tempo its drum's pitch counts with.
+void set_own_tempo(INSTRUMENT& instrument, float bpm, int rate);
 // A TB303 plays its notes times `factor` (a held MIDI note against middle C; 1 for none).
 // Other kinds ignore it.
 void transpose(INSTRUMENT& instrument, float factor);

@@ -3,9 +3,16 @@
 #include <cstring>
 #include <vector>
 
+#include "param_table.h"
+
 namespace SYNTH_NS {
 
 namespace {
+
+using synth::kLastPattern;
+using synth::kLastStep;
+using synth::kPatterns;
+using synth::kPatternSteps;
 
 // Fields as declared, without offsets; the record tables below give them offsets.
 #define SYNTH_BASE(name, type)                                                \
@@ -27,14 +34,24 @@ std::vector<FieldDesc> base_fields() {
                    [](INSTRUMENT& i) -> void* { return i.kind_name; }};
     FieldDesc id = SYNTH_BASE(id, Int);
     id.restored = false;
+    // The longest step the tempo gives: Frequency / (1 BPM * 4 / 60) frames; a negative
+    // tempo gives a negative length.
+    const double longest = static_cast<double>(Frequency) * 15.0;
+#if SYNTH_DESK
+    FieldDesc next = SYNTH_BASE(Next_Pattern, Int).within(0, kLastPattern);
+    next.none_if_negative = true;
+#endif
     return {
         stream, kind, id,
-        SYNTH_BASE(Pattern_Size, Int), SYNTH_BASE(Step, Int), SYNTH_BASE(Step_Sample, Int),
+        SYNTH_BASE(Pattern_Size, Int).within(1, kPatternSteps),
+        SYNTH_BASE(Step, Int).within(0, kLastStep),  // then kept below Pattern_Size
+        SYNTH_BASE(Step_Sample, Int).within(0, longest),
 #if SYNTH_DESK
-        SYNTH_BASE(Next_Pattern, Int), SYNTH_BASE(Pattern_Chain, Int),
-        SYNTH_BASE(Pattern_Count, Int), SYNTH_BASE(Pattern, Int),
+        next, SYNTH_BASE(Pattern_Chain, Int),
+        SYNTH_BASE(Pattern_Count, Int), SYNTH_BASE(Pattern, Int).within(0, kLastPattern),
 #endif
-        SYNTH_BASE(NoteDur, Real), SYNTH_BASE(Power, Int), SYNTH_BASE(Volume, Real),
+        SYNTH_BASE(NoteDur, Real).within(-longest, longest),
+        SYNTH_BASE(Power, Int), SYNTH_BASE(Volume, Real),
 #if SYNTH_DESK
         SYNTH_BASE(LFO, Int), SYNTH_BASE(LFO_Phase, Real), SYNTH_BASE(LFO_PARAM_1, Real),
         SYNTH_BASE(LFO_PARAM_2, Real), SYNTH_BASE(LFO_PARAM_3, Real), SYNTH_BASE(Noise, Int),
@@ -45,8 +62,10 @@ std::vector<FieldDesc> base_fields() {
         SYNTH_BASE(DISTORT_PARAM_1, Real), SYNTH_BASE(DISTORT_PARAM_2, Real),
         SYNTH_BASE(Enveloppe, Int), SYNTH_BASE(Enveloppe_Level, Real),
         SYNTH_BASE(Filter, Int), SYNTH_BASE(Filter_HiCutOff, Int), SYNTH_BASE(Filter_Level, Real),
-        SYNTH_BASE(Filter_Cut, Real), SYNTH_BASE(Filter_Damping, Real),
-        SYNTH_BASE(Filter_Coef, Real), SYNTH_BASE(Filter_Pos, Real), SYNTH_BASE(Filter_Speed, Real),
+        SYNTH_BASE(Filter_Cut, Real),
+        SYNTH_BASE(Filter_Damping, Real).within(0, 1),  // above 1 the spring gains energy
+        SYNTH_BASE(Filter_Coef, Real).within(0, 4),     // 2 - 2 cos(x) lies in 0..4
+        SYNTH_BASE(Filter_Pos, Real), SYNTH_BASE(Filter_Speed, Real),
     };
 }
 
@@ -60,7 +79,7 @@ std::vector<FieldDesc> osc_own() {
         SYNTH_VOICE(OSC, OSC3_Toggle, Int, 1, 1), SYNTH_VOICE(OSC, OSC1_FACTOR, Real, 1, 1),
         SYNTH_VOICE(OSC, OSC2_FACTOR, Real, 1, 1), SYNTH_VOICE(OSC, OSC3_FACTOR, Real, 1, 1),
         SYNTH_VOICE(OSC, OSC1_OFFSET, Real, 1, 1), SYNTH_VOICE(OSC, OSC2_OFFSET, Real, 1, 1),
-        SYNTH_VOICE(OSC, OSC3_OFFSET, Real, 1, 1), SYNTH_VOICE(OSC, Notes, Real, 1, 255),
+        SYNTH_VOICE(OSC, OSC3_OFFSET, Real, 1, 1), SYNTH_VOICE(OSC, Notes, Real, 1, kPatternSteps),
         SYNTH_VOICE(OSC, Phase, Real, 1, 1),
     };
 }
@@ -72,9 +91,9 @@ std::vector<FieldDesc> tb303_own() {
 #endif
         SYNTH_VOICE(TB303, PARAM_1, Real, 1, 1), SYNTH_VOICE(TB303, PARAM_2, Real, 1, 1),
 #if SYNTH_DESK
-        SYNTH_VOICE(TB303, Patterns, Real, 255, 255),
+        SYNTH_VOICE(TB303, Patterns, Real, kPatterns, kPatternSteps),
 #else
-        SYNTH_VOICE(TB303, Notes, Real, 1, 255),
+        SYNTH_VOICE(TB303, Notes, Real, 1, kPatternSteps),
 #endif
         SYNTH_VOICE(TB303, Phase, Real, 1, 1),
     };
@@ -86,9 +105,9 @@ std::vector<FieldDesc> tb808_own() {
         SYNTH_VOICE(TB808, DRUM_FACTOR_3, Real, 1, 1), SYNTH_VOICE(TB808, DRUM_FACTOR_4, Real, 1, 1),
         SYNTH_VOICE(TB808, Drum_Pitch, Real, 1, 1), SYNTH_VOICE(TB808, Drum_Phase, Real, 1, 1),
 #if SYNTH_DESK
-        SYNTH_VOICE(TB808, Patterns, Int, 255, 255),
+        SYNTH_VOICE(TB808, Patterns, Int, kPatterns, kPatternSteps),
 #else
-        SYNTH_VOICE(TB808, Hits, Int, 1, 255),
+        SYNTH_VOICE(TB808, Hits, Int, 1, kPatternSteps),
 #endif
     };
 }
@@ -98,10 +117,21 @@ std::vector<FieldDesc> tb808_own() {
 // Each part of a record starts with the word where the writing process kept its class
 // identity. The console record holds the instrument part, then the voice part; the desk
 // record holds the voice part and one more word first, then the instrument part.
-std::vector<FieldDesc> record_order(const std::vector<FieldDesc>& voice) {
+// A parameter's field takes its range from its row: an enumeration holds its choices, a
+// whole number stays where a key's step cannot overflow it. Matched by name, and both
+// names are spelled by the compiler from the members themselves.
+FieldDesc bounded_by_param(const char* kind, FieldDesc d) {
+    const ParamRow* row = d.name[0] != '\0' ? find_param(kind, d.name) : nullptr;
+    if (row == nullptr || d.bounded) return d;
+    if (row->type == ParamType::Enumeration) return d.within(row->min, row->max);
+    if (row->type == ParamType::Integer) return d.within(-kRealLimit, kRealLimit);
+    return d;
+}
+
+std::vector<FieldDesc> record_order(const char* kind, const std::vector<FieldDesc>& voice) {
     std::vector<FieldDesc> out;
-    auto append = [&out](const std::vector<FieldDesc>& part) {
-        out.insert(out.end(), part.begin(), part.end());
+    auto append = [&out, kind](const std::vector<FieldDesc>& part) {
+        for (const FieldDesc& d : part) out.push_back(bounded_by_param(kind, d));
     };
 #if SYNTH_DESK
     out.push_back(kIgnored);
@@ -114,6 +144,13 @@ std::vector<FieldDesc> record_order(const std::vector<FieldDesc>& voice) {
     append(base_fields());
     append(voice);
 #endif
+    return out;
+}
+
+// INSTRUMENT's own fields, bounded as in every record.
+std::vector<FieldDesc> record_order_of_base() {
+    std::vector<FieldDesc> out;
+    for (const FieldDesc& d : base_fields()) out.push_back(bounded_by_param("", d));
     return out;
 }
 
@@ -140,19 +177,19 @@ const FieldDesc* FieldTable::find(const char* name) const {
 }
 
 const FieldTable& instrument_fields() {
-    static const BuiltTable t(base_fields());
+    static const BuiltTable t(record_order_of_base());
     return t.table;
 }
 const FieldTable& osc_fields() {
-    static const BuiltTable t(record_order(osc_own()));
+    static const BuiltTable t(record_order("OSC", osc_own()));
     return t.table;
 }
 const FieldTable& tb303_fields() {
-    static const BuiltTable t(record_order(tb303_own()));
+    static const BuiltTable t(record_order("TB303", tb303_own()));
     return t.table;
 }
 const FieldTable& tb808_fields() {
-    static const BuiltTable t(record_order(tb808_own()));
+    static const BuiltTable t(record_order("TB808", tb808_own()));
     return t.table;
 }
 

@@ -18,18 +18,37 @@ enum class FieldType : uint8_t {
     Ignored,  // a 4-byte word with no meaning outside the writing process
 };
 
+// Beyond any value a knob or key reaches in practice (a note of 10 MHz is ten million
+// key presses), and small enough that the product of two such values stays finite.
+constexpr double kRealLimit = 1e7;
+
 struct FieldDesc {
     const char* name;  // as the instrument names it; "" for ignored words
     FieldType type;
-    int rows;     // 255 for a pattern bank, else 1
-    int columns;  // elements per row: 1, 80 text bytes, or 255 cells
+    int rows;     // kPatterns for a pattern bank, else 1
+    int columns;  // elements per row: 1, 80 text bytes, or kPatternSteps cells
     int offset;   // byte offset in the state record
     bool restored;  // false: written by a save, left alone by a load (stream, kind_name, id)
     void* (*locate)(INSTRUMENT&);  // address of the first element; null for ignored words
+    // The range a loaded value is clamped into (inclusive): the range the voices rely on.
+    // An integer field that is not bounded keeps any value (switches and hit cells read
+    // anything but 1 as off); a real is always kept within +-kRealLimit.
+    bool bounded = false;
+    double low = -kRealLimit, high = kRealLimit;
+    // A negative value is a request held only in memory (Next_Pattern's queued pattern 0),
+    // written to a record as 0.
+    bool none_if_negative = false;
 
     int count() const { return rows * columns; }
     int element_size() const { return type == FieldType::Text ? 1 : 4; }
     int byte_size() const { return count() * element_size(); }
+    FieldDesc within(double lo, double hi) const {
+        FieldDesc d = *this;
+        d.bounded = true;
+        d.low = lo;
+        d.high = hi;
+        return d;
+    }
 };
 
 struct FieldTable {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effect_chain.h"
+#include "param_table.h"
 
 namespace SYNTH_NS {
 
@@ -23,39 +24,10 @@ INSTRUMENT::INSTRUMENT()
       Pattern_Count(22),
       Pattern(0),
 #endif
-      NoteDur(0.0f),
-#if SYNTH_DESK
-      Power(1),
-#else
-      Power(0),
-#endif
-      Volume(0.5f),
-#if SYNTH_DESK
-      LFO(0),
-      LFO_Phase(0.0f),
-      LFO_PARAM_1(1.0f),
-      LFO_PARAM_2(3.0f),
-      LFO_PARAM_3(1.0f),
-      Noise(0),
-      NOISE_PARAM_1(1.0f),
-      NOISE_PARAM_2(10000.0f),
-      NOISE_PARAM_3(10000.0f),
-#endif
-      Distort(0),
-      Distort_Level(1.0f),
-      DISTORT_PARAM_1(1.0f),
-      DISTORT_PARAM_2(0.1f),
-#if SYNTH_DESK
-      Enveloppe(1),
-#else
-      Enveloppe(0),
-#endif
-      Enveloppe_Level(1.0f),
-      Filter(0),
-      Filter_HiCutOff(0),
-      Filter_Level(1.0f) {
+      NoteDur(0.0f) {
+    apply_param_defaults(*this, common_param_rows());
     recalculate_NoteDur();
-    set_filter_HiCutOff(1200);
+    set_filter_HiCutOff(Filter_HiCutOff);
 }
 
 INSTRUMENT::~INSTRUMENT() = default;
@@ -86,14 +58,17 @@ void INSTRUMENT::set_filter_HiCutOff(int c) {
 // NoteDur = Frequency / (BPM * 4 / 60); a tempo of 0 would divide by zero, so it
 // becomes 0.1 frame and every frame ends a step.
 void INSTRUMENT::recalculate_NoteDur() {
-    const float x = static_cast<float>(BPM.get()) * 4.0f / 60.0f;
-    NoteDur = (x != 0.0f) ? static_cast<float>(Frequency) / x : 0.1f;
+    NoteDur = step_length(static_cast<float>(BPM.get()), Frequency);
+}
+
+float step_length(float bpm, int rate) {
+    const float x = bpm * 4.0f / 60.0f;
+    return (x != 0.0f) ? static_cast<float>(rate) / x : 0.1f;
 }
 
 #if SYNTH_DESK
 int INSTRUMENT::pattern_row() const {
-    const int p = Pattern;
-    return (p >= 0 && p < 255) ? p : 0;
+    return synth::pattern_index(Pattern);
 }
 #endif
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "generation.h"
+#include "pattern_bank.h"
 #include "shared.h"
 #include "step_memo.h"
 
@@ -172,7 +173,7 @@ protected:
     bool run_step_clock(StepClock& clock, Chain& chain, const ClockRules& rules, int frame);
 
 #if SYNTH_DESK
-    // Index of the current pattern, kept inside the 255-row banks whatever a state file or
+    // Index of the current pattern, kept inside the banks whatever a state file or
     // a tool wrote into Pattern.
     int pattern_row() const;
     uint32_t noise_seed_ = 1;  // audio thread only
@@ -185,6 +186,9 @@ private:
     friend struct Chain;
     void end_step(StepClock& clock, const ClockRules& rules, int frame);
 };
+
+// Frames of one step at `bpm` and `rate` frames per second (four steps a beat).
+float step_length(float bpm, int rate);
 
 // Note and frequency functions.
 float NoteFreq(int a);  // octave values of 8.1757989 Hz

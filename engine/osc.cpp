@@ -4,26 +4,12 @@
 #include <cmath>
 
 #include "effect_chain.h"
+#include "param_table.h"
 
 namespace SYNTH_NS {
 
-OSC::OSC()
-    :
-#if SYNTH_DESK
-      OSC1_TYPE(1),
-      OSC2_TYPE(2),
-      OSC3_TYPE(3),
-#endif
-      OSC1_Toggle(1),
-      OSC2_Toggle(1),
-      OSC3_Toggle(0),
-      OSC1_FACTOR(1.0f),
-      OSC2_FACTOR(1.0f),
-      OSC3_FACTOR(1.0f),
-      OSC1_OFFSET(0.1f),
-      OSC2_OFFSET(0.1f),
-      OSC3_OFFSET(0.1f),
-      Phase(0.0f) {
+OSC::OSC() : Phase(0.0f) {
+    apply_param_defaults(*this, kind_param_rows("OSC"));
     std::snprintf(kind_name, sizeof kind_name, "OSC");
     Pattern_Size = 8;
     for (int i = 0; i < 8; ++i) Notes[i] = NoteFreq(10 * i);

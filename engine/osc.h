@@ -19,7 +19,7 @@ public:
     sint OSC1_Toggle, OSC2_Toggle, OSC3_Toggle;
     sreal OSC1_FACTOR, OSC2_FACTOR, OSC3_FACTOR;  // first divisor of the phase
     sreal OSC1_OFFSET, OSC2_OFFSET, OSC3_OFFSET;  // second divisor of the phase
-    sreal Notes[255];                             // Hz per step
+    sreal Notes[synth::kPatternSteps];           // Hz per step
     sreal Phase;                                  // shared phase, in cycles
 
     // "Lower" adds: factor and offset divide the phase, so a larger one lowers the partials.

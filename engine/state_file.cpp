@@ -5,8 +5,8 @@
 // Loading trusts nothing in the file. The whole record is read into a buffer first, then
 // each value it covers is applied under one rule:
 //
-//   a loaded value is clamped into the range the voices rely on (limit_of() below, every
-//   other real within +-kRealLimit); a real without value (NaN) has no nearest value in
+//   a loaded value is clamped into the range the voices rely on (the field's bounds in
+//   its table, fields.cpp; every real within +-kRealLimit); a real without value (NaN) has no nearest value in
 //   range, so it is not applied and the field keeps its current value.
 //
 // Two consequences of the ranges are applied after the values: a step length of exactly 0
@@ -29,42 +29,6 @@ namespace SYNTH_NS {
 
 namespace {
 
-// Beyond any value a knob or key reaches in practice (a note of 10 MHz is ten million
-// key presses), and small enough that the product of two such values stays finite.
-constexpr double kRealLimit = 1e7;
-
-struct Limit {
-    const char* name;
-    double low, high;  // inclusive
-};
-
-// Ranges the voices rely on. Integers not listed keep any value: switches and hit cells
-// read anything but 1 as off, and Pattern_Count / Pattern_Chain are only compared.
-const Limit* limit_of(const FieldDesc& field) {
-    // The longest step the tempo gives: Frequency / (1 BPM * 4 / 60) frames.
-    static const double longest = static_cast<double>(Frequency) * 15.0;
-    static const Limit limits[] = {
-        {"Pattern_Size", 1, 255},          // the pattern banks hold 255 steps
-        {"Step", 0, 254},                  // then clamped below Pattern_Size
-        {"Step_Sample", 0, longest},       // no step lasts longer
-        {"Next_Pattern", 0, 254},          // rows of the 255-pattern banks
-        {"Pattern", 0, 254},
-        {"NoteDur", -longest, longest},    // a negative tempo gives a negative length
-        {"Filter_HiCutOff", -kRealLimit, kRealLimit},  // keys add +-100 without overflow
-        {"DRUM_FACTOR_1", -kRealLimit, kRealLimit},    // likewise
-        {"OSC_TYPE", 1, 3},                // waveform selectors cycle through 1..3
-        {"OSC1_TYPE", 1, 3},
-        {"OSC2_TYPE", 1, 3},
-        {"OSC3_TYPE", 1, 3},
-        {"Filter_Damping", 0, 1},          // above 1 the filter's spring gains energy every frame
-        {"Filter_Coef", 0, 4},             // 2 - 2 cos(x) lies in 0..4
-    };
-    // The first letters tell most names apart without a call: every load asks for each field.
-    for (const Limit& l : limits)
-        if (l.name[0] == field.name[0] && std::strcmp(l.name, field.name) == 0) return &l;
-    return nullptr;
-}
-
 void put_word(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -83,7 +47,7 @@ uint32_t get_word(const uint8_t* p) {
 // pattern 0 (kQueuedFirstPattern in memory, a request that lasts one step at most): it is
 // saved as none, so every reader of the record sees a pattern number or 0.
 int32_t record_int(const FieldDesc& field, int32_t v) {
-    return (v < 0 && std::strcmp(field.name, "Next_Pattern") == 0) ? 0 : v;
+    return (v < 0 && field.none_if_negative) ? 0 : v;
 }
 
 // Ignored words and the stream handle stay 0: they mean nothing outside this process.
@@ -118,8 +82,7 @@ int covered(const FieldDesc& field, size_t size) {
 }
 
 // std::clamp's rule, written out so that it inlines into the loops below: a pattern bank
-// is 65025 elements, and a load is as slow as these loops are. The range is looked up
-// once per field.
+// is 65025 elements, and a load is as slow as these loops are.
 double clamped(double v, double low, double high) { return v < low ? low : high < v ? high : v; }
 
 // The loops stay between the field's own first and last element (n <= count), so the
@@ -128,23 +91,21 @@ double clamped(double v, double low, double high) { return v < low ? low : high 
 // time. Every element read and written is still checked by the address sanitizer.
 __attribute__((no_sanitize("alignment", "pointer-overflow")))
 void apply_field(INSTRUMENT& instrument, const FieldDesc& field, const uint8_t* in, int n) {
-    const Limit* l = limit_of(field);
     if (field.type == FieldType::Int) {
         sint* v = static_cast<sint*>(field.locate(instrument));
         sint* const end = v + n;
-        if (l == nullptr) {
+        if (!field.bounded) {
             for (; v != end; ++v, in += 4) *v = static_cast<int32_t>(get_word(in));
             return;
         }
         for (; v != end; ++v, in += 4) {
             const double w = static_cast<int32_t>(get_word(in));
-            *v = static_cast<int32_t>(clamped(w, l->low, l->high));
+            *v = static_cast<int32_t>(clamped(w, field.low, field.high));
         }
     } else if (field.type == FieldType::Real) {
         sreal* v = static_cast<sreal*>(field.locate(instrument));
         sreal* const end = v + n;
-        const double low = l ? l->low : -kRealLimit;
-        const double high = l ? l->high : kRealLimit;
+        const double low = field.low, high = field.high;
         for (; v != end; ++v, in += 4) {
             const float f = synth::bits_real(get_word(in));
             if (std::isnan(f)) continue;
@@ -156,7 +117,7 @@ void apply_field(INSTRUMENT& instrument, const FieldDesc& field, const uint8_t* 
 // What one field's range cannot say on its own.
 void settle(INSTRUMENT& instrument) {
     if (instrument.NoteDur == 0.0f) instrument.NoteDur = 0.1f;
-    const int size = std::clamp(instrument.Pattern_Size.get(), 1, 255);
+    const int size = std::clamp(instrument.Pattern_Size.get(), 1, synth::kPatternSteps);
     if (instrument.Step >= size) instrument.Step = size - 1;
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 const char* mark(int on) { return on ? "*" : " "; }
 
-// Steps shown: the pattern's, never beyond the 255 cells a voice holds.
-int shown_steps(const INSTRUMENT& i) { return std::clamp(i.Pattern_Size.get(), 0, 255); }
+// Steps shown: the pattern's, never beyond the cells a voice holds.
+int shown_steps(const INSTRUMENT& i) { return std::clamp(i.Pattern_Size.get(), 0, synth::kPatternSteps); }
 
 // "[nn]" on the current step, " nn " elsewhere, nn the note number of the step's frequency.
 template <typename Cell>

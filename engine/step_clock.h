@@ -60,11 +60,11 @@ struct StepClock {
         return n;
     }
 
-    // Index of the current step and pattern, kept inside the 255-cell banks whatever a
+    // Index of the current step and pattern, kept inside the banks whatever a
     // state file or a tool wrote into Step or Pattern.
-    int cell() const { return (step >= 0 && step < 255) ? step : 0; }
+    int cell() const { return synth::step_index(step); }
 #if SYNTH_DESK
-    int row() const { return (pattern >= 0 && pattern < 255) ? pattern : 0; }
+    int row() const { return synth::pattern_index(pattern); }
 #endif
 
     int32_t step;
@@ -117,8 +117,8 @@ inline void INSTRUMENT::end_step(StepClock& c, [[maybe_unused]] const ClockRules
         if (queued != 0) c.pattern = (queued == kQueuedFirstPattern) ? 0 : queued;
         if (c.pattern == Pattern_Count) c.pattern = 0;
     }
-    // The bank has 255 rows: a chain or a queued value walking past them starts again at 0.
-    if (c.pattern < 0 || c.pattern > 254) c.pattern = 0;
+    // The bank has kPatterns rows: a chain or a queued value walking past them starts again at 0.
+    if (c.pattern < 0 || c.pattern > synth::kLastPattern) c.pattern = 0;
     if (rules.step_notice) post_notice(kStepNotice, id, c.step, frame);
 #endif
 }

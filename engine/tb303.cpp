@@ -5,17 +5,12 @@
 #include <cstdlib>
 
 #include "effect_chain.h"
+#include "param_table.h"
 
 namespace SYNTH_NS {
 
-TB303::TB303()
-    :
-#if SYNTH_DESK
-      OSC_TYPE(1),
-#endif
-      PARAM_1(1.0f),
-      PARAM_2(1.0f),
-      Phase(0.0f) {
+TB303::TB303() : Phase(0.0f) {
+    apply_param_defaults(*this, kind_param_rows("TB303"));
     std::snprintf(kind_name, sizeof kind_name, "TB303");
     Pattern_Size = 16;
     // Default notes from the unseeded C generator: the same at every start, and each

@@ -19,9 +19,9 @@ public:
     sreal PARAM_1;  // period divisor of the waveform
     sreal PARAM_2;  // phase offset of the waveform, in cycles
 #if SYNTH_DESK
-    sreal Patterns[255][255];  // Hz per step, pattern after pattern
+    sreal Patterns[synth::kPatterns][synth::kPatternSteps];  // Hz per step, pattern after pattern
 #else
-    sreal Notes[255];  // Hz per step
+    sreal Notes[synth::kPatternSteps];  // Hz per step
 #endif
     sreal Phase;  // in cycles
     // Factor on every note while a MIDI note is held (external_control.h); 1 otherwise.

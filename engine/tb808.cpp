@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "effect_chain.h"
+#include "param_table.h"
 
 namespace SYNTH_NS {
 
-TB808::TB808()
-    : DRUM_FACTOR_1(1500),
-      DRUM_FACTOR_2(0.9992f),
-      DRUM_FACTOR_3(8.0f),
-      DRUM_FACTOR_4(1.0f),
-      Drum_Pitch(1.0f),
-      Drum_Phase(0.5f) {
+TB808::TB808() : Drum_Pitch(1.0f), Drum_Phase(0.5f) {
+    apply_param_defaults(*this, kind_param_rows("TB808"));
     std::snprintf(kind_name, sizeof kind_name, "TB808");
     Pattern_Size = 8;
 }
@@ -28,7 +24,7 @@ sint& TB808::cell(int step) {
 // The drum's settings as read at the start of a block, and its running pitch and phase.
 struct TB808::Drum {
     explicit Drum(const TB808& d)
-        : bpm(static_cast<float>(BPM.get())),
+        : bpm(d.Own_BPM != 0.0f ? d.Own_BPM.get() : static_cast<float>(BPM.get())),
           rate_factor(static_cast<float>(d.DRUM_FACTOR_1.get())),
           decay(d.DRUM_FACTOR_2),
           amplitude(d.DRUM_FACTOR_3),

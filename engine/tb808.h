@@ -22,10 +22,14 @@ public:
     // 1: a MIDI note struck the drum during this step (external_control.h), so the step
     // sounds as a hit from then on; the next boundary clears it. Not part of the state record.
     sint Struck{0};
+    // The tempo the drum's pitch counts with when this drum keeps a tempo of its own (a
+    // plugin instance following its host, external_control.h); 0: the global BPM. Not part
+    // of the state record.
+    sreal Own_BPM{0.0f};
 #if SYNTH_DESK
-    sint Patterns[255][255];  // 1 = hit, anything else = rest
+    sint Patterns[synth::kPatterns][synth::kPatternSteps];  // 1 = hit, anything else = rest
 #else
-    sint Hits[255];
+    sint Hits[synth::kPatternSteps];
 #endif
 
     int set_DRUM_FACTOR_1_Raise() { DRUM_FACTOR_1 += 100; return 1; }

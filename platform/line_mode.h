@@ -4,8 +4,10 @@
 // loop's mode returns when the object goes out of scope. Input that is not a terminal
 // (a pipe, a file) is left alone.
 //
-// Two keys end a line besides Enter: Escape (so a dialogue can back out at once) and
-// Ctrl-D (the terminal's end of file). Neither ends the input: the key loop reads on.
+// Two keys end a line besides Enter, and arrive as bytes at its end: Escape (27) and
+// Ctrl-D (4), so a dialogue can back out at once whatever was typed. (As the terminal's
+// end of file, Ctrl-D after some text would hand that text over as if Enter had been
+// pressed.) Neither ends the input: the key loop reads on.
 #pragma once
 
 #include <termios.h>
@@ -18,8 +20,10 @@ public:
     explicit LineMode(FILE* in) : in_(in), fd_(fileno(in)) {
         if (fd_ < 0 || !isatty(fd_) || tcgetattr(fd_, &saved_) != 0) return;
         termios line = saved_;
-        line.c_lflag |= ICANON;
+        line.c_lflag |= ICANON | IEXTEN;  // IEXTEN: the second end-of-line byte counts
         line.c_cc[VEOL] = kEscape;  // delivered with the line, as Enter is
+        line.c_cc[VEOL2] = kCtrlD;
+        line.c_cc[VEOF] = _POSIX_VDISABLE;
         active_ = tcsetattr(fd_, TCSANOW, &line) == 0;
     }
     ~LineMode() {
@@ -40,6 +44,7 @@ public:
 
 private:
     static constexpr cc_t kEscape = 27;
+    static constexpr cc_t kCtrlD = 4;
     FILE* in_;             // the stream the answer is read from
     int fd_;               // its descriptor
     termios saved_{};      // the attributes to put back

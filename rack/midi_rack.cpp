@@ -30,7 +30,7 @@ INSTRUMENT* MidiRack::on_channel(int channel) const {
     return channel >= 0 && channel < kChannels ? by_channel_[channel] : nullptr;
 }
 
-void MidiRack::begin_cycle(int frames, const midi::TransportState* transport, fsound::MidiOut& out) {
+void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) {
     now_ = next_;
     next_ = now_ + static_cast<uint32_t>(frames);
     if (follow_transport_) {
@@ -49,7 +49,7 @@ void MidiRack::begin_cycle(int frames, const midi::TransportState* transport, fs
     if (!driving) send_clock(frames, out);
 }
 
-void MidiRack::message(int frame, const uint8_t* bytes, int size) {
+void MidiRack::event(int frame, const uint8_t* bytes, int size) {
     decoder_.feed(static_cast<uint32_t>(frame), bytes, static_cast<size_t>(size),
                   [this](const midi::Message& m) { apply(m); });
 }
@@ -118,14 +118,14 @@ void MidiRack::own_tempo() {
     for (INSTRUMENT* i : list_) i->recalculate_NoteDur();
 }
 
-void MidiRack::send_clock(int frames, fsound::MidiOut& out) {
+void MidiRack::send_clock(int frames, fsound::EventOut& out) {
     clock_out_.set_tempo(BPM.get(), rate_);
     if (!clock_out_.running()) clock_out_.start();
     const int n = clock_out_.period(static_cast<uint32_t>(frames), out_events_, kOutEvents);
     for (int e = 0; e < n; ++e) out.send(static_cast<int>(out_events_[e].frame), &out_events_[e].byte, 1);
 }
 
-void MidiRack::finish(fsound::MidiOut& out) {
+void MidiRack::finish(fsound::EventOut& out) {
     if (!clock_out_.running()) return;
     clock_out_.stop();
     out.send(0, &kStop, 1);

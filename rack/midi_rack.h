@@ -1,9 +1,11 @@
-// The rack's side of JACK's MIDI ports, built once per generation: incoming messages
-// applied to the instruments at their frames (clock, transport, CC, Program Change,
-// notes) through the same operations and fields the keys and knobs use, and the rack's
-// own clock sent to followers while no clock drives it.
+// The rack's MIDI, built once per generation, as the pass client of whatever output
+// plays the streams: incoming messages applied to the instruments at their frames
+// (clock, transport, CC, Program Change, notes) through the same operations and fields
+// the keys and knobs use, and the rack's own clock sent to followers while no clock
+// drives it. Under JACK the messages come from midi_in and go to midi_out; an output
+// without MIDI ports brings none and drops what is sent.
 //
-// Every MidiSink call runs in JACK's process callback: nothing here locks, allocates or
+// Every PassClient call runs on the audio thread: nothing here locks, allocates or
 // prints. The instruments are shared with the interface thread as usual (shared.h).
 #pragma once
 
@@ -14,31 +16,31 @@
 #include "rack/midi/decoder.h"
 #include "rack/midi/held_notes.h"
 #include "rack/midi/transport.h"
-#include "sound/midi_sink.h"
 #include "engine/instrument.h"
+#include "sound/pass_client.h"
 
 namespace SYNTH_NS {
 
-class MidiRack final : public fsound::MidiSink {
+class MidiRack final : public fsound::PassClient {
 public:
     // `list`: the rack's instruments (any order; each listens on the channel of its id).
-    // `follow_transport`: JACK transport drives the steps instead of MIDI clock.
+    // `follow_transport`: the server's transport drives the steps instead of MIDI clock.
     MidiRack(const std::vector<INSTRUMENT*>& list, bool follow_transport);
 
     // Once the output is open: its rate, for tempo and clock out.
     void set_rate(int frames_per_second) { rate_ = frames_per_second; }
 
-    void begin_cycle(int frames, const midi::TransportState* transport, fsound::MidiOut& out) override;
-    void message(int frame, const uint8_t* bytes, int size) override;
+    void begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) override;
+    void event(int frame, const uint8_t* bytes, int size) override;
     bool holding() const override { return holding_; }
-    void finish(fsound::MidiOut& out) override;
+    void finish(fsound::EventOut& out) override;
 
 private:
     void apply(const midi::Message& m);
     void apply_clock(const midi::ClockAction& action);
     void follow_tempo(double length, double lead);
     void own_tempo();
-    void send_clock(int frames, fsound::MidiOut& out);
+    void send_clock(int frames, fsound::EventOut& out);
     void note(INSTRUMENT& instrument, const midi::Message& m);
     INSTRUMENT* on_channel(int channel) const;
 

@@ -59,6 +59,13 @@ bool set_switch(Options& o, const char*) {
     return true;
 }
 
+// A WAV file to record the mix into from the start; it must not exist yet.
+bool set_record(Options& o, const char* value) {
+    if (*value == '\0') return false;
+    o.record = value;
+    return true;
+}
+
 bool show_help(Options& o, const char*) {
     o.page = print_help;
     return true;
@@ -81,6 +88,8 @@ const Row kRows[] = {
      set_switch<&Options::jack_connect, false>},
     {"--jack-transport", nullptr, "under JACK, follow the transport's rolling state and tempo instead of MIDI clock",
      set_switch<&Options::jack_transport, true>},
+    {"--record", "FILE.wav", "record what is heard into FILE.wav (a new file) from the start; F9 stops it",
+     set_record},
     {"--help", nullptr, "print this help and exit", show_help},
     {"--help-midi", nullptr, "print the MIDI channels, CC tables, Program Change, notes and clock, and exit",
      set_switch<&Options::midi_help, true>},

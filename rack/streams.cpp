@@ -4,14 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sound/jack_options.h"
 #include "rack/midi/help.h"
 #include "rack/midi_rack.h"
 #include "rack/setup.h"
+#include "sound/jack_options.h"
 
 namespace SYNTH_NS {
 
 namespace {
+
+bool follow_transport = false;  // as the command line asked; the MIDI rack is made later
 
 [[noreturn]] void stream_failure() {
     printf("Error!\n%s\n", FMOD_ErrorString(FSOUND_GetError()));
@@ -64,6 +66,7 @@ int init_sound(const options::Options& chosen) {
     }
     preset.driver = chosen.driver - 1;
     fsound::set_jack_options({chosen.jack_name, chosen.jack_connect, chosen.jack_transport});
+    follow_transport = chosen.jack_transport;
     if (::init_sound(menu, BPM, Frequency, real_sound_api(), preset) == 0) {
         // The layer's own line (no JACK server running) says all there is to say.
         if (fsound::error_detail()[0] != '\0') exit(1);
@@ -83,15 +86,15 @@ void create_streams(const std::vector<INSTRUMENT*>& list) {
         std::snprintf(name, sizeof name, "%s-%d", instrument->kind_name, instrument->id.get());
         fsound::set_stream_name(instrument->stream, name);
     }
-    if (FSOUND_GetOutput() == FSOUND_OUTPUT_JACK) attach_midi(list);
+    attach_midi(list);
 }
 
 void attach_midi(const std::vector<INSTRUMENT*>& list) {
-    // Lives as long as the process: the process callback may hold it until the output closes.
+    // Lives as long as the process: the audio thread may hold it until the output closes.
     static MidiRack* rack = nullptr;
-    if (rack == nullptr) rack = new MidiRack(list, fsound::jack_options().transport);
+    if (rack == nullptr) rack = new MidiRack(list, follow_transport);
     rack->set_rate(Frequency);
-    fsound::set_midi_sink(rack);
+    fsound::set_pass_client(rack);
 }
 
 void play_stream(int channel, INSTRUMENT* instrument) {

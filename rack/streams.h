@@ -23,7 +23,7 @@ signed char instrument_callback(FSOUND_STREAM* stream, void* buff, int len, void
 
 // The output and driver menus of this generation's program, BPM set to 133 first, the
 // library opened at Frequency; Frequency then becomes the rate in force (JACK's).
-// 1 when open, 0 after a failure (see audio/setup.h).
+// 1 when open, 0 after a failure (see rack/setup.h).
 // The output and driver given on the command line skip their menus; an output this
 // build lacks is reported on standard error and ends the process with status 1, as a
 // JACK server that is not running does (after one line saying so). --help-midi prints
@@ -32,9 +32,10 @@ int init_sound(const options::Options& chosen = {});
 
 // A stream of BufferSize bytes at Frequency for each instrument, in list order; each
 // handle goes into the instrument's `stream`, and its JACK ports are named after the
-// instrument's kind and id ("TB303-0"). Under JACK the rack then takes MIDI (attach_midi).
+// instrument's kind and id ("TB303-0"). The rack then takes MIDI (attach_midi).
 void create_streams(const std::vector<INSTRUMENT*>& list);
-// Serves JACK's midi_in / midi_out with these instruments (audio/midi_rack.h).
+// Serves the output's MIDI (JACK's midi_in / midi_out) with these instruments, in
+// every pass of the streams (rack/midi_rack.h).
 void attach_midi(const std::vector<INSTRUMENT*>& list);
 // Starts the instrument's stream on `channel`.
 void play_stream(int channel, INSTRUMENT* instrument);

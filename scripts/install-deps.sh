@@ -13,7 +13,8 @@ packages=(
   libcairo2-dev dpkg-dev file lintian man-db
   libasound2-dev libpulse-dev pulseaudio pulseaudio-utils alsa-utils libasound2-plugins sox
   jackd2 libjack-jackd2-dev
-  xvfb xauth xdotool x11-apps x11-utils imagemagick tmux procps python3 time
+  lv2-dev liblilv-dev lilv-utils sordi jalv
+  xvfb xauth xdotool x11-apps x11-utils imagemagick tmux procps python3 python3-mido time
 )
 missing=$({ dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true; } |
           awk '$1 == "ii" { print $2 }' | sort | comm -13 - <(printf '%s\n' "${packages[@]}" | sort))

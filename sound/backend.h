@@ -1,5 +1,6 @@
 // One output device family per back-end, behind one small interface. The mixing
 // thread owns an open device: it alone calls write() between open() and close().
+// (The output codes map to back-ends, or to JACK, in sound/output.h.)
 #pragma once
 
 #include <cstdint>
@@ -27,15 +28,11 @@ struct Backend {
     void (*close)(Device* device);
 };
 
-// The back-end serving an output code, null for codes with none.
-const Backend* backend_for(int output);
-
 // The back-ends, one per file.
 extern const Backend kAlsaBackend;      // every ALSA PCM device
 extern const Backend kAlsaHwBackend;    // ALSA "hw:" devices only
 extern const Backend kPulseBackend;     // the sound daemon's sinks
 extern const Backend kOssBackend;       // /dev/dsp*
 extern const Backend kNoSoundBackend;   // no device, real-time pace
-extern const Backend kJackBackend;      // driver list only: JackOutput serves JACK
 
 }  // namespace fsound

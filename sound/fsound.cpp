@@ -1,17 +1,17 @@
 // The FSOUND_* operations: the layer's state on the main thread (output, driver,
-// open streams) and the hand-over of streams to the mixing thread.
+// open streams) and the hand-over of streams to the output in force.
 #include "sound/fsound.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
+#include <memory>
 #include <new>
 #include <vector>
 
-#include "sound/backend.h"
 #include "sound/fsound_stream.h"
-#include "sound/jack_output.h"
-#include "sound/mixer.h"
+#include "sound/jack_options.h"
+#include "sound/output.h"
 
 namespace {
 
@@ -25,10 +25,9 @@ struct Layer {
     int driver = 0;
     bool initialised = false;
     int rate = 0;
-    fsound::Mixer mixer;
-    fsound::JackOutput jack;  // in the mixer's place under FSOUND_OUTPUT_JACK
+    std::unique_ptr<fsound::Output> host;  // the output opened last; kept after FSOUND_Close for its status
     fsound::JackOptions jack_options;
-    fsound::MidiSink* midi_sink = nullptr;
+    fsound::PassClient* client = nullptr;
     std::string error_detail;  // why the last FSOUND_Init failed, when the code does not say
     std::vector<FSOUND_STREAM*> streams;  // created and not yet closed
 };
@@ -50,33 +49,11 @@ T fail(int code, T result) {
 const std::vector<fsound::Driver>& drivers() {
     Layer& l = layer();
     if (!l.drivers_listed) {
-        const fsound::Backend* backend = fsound::backend_for(l.output);
-        l.drivers = backend != nullptr ? backend->list_drivers() : std::vector<fsound::Driver>{};
+        const fsound::OutputKind* kind = fsound::output_kind(l.output);
+        l.drivers = kind != nullptr ? kind->list_drivers() : std::vector<fsound::Driver>{};
         l.drivers_listed = true;
     }
     return l.drivers;
-}
-
-// The streams' host in force: JACK's process callback or the mixing thread.
-bool host_add(Layer& l, int channel, FSOUND_STREAM* stream) {
-    return l.jack.running() ? l.jack.add(channel, stream) : l.mixer.add(channel, stream);
-}
-void host_remove(Layer& l, int channel) {
-    if (l.jack.running()) {
-        l.jack.remove(channel);
-    } else {
-        l.mixer.remove(channel);
-    }
-}
-int host_channels(const Layer& l) { return l.jack.running() ? l.jack.channels() : l.mixer.channels(); }
-int host_playing(const Layer& l) { return l.jack.running() ? l.jack.playing() : l.mixer.playing(); }
-
-signed char init_jack(Layer& l, int maxchannels) {
-    const int code = l.jack.start(l.jack_options, maxchannels, l.midi_sink, l.error_detail);
-    if (code != FMOD_ERR_NONE) return fail(code, 0);
-    l.rate = l.jack.rate();
-    l.initialised = true;
-    return 1;
 }
 
 bool is_open(FSOUND_STREAM* stream) {
@@ -91,7 +68,7 @@ float FSOUND_GetVersion() { return kVersion; }
 signed char FSOUND_SetOutput(int outputtype) {
     Layer& l = layer();
     if (l.initialised) return fail(FMOD_ERR_BUSY, 0);
-    if (fsound::backend_for(outputtype) == nullptr) return fail(FMOD_ERR_INVALID_PARAM, 0);
+    if (fsound::output_kind(outputtype) == nullptr) return fail(FMOD_ERR_INVALID_PARAM, 0);
     l.output = outputtype;
     l.drivers_listed = false;
     l.driver = 0;
@@ -121,20 +98,17 @@ signed char FSOUND_Init(int mixrate, int maxchannels, unsigned int) {
     if (l.initialised) return fail(FMOD_ERR_BUSY, 0);
     if (mixrate <= 0 || maxchannels <= 0 || maxchannels > kMaxChannels) return fail(FMOD_ERR_INVALID_PARAM, 0);
     l.error_detail.clear();
-    if (l.output == FSOUND_OUTPUT_JACK) return init_jack(l, maxchannels);  // at the server's rate
-    const fsound::Backend* backend = fsound::backend_for(l.output);
     const auto& list = drivers();
     if (list.empty()) {  // no device of this kind
         l.error_detail = fsound::why_no_drivers(l.output);
         return fail(FMOD_ERR_INIT, 0);
     }
-    fsound::Device* device = nullptr;
-    const int code = backend->open(list[static_cast<size_t>(l.driver)].id, mixrate, &device);
+    l.host.reset(fsound::output_kind(l.output)->make());
+    if (l.host == nullptr) return fail(FMOD_ERR_MEMORY, 0);
+    const int code = l.host->open(list[static_cast<size_t>(l.driver)].id, mixrate, maxchannels, l.error_detail);
     if (code != FMOD_ERR_NONE) return fail(code, 0);
-    if (!l.mixer.start(backend, device, list[static_cast<size_t>(l.driver)].id, mixrate, maxchannels)) {
-        return fail(FMOD_ERR_MEMORY, 0);
-    }
-    l.rate = mixrate;
+    l.host->set_client(l.client);
+    l.rate = l.host->rate();  // JACK plays at its server's rate
     l.initialised = true;
     return 1;
 }
@@ -166,14 +140,14 @@ FSOUND_STREAM* FSOUND_Stream_Create(FSOUND_STREAMCALLBACK callback, int length, 
 int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
     Layer& l = layer();
     if (!l.initialised) return fail(FMOD_ERR_UNINITIALIZED, -1);
-    if (!is_open(stream) || channel < FSOUND_FREE || channel >= host_channels(l)) {
+    if (!is_open(stream) || channel < FSOUND_FREE || channel >= l.host->channels()) {
         return fail(FMOD_ERR_INVALID_PARAM, -1);
     }
     if (stream->channel >= 0) return fail(FMOD_ERR_PLAY, -1);  // already playing elsewhere
     const int first = channel == FSOUND_FREE ? 0 : channel;
-    const int last = channel == FSOUND_FREE ? host_channels(l) - 1 : channel;
+    const int last = channel == FSOUND_FREE ? l.host->channels() - 1 : channel;
     for (int c = first; c <= last; ++c) {
-        if (host_add(l, c, stream)) {
+        if (l.host->add(c, stream)) {
             stream->channel = c;
             return c;
         }
@@ -183,13 +157,13 @@ int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
 
 int FSOUND_GetChannelsPlaying() {
     Layer& l = layer();
-    return l.initialised ? host_playing(l) : 0;
+    return l.initialised ? l.host->playing() : 0;
 }
 
 signed char FSOUND_Stream_Close(FSOUND_STREAM* stream) {
     Layer& l = layer();
     if (!is_open(stream)) return fail(FMOD_ERR_INVALID_PARAM, 0);
-    if (stream->channel >= 0 && l.initialised) host_remove(l, stream->channel);
+    if (stream->channel >= 0 && l.initialised) l.host->remove(stream->channel);
     l.streams.erase(std::find(l.streams.begin(), l.streams.end(), stream));
     delete stream;
     return 1;
@@ -197,8 +171,7 @@ signed char FSOUND_Stream_Close(FSOUND_STREAM* stream) {
 
 void FSOUND_Close() {
     Layer& l = layer();
-    l.mixer.stop();
-    l.jack.stop();
+    if (l.host != nullptr) l.host->close();
     for (FSOUND_STREAM* s : l.streams) s->channel = -1;
     l.initialised = false;
     l.rate = 0;
@@ -206,23 +179,26 @@ void FSOUND_Close() {
 
 namespace fsound {
 
-long underruns() { return layer().mixer.underruns(); }
+long underruns() {
+    const Layer& l = layer();
+    return l.host != nullptr ? l.host->underruns() : 0;
+}
 
 OutputStatus output_status() {
-    // A JACK client is not reopened: its server is gone, and the user starts it again.
     const Layer& l = layer();
-    if (!l.jack.running()) return l.mixer.status();
-    return l.jack.lost() ? OutputStatus{OutputState::Gone, 1, 0} : OutputStatus{OutputState::Playing, 0, 0};
+    return l.host != nullptr ? l.host->status() : OutputStatus{OutputState::Closed, 0, 0};
 }
+
 const char* error_detail() { return layer().error_detail.c_str(); }
 
 void set_jack_options(const JackOptions& options) { layer().jack_options = options; }
 
 const JackOptions& jack_options() { return layer().jack_options; }
 
-void set_midi_sink(MidiSink* sink) {
-    layer().midi_sink = sink;
-    layer().jack.set_sink(sink);
+void set_pass_client(PassClient* client) {
+    Layer& l = layer();
+    l.client = client;
+    if (l.initialised) l.host->set_client(client);
 }
 
 void set_stream_name(FSOUND_STREAM* stream, const char* name) {

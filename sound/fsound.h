@@ -1,6 +1,6 @@
 // The sound layer: user streams with a fill callback, mixed by one thread onto one
 // output device (ALSA, PulseAudio, OSS, or none), or rendered inside JACK's process
-// callback (audio/jack_output.h).
+// callback (sound/output.h).
 //
 // Threads: every FSOUND_* call belongs to one thread (the program's main thread); the
 // fill callbacks run on the layer's mixing thread (JACK's process thread) between FSOUND_Stream_Play and the
@@ -35,7 +35,7 @@ enum FSOUND_OUTPUTTYPES {
     FSOUND_OUTPUT_JACK = 8,     // a JACK client (jackd or PipeWire's JACK); no mixing thread
 };
 
-// Error codes returned by FSOUND_GetError (texts: FMOD_ErrorString in audio/setup.h).
+// Error codes returned by FSOUND_GetError (texts: FMOD_ErrorString in rack/setup.h).
 enum FMOD_ERRORS {
     FMOD_ERR_NONE = 0,
     FMOD_ERR_BUSY = 1,               // call not allowed after FSOUND_Init
@@ -93,6 +93,8 @@ void FSOUND_Close();
 
 namespace fsound {
 
+class PassClient;  // sound/pass_client.h
+
 constexpr int kBlockFrames = 256;               // frames mixed per pass (5.8 ms at 44100 Hz)
 constexpr int kBlockBytes = kBlockFrames * 4;   // the largest length a fill callback gets
 constexpr int kDeviceBufferFrames = 768;        // frames queued in the device, at most
@@ -120,5 +122,11 @@ struct OutputStatus {
     int reopens;  // reopened since FSOUND_Init
 };
 OutputStatus output_status();  // any thread; never blocks
+
+// The program's hook into every pass of the streams, under every output: the events of
+// the output's event ports at their frames (JACK's midi_in / midi_out), its transport,
+// and holding the streams (sound/pass_client.h). At any time; null: none. A client
+// replaced or removed may still be in the running pass: it must live until FSOUND_Close.
+void set_pass_client(PassClient* client);
 
 }  // namespace fsound

@@ -1,6 +1,5 @@
 // What the program tells the sound layer about its JACK output before FSOUND_Init:
-// the client's name and behaviour, the names of the streams' ports, and the MIDI
-// sink that serves midi_in / midi_out. Main thread only.
+// the client's name and behaviour, and the names of the streams' ports. Main thread only.
 #pragma once
 
 #include <string>
@@ -9,17 +8,14 @@ struct FSOUND_STREAM;
 
 namespace fsound {
 
-class MidiSink;
-
 struct JackOptions {
     std::string client_name = "synthrack";
     bool connect = true;     // master pair to the system playback ports at start
-    bool transport = false;  // hand the JACK transport to the MIDI sink
+    bool transport = false;  // read the JACK transport and hand it to the pass client
 };
 
 void set_jack_options(const JackOptions& options);  // before FSOUND_Init
 const JackOptions& jack_options();
-void set_midi_sink(MidiSink* sink);  // at any time; null: MIDI ignored
 // Names the stream's JACK ports (NAME_L, NAME_R); before FSOUND_Stream_Play. Other
 // outputs ignore it. Longer names are cut to 23 characters.
 void set_stream_name(FSOUND_STREAM* stream, const char* name);

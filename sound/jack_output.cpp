@@ -5,10 +5,10 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 
-#include "sound/fsound.h"
-#include "sound/mix.h"
+#include "sound/mix_tap.h"
 #include "sound/pacer.h"
 
 namespace fsound {
@@ -24,12 +24,27 @@ constexpr int64_t kFinishWaitNs = 500'000'000;  // the last cycle comes within a
 // libjack prints its own connection errors; the layer reports failures in one line.
 void quiet(const char*) {}
 
-class PortMidiOut final : public MidiOut {
+class PortEventOut final : public EventOut {
 public:
-    explicit PortMidiOut(void* buffer) : buffer_(buffer) {}
+    explicit PortEventOut(void* buffer) : buffer_(buffer) {}
     bool send(int frame, const uint8_t* bytes, int size) override {
         return jack_midi_event_write(buffer_, static_cast<jack_nframes_t>(frame), bytes,
                                      static_cast<size_t>(size)) == 0;
+    }
+
+private:
+    void* buffer_;
+};
+
+class PortEventIn final : public EventIn {
+public:
+    explicit PortEventIn(void* buffer) : buffer_(buffer) {}
+    int count() override { return static_cast<int>(jack_midi_get_event_count(buffer_)); }
+    bool get(int index, Event& event) override {
+        jack_midi_event_t e{};
+        if (jack_midi_event_get(&e, buffer_, static_cast<uint32_t>(index)) != 0) return false;
+        event = {static_cast<int>(e.time), e.buffer, static_cast<int>(e.size)};
+        return true;
     }
 
 private:
@@ -48,7 +63,7 @@ void to_float(const int16_t* in, int frames, float* left, float* right) {
     }
 }
 
-void read_transport(jack_client_t* client, midi::TransportState& state) {
+void read_transport(jack_client_t* client, TransportState& state) {
     jack_position_t pos{};
     state.rolling = jack_transport_query(client, &pos) == JackTransportRolling;
     state.has_bbt = (pos.valid & JackPositionBBT) != 0;
@@ -68,16 +83,25 @@ void pause_briefly() {
 
 }  // namespace
 
-int JackOutput::start(const JackOptions& options, int channels, MidiSink* sink, std::string& detail) {
-    stop();
+std::vector<Driver> jack_drivers() {
+    // The server named by JACK_DEFAULT_SERVER, as libjack chooses it.
+    const char* server = std::getenv("JACK_DEFAULT_SERVER");
+    const std::string name = server != nullptr && server[0] != '\0' ? server : "default";
+    return {{"JACK server \"" + name + "\"", name}};
+}
+
+int JackOutput::open(const std::string&, int, int channels, std::string& detail) {
+    close();
     if (channels > kMaxChannels) return FMOD_ERR_INVALID_PARAM;
+    if (!host_.start(channels, kBlockFrames)) return FMOD_ERR_MEMORY;
     jack_set_error_function(quiet);
     jack_set_info_function(quiet);
     jack_status_t status{};
-    client_ = jack_client_open(options.client_name.c_str(), JackNoStartServer, &status);
+    client_ = jack_client_open(options_.client_name.c_str(), JackNoStartServer, &status);
     if (client_ == nullptr) {
         detail = (status & JackServerFailed) != 0 ? kNoServer
-                                                  : "The JACK server refused the client \"" + options.client_name + "\".";
+                                                  : "The JACK server refused the client \"" + options_.client_name + "\".";
+        host_.stop();
         return FMOD_ERR_INIT;
     }
     rate_ = static_cast<int>(jack_get_sample_rate(client_));
@@ -85,21 +109,17 @@ int JackOutput::start(const JackOptions& options, int channels, MidiSink* sink, 
     master_[1] = jack_port_register(client_, "master_R", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     midi_in_ = jack_port_register(client_, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     midi_out_ = jack_port_register(client_, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    channels_ = channels;
-    transport_ = options.transport;
-    sink_.store(sink);
     closing_.store(false);
-    finished_.store(false);
     lost_.store(false);
     jack_set_process_callback(client_, on_process, this);
     jack_on_shutdown(client_, on_shutdown, this);
     if (master_[0] == nullptr || master_[1] == nullptr || midi_in_ == nullptr || midi_out_ == nullptr ||
         jack_activate(client_) != 0) {
-        detail = "The JACK client \"" + options.client_name + "\" could not register its ports.";
-        stop();
+        detail = "The JACK client \"" + options_.client_name + "\" could not register its ports.";
+        close();
         return FMOD_ERR_INIT;
     }
-    if (options.connect) connect_master();
+    if (options_.connect) connect_master();
     return FMOD_ERR_NONE;
 }
 
@@ -114,28 +134,29 @@ void JackOutput::connect_master() {
     jack_free(playback);
 }
 
-void JackOutput::stop() {
+void JackOutput::close() {
     if (client_ == nullptr) return;
     if (!lost()) {
-        // Let one more cycle run the sink's finish (Stop to the followers).
+        // Let one more cycle run the client's finish (Stop to the followers).
         closing_.store(true);
         const int64_t deadline = monotonic_ns() + kFinishWaitNs;
-        while (!finished_.load() && !lost() && monotonic_ns() < deadline) pause_briefly();
+        while (!host_.client_finished() && !lost() && monotonic_ns() < deadline) pause_briefly();
         jack_deactivate(client_);
     }
     jack_client_close(client_);
     client_ = nullptr;
-    for (Slot& s : slots_) {
-        s.stream.store(nullptr);
-        s.port[0] = s.port[1] = nullptr;
-    }
-    sink_.store(nullptr);
-    channels_ = 0;
+    for (auto& pair : ports_) pair[0] = pair[1] = nullptr;
+    host_.stop();
+}
+
+OutputStatus JackOutput::status() const {
+    if (client_ == nullptr) return {OutputState::Closed, 0, 0};
+    return lost() ? OutputStatus{OutputState::Gone, 1, 0} : OutputStatus{OutputState::Playing, 0, 0};
 }
 
 bool JackOutput::add(int channel, FSOUND_STREAM* stream) {
-    Slot& slot = slots_[channel];
-    if (slot.stream.load() != nullptr || lost()) return false;
+    if (host_.stream(channel) != nullptr || lost()) return false;
+    jack_port_t** port = ports_[channel];
     char name[sizeof stream->name + 8];
     for (int side = 0; side < 2; ++side) {
         if (stream->name[0] != '\0') {
@@ -143,43 +164,29 @@ bool JackOutput::add(int channel, FSOUND_STREAM* stream) {
         } else {
             std::snprintf(name, sizeof name, "stream-%d_%c", channel, side == 0 ? 'L' : 'R');
         }
-        slot.port[side] = jack_port_register(client_, name, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        port[side] = jack_port_register(client_, name, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     }
-    if (slot.port[0] == nullptr || slot.port[1] == nullptr) {
-        for (jack_port_t*& p : slot.port) {
-            if (p != nullptr) jack_port_unregister(client_, p);
-            p = nullptr;
+    if (port[0] == nullptr || port[1] == nullptr || !host_.add(channel, stream)) {  // publishes the ports with it
+        for (int side = 0; side < 2; ++side) {
+            if (port[side] != nullptr) jack_port_unregister(client_, port[side]);
+            port[side] = nullptr;
         }
         return false;
     }
-    slot.stream.store(stream);  // publishes the ports with it
     return true;
-}
-
-void JackOutput::remove(int channel) {
-    Slot& slot = slots_[channel];
-    slot.stream.store(nullptr);
-    wait_for_pass();
-    if (!lost()) {
-        for (jack_port_t* p : slot.port) {
-            if (p != nullptr) jack_port_unregister(client_, p);
-        }
-    }
-    slot.port[0] = slot.port[1] = nullptr;
 }
 
 // A cycle that began before the slot was emptied may still hold the stream; a server
 // that is gone runs no cycle at all.
-void JackOutput::wait_for_pass() {
-    const uint64_t seen = pass_.load();
-    if (seen % 2 == 0) return;
-    while (pass_.load() == seen && !lost()) pause_briefly();
-}
-
-int JackOutput::playing() const {
-    int n = 0;
-    for (int c = 0; c < channels_; ++c) n += slots_[c].stream.load(std::memory_order_relaxed) != nullptr;
-    return n;
+void JackOutput::remove(int channel) {
+    host_.remove(channel, &lost_);
+    jack_port_t** port = ports_[channel];
+    if (!lost()) {
+        for (int side = 0; side < 2; ++side) {
+            if (port[side] != nullptr) jack_port_unregister(client_, port[side]);
+        }
+    }
+    port[0] = port[1] = nullptr;
 }
 
 int JackOutput::on_process(jack_nframes_t frames, void* self) {
@@ -192,86 +199,52 @@ void JackOutput::on_shutdown(void* self) {
     static_cast<JackOutput*>(self)->lost_.store(true);
 }
 
-// One cycle: the sink's clock, then the streams rendered up to each MIDI message's
-// frame, the message applied, and so on to the end of the period.
+// One cycle: a pass of the period with the MIDI ports as its events.
 void JackOutput::process(int frames) {
-    pass_.fetch_add(1);  // odd: slots are being read
-    begin_ports(frames);
-    void* in = jack_port_get_buffer(midi_in_, static_cast<jack_nframes_t>(frames));
-    void* out_buffer = jack_port_get_buffer(midi_out_, static_cast<jack_nframes_t>(frames));
+    const auto n = static_cast<jack_nframes_t>(frames);
+    PortEventIn in(jack_port_get_buffer(midi_in_, n));
+    void* out_buffer = jack_port_get_buffer(midi_out_, n);
     jack_midi_clear_buffer(out_buffer);
-    PortMidiOut out(out_buffer);
-    MidiSink* sink = sink_.load();
-    if (sink != nullptr && closing_.load()) {
-        if (!finished_.load()) sink->finish(out);
-        finished_.store(true);
-    } else if (sink != nullptr) {
-        midi::TransportState transport;
-        if (transport_) read_transport(client_, transport);
-        sink->begin_cycle(frames, transport_ ? &transport : nullptr, out);
-    }
-    int at = 0;
-    const uint32_t count = jack_midi_get_event_count(in);
-    for (uint32_t i = 0; i < count; ++i) {
-        jack_midi_event_t event{};
-        if (jack_midi_event_get(&event, in, i) != 0) continue;
-        const int frame = std::min(static_cast<int>(event.time), frames);
-        render(at, frame);
-        at = frame;
-        if (sink != nullptr) sink->message(frame, event.buffer, static_cast<int>(event.size));
-    }
-    render(at, frames);
-    pass_.fetch_add(1);
+    PortEventOut out(out_buffer);
+    TransportState transport;
+    if (options_.transport) read_transport(client_, transport);
+    PassIo io;
+    io.in = &in;
+    io.out = &out;
+    io.transport = options_.transport ? &transport : nullptr;
+    io.closing = closing_.load();
+    host_.pass(frames, io, *this);
 }
 
 // This cycle's buffers of the master pair and of every playing stream's pair.
-void JackOutput::begin_ports(int frames) {
+void JackOutput::begin(int frames) {
     for (int side = 0; side < 2; ++side) master_out_[side] = port_buffer(master_[side], frames);
-    for (int c = 0; c < channels_; ++c) {
-        Slot& s = slots_[c];
-        const bool live = s.stream.load() != nullptr;
-        for (int side = 0; side < 2; ++side) s.out[side] = live ? port_buffer(s.port[side], frames) : nullptr;
+    for (int c = 0; c < host_.channels(); ++c) {
+        const bool live = host_.live(c) != nullptr;
+        for (int side = 0; side < 2; ++side) outs_[c][side] = live ? port_buffer(ports_[c][side], frames) : nullptr;
     }
 }
 
-void JackOutput::render(int from, int to) {
-    const MidiSink* sink = sink_.load(std::memory_order_relaxed);
-    if (sink != nullptr && sink->holding()) {
-        silence(from, to);
-        return;
-    }
-    for (int at = from; at < to; at += kBlockFrames) render_chunk(at, std::min(kBlockFrames, to - at));
+void JackOutput::part(int channel, int at, const int16_t* samples, int frames) {
+    to_float(samples, frames, outs_[channel][0] + at, outs_[channel][1] + at);
+}
+
+void JackOutput::mixed(int at, const int16_t* samples, int frames) {
+    tap_mix(samples, frames, rate_);
+    to_float(samples, frames, master_out_[0] + at, master_out_[1] + at);
 }
 
 void JackOutput::silence(int from, int to) {
-    const auto n = static_cast<size_t>(std::max(0, to - from));
+    // What is heard is silence: a recording keeps time through it.
+    static const int16_t zeros[kBlockFrames * 2] = {};
+    for (int at = from; at < to; at += kBlockFrames) tap_mix(zeros, std::min(kBlockFrames, to - at), rate_);
+    const auto n = static_cast<size_t>(to - from);
     for (float* m : master_out_) std::fill_n(m + from, n, 0.0f);
-    for (int c = 0; c < channels_; ++c) {
-        for (float* o : slots_[c].out) {
+    for (int c = 0; c < host_.channels(); ++c) {
+        for (float* o : outs_[c]) {
             if (o != nullptr) std::fill_n(o + from, n, 0.0f);
         }
     }
-}
-
-// `frames` (at most kBlockFrames) from frame `at`: each stream in blocks its callback
-// accepts, onto its own pair and into the 32-bit mix.
-void JackOutput::render_chunk(int at, int frames) {
-    std::fill_n(acc_, frames * 2, 0);
-    for (int c = 0; c < channels_; ++c) {
-        Slot& s = slots_[c];
-        FSOUND_STREAM* stream = s.stream.load();
-        if (stream == nullptr || s.out[0] == nullptr) continue;  // published after this cycle began
-        for (int done = 0; done < frames;) {
-            const int n = std::min(stream->block_bytes / 4, frames - done);
-            std::memset(block_, 0, static_cast<size_t>(n) * 4);
-            stream->callback(stream, block_, n * 4, stream->userdata);
-            to_float(block_, n, s.out[0] + at + done, s.out[1] + at + done);
-            accumulate(acc_ + done * 2, block_, n * 2);
-            done += n;
-        }
-    }
-    saturate(acc_, block_, frames * 2);
-    to_float(block_, frames, master_out_[0] + at, master_out_[1] + at);
 }
 
 }  // namespace fsound

@@ -2,17 +2,15 @@
 
 #include <pthread.h>
 #include <sched.h>
-#include <time.h>
 
 #include <algorithm>
-#include <cstring>
-#include <new>
 #include <system_error>
+
+#include "sound/mix_tap.h"
 
 namespace fsound {
 
 namespace {
-constexpr int kBlockSamples = kBlockFrames * 2;  // left and right
 
 // A real-time class keeps the blocks coming while other programs load the CPU. The
 // thread always waits on the device (or the clock) between blocks, so it cannot starve
@@ -24,20 +22,22 @@ void raise_priority(std::thread& thread) {
 }
 }  // namespace
 
+int Mixer::open(const std::string& id, int rate, int channels, std::string&) {
+    Device* device = nullptr;
+    const int code = backend_->open(id, rate, &device);
+    if (code != FMOD_ERR_NONE) return code;
+    return start(backend_, device, id, rate, channels) ? FMOD_ERR_NONE : FMOD_ERR_MEMORY;
+}
+
 bool Mixer::start(const Backend* backend, Device* device, const std::string& id, int rate, int channels,
                   int64_t reopen_interval_ns) {
     stop();
     backend_ = backend;
     device_ = device;
-    channels_ = channels;
-    slots_.reset(new (std::nothrow) std::atomic<FSOUND_STREAM*>[static_cast<size_t>(channels)]);
-    acc_.reset(new (std::nothrow) int32_t[kBlockSamples]);
-    block_.reset(new (std::nothrow) int16_t[kBlockSamples]);
-    if (!slots_ || !acc_ || !block_) {
+    if (!host_.start(channels, kBlockFrames)) {
         stop();
         return false;
     }
-    for (int c = 0; c < channels; ++c) slots_[c].store(nullptr);
     rate_ = rate;
     pacer_.start(rate);
     quit_.store(false);
@@ -67,27 +67,7 @@ void Mixer::stop() {
     if (device_ != nullptr) backend_->close(device_);
     state_.store(static_cast<int>(OutputState::Closed));
     device_ = nullptr;
-    backend_ = nullptr;
-    channels_ = 0;
-    slots_.reset();
-    acc_.reset();
-    block_.reset();
-}
-
-bool Mixer::add(int channel, FSOUND_STREAM* stream) {
-    FSOUND_STREAM* empty = nullptr;
-    return slots_[channel].compare_exchange_strong(empty, stream);
-}
-
-void Mixer::remove(int channel) {
-    slots_[channel].store(nullptr);
-    // A pass that began before the store may still hold the stream: wait for it to end.
-    // (The slot store and the pass counter are sequentially consistent, so a pass that
-    // read the old pointer has made pass_ odd before this load.)
-    const uint64_t seen = pass_.load();
-    if (seen % 2 == 0) return;
-    const timespec pause{0, 200'000};  // 0.2 ms; a pass takes well under one block
-    while (pass_.load() == seen) nanosleep(&pause, nullptr);
+    host_.stop();
 }
 
 OutputStatus Mixer::status() const {
@@ -95,47 +75,25 @@ OutputStatus Mixer::status() const {
             reopens_.load(std::memory_order_relaxed)};
 }
 
-int Mixer::playing() const {
-    int n = 0;
-    for (int c = 0; c < channels_; ++c) n += slots_[c].load(std::memory_order_relaxed) != nullptr;
-    return n;
-}
-
 void Mixer::run() {
     while (!quit_.load(std::memory_order_acquire)) {
-        mix_pass();
+        host_.pass(kBlockFrames, PassIo{}, *this);
         output();
     }
 }
 
-void Mixer::mix_pass() {
-    std::fill_n(acc_.get(), kBlockSamples, 0);
-    pass_.fetch_add(1);  // odd: slots are being read
-    for (int c = 0; c < channels_; ++c) {
-        FSOUND_STREAM* stream = slots_[c].load();
-        if (stream != nullptr) fill(stream);
-    }
-    pass_.fetch_add(1);
+void Mixer::mixed(int at, const int16_t* samples, int frames) {
+    std::copy_n(samples, frames * 2, block_ + at * 2);
 }
 
-void Mixer::fill(FSOUND_STREAM* stream) {
-    // The stream's blocks may be shorter than the mix block: call it until the block is full.
-    for (int done = 0; done < kBlockSamples;) {
-        const int samples = std::min(stream->block_bytes / 2, kBlockSamples - done);
-        int16_t* part = block_.get() + done;
-        std::memset(part, 0, static_cast<size_t>(samples) * sizeof(int16_t));
-        stream->callback(stream, part, samples * 2, stream->userdata);
-        accumulate(acc_.get() + done, part, samples);
-        done += samples;
-    }
-}
+void Mixer::silence(int from, int to) { std::fill(block_ + from * 2, block_ + to * 2, int16_t{0}); }
 
 void Mixer::output() {
-    saturate(acc_.get(), block_.get(), kBlockSamples);
+    tap_mix(block_, kBlockFrames, rate_);
     if (device_ == nullptr) take_device();
     int late = 0;
     if (device_ != nullptr) {
-        late = backend_->write(device_, block_.get(), kBlockFrames);
+        late = backend_->write(device_, block_, kBlockFrames);
         if (late < 0) {
             lose_device();
             late = 0;

@@ -71,4 +71,4 @@ private:
 };
 
 // Prints the readout of every held common knob (refresh, after the labels).
-void print_common_readouts(const desk::INSTRUMENT& part, WIDGET_INDEX& lookup);
+void print_common_readouts(desk::INSTRUMENT& part, WIDGET_INDEX& lookup);

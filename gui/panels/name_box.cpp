@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "console/state_files.h"
+#include "engine/file_identity.h"
 #include "gui/panels/disk_io.h"
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/panel_canvas.h"
@@ -56,6 +57,7 @@ void NAME_BOX::open(INSTRUMENT_GUI& owner, DiskAction action) {
     action_ = action;
     name_.clear();
     message_.clear();
+    replace_asked_.clear();
     files_ = list_files_();
 }
 
@@ -70,6 +72,7 @@ void NAME_BOX::handle_key(int key, unsigned typed) {
     case SDLK_BACKSPACE:
         if (!name_.empty()) name_.pop_back();
         message_.clear();
+        replace_asked_.clear();
         return;
     default: break;
     }
@@ -78,6 +81,7 @@ void NAME_BOX::handle_key(int key, unsigned typed) {
     if (c > ' ' && c < 0x7f && name_.size() < kMaxStateName) {
         name_.push_back(static_cast<char>(c));
         message_.clear();
+        replace_asked_.clear();
     }
 }
 
@@ -91,9 +95,24 @@ void NAME_BOX::confirm() {
         message_ = load_state_file(panel, name_);
         if (message_.empty()) panel.show_values();
     } else {
+        if (!may_save()) return;
         message_ = save_state_file(panel, name_);
     }
     if (message_.empty()) close();
+}
+
+// An existing file is replaced only if it is a record of ours and a second Enter says so;
+// anything else is named and left as it is.
+bool NAME_BOX::may_save() {
+    const file_identity::Identity id = file_identity::identify(name_);
+    if (!file_identity::refusal(name_).empty()) {
+        message_ = printable(name_) + " is " + id.what + ": not replaced";
+        return false;
+    }
+    if (!id.ours || replace_asked_ == name_) return true;
+    replace_asked_ = name_;
+    message_ = printable(name_) + " exists. Enter: replace it  Esc: back";
+    return false;
 }
 
 std::vector<std::string> NAME_BOX::shown_files() const {
@@ -121,6 +140,7 @@ bool NAME_BOX::handle_click(int x, int y) {
         if (px < ex || px >= ex + COLUMN_WIDTH || py < ey || py >= ey + ROW) continue;
         name_ = shown[i];
         message_.clear();
+        replace_asked_.clear();
         if (action_ == DiskAction::Load) confirm();
         break;
     }

@@ -8,7 +8,9 @@
 // Keys while open (pointer input hands every key to the box):
 //   a printable character   typed at the end of the name (at most 79)
 //   Backspace               erases the last character
-//   Enter                   loads or saves under the name
+//   Enter                   loads or saves under the name; over an existing record, a
+//                           second Enter replaces it (a file that is not a state or
+//                           rack record is never replaced: the box says what it is)
 //   Escape                  closes the box; nothing is loaded or saved
 // A click on a listed file takes its name; LOAD then loads it at once, SAVE waits for
 // Enter, so one click never overwrites a file. The list shows the files whose names
@@ -56,12 +58,14 @@ public:
 
 private:
     void confirm();
+    bool may_save();  // false, with the question or the refusal in message_
     void box_origin(float* left, float* top) const;
 
     INSTRUMENT_GUI* owner_ = nullptr;
     DiskAction action_ = DiskAction::Load;
     std::string name_;
     std::string message_;
+    std::string replace_asked_;       // the name the box asked about replacing, or ""
     std::vector<std::string> files_;  // the directory's state files, read at open
     FileLister list_files_;
     std::unique_ptr<SPRITE> plate_;   // the box's background picture

@@ -1,53 +1,13 @@
 #include "gui/panels/osc_gui.h"
 
 #include "gui/panels/bindings.h"
+#include "gui/panels/take_out.h"
 
 using desk::OSC;
 
 namespace {
 
-using O = const OSC&;
-
-const SWITCH_BINDING<OSC> OSC_SWITCHES[] = {
-    {"BUTTON_TOGGLE_OSC1", &OSC::set_OSC1_Toggle, &OSC::OSC1_Toggle},
-    {"BUTTON_TOGGLE_OSC2", &OSC::set_OSC2_Toggle, &OSC::OSC2_Toggle},
-    {"BUTTON_TOGGLE_OSC3", &OSC::set_OSC3_Toggle, &OSC::OSC3_Toggle},
-};
-
-// Waveform-type buttons: 1 -> 2 -> 3 -> 1; the type is printed while the button is held.
-struct TYPE_BUTTON {
-    const char* key;          // item name, also the instance-name test
-    void (OSC::*next)();
-    synth::sint OSC::*type;
-};
-const TYPE_BUTTON TYPE_BUTTONS[] = {
-    {"BUTTON_TOGGLE_OSC_1_TYPE", &OSC::set_OSC1_Type_Next, &OSC::OSC1_TYPE},
-    {"BUTTON_TOGGLE_OSC_2_TYPE", &OSC::set_OSC2_Type_Next, &OSC::OSC2_TYPE},
-    {"BUTTON_TOGGLE_OSC_3_TYPE", &OSC::set_OSC3_Type_Next, &OSC::OSC3_TYPE},
-};
-
-// Factor and offset knobs. The OSC's "Lower" operations add (a larger divisor lowers
-// the partials), so dragging down runs Lower.
-const KNOB_BINDING<OSC> OSC_KNOBS[] = {
-    {"SLD_OSC1_FACTOR", "FACTOR", -1, 0, "OSC1", &OSC::set_OSC1_FACTOR_Lower, &OSC::set_OSC1_FACTOR_Raise,
-     [](O p) { return trunc_to_int(p.OSC1_FACTOR * 3.0f); }, "%3.3f",
-     [](O p) { return double(p.OSC1_FACTOR); }, false},
-    {"SLD_OSC2_FACTOR", "FACTOR", -1, 0, "OSC2", &OSC::set_OSC2_FACTOR_Lower, &OSC::set_OSC2_FACTOR_Raise,
-     [](O p) { return trunc_to_int(p.OSC2_FACTOR * 3.0f); }, "%3.3f",
-     [](O p) { return double(p.OSC2_FACTOR); }, false},
-    {"SLD_OSC3_FACTOR", "FACTOR", -1, 0, "OSC3", &OSC::set_OSC3_FACTOR_Lower, &OSC::set_OSC3_FACTOR_Raise,
-     [](O p) { return trunc_to_int(p.OSC3_FACTOR * 3.0f); }, "%3.3f",
-     [](O p) { return double(p.OSC3_FACTOR); }, false},
-    {"SLD_OSC1_OFFSET", "OFFSET", -1, 0, "OSC1", &OSC::set_OSC1_OFFSET_Lower, &OSC::set_OSC1_OFFSET_Raise,
-     [](O p) { return trunc_to_int(p.OSC1_OFFSET * 200.0f); }, "%4.4f",
-     [](O p) { return double(p.OSC1_OFFSET); }, false},
-    {"SLD_OSC2_OFFSET", "OFFSET", -1, 0, "OSC2", &OSC::set_OSC2_OFFSET_Lower, &OSC::set_OSC2_OFFSET_Raise,
-     [](O p) { return trunc_to_int(p.OSC2_OFFSET * 200.0f); }, "%4.4f",
-     [](O p) { return double(p.OSC2_OFFSET); }, false},
-    {"SLD_OSC3_OFFSET", "OFFSET", -1, 0, "OSC3", &OSC::set_OSC3_OFFSET_Lower, &OSC::set_OSC3_OFFSET_Raise,
-     [](O p) { return trunc_to_int(p.OSC3_OFFSET * 200.0f); }, "%4.4f",
-     [](O p) { return double(p.OSC3_OFFSET); }, false},
-};
+const desk::ParamRows& osc_rows() { return desk::kind_param_rows("OSC"); }
 
 constexpr int OSC_STEPS = 8;        // note knobs SLD_0_NOTE..SLD_7_NOTE
 constexpr float NOTE_STEP = 1.0f;   // Hz per pixel of drag on a note knob
@@ -70,14 +30,11 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
     const char* name = w.instance_name;
     if (e.kind == 1) {
         if (e.input.type != SDL_MOUSEBUTTONUP) return;
-        bool type_button = false;
-        for (const TYPE_BUTTON& t : TYPE_BUTTONS)
-            if (contains(name, t.key)) {
-                (this->*t.next)();
-                type_button = true;
-            }
-        if (!type_button && contains(name, "BUTTON_TOGGLE_"))
-            apply_switch_click<OSC>(*this, OSC_SWITCHES, count_of(OSC_SWITCHES), w);
+        // Waveform-type buttons: 1 -> 2 -> 3 -> 1.
+        const bool type_button = apply_selector_click(*this, osc_rows(), name) != 0;
+        if (!type_button && contains(name, "BUTTON_TOGGLE_")) apply_switch_click(*this, osc_rows(), w);
+        if (contains(name, "BUTTON_RECORD")) record_key();
+        if (contains(name, "BUTTON_EXPORT_MIDI")) midi_key();
         return;
     }
     // Note knob of step k (the digit at position 4 of "SLD_k_NOTE"): 1 Hz per pixel.
@@ -92,13 +49,13 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
         w.angle = trunc_to_int(note);
         return;
     }
-    apply_knob_event<OSC>(*this, OSC_KNOBS, count_of(OSC_KNOBS), e);
+    apply_knob_event(*this, osc_rows(), e);
 }
 
 void OSC_GUI::show_values() {
     INSTRUMENT_GUI::show_values();
-    show_switches<OSC>(*this, OSC_SWITCHES, count_of(OSC_SWITCHES), lookup);
-    show_knob_angles<OSC>(*this, OSC_KNOBS, count_of(OSC_KNOBS), lookup);
+    show_switches(*this, osc_rows(), lookup);
+    show_knob_angles(*this, osc_rows(), lookup);
     char item[NAME_SIZE];
     for (int i = 0; i < OSC_STEPS; ++i) {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
@@ -107,6 +64,8 @@ void OSC_GUI::show_values() {
 }
 
 int OSC_GUI::refresh() {
+    // The REC lamp: a recording may have been started or stopped by a key meanwhile.
+    if (SPRITE* rec = lookup.matching("BUTTON_RECORD")) rec->set_name(recording_now() ? "CHK_2_ON" : "CHK_2_OFF");
     INSTRUMENT_GUI::refresh();
     char item[NAME_SIZE];
     for (int i = 0; i < OSC_STEPS; ++i) {
@@ -120,13 +79,7 @@ int OSC_GUI::refresh() {
         else
             canvas_print(FontSize::Small, w->x - 10, WINDOW_ROWS - w->y - 20, "%s", text);
     }
-    print_knob_readouts<OSC>(*this, OSC_KNOBS, count_of(OSC_KNOBS), lookup);
-    for (const TYPE_BUTTON& t : TYPE_BUTTONS) {
-        const SPRITE* w = lookup.matching(t.key);
-        if (w == nullptr || w->pressed != 1) continue;
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", (this->*t.type).get());
-        show_readout(*w, text, true);
-    }
+    print_knob_readouts(*this, osc_rows(), lookup);
+    print_selector_readouts(*this, osc_rows(), lookup);
     return 1;
 }

@@ -9,17 +9,8 @@ using desk::TB303;
 
 namespace {
 
-using B = const TB303&;
-
 // Parameter knobs: on this panel dragging up raises.
-const KNOB_BINDING<TB303> PARAM_KNOBS[] = {
-    {"SLD_PARAM1", "PARAM1", -1, 0, nullptr, &TB303::set_PARAM_1_Lower, &TB303::set_PARAM_1_Raise,
-     [](B p) { return trunc_to_int(p.PARAM_1 * 100.0f); }, "%2.2f",
-     [](B p) { return double(p.PARAM_1); }, false},
-    {"SLD_PARAM2", "PARAM2", -1, 0, nullptr, &TB303::set_PARAM_2_Lower, &TB303::set_PARAM_2_Raise,
-     [](B p) { return trunc_to_int(p.PARAM_2 * 100.0f); }, "%2.2f",
-     [](B p) { return double(p.PARAM_2); }, false},
-};
+const desk::ParamRows& bass_rows() { return desk::kind_param_rows("TB303"); }
 
 constexpr int TB303_STEPS = 16;     // note knobs SLD_0_NOTE..SLD_15_NOTE
 constexpr float NOTE_STEP = 1.0f;   // Hz per pixel of drag on a note knob
@@ -67,7 +58,7 @@ void TB303_GUI::own_event(const PANEL_EVENT& e) {
         w.angle = trunc_to_int(note);
         return;
     }
-    apply_knob_event<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), e);
+    apply_knob_event(*this, bass_rows(), e);
 }
 
 // Disk buttons open the name box over this panel, unless it is open over another panel
@@ -95,20 +86,16 @@ void TB303_GUI::show_wave() {
 
 void TB303_GUI::show_values() {
     INSTRUMENT_GUI::show_values();
-    show_knob_angles<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), lookup);
+    show_knob_angles(*this, bass_rows(), lookup);
     show_note_angles();
     show_wave();
 }
 
 int TB303_GUI::refresh() {
     INSTRUMENT_GUI::refresh();
-    print_knob_readouts<TB303>(*this, PARAM_KNOBS, count_of(PARAM_KNOBS), lookup);
+    print_knob_readouts(*this, bass_rows(), lookup);
+    print_selector_readouts(*this, bass_rows(), lookup);
     char text[16];
-    if (const SPRITE* w = lookup.matching("BUTTON_TOGGLE_OSC_TYPE"))
-        if (w->pressed == 1) {
-            std::snprintf(text, sizeof text, "%d", OSC_TYPE.get());
-            show_readout(*w, text, true);
-        }
     char item[NAME_SIZE];
     for (int i = 0; i < TB303_STEPS; ++i) {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);

@@ -6,23 +6,8 @@ using desk::TB808;
 
 namespace {
 
-using D = const TB808&;
-
 // Drum knobs: dragging down raises.
-const KNOB_BINDING<TB808> DRUM_KNOBS[] = {
-    {"SLD_PARAM1", "PARAM1", -1, 0, nullptr, &TB808::set_DRUM_FACTOR_1_Raise, &TB808::set_DRUM_FACTOR_1_Lower,
-     [](D p) { return p.DRUM_FACTOR_1 / 100; },  // integer division toward zero
-     "%4d", [](D p) { return double(p.DRUM_FACTOR_1); }, true},
-    {"SLD_PARAM2", "PARAM2", -1, 0, nullptr, &TB808::set_DRUM_FACTOR_2_Raise, &TB808::set_DRUM_FACTOR_2_Lower,
-     [](D p) { return trunc_to_int(p.DRUM_FACTOR_2 * 1000.0f); }, "%0.4f",
-     [](D p) { return double(p.DRUM_FACTOR_2); }, false},
-    {"SLD_PARAM3", "PARAM3", -1, 0, nullptr, &TB808::set_DRUM_FACTOR_3_Raise, &TB808::set_DRUM_FACTOR_3_Lower,
-     [](D p) { return trunc_to_int(p.DRUM_FACTOR_3 * 1.0f); }, "%3.0f",
-     [](D p) { return double(p.DRUM_FACTOR_3); }, false},
-    {"SLD_PARAM4", "PARAM4", -1, 0, nullptr, &TB808::set_DRUM_FACTOR_4_Raise, &TB808::set_DRUM_FACTOR_4_Lower,
-     [](D p) { return trunc_to_int(p.DRUM_FACTOR_4 * 10.0f); }, "%3.1f",
-     [](D p) { return double(p.DRUM_FACTOR_4); }, false},
-};
+const desk::ParamRows& drum_rows() { return desk::kind_param_rows("TB808"); }
 
 constexpr int SEQ_DIGIT_OFFSET = 4;  // "SEQ_3": the step digit four places after the S
 constexpr int SEQ_KEYS = 8;          // BUTTON_TOGGLE_SEQ_0..7
@@ -45,7 +30,7 @@ void TB808_GUI::own_event(const PANEL_EVENT& e) {
     if (e.widget == nullptr) return;
     SPRITE& w = *e.widget;
     if (e.kind == 0) {
-        apply_knob_event<TB808>(*this, DRUM_KNOBS, count_of(DRUM_KNOBS), e);
+        apply_knob_event(*this, drum_rows(), e);
         return;
     }
     if (e.input.type != SDL_MOUSEBUTTONUP || !contains(w.instance_name, "BUTTON_TOGGLE_")) return;
@@ -59,7 +44,7 @@ void TB808_GUI::own_event(const PANEL_EVENT& e) {
 // The step keys show the pattern playing now.
 void TB808_GUI::show_values() {
     INSTRUMENT_GUI::show_values();
-    show_knob_angles<TB808>(*this, DRUM_KNOBS, count_of(DRUM_KNOBS), lookup);
+    show_knob_angles(*this, drum_rows(), lookup);
     char item[NAME_SIZE];
     for (int step = 0; step < SEQ_KEYS; ++step) {
         std::snprintf(item, sizeof item, "BUTTON_TOGGLE_SEQ_%d", step);
@@ -69,6 +54,6 @@ void TB808_GUI::show_values() {
 
 int TB808_GUI::refresh() {
     INSTRUMENT_GUI::refresh();
-    print_knob_readouts<TB808>(*this, DRUM_KNOBS, count_of(DRUM_KNOBS), lookup);
+    print_knob_readouts(*this, drum_rows(), lookup);
     return 1;
 }

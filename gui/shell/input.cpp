@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
+#include "gui/panels/take_out.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
 
@@ -150,12 +152,23 @@ void button_down(const SDL_MouseButtonEvent& b) {
     }
 }
 
+// The OSC panel's REC lamp follows the recording started or stopped by F9.
+void mark_recording_lamp() {
+    for (size_t i = 0; i < panels.size(); ++i)
+        if (std::strcmp(panels[i]->kind_name, "OSC") == 0) mark_panel_changed(static_cast<int>(i));
+}
+
 void key_down(const SDL_KeyboardEvent& k) {
     if (name_box_key(k)) return;
     switch (k.keysym.sym) {
     case SDLK_ESCAPE: input_actions.quit(0); break;
     case SDLK_F1: input_actions.toggle_full_screen(); break;
     case SDLK_F2: input_actions.dump_layouts(); break;
+    case SDLK_F9:
+        record_key();
+        mark_recording_lamp();
+        break;
+    case SDLK_F10: midi_key(); break;
     default: break;
     }
 }

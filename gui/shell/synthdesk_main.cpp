@@ -17,6 +17,7 @@
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
+#include "gui/shell/data_check.h"
 #include "gui/shell/desk_frame.h"
 #include "gui/shell/display_check.h"
 #include "gui/shell/event_wait.h"
@@ -28,6 +29,7 @@
 #include "gui/shell/output_caption.h"
 #include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
+#include "record/recorder.h"
 
 namespace {
 
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
         std::printf("Erreur d'initialisatio du son\n");
         std::exit(-1);
     }
+    start_recording_or_exit(chosen.record);
     std::printf("Init Video\n");
     if (init_video() == 0) {
         std::printf("Erreur d'initialisatio du video\n");
@@ -113,6 +116,9 @@ int main(int argc, char** argv) {
                               static_cast<INSTRUMENT_GUI*>(osc_1), static_cast<INSTRUMENT_GUI*>(bass_2),
                               static_cast<INSTRUMENT_GUI*>(drums_2)})
         panels.insert(panels.begin(), p);
+    std::vector<PanelLayout> layouts;
+    for (const INSTRUMENT_GUI* p : panels) layouts.push_back({p->kind_name, p->widgets.size()});
+    stop_on_problem(layout_problem(layouts));
 
     install_notice_events();
     desk::create_streams(panel_instruments());
@@ -138,6 +144,7 @@ int main(int argc, char** argv) {
 
     desk::set_notice_hook(nullptr, nullptr);
     desk::close_streams(panel_instruments());
+    finish_recording();
     std::printf("Streams closed\n");
     SDL_Quit();
     return 0;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "gui/shell/data_check.h"
 #include "gui/toolkit/data_path.h"
 
 int video_flags = 0;
@@ -62,7 +63,9 @@ int init_video() {
 
 int load_textures() {
     std::printf("PIXBANK - Loading all textures\n");
-    texture_bank = new PIXBANK(data_path("OPENGL.TXP").c_str());
+    const std::string archive = data_path("OPENGL.TXP");
+    texture_bank = new PIXBANK(archive.c_str());
+    stop_on_problem(archive_problem(*texture_bank, archive));
     return 1;
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "sound/mixer.h"
+#include "sound/mix.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "rack/setup.h"
 #include "nosound.h"
+#include "sound/pass_client.h"
 
 namespace {
 
@@ -162,6 +163,48 @@ TEST(SoundLayer, CloseStopsTheThreadAndStreamsCloseAfterwards) {
     EXPECT_TRUE(FSOUND_Stream_Close(s));
     EXPECT_EQ(FSOUND_Stream_Create(probe_fill, 65536, FSOUND_STREAM_MODE, 44100, &p), nullptr);
     EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_UNINITIALIZED);
+}
+
+// The program's pass client runs under an output without event ports too: every pass
+// begins with it, and while it holds, the streams stand still.
+struct CountingClient final : fsound::PassClient {
+    std::atomic<int> passes{0};
+    std::atomic<int> frames{0};
+    std::atomic<bool> transport{false};
+    std::atomic<bool> held{false};
+    void begin_pass(int n, const fsound::TransportState* t, fsound::EventOut& out) override {
+        const uint8_t clock = 0xF8;
+        out.send(0, &clock, 1);
+        frames = n;
+        transport = t != nullptr;
+        passes += 1;
+    }
+    void event(int, const uint8_t*, int) override {}
+    bool holding() const override { return held; }
+    void finish(fsound::EventOut&) override {}
+};
+
+TEST_F(NoSound, ThePassClientRunsAndHoldsTheStreams) {
+    CountingClient client;
+    fsound::set_pass_client(&client);
+    Probe p;
+    FSOUND_STREAM* s = create(p);
+    ASSERT_EQ(FSOUND_Stream_Play(0, s), 0);
+    ASSERT_TRUE(eventually([&] { return client.passes >= 5 && p.calls >= 5; }));
+    EXPECT_EQ(client.frames, fsound::kBlockFrames);
+    EXPECT_FALSE(client.transport);
+
+    client.held = true;
+    const int passes = client.passes;
+    ASSERT_TRUE(eventually([&] { return client.passes >= passes + 2; }));  // one pass may have begun before
+    const int calls = p.calls;
+    ASSERT_TRUE(eventually([&] { return client.passes >= passes + 10; }));
+    EXPECT_EQ(p.calls, calls) << "a held pass renders nothing";
+    client.held = false;
+    EXPECT_TRUE(eventually([&] { return p.calls > calls; }));
+    FSOUND_Stream_Close(s);
+    FSOUND_Close();  // no pass holds the client once this returns
+    fsound::set_pass_client(nullptr);
 }
 
 TEST(SoundLayer, OutputsAndTheirDrivers) {

@@ -95,7 +95,7 @@ TEST(OptionPages, UsageAndHelpListEveryRow) {
     const std::string usage = options::usage_line("synthdesk");
     EXPECT_EQ(usage,
               "usage: synthdesk [--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name NAME] [--no-connect] "
-              "[--jack-transport] [--help] [--help-midi] [--version]\n");
+              "[--jack-transport] [--record FILE.wav] [--help] [--help-midi] [--version]\n");
     char* text = nullptr;
     size_t size = 0;
     FILE* out = open_memstream(&text, &size);

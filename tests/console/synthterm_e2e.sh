@@ -89,6 +89,32 @@ wait_for "-->TB808-3"
 note_dur=$(python3 -c "import struct; print('%.2f' % struct.unpack_from('<f', open('$work/tempo','rb').read(), 104)[0])")
 [ "$note_dur" = 4936.57 ] || fail "NoteDur after l is $note_dur, not 4936.57"
 
+echo "-- no file replaced by surprise: Ctrl-D, a cut name, a record, a foreign file"
+cp "$work/kick.sta" "$work/notes"; before=$(md5sum <"$work/notes")
+echo "not a record" >"$work/letter.txt"
+key F2; wait_for "Entrez le nom du fichier svp : "
+key -l "not"; key C-d  # part of a name, then Ctrl-D once: back out
+wait_for "-->TB808-3"
+[ -e "$work/not" ] && fail "Ctrl-D after part of a name saved it"
+key F2; wait_for "Entrez le nom du fichier svp : "
+key -l "notes for-tomorrow.sta"; key Enter
+wait_for "The name was cut at the first blank or 79 characters: save as [notes]? (y/n)"
+key n; key Enter
+wait_for "-->TB808-3"
+[ "$(md5sum <"$work/notes")" = "$before" ] || fail "a cut name replaced another file"
+key F2; wait_for "Entrez le nom du fichier svp : "
+key -l "notes"; key Enter
+wait_for "[notes] exists (a TB808 state record (synthterm)). Replace it? (y/n)"
+key Enter
+wait_for "-->TB808-3"
+[ "$(md5sum <"$work/notes")" = "$before" ] || fail "an unanswered replace question replaced the record"
+key F2; wait_for "Entrez le nom du fichier svp : "
+key -l "letter.txt"; key Enter
+wait_for "[letter.txt] is a text file of 13 bytes, not a state or rack record: left as it is"
+key Enter
+wait_for "-->TB808-3"
+[ "$(cat "$work/letter.txt")" = "not a record" ] || fail "a foreign file was replaced"
+
 echo "-- x quits with status 0 and the terminal back in line mode"
 key x; wait_for "EXIT=0"; wait_for "MODE=icanon"
 

@@ -2,7 +2,7 @@
 # synthterm in a real terminal (tmux), run by an unprivileged user (nobody) from an
 # interactive bash: saving never destroys what it should not (a write-protected file, a
 # link, a pipe, a file in a locked directory), the name prompt backs out on Escape and
-# Ctrl-D and the program goes on, a cut name is told, a key right after Escape acts, the
+# Ctrl-D and the program goes on, a cut name is confirmed, a key right after Escape acts, the
 # scrollback stays empty, single keys act after Ctrl-Z and fg, and the terminal is back
 # in line mode after Ctrl-\ and after a broken pipe.
 set -uo pipefail
@@ -25,12 +25,15 @@ cp "$SYNTH_BUILD/run/synthterm" "$run"
 chmod 755 "$run"
 home=$work/home
 mkdir -p "$home/locked"
-echo old >"$home/protected.sta"
+# The files to replace are records of ours (any other file is never replaced): a TB808
+# record with a volume of 0.25, told from the one the program saves.
+"$SYNTH_BUILD/run/synthrender" --kind TB808 --set Volume=0.25 --frames 0 -o /dev/null --save "$work/old.sta"
+cp "$work/old.sta" "$home/protected.sta"
 chmod 444 "$home/protected.sta"
-echo old >"$home/real.sta"
+cp "$work/old.sta" "$home/real.sta"
 ln -s real.sta "$home/link.sta"
 mkfifo "$home/pipe.sta"
-echo old >"$home/locked/mine.sta"
+cp "$work/old.sta" "$home/locked/mine.sta"
 chown -R "$nobody:$nobody" "$home"
 chown root:root "$home/locked"  # nobody may write the file, not the directory
 chmod 755 "$home/locked"
@@ -93,18 +96,28 @@ size_is() {  # FILE BYTES
 key "clear; sh '$work/after.sh' '$run' --output nosound" Enter
 wait_for "-->TB808-3" || exit 1
 key F2; wait_for "Escape or an empty line goes back." && key Escape
-save protected.sta && answer "Cannot save state file [protected.sta]: the file is write-protected"
-[ "$(cat "$home/protected.sta")" = old ] || fail "the write-protected file changed"
-save link.sta && wait_for "-->TB808-3"
+# yes NAME: answers y to the question whether to replace NAME.
+yes() { wait_for "[$1] exists (a TB808 state record (synthterm)). Replace it? (y/n)" && key y Enter; }
+differs_from_old() {  # FILE: the program's record replaced the old one
+    local end=$((SECONDS + 5))
+    while cmp -s "$1" "$work/old.sta"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+save protected.sta && yes protected.sta && answer "Cannot save state file [protected.sta]: the file is write-protected"
+cmp -s "$home/protected.sta" "$work/old.sta" || fail "the write-protected file changed"
+save link.sta && yes link.sta && wait_for "-->TB808-3"
 [ -L "$home/link.sta" ] || fail "the link was replaced"
-size_is "$home/real.sta" 1216 || fail "the link's target did not get the record"
+differs_from_old "$home/real.sta" || fail "the link's target did not get the record"
 save pipe.sta && answer "Cannot save state file [pipe.sta]: not a regular file"
 [ -p "$home/pipe.sta" ] || fail "the pipe was replaced"
-save locked/mine.sta && wait_for "-->TB808-3"
-size_is "$home/locked/mine.sta" 1216 || fail "the file in a locked directory was not written"
+save locked/mine.sta && yes locked/mine.sta && wait_for "-->TB808-3"
+differs_from_old "$home/locked/mine.sta" || fail "the file in a locked directory was not written"
 [ "$(stat -c %i "$home/locked/mine.sta")" = "$locked_inode" ] || fail "the file in a locked directory was replaced"
-save "cut.sta and more" && answer "The name was cut: saved as [cut.sta]"
-[ "$(stat -c %s "$home/cut.sta")" = 1216 ] || fail "cut.sta was not saved"
+save "cut.sta and more" && wait_for "The name was cut at the first blank or 79 characters: save as [cut.sta]? (y/n)" &&
+    key y Enter && wait_for "-->TB808-3"
+size_is "$home/cut.sta" 1216 || fail "cut.sta was not saved"
 
 echo "-- backing out of the prompt, then single keys still act"
 key 0; wait_for_selected "[PWR [*] VOLUME[0.50]]"

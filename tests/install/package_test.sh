@@ -15,8 +15,8 @@ debs=("$work"/synthrack_*.deb)
 [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: no single package: ${debs[*]}"; exit 1; }
 deb=${debs[0]}
 
-# Files: the three programs with their manual pages, the run data, the menu entries with
-# their icons and the documents Debian asks for, nothing else.
+# Files: the three programs with their manual pages, the run data, the LV2 bundle, the
+# menu entries with their icons and the documents Debian asks for, nothing else.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/files"
 for f in ./usr/bin/synthterm ./usr/bin/synthdesk ./usr/bin/synthrender \
          ./usr/share/synthrack/OPENGL.TXP ./usr/share/synthrack/Test.ttf \
@@ -27,14 +27,17 @@ for f in ./usr/bin/synthterm ./usr/bin/synthdesk ./usr/bin/synthrender \
          ./usr/share/applications/synthdesk.desktop ./usr/share/applications/synthterm.desktop \
          ./usr/share/icons/hicolor/scalable/apps/synthdesk.svg \
          ./usr/share/icons/hicolor/scalable/apps/synthterm.svg \
-         ./usr/share/doc/synthrack/copyright ./usr/share/doc/synthrack/changelog.gz; do
+         ./usr/share/doc/synthrack/copyright ./usr/share/doc/synthrack/changelog.gz \
+         ./usr/lib/lv2/synthrack.lv2/manifest.ttl ./usr/lib/lv2/synthrack.lv2/synthrack.ttl \
+         ./usr/lib/lv2/synthrack.lv2/synthrack.so; do
     grep -qxF "$f" "$work/files" || fail "$f not packed"
 done
 others=$(grep -v -e '^\./usr/bin/synth\(term\|desk\|render\)$' -e '^\./usr/share/synthrack/' \
     -e '^\./usr/share/man/man1/synth\(term\|desk\|render\)\.1\.gz$' \
     -e '^\./usr/share/applications/synth\(term\|desk\)\.desktop$' \
     -e '^\./usr/share/icons/hicolor/scalable/apps/synth\(term\|desk\)\.svg$' \
-    -e '^\./usr/share/doc/synthrack/\(copyright\|changelog\.gz\|README\.md\)$' "$work/files")
+    -e '^\./usr/share/doc/synthrack/\(copyright\|changelog\.gz\|README\.md\)$' \
+    -e '^\./usr/lib/lv2/synthrack\.lv2/' "$work/files")
 [ -z "$others" ] || fail "unexpected files: $others"
 pictures=$(grep -c '^\./usr/share/synthrack/pictures/.*\.png$' "$work/files")
 named=$(grep -c ' SIMPLEPART' "$SYNTH_BUILD/run/OPENGL.TXP")
@@ -77,6 +80,10 @@ done
 # The packed (stripped) programs run, and synthdesk's data sits where it looks for it.
 "$work/root/usr/bin/synthrender" --rack --desk --frames 1000 -o "$work/rack.wav" || fail "packed synthrender"
 "$work/root/usr/bin/synthdesk" --version | grep -q synthdesk || fail "packed synthdesk"
+
+plugins=$(LV2_PATH=$work/root/usr/lib/lv2 lv2ls | tr '\n' ' ')
+[ "$plugins" = "urn:synthrack:lv2:OSC urn:synthrack:lv2:TB303 urn:synthrack:lv2:TB808 " ] ||
+    fail "packed LV2 bundle lists: $plugins"
 
 [ $fails = 0 ] && echo "package: all checks passed"
 exit $((fails > 0))

@@ -203,3 +203,44 @@ TEST_F(NameBox, EveryPanelKindShowsItsValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// SAVE over a record asks first (a second Enter replaces it, an edit asks again); a file
+// that is not a state or rack record is named and never replaced.
+TEST_F(NameBox, SaveAsksBeforeReplacingAndNeverReplacesAForeignFile) {
+    TempDir dir;
+    bass->Volume = 0.3f;
+    name_box().open(*bass, DiskAction::Save);
+    type("kit.sta");
+    enter();
+    ASSERT_FALSE(name_box().is_open()) << name_box().message();
+    bass->Volume = 0.6f;
+    name_box().open(*bass, DiskAction::Save);
+    type("kit.sta");
+    enter();
+    EXPECT_TRUE(name_box().is_open());
+    EXPECT_EQ(name_box().message(), "kit.sta exists. Enter: replace it  Esc: back");
+    type("x");
+    name_box().handle_key(SDLK_BACKSPACE, 8);
+    enter();
+    EXPECT_TRUE(name_box().is_open()) << "an edited name is asked about again";
+    enter();
+    EXPECT_FALSE(name_box().is_open()) << name_box().message();
+    bass->Volume = 0.0f;
+    name_box().open(*bass, DiskAction::Load);
+    type("kit.sta");
+    enter();
+    EXPECT_FLOAT_EQ(bass->Volume, 0.6f) << "the second Enter replaced the record";
+
+    TempDir::write("OPENGL.TXP", "PIXBANK 1\nKNOB pictures/knob.png SIMPLEPART\nEND\n");
+    name_box().open(*bass, DiskAction::Save);
+    type("OPENGL.TXP");
+    enter();
+    enter();
+    EXPECT_TRUE(name_box().is_open());
+    EXPECT_EQ(name_box().message(), "OPENGL.TXP is a text file of 48 bytes: not replaced");
+    EXPECT_EQ(file_size("OPENGL.TXP"), 48);
+}
+
+}  // namespace

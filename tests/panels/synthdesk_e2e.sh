@@ -2,6 +2,7 @@
 # synthdesk as a person uses it, under a private Xvfb: answer the audio menus on the
 # terminal, click a switch, drag a knob and read its value back from state files saved
 # through the window's name box, load a state back and see its switch picture return,
+# replace a record only on a second Enter and never the picture archive,
 # pick a pattern and watch the counter change, dump the layout with F2, quit with
 # Escape; then a second run closed by a window-close request.
 set -euo pipefail
@@ -85,10 +86,52 @@ xdotool key Return
 wait_until 10 region_is 20 20 374 159 "$switch_before" || fail "switch not shown as loaded"
 wait_until 10 region_is $BOX "$closed" || fail "name box stayed open after the load"
 
+# 3b. SAVE over a record asks first: the first Enter leaves the file and the box open,
+#     the second replaces it. The picture archive is never replaced, however often Enter
+#     is pressed: the box names what it is, and Escape closes it.
+replace_in_box() {  # FILE ENTERS
+    closed=$(crop_sum $BOX)
+    click_at 344 229
+    box_opens "$closed"
+    xdotool type --delay 20 "$1"
+    for _ in $(seq "$2"); do xdotool key Return; sleep 0.5; done
+}
+old=$(md5sum <"$DESK_RUN/after.sta")
+replace_in_box after.sta 1
+[ "$(md5sum <"$DESK_RUN/after.sta")" = "$old" ] || fail "the first Enter replaced a record"
+region_is $BOX "$closed" && fail "the box closed without asking"
+touch -d @0 "$DESK_RUN/after.sta"
+xdotool key Return
+wait_until 10 region_is $BOX "$closed" || fail "the second Enter did not save"
+[ "$(stat -c %Y "$DESK_RUN/after.sta")" != 0 ] || fail "the second Enter did not replace the record"
+archive=$(md5sum <"$DESK_RUN/OPENGL.TXP")
+replace_in_box OPENGL.TXP 3
+[ "$(md5sum <"$DESK_RUN/OPENGL.TXP")" = "$archive" ] || fail "the picture archive was replaced"
+region_is $BOX "$closed" && fail "the box closed over the picture archive"
+xdotool key Escape
+wait_until 10 region_is $BOX "$closed" || fail "Escape did not close the box"
+
 # 4. Pattern 2 of the first bass panel: the counter changes once the pattern plays.
 before=$(crop_sum 62 22 734 150)
 click_at 678 165
 wait_until 15 region_changes 62 22 734 150 "$before" || fail "pattern counter did not change"
+
+# 4b. The OSC panel's REC control starts and stops a recording (its lamp lit meanwhile),
+#     MIDI writes the rack's lines; F10 does the same from the keyboard.
+lamp_off=$(crop_sum 14 14 463 254)
+click_at 474 261
+wait_until 10 log_has "^Recording rec-" || fail "REC did not start a recording"
+wait_until 10 region_changes 14 14 463 254 "$lamp_off" || fail "the REC lamp did not light"
+sleep 1
+click_at 474 261
+wait_until 10 log_has "^Recorded rec-.*: [0-9.]* s" || fail "REC did not stop the recording"
+wait_until 10 region_is 14 14 463 254 "$lamp_off" || fail "the REC lamp stayed lit"
+rec=$(ls "$DESK_RUN"/rec-*.wav)
+sox "$rec" -n stat 2>/dev/null || fail "the REC recording is not a WAV sox reads"
+click_at 560 261
+wait_until 10 log_has "^MIDI file rack-.*written" || fail "MIDI wrote no file"
+/usr/bin/python3 -c 'import sys, mido; assert len(mido.MidiFile(sys.argv[1]).tracks) == 6' "$DESK_RUN"/rack-*.mid ||
+    fail "the MIDI control's file is not read back"
 
 # 5. F2 dumps every panel's layout.
 xdotool mousemove 400 300 key F2

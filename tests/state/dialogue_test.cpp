@@ -57,7 +57,7 @@ TEST_F(Dialogue, SavesAndLoadsByTheNameAsTyped) {
     EXPECT_EQ(entries(), 1) << "no temporary file is left behind";
 
     run(true, saver, "b.sta\n");
-    run(true, saver, "a.sta  and the rest of the line\nX");
+    run(true, saver, "a.sta  and the rest of the line\ny\nX");
 
     OSC loader;
     r = run(false, loader, "  mystate\r\nX");
@@ -66,15 +66,50 @@ TEST_F(Dialogue, SavesAndLoadsByTheNameAsTyped) {
     EXPECT_EQ(restored_words(loader), restored_words(saver));
 }
 
-TEST_F(Dialogue, SaveReplacesAnExistingFile) {
+// A record of ours is replaced once the user says y; anything else keeps it.
+TEST_F(Dialogue, SaveAsksBeforeReplacingARecord) {
     TB808 d;
     run(true, d, "kit.sta\n");
     d.DRUM_FACTOR_1 = 700;
-    run(true, d, "kit.sta\n");
-    TB808 loaded;
-    run(false, loaded, "kit.sta\n");
-    EXPECT_EQ(loaded.DRUM_FACTOR_1.get(), 700);
+    for (const char* answer : {"n\n", "\n", "\x1b", "\x04", "yes please? no: only the first letter counts\n"}) {
+        const Result r = run(true, d, std::string("kit.sta\n") + answer);
+        EXPECT_NE(r.out.find("[kit.sta] exists (a TB808 state record (" +
+                             std::string(SYNTH_DESK ? "synthdesk" : "synthterm") + ")). Replace it? (y/n) "),
+                  std::string::npos)
+            << r.out;
+        TB808 loaded;
+        run(false, loaded, "kit.sta\n");
+        EXPECT_EQ(loaded.DRUM_FACTOR_1.get(), answer[0] == 'y' ? 700 : TB808().DRUM_FACTOR_1.get()) << answer;
+    }
     EXPECT_EQ(entries(), 1);
+}
+
+// A file that is not a record of ours is never replaced: the dialogue says what it is.
+TEST_F(Dialogue, SaveNeverReplacesAForeignFile) {
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* what;
+    } cases[] = {
+        {"OPENGL.TXP", "PIXBANK 1\nKNOB pictures/knob.png SIMPLEPART\nEND\n", "a text file of 48 bytes"},
+        {"knob.png", std::string("\x89PNG\r\n\x1a\n", 8), "a PNG picture"},
+        {"short.sta", std::string(1216, 'x'), "a text file of 1216 bytes"},
+        {"bits.sta", std::string("\x01\x02\x00", 3), "a file of 3 bytes of unknown content"},
+    };
+    for (const Case& c : cases) {
+        {
+            FILE* f = std::fopen(c.name, "wb");
+            std::fwrite(c.content.data(), 1, c.content.size(), f);
+            std::fclose(f);
+        }
+        OSC o;
+        const Result r = run(true, o, std::string(c.name) + "\ny\nX");
+        EXPECT_NE(r.out.find(std::string("[") + c.name + "] is " + c.what +
+                             ", not a state or rack record: left as it is\nPress Enter to continue\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(fs::file_size(c.name), c.content.size()) << c.name;
+    }
 }
 
 TEST_F(Dialogue, NamesThatCannotBeOpenedAreReportedAndChangeNothing) {
@@ -103,33 +138,40 @@ TEST_F(Dialogue, NamesThatCannotBeOpenedAreReportedAndChangeNothing) {
     EXPECT_TRUE(fs::is_directory("dir.sta"));
 }
 
-// A name cut to its first word or to 79 characters is used, and the dialogue says which
-// file it used before the key loop clears the screen.
-TEST_F(Dialogue, CutNameIsToldBeforeGoingOn) {
+// A name cut to its first word or to 79 characters is used only once the user says so:
+// "notes for-tomorrow.sta" must not quietly become "notes".
+TEST_F(Dialogue, CutNameIsConfirmedBeforeAnythingIsWritten) {
     const std::string long_name(79, 'a');
     struct Case {
         bool save;
         std::string typed;
-        std::string message;
+        std::string question;
+        bool done;
     } cases[] = {
-        {true, std::string(100, 'a') + "\n\nX", "The name was cut: saved as [" + long_name + "]"},
-        {true, "two words\n\nX", "The name was cut: saved as [two]"},
-        {false, long_name + "b more\n\nX", "The name was cut: loaded from [" + long_name + "]"},
+        {true, std::string(100, 'a') + "\ny\nX", "save as [" + long_name + "]?", true},
+        {true, "notes for-tomorrow.sta\nn\nX", "save as [notes]?", false},
+        {true, "notes for-tomorrow.sta\n\nX", "save as [notes]?", false},
+        {false, long_name + "b more\ny\nX", "load from [" + long_name + "]?", true},
     };
     for (const Case& c : cases) {
         OSC o;
+        o.Volume = 0.5f;
         const Result r = run(c.save, o, c.typed);
         EXPECT_EQ(r.out.substr(r.out.find(kPrompt) + kPrompt.size()),
-                  c.message + "\nPress Enter to continue\n");
-        EXPECT_EQ(r.rest, "X") << "the Enter after the message is read";
+                  "The name was cut at the first blank or 79 characters: " + c.question + " (y/n) ");
+        EXPECT_EQ(r.rest, "X") << "the answer's line is read";
+        if (!c.save) {
+            EXPECT_EQ(o.Volume.get(), OSC().Volume.get()) << "loaded the saved record";
+        }
     }
     EXPECT_TRUE(fs::is_regular_file(long_name));
-    EXPECT_TRUE(fs::is_regular_file("two"));
-    EXPECT_EQ(entries(), 2);
+    EXPECT_FALSE(fs::exists("notes"));
+    EXPECT_EQ(entries(), 1);
 }
 
 TEST_F(Dialogue, EndOfInputAnEmptyLineOrEscapeTouchesNoFile) {
-    for (const char* input : {"", "   ", "\nX", " \t\nX", "\x1bX", "name\x1bX", "a b\x1bX"}) {
+    for (const char* input : {"", "   ", "\nX", " \t\nX", "\x1bX", "name\x1bX", "a b\x1bX", "name", "part\x04X",
+                              "a b\x04X"}) {
         for (bool save : {true, false}) {
             TB808 d;
             const std::vector<uint32_t> before = restored_words(d);

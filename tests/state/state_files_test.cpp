@@ -60,8 +60,10 @@ TEST_F(StateFiles, NameReading) {
         {"name.sta\nX", NameRead::Name, "name.sta", "X"},
         {"\t name two three\r\nX", NameRead::Cut, "name", "X"},
         {"name \t\r\nX", NameRead::Name, "name", "X"},
-        {"last", NameRead::Name, "last", ""},
-        {"last ", NameRead::Name, "last", ""},
+        {"last", NameRead::End, "last", ""},    // no Enter: the user backs out
+        {"last ", NameRead::End, "last", ""},
+        {"half\x04X", NameRead::End, "half", "X"},  // Ctrl-D after part of a name
+        {"two words\x04X", NameRead::End, "two", "X"},
         {"\nX", NameRead::Empty, "", "X"},
         {"  ", NameRead::End, "", ""},
         {"", NameRead::End, "", ""},
@@ -111,6 +113,7 @@ TEST_F(StateFiles, NameIsTypedWithLineEditingOnATerminal) {
     } cases[] = {
         {"abx\x7f" "c.sta\n", NameRead::Name, "abc.sta"},  // x erased with Backspace (DEL)
         {"\x04", NameRead::End, ""},                          // Ctrl-D
+        {"part\x04", NameRead::End, "part"},                  // Ctrl-D once, after part of a name
         {"ab\x1b", NameRead::Escape, "ab"},
         {"\x1b[A", NameRead::Escape, ""},                     // Up: ESC ends the line
     };

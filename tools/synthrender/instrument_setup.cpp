@@ -10,6 +10,7 @@
 #include "engine/safe_save.h"
 #include "field_path.h"
 #include "mixdown.h"
+#include "record/midi_export.h"
 
 namespace SYNTH_NS {
 
@@ -85,8 +86,17 @@ void save_record(INSTRUMENT& instrument, const std::string& path) {
         throw synthrender::UsageError{"cannot write state file '" + path + "': " + why};
 }
 
+void write_midi(const synthrender::Options& options, const std::vector<INSTRUMENT*>& instruments) {
+    if (options.midi.empty()) return;
+    std::vector<std::string> off_pitch;
+    const std::string error = export_midi(instruments, options.bpm, options.rounds, options.midi, &off_pitch);
+    for (const std::string& line : off_pitch) std::fprintf(stderr, "%s\n", line.c_str());
+    if (!error.empty()) throw synthrender::RunError{error};
+}
+
 void play(const synthrender::Options& options, const std::vector<INSTRUMENT*>& instruments,
           const std::vector<std::string>& stems) {
+    if (options.out.empty()) return;  // only the MIDI file was asked for
     synthrender::Mixdown job;
     for (INSTRUMENT* instrument : instruments)
         job.sources.emplace_back([instrument](void* buff, int bytes) {

@@ -19,6 +19,10 @@ void apply_set(INSTRUMENT& instrument, const std::string& name_text, const std::
 void load_record(INSTRUMENT& instrument, const std::string& path);  // a state file
 void save_record(INSTRUMENT& instrument, const std::string& path);  // through the safe writer
 
+// Writes options.midi, when asked, from the instruments' lines; the notes off their
+// semitone are listed on standard error.
+void write_midi(const synthrender::Options& options, const std::vector<INSTRUMENT*>& instruments);
+
 // Renders the instruments to options.out (their mix) and to `stems` (none, or one path
 // per instrument), block by block, in the order given; prints the notices if asked.
 void play(const synthrender::Options& options, const std::vector<INSTRUMENT*>& instruments,

@@ -5,6 +5,7 @@
 #include "mixdown.h"
 #include "options.h"
 #include "render.h"
+#include "temp_files.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ int run(const synthrender::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    synthrender::install_temp_file_cleanup();
     try {
         const synthrender::Options options = synthrender::parse_options(argc, argv);
         if (options.help) {

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
-#include "sound/mix.h"
+#include "sound/stream_host.h"
 #include "wav.h"
 
 namespace synthrender {
@@ -25,6 +26,28 @@ void close_or_throw(WavStream& wav) {
     if (!wav.close()) throw RunError{wav.error()};
 }
 
+signed char call_source(FSOUND_STREAM*, void* buff, int len, void* source) {
+    (*static_cast<Source*>(source))(buff, len);
+    return 1;
+}
+
+// The pass's parts go to the stems and its mix to the output, cut to the render's length.
+class Files final : public fsound::PassTarget {
+public:
+    WavStream out;
+    std::vector<std::unique_ptr<WavStream>> stems;
+    long frames = 0;  // of the pass, to be written
+
+    void part(int channel, int at, const int16_t* samples, int n) override {
+        if (!stems.empty()) write_or_throw(*stems[static_cast<size_t>(channel)], samples, cut(at, n));
+    }
+    void mixed(int at, const int16_t* samples, int n) override { write_or_throw(out, samples, cut(at, n)); }
+    void silence(int, int) override {}  // no pass client holds the streams here
+
+private:
+    long cut(int at, int n) const { return std::max(0L, std::min<long>(n, frames - at)); }
+};
+
 }  // namespace
 
 void log_notice(int code, char* text, int frame, void* context) {
@@ -36,41 +59,35 @@ void log_notice(int code, char* text, int frame, void* context) {
 }
 
 void mixdown(const Mixdown& job) {
-    const long block_frames = job.block / 4;
-    const int samples = static_cast<int>(block_frames) * 2;
-    std::vector<int16_t> part(static_cast<size_t>(job.block + 1) / 2);  // one source's block
-    std::vector<int32_t> sum(static_cast<size_t>(samples));
-    std::vector<int16_t> mix(static_cast<size_t>(samples));
-    // A lone source is its own mix: saturating one 16-bit block changes nothing.
-    const bool lone = job.sources.size() == 1;
+    const int block_frames = job.block / 4;
+    // Each source is a stream called once a pass with the whole block, as the streams of
+    // the programs are called by their outputs.
+    std::vector<FSOUND_STREAM> streams;
+    fsound::StreamHost host;
+    if (!host.start(static_cast<int>(job.sources.size()), block_frames)) throw std::bad_alloc();
+    for (size_t s = 0; s < job.sources.size(); ++s) {
+        streams.push_back({call_source, const_cast<Source*>(&job.sources[s]), block_frames * 4, static_cast<int>(s), {}});
+    }
+    for (size_t s = 0; s < streams.size(); ++s) host.add(static_cast<int>(s), &streams[s]);
 
-    WavStream out;
-    std::vector<std::unique_ptr<WavStream>> stems;
-    open_or_throw(out, job.out, job.rate);
+    Files files;
+    open_or_throw(files.out, job.out, job.rate);
     for (const std::string& path : job.stems) {
-        stems.push_back(std::make_unique<WavStream>());
-        open_or_throw(*stems.back(), path, job.rate);
+        files.stems.push_back(std::make_unique<WavStream>());
+        open_or_throw(*files.stems.back(), path, job.rate);
     }
 
     for (long done = 0; done < job.frames; done += block_frames) {
-        const long frames = std::min(block_frames, job.frames - done);
+        files.frames = std::min<long>(block_frames, job.frames - done);
         if (job.notices != nullptr) job.notices->base = done;
-        std::fill(sum.begin(), sum.end(), 0);
-        for (size_t s = 0; s < job.sources.size(); ++s) {
-            std::fill(part.begin(), part.end(), 0);
-            job.sources[s](part.data(), job.block);
-            if (!stems.empty()) write_or_throw(*stems[s], part.data(), frames);
-            if (!lone) fsound::accumulate(sum.data(), part.data(), samples);
-        }
-        if (!lone) fsound::saturate(sum.data(), mix.data(), samples);
-        write_or_throw(out, lone ? part.data() : mix.data(), frames);
+        host.pass(block_frames, fsound::PassIo{}, files);
         if (job.notices != nullptr) {
             std::fputs(job.notices->lines.c_str(), stdout);
             job.notices->lines.clear();
         }
     }
-    for (auto& stem : stems) close_or_throw(*stem);
-    close_or_throw(out);
+    for (auto& stem : files.stems) close_or_throw(*stem);
+    close_or_throw(files.out);
 }
 
 }  // namespace synthrender

@@ -1,8 +1,8 @@
-// The rendering loop shared by one instrument and the whole rack: every source renders
-// one block in turn, as the sound layer's mixing thread calls the streams; the blocks
-// are summed and saturated as that thread mixes them, and written out at once, so
-// memory stays the same whatever the length. Generation-free: a source is any fill
-// routine.
+// The rendering loop shared by one instrument and the whole rack: the sources are run
+// by the sound layer's own stream pass (sound/stream_host.h), each rendering one block
+// in turn and the blocks summed and saturated as the programs' outputs mix them, and
+// written out at once, so memory stays the same whatever the length. Generation-free:
+// a source is any fill routine.
 #pragma once
 
 #include <functional>

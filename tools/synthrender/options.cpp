@@ -47,6 +47,8 @@ const OptionHelp kOptionHelp[] = {
     {"--notices", nullptr, "print FRAME CODE TEXT for each step and pattern notice"},
     {"--status", nullptr, "print the instrument's status text after rendering"},
     {"-o", "OUT.wav", "the WAV file to write; - writes it to standard output"},
+    {"--midi", "FILE.mid", "also (or, without -o, only) write the instruments' lines as a Standard MIDI File"},
+    {"--rounds", "N", "pattern rounds in the MIDI file (default 1)"},
     {"--help", nullptr, "print this help and exit"},
 };
 const int kOptionHelpCount = static_cast<int>(sizeof kOptionHelp / sizeof kOptionHelp[0]);
@@ -126,7 +128,7 @@ void check_instrument_choice(const Options& o) {
 
 void check(const Options& o) {
     check_instrument_choice(o);
-    if (o.out.empty()) throw UsageError{"-o OUT.wav is required"};
+    if (o.out.empty() && o.midi.empty()) throw UsageError{"-o OUT.wav (or --midi FILE.mid) is required"};
     // Standard output carries the WAV: text there would corrupt it.
     if (o.out == "-" && (o.notices || o.status))
         throw UsageError{"--notices and --status print on standard output: not with -o -"};
@@ -174,6 +176,10 @@ Options parse_options(int argc, char** argv) {
             o.states.emplace_back(value_of(argc, argv, &i));
         } else if (a == "--save") {
             o.save = value_of(argc, argv, &i);
+        } else if (a == "--midi") {
+            o.midi = value_of(argc, argv, &i);
+        } else if (a == "--rounds") {
+            o.rounds = static_cast<int>(int_value(argc, argv, &i, 1, 10000));
         } else if (a == "--status") {
             o.status = true;
         } else {

@@ -4,6 +4,7 @@
 //               [--status] -o OUT.wav
 //   synthrender --rack [--desk] [--bpm N] [--state KIND-ID=FILE]... [--stems DIR]
 //               [--frames N] [--block BYTES] [--notices] [--status] -o OUT.wav
+//   either form with --midi FILE.mid [--rounds N]: the lines as a MIDI file (-o optional)
 //   synthrender --help
 // OUT.wav "-" is standard output. Every option has a row in kOptionHelp, which --help and
 // the manual page print: a word without a row is refused before the parser looks at it.
@@ -30,6 +31,8 @@ struct Options {
     std::string save;                 // record saved after rendering
     std::string stems;                // rack: directory for one WAV per instrument
     bool status = false;              // print the status text after rendering
+    std::string midi;                 // Standard MIDI File of the lines, or ""
+    int rounds = 1;                   // pattern rounds in the MIDI file
     bool help = false;                // --help: print the usage and render nothing
 };
 

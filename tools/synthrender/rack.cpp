@@ -74,6 +74,7 @@ int render_rack(const synthrender::Options& options) {
     std::vector<INSTRUMENT*> by_channel(kSlots);
     for (int i = 0; i < kSlots; ++i)
         by_channel[static_cast<size_t>(kRack[i].channel)] = rack[static_cast<size_t>(i)].get();
+    write_midi(options, by_channel);
     play(options, by_channel, stem_paths(options.stems, by_channel));
     if (options.status)
         for (const auto& instrument : rack) instrument->affiche();

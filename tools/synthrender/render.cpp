@@ -12,6 +12,7 @@ int render(const synthrender::Options& options) {
     std::unique_ptr<INSTRUMENT> instrument = make_instrument(options.kind);
     for (const std::string& path : options.states) load_record(*instrument, path);
     for (const auto& [name, value] : options.sets) apply_set(*instrument, name, value);
+    write_midi(options, {instrument.get()});
     play(options, {instrument.get()}, {});
     if (!options.save.empty()) save_record(*instrument, options.save);
     if (options.status) instrument->affiche();

@@ -1,5 +1,12 @@
 // 16-bit stereo PCM WAV, written while it is rendered.
 //
+// A named output is rendered into a temporary file beside it (".NAME.XXXXXX" in the same
+// directory) and renamed over NAME only once it is complete, so an existing NAME stays
+// whole until then and a render that fails or is interrupted leaves nothing behind (the
+// temporary file is removed on a write error, and on SIGINT / SIGTERM by the handler of
+// temp_files.h). A name that is not a regular file (a pipe, /dev/null) is written
+// directly, as is standard output ("-").
+//
 // The header goes first with the largest sizes a WAV can state, which is what a reader
 // of a stream that cannot seek back (a pipe) needs; the frames follow block by block;
 // closing rewrites the header with the real sizes wherever the output can seek. Memory
@@ -10,13 +17,11 @@
 #include <cstdio>
 #include <string>
 
+#include "record/wav_header.h"
+
 namespace synthrender {
 
-constexpr uint32_t kWavHeaderBytes = 44;
-// The largest data size the header can state: the RIFF size (36 + data) must fit in
-// 32 bits, and the data holds whole 4-byte frames.
-constexpr uint32_t kMaxWavDataBytes = (UINT32_MAX - 36) / 4 * 4;
-constexpr long kMaxWavFrames = kMaxWavDataBytes / 4;
+constexpr long kMaxWavFrames = wav::kMaxFrames;
 
 class WavStream {
   public:
@@ -28,15 +33,19 @@ class WavStream {
     // "-" is standard output. False, with error() set, when it cannot be opened.
     bool open(const std::string& path, int rate);
     bool write(const void* frames, size_t bytes);  // whole frames; false on a write error
-    bool close();    // patches the sizes where possible; false if anything failed
-    void discard();  // gives up: closes, and removes a partly written regular file
+    bool close();    // patches the sizes where possible, then renames; false if anything failed
+    void discard();  // gives up: closes, and removes the temporary file
     const std::string& error() const { return error_; }
 
   private:
     bool fail(const char* what);  // records "what 'path': reason", returns false
+    bool open_beside(const std::string& target);  // the temporary file for `target`
+    bool finish_temporary();      // mode, then the rename over the target
 
     FILE* file_ = nullptr;
-    std::string path_;
+    std::string path_;         // as given
+    std::string target_;       // the file renamed over at the end ("" when written directly)
+    std::string temp_;         // the temporary file being written, or ""
     std::string error_;
     int rate_ = 44100;
     long start_ = -1;          // offset of the header; -1 when the output cannot seek

@@ -1,0 +1,29 @@
+#include "console/record_keys.h"
+
+#include <string>
+
+#include "record/midi_export.h"
+#include "record/recorder.h"
+
+namespace console {
+
+namespace {
+std::string g_midi_line;  // what the last F10 did
+}  // namespace
+
+void record_key() { toggle_recording(); }
+
+void midi_key(const std::vector<term::INSTRUMENT*>& rack) {
+    // The off-pitch list goes to standard error, past the screen: what the pass buffered
+    // on standard output goes out first.
+    std::fflush(stdout);
+    g_midi_line = term::export_midi_now(rack, term::BPM);
+}
+
+void print_record_lines(FILE* out) {
+    const std::string recording = recording_line();
+    if (!recording.empty()) std::fprintf(out, "%s\n", recording.c_str());
+    if (!g_midi_line.empty()) std::fprintf(out, "%s\n", g_midi_line.c_str());
+}
+
+}  // namespace console

@@ -1,0 +1,23 @@
+#include "gui/panels/take_out.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gui/panels/panel_list.h"
+#include "record/midi_export.h"
+#include "record/recorder.h"
+
+void record_key() {
+    const std::string line = toggle_recording();
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void midi_key() {
+    const std::vector<desk::INSTRUMENT*> rack(panels.begin(), panels.end());
+    std::printf("%s\n", desk::export_midi_now(rack, desk::BPM).c_str());
+    std::fflush(stdout);
+}
+
+bool recording_now() { return recorder().recording(); }

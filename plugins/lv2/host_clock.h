@@ -1,0 +1,63 @@
+// The host's transport as the plugin follows it: the time:Position objects a host sends
+// (tempo, bar, beat, speed) at their frames, turned into the frames at which each
+// sixteenth of the song begins. A sixteenth is one step of the instrument's pattern.
+//
+// Between two positions the song moves on at the last tempo and speed, so a host that
+// sends a position only when something changes is followed as well as one that sends one
+// every block. Frames are counted from the plugin's first block (absolute frames).
+// Plain arithmetic, no allocation: called from run().
+#pragma once
+
+#include <cstdint>
+
+namespace plugin {
+
+// What one time:Position object says; a host may leave any of it out.
+struct HostPosition {
+    bool has_speed = false, has_bpm = false, has_bar = false, has_bar_beat = false;
+    bool has_beat = false, has_beats_per_bar = false, has_beat_unit = false, has_frame = false;
+    double speed = 0.0, bpm = 0.0, bar_beat = 0.0, beat = 0.0, beats_per_bar = 4.0;
+    int64_t bar = 0;
+    int64_t frame = 0;  // the transport's frame, for a host that gives no bar and beat
+    int beat_unit = 4;
+};
+
+class HostClock {
+public:
+    // A position from the host at absolute frame `frame`; `own_bpm` stands in for a tempo
+    // the host never gave.
+    void update(int64_t frame, const HostPosition& p, double own_bpm, int rate);
+
+    bool following() const { return following_; }  // the host has given its time
+    bool rolling() const { return rolling_; }
+    // Quarter notes per minute the steps run at (tempo times speed, in quarters).
+    double quarter_bpm() const { return quarter_bpm_; }
+
+    // The sixteenth that begins next and the absolute frame it begins at (rolling only).
+    int64_t next_step() const { return next_; }
+    int64_t next_step_frame() const;
+    // Called once the next sixteenth has begun.
+    void step_begun();
+
+private:
+    double position_at(int64_t frame) const;  // sixteenths since the song's start
+    double frames_per_sixteenth() const;
+
+    bool following_ = false;
+    bool rolling_ = false;
+    bool relocated_ = false;  // a jump not yet played: the next start plays it at once
+    double bpm_ = 0.0;        // host beats per minute, in its beat unit
+    double speed_ = 0.0;
+    double beats_per_bar_ = 4.0;
+    int beat_unit_ = 4;
+    double quarter_bpm_ = 0.0;
+    int rate_ = 44100;
+    int64_t anchor_frame_ = 0;   // the last position's frame ...
+    double anchor_pos_ = 0.0;    // ... and sixteenth there
+    double per_frame_ = 0.0;     // sixteenths per frame while rolling
+    int64_t next_ = 0;
+    bool due_now_ = false;       // next_ begins at due_frame_, not where the tempo puts it
+    int64_t due_frame_ = 0;
+};
+
+}  // namespace plugin

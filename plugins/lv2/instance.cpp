@@ -1,0 +1,234 @@
+#include "plugins/lv2/instance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <lv2/atom/util.h>
+
+#include "rack/midi/cc_table.h"
+#include "rack/midi/program_change.h"
+#include "engine/external_control.h"
+#include "plugins/lv2/default_notes.h"
+
+namespace plugin {
+
+namespace {
+
+std::unique_ptr<desk::INSTRUMENT> make_instrument(Kind kind) {
+    switch (kind) {
+        case Kind::TB303: {
+            auto bass = std::make_unique<desk::TB303>();
+            fill_default_notes(*bass);
+            return bass;
+        }
+        case Kind::TB808: return std::make_unique<desk::TB808>();
+        case Kind::OSC: break;
+    }
+    return std::make_unique<desk::OSC>();
+}
+
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+double number(const LV2_Atom* atom, const Urids& u) {
+    if (atom->type == u.atom_float) return reinterpret_cast<const LV2_Atom_Float*>(atom)->body;
+    if (atom->type == u.atom_double) return reinterpret_cast<const LV2_Atom_Double*>(atom)->body;
+    if (atom->type == u.atom_int) return reinterpret_cast<const LV2_Atom_Int*>(atom)->body;
+    if (atom->type == u.atom_long)
+        return static_cast<double>(reinterpret_cast<const LV2_Atom_Long*>(atom)->body);
+    return std::nan("");
+}
+
+}  // namespace
+
+Instance::Instance(Kind kind, int rate, LV2_URID_Map* map)
+    : rate_(rate), instrument_(make_instrument(kind)), ports_(plugin_ports(kind)) {
+    urids_.map(map);
+}
+
+void Instance::connect(uint32_t port, void* data) {
+    if (port >= static_cast<uint32_t>(ports_.size)) return;
+    switch (ports_.ports[port].role) {
+        case Role::AudioLeft: out_[0] = static_cast<float*>(data); break;
+        case Role::AudioRight: out_[1] = static_cast<float*>(data); break;
+        case Role::Events: events_ = static_cast<const LV2_Atom_Sequence*>(data); break;
+        case Role::Playing: playing_ = static_cast<float*>(data); break;
+        default: controls_[port] = static_cast<const float*>(data); break;
+    }
+}
+
+// A port acts when its value changes (and on the first block): a knob turned by MIDI
+// keeps its new value until the host moves the port.
+void Instance::apply_controls() {
+    const bool adopt = adopt_ports_.exchange(false, std::memory_order_acq_rel);
+    for (int p = 0; p < ports_.size; ++p) {
+        const Port& port = ports_.ports[p];
+        if (controls_[p] == nullptr) continue;
+        const float v = *controls_[p];
+        const bool changed = !applied_once_ || !same_bits(v, applied_[p]);
+        applied_[p] = v;
+        if (adopt || !changed || !std::isfinite(v)) continue;
+        const float in_range = std::clamp(v, port.lo, port.hi);
+        if (port.role == Role::Control) {
+            port.row->set(*instrument_, 0, in_range);
+        } else if (port.role == Role::Pattern && applied_once_) {
+            instrument_->set_Next_Pattern(static_cast<int>(std::lrint(in_range)));
+        }
+    }
+    applied_once_ = true;
+}
+
+void Instance::run(uint32_t frames) {
+    apply_controls();
+    if (!clock_.following()) {
+        const int tempo = ports_.index_of(Role::Tempo);
+        const float bpm = controls_[tempo] != nullptr ? *controls_[tempo] : 133.0f;
+        if (std::isfinite(bpm)) {
+            desk::set_own_tempo(*instrument_, std::clamp(bpm, ports_.ports[tempo].lo,
+                                                         ports_.ports[tempo].hi), rate_);
+        }
+    }
+    const int n = static_cast<int>(frames);
+    int cursor = 0;
+    if (events_ != nullptr) {
+        LV2_ATOM_SEQUENCE_FOREACH(events_, ev) {
+            const int at = static_cast<int>(std::clamp<int64_t>(ev->time.frames, cursor, n));
+            play_until(cursor, at);
+            event(*ev, at);
+        }
+    }
+    play_until(cursor, n);
+    block_start_ += n;
+    if (playing_ != nullptr) *playing_ = static_cast<float>(instrument_->Pattern.get());
+}
+
+void Instance::event(const LV2_Atom_Event& ev, int frame) {
+    if (ev.body.type == urids_.midi_event) {
+        midi(reinterpret_cast<const uint8_t*>(&ev.body + 1), ev.body.size, frame);
+    } else if (ev.body.type == urids_.atom_object || ev.body.type == urids_.atom_blank) {
+        const auto& object = reinterpret_cast<const LV2_Atom_Object&>(ev.body);
+        if (object.body.otype == urids_.time_position) position(object, frame);
+    }
+}
+
+// The rack's MIDI map on every channel: the host routes one track to one plugin.
+// Clock and transport messages are left to the host's time.
+void Instance::midi(const uint8_t* bytes, uint32_t size, int frame) {
+    decoder_.feed(static_cast<uint32_t>(frame), bytes, size, [this](const midi::Message& m) {
+        desk::INSTRUMENT& i = *instrument_;
+        switch (m.kind) {
+            case midi::Kind::ControlChange: desk::apply_cc(i, m.data1, m.data2); break;
+            case midi::Kind::ProgramChange: desk::program_change(i, m.data1); break;
+            case midi::Kind::NoteOn:
+                held_.press(m.data1);
+                desk::strike(i);
+                desk::transpose(i, midi::transpose_factor(held_.current()));
+                break;
+            case midi::Kind::NoteOff:
+                held_.release(m.data1);
+                desk::transpose(i, midi::transpose_factor(held_.current()));
+                break;
+            default: break;
+        }
+    });
+}
+
+void Instance::position(const LV2_Atom_Object& object, int frame) {
+    HostPosition p;
+    LV2_ATOM_OBJECT_BODY_FOREACH(&object.body, object.atom.size, prop) {
+        const double v = number(&prop->value, urids_);
+        if (std::isnan(v)) continue;
+        if (prop->key == urids_.time_speed) {
+            p.has_speed = true;
+            p.speed = v;
+        } else if (prop->key == urids_.time_bpm) {
+            p.has_bpm = true;
+            p.bpm = v;
+        } else if (prop->key == urids_.time_bar) {
+            p.has_bar = true;
+            p.bar = static_cast<int64_t>(v);
+        } else if (prop->key == urids_.time_bar_beat) {
+            p.has_bar_beat = true;
+            p.bar_beat = v;
+        } else if (prop->key == urids_.time_beat) {
+            p.has_beat = true;
+            p.beat = v;
+        } else if (prop->key == urids_.time_beats_per_bar) {
+            p.has_beats_per_bar = true;
+            p.beats_per_bar = v;
+        } else if (prop->key == urids_.time_frame) {
+            p.has_frame = true;
+            p.frame = static_cast<int64_t>(v);
+        } else if (prop->key == urids_.time_beat_unit) {
+            p.has_beat_unit = true;
+            p.beat_unit = static_cast<int>(v);
+        }
+    }
+    const int tempo = ports_.index_of(Role::Tempo);
+    const double own = controls_[tempo] != nullptr ? *controls_[tempo] : 133.0;
+    clock_.update(block_start_ + frame, p, own, rate_);
+    if (clock_.rolling())
+        desk::set_own_tempo(*instrument_, static_cast<float>(clock_.quarter_bpm()), rate_);
+}
+
+// Renders up to block frame `to`, beginning each of the host's sixteenths on its frame.
+// A sixteenth that begins exactly at `to` waits for the next call, so an event on that
+// frame (a pattern queued, a note) acts before it.
+void Instance::play_until(int& cursor, int to) {
+    while (cursor < to) {
+        if (!clock_.following()) {
+            render(cursor, to);
+            cursor = to;
+        } else if (!clock_.rolling()) {
+            silence(cursor, to);
+            cursor = to;
+        } else {
+            const int64_t due = clock_.next_step_frame() - block_start_;
+            if (due <= cursor) {
+                begin_host_step();
+                continue;
+            }
+            const int stop = due < to ? static_cast<int>(due) : to;
+            render(cursor, stop);
+            cursor = stop;
+        }
+    }
+}
+
+// The host's next sixteenth begins on this frame. When the step clock has just ended the
+// step by itself (its step length is the host's sixteenth, so it does so on most of them),
+// that is the step; otherwise the step clock is made to end the step now: one frame is
+// rendered and dropped, after which the new step begins, note, hit and pattern end included.
+void Instance::begin_host_step() {
+    desk::INSTRUMENT& i = *instrument_;
+    const int size = std::max(1, i.Pattern_Size.get());
+    const int step = static_cast<int>(((clock_.next_step() % size) + size) % size);
+    const bool begun = i.Step == step && i.Step_Sample == 0;
+    if (!begun) {
+        desk::begin_step(i, step, true);
+        int16_t dropped[2];
+        i.callback(nullptr, dropped, sizeof dropped, nullptr);
+    }
+    clock_.step_begun();
+}
+
+void Instance::render(int from, int to) {
+    while (from < to) {
+        const int n = std::min(to - from, kChunk);
+        instrument_->callback(nullptr, pcm_, n * 4, nullptr);
+        for (int k = 0; k < n; ++k) {
+            const float left = static_cast<float>(pcm_[2 * k]) / 32768.0f;
+            const float right = static_cast<float>(pcm_[2 * k + 1]) / 32768.0f;
+            if (out_[0] != nullptr) out_[0][from + k] = left;
+            if (out_[1] != nullptr) out_[1][from + k] = right;
+        }
+        from += n;
+    }
+}
+
+void Instance::silence(int from, int to) {
+    for (float* out : out_)
+        if (out != nullptr) std::fill(out + from, out + to, 0.0f);
+}
+
+}  // namespace plugin

@@ -1,0 +1,76 @@
+// One plugin instance: an instrument of the window program's generation, played by the
+// host's blocks. run() takes the events of the block in frame order and renders the frames
+// between them, so a MIDI message, a new position of the host's transport and the start of
+// each of the host's sixteenths act on the very frame they name, whatever the block length.
+//
+// Steps: while the host has given no time, the instrument's own step clock runs at the
+// tempo port. Once the host gives its time, each step begins on the host's sixteenth (the
+// step clock still measures the step, at the host's tempo) and nothing plays while the
+// host's transport stands still.
+//
+// Real time: run() reads ports and atoms, calls the engine and writes floats; it never
+// allocates, locks, prints or touches a file.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include <lv2/atom/atom.h>
+#include <lv2/urid/urid.h>
+
+#include "rack/midi/decoder.h"
+#include "rack/midi/held_notes.h"
+#include "engine/instrument.h"
+#include "plugins/lv2/host_clock.h"
+#include "plugins/lv2/ports.h"
+#include "plugins/lv2/uris.h"
+
+namespace plugin {
+
+class Instance {
+public:
+    Instance(Kind kind, int rate, LV2_URID_Map* map);
+
+    void connect(uint32_t port, void* data);
+    void run(uint32_t frames);
+
+    desk::INSTRUMENT& instrument() { return *instrument_; }
+    const Urids& urids() const { return urids_; }
+    // A restored state record holds the knobs' values: the next block takes the ports'
+    // values as they stand without applying them, and applies later changes only.
+    void adopt_ports() { adopt_ports_.store(true, std::memory_order_release); }
+
+private:
+    void apply_controls();
+    void event(const LV2_Atom_Event& ev, int frame);
+    void midi(const uint8_t* bytes, uint32_t size, int frame);
+    void position(const LV2_Atom_Object& object, int frame);
+    void play_until(int& cursor, int to);
+    void begin_host_step();
+    void render(int from, int to);
+    void silence(int from, int to);
+
+    static constexpr int kChunk = 256;  // frames rendered per engine call
+
+    const int rate_;
+    std::unique_ptr<desk::INSTRUMENT> instrument_;
+    const PortList& ports_;
+    Urids urids_{};
+
+    const float* controls_[PortList::kCapacity] = {};
+    float applied_[PortList::kCapacity] = {};  // the value each control port last gave
+    bool applied_once_ = false;
+    std::atomic<bool> adopt_ports_{false};
+    float* out_[2] = {};
+    float* playing_ = nullptr;  // the pattern playing, written after each block
+    const LV2_Atom_Sequence* events_ = nullptr;
+
+    HostClock clock_;
+    midi::Decoder decoder_;
+    midi::HeldNotes held_;
+    int64_t block_start_ = 0;  // absolute frame of this block's first frame
+    int16_t pcm_[2 * kChunk] = {};
+};
+
+}  // namespace plugin

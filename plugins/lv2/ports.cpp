@@ -1,0 +1,92 @@
+#include "plugins/lv2/ports.h"
+
+#include <cstring>
+
+namespace plugin {
+
+namespace {
+
+using desk::ParamRow;
+using desk::ParamType;
+
+Port fixed(Role role, const char* symbol, const char* name) {
+    Port p{};
+    p.role = role;
+    p.symbol = symbol;
+    p.name = name;
+    p.comment = "";
+    return p;
+}
+
+Port control(const ParamRow& row) {
+    Port p = fixed(Role::Control, row.symbol, row.name);
+    p.comment = row.help;
+    p.def = row.def;
+    p.lo = row.min;
+    p.hi = row.max;
+    p.toggled = row.type == ParamType::Toggle;
+    p.enumeration = row.type == ParamType::Enumeration;
+    p.integer = row.is_integer();
+    p.unit = std::strcmp(row.unit, "Hz") == 0 ? Unit::Hz : Unit::None;
+    p.row = &row;
+    return p;
+}
+
+PortList build(Kind kind) {
+    PortList list{};
+    auto add = [&list](const Port& p) {
+        if (list.size < PortList::kCapacity) list.ports[list.size++] = p;
+    };
+    add(fixed(Role::AudioLeft, "out_l", "Left"));
+    add(fixed(Role::AudioRight, "out_r", "Right"));
+    Port events = fixed(Role::Events, "events", "MIDI and time");
+    events.comment = "MIDI (the rack's Control Change map, Program Change, notes) and the host's transport";
+    add(events);
+    Port tempo = fixed(Role::Tempo, "tempo", "Tempo");
+    tempo.comment = "Beats per minute, four steps a beat, while the host gives no time";
+    tempo.def = static_cast<float>(desk::BPM.get());
+    tempo.lo = 20.0f;
+    tempo.hi = 300.0f;
+    tempo.unit = Unit::Bpm;
+    add(tempo);
+    // OSC plays a single pattern; the banks of TB303 and TB808 hold 255.
+    if (kind != Kind::OSC) {
+        Port pattern = fixed(Role::Pattern, "pattern", "Pattern");
+        pattern.comment = "The pattern of the bank to play, from the next step";
+        pattern.hi = 254.0f;
+        pattern.integer = true;
+        add(pattern);
+        Port playing = fixed(Role::Playing, "playing", "Pattern playing");
+        playing.comment = "The pattern of the bank playing now";
+        playing.hi = 254.0f;
+        playing.integer = true;
+        add(playing);
+    }
+    for (const ParamRow* row : desk::param_rows(kind_name(kind)))
+        if (!row->is_step()) add(control(*row));
+    return list;
+}
+
+}  // namespace
+
+const char* kind_name(Kind kind) {
+    switch (kind) {
+        case Kind::TB303: return "TB303";
+        case Kind::TB808: return "TB808";
+        case Kind::OSC: break;
+    }
+    return "OSC";
+}
+
+int PortList::index_of(Role role) const {
+    for (int i = 0; i < size; ++i)
+        if (ports[i].role == role) return i;
+    return -1;
+}
+
+const PortList& plugin_ports(Kind kind) {
+    static const PortList lists[] = {build(Kind::TB303), build(Kind::TB808), build(Kind::OSC)};
+    return lists[static_cast<int>(kind)];
+}
+
+}  // namespace plugin

@@ -1,0 +1,51 @@
+// The ports of each plugin of the bundle, in index order. The .ttl files (written at build
+// time by synthrack_lv2_ttl) and run() read the same list, so they cannot disagree.
+// Every knob and switch of the parameter table is a control input, with the row's symbol,
+// name, range, default and unit; the pattern cells (step rows) are the state's and MIDI's.
+#pragma once
+
+#include "engine/param_table.h"
+
+namespace plugin {
+
+enum class Kind { TB303, TB808, OSC };
+constexpr Kind kKinds[] = {Kind::TB303, Kind::TB808, Kind::OSC};
+const char* kind_name(Kind kind);  // "TB303", "TB808", "OSC": the instrument's kind_name
+
+enum class Role {
+    AudioLeft,
+    AudioRight,
+    Events,   // atom sequence in: MIDI and the host's time:Position
+    Tempo,    // BPM of the steps while the host gives no time
+    Pattern,  // the pattern to play, queued for the next step as a pattern button queues it
+    Playing,  // output: the pattern playing now
+    Control,  // one knob or switch of the parameter table (row)
+};
+
+enum class Unit { None, Hz, Bpm };
+
+struct Port {
+    Role role;
+    const char* symbol;  // a C identifier, as LV2 asks
+    const char* name;
+    const char* comment;  // what it does, or ""
+    float def, lo, hi;
+    bool integer, toggled, enumeration;
+    Unit unit;
+    const desk::ParamRow* row;  // Control: the row whose setter the port drives
+};
+
+struct PortList {
+    static constexpr int kCapacity = 64;
+    Port ports[kCapacity];
+    int size;
+
+    const Port* begin() const { return ports; }
+    const Port* end() const { return ports + size; }
+    int index_of(Role role) const;  // the first port of that role, or -1
+};
+
+// The ports of a plugin. Built once per kind (on first use; not from run()).
+const PortList& plugin_ports(Kind kind);
+
+}  // namespace plugin

@@ -1,0 +1,158 @@
+// Writes the bundle's manifest.ttl and synthrack.ttl from the plugins' port lists (run by
+// the build): names, symbols, ranges, defaults, units and properties of every port come
+// from the same list run() reads, built from the parameter table.
+//
+//   synthrack_lv2_ttl DIR BINARY   writes DIR/manifest.ttl and DIR/synthrack.ttl;
+//                                  BINARY is the plugin library's file name
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "plugins/lv2/ports.h"
+#include "plugins/lv2/uris.h"
+
+namespace plugin {
+namespace {
+
+// Turtle decimals: enough digits to give back the same float, always with a point.
+std::string number(double v) {
+    char digits[40];
+    std::snprintf(digits, sizeof digits, "%.9g", v);
+    std::string s = digits;
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+}
+
+// A Turtle string: quotes and backslashes escaped.
+std::string text(const char* s) {
+    std::string out;
+    for (; *s != '\0'; ++s) {
+        if (*s == '"' || *s == '\\') out += '\\';
+        out += *s;
+    }
+    return out;
+}
+
+// Labels of the waveform selectors' values.
+const char* const kTb303Waves[] = {"sine", "ramp", "three-level"};
+
+void write_port(FILE* out, int index, const Port& port, Kind kind) {
+    std::fprintf(out, "    [\n");
+    switch (port.role) {
+        case Role::AudioLeft:
+        case Role::AudioRight:
+            std::fprintf(out, "        a lv2:OutputPort , lv2:AudioPort ;\n");
+            break;
+        case Role::Events:
+            std::fprintf(out,
+                         "        a lv2:InputPort , atom:AtomPort ;\n"
+                         "        atom:bufferType atom:Sequence ;\n"
+                         "        atom:supports midi:MidiEvent , time:Position ;\n"
+                         "        lv2:designation lv2:control ;\n");
+            break;
+        case Role::Playing:
+            std::fprintf(out, "        a lv2:OutputPort , lv2:ControlPort ;\n");
+            break;
+        default:
+            std::fprintf(out, "        a lv2:InputPort , lv2:ControlPort ;\n");
+            break;
+    }
+    std::fprintf(out, "        lv2:index %d ;\n        lv2:symbol \"%s\" ;\n        lv2:name \"%s\"",
+                 index, port.symbol, text(port.name).c_str());
+    if (port.comment[0] != '\0')
+        std::fprintf(out, " ;\n        rdfs:comment \"%s\"", text(port.comment).c_str());
+    const bool control = port.role == Role::Tempo || port.role == Role::Pattern ||
+                         port.role == Role::Playing || port.role == Role::Control;
+    if (control) {
+        std::fprintf(out, " ;\n        lv2:default %s ;\n        lv2:minimum %s ;\n        lv2:maximum %s",
+                     number(port.def).c_str(), number(port.lo).c_str(),
+                     number(port.hi).c_str());
+        if (port.integer) std::fprintf(out, " ;\n        lv2:portProperty lv2:integer");
+        if (port.toggled) std::fprintf(out, " ;\n        lv2:portProperty lv2:toggled");
+        if (port.enumeration) {
+            std::fprintf(out, " ;\n        lv2:portProperty lv2:enumeration");
+            for (int v = static_cast<int>(port.lo); v <= static_cast<int>(port.hi); ++v) {
+                const bool named = kind == Kind::TB303 && v >= 1 && v <= 3;
+                std::fprintf(out, " ;\n        lv2:scalePoint [ rdfs:label \"%s%s\" ; rdf:value %s ]",
+                             named ? "" : "type ",
+                             named ? kTb303Waves[v - 1] : std::to_string(v).c_str(),
+                             number(v).c_str());
+            }
+        }
+        if (port.unit == Unit::Hz) std::fprintf(out, " ;\n        units:unit units:hz");
+        if (port.unit == Unit::Bpm) std::fprintf(out, " ;\n        units:unit units:bpm");
+    }
+    std::fprintf(out, "\n    ]");
+}
+
+const char* const kPrefixes =
+    "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
+    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix midi: <http://lv2plug.in/ns/ext/midi#> .\n"
+    "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+    "@prefix time: <http://lv2plug.in/ns/ext/time#> .\n"
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+    "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
+
+const char* const kSummary[] = {
+    "acid bass line: one oscillator (sine, ramp or three-level wave) on a 16-step pattern",
+    "kick drum: a falling sine struck on the hits of an 8-step pattern",
+    "three oscillators on one phase, playing an 8-step pattern",
+};
+
+void write_plugin(FILE* out, Kind kind) {
+    const PortList& ports = plugin_ports(kind);
+    std::fprintf(out,
+                 "<" SYNTHRACK_LV2_URI "%s>\n"
+                 "    a lv2:Plugin , lv2:InstrumentPlugin ;\n"
+                 "    doap:name \"synthrack %s\" ;\n"
+                 "    rdfs:comment \"%s\" ;\n"
+                 "    lv2:requiredFeature urid:map ;\n"
+                 "    lv2:optionalFeature lv2:hardRTCapable ;\n"
+                 "    lv2:extensionData state:interface ;\n"
+                 "    lv2:port\n",
+                 kind_name(kind), kind_name(kind), kSummary[static_cast<int>(kind)]);
+    for (int i = 0; i < ports.size; ++i) {
+        write_port(out, i, ports.ports[i], kind);
+        std::fprintf(out, i + 1 < ports.size ? " ,\n" : " .\n\n");
+    }
+}
+
+bool write_file(const std::string& path, const std::string& binary, bool manifest) {
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (out == nullptr) return false;
+    std::fputs(kPrefixes, out);
+    for (Kind kind : kKinds) {
+        if (manifest) {
+            std::fprintf(out,
+                         "<" SYNTHRACK_LV2_URI "%s>\n"
+                         "    a lv2:Plugin , lv2:InstrumentPlugin ;\n"
+                         "    lv2:binary <%s> ;\n"
+                         "    rdfs:seeAlso <synthrack.ttl> .\n\n",
+                         kind_name(kind), binary.c_str());
+        } else {
+            write_plugin(out, kind);
+        }
+    }
+    return std::fclose(out) == 0;
+}
+
+}  // namespace
+}  // namespace plugin
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: synthrack_lv2_ttl DIR BINARY\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    if (!plugin::write_file(dir + "/manifest.ttl", argv[2], true) ||
+        !plugin::write_file(dir + "/synthrack.ttl", argv[2], false)) {
+        std::perror(dir.c_str());
+        return 1;
+    }
+    return 0;
+}

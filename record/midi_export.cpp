@@ -1,0 +1,135 @@
+#include "record/midi_export.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/osc.h"
+#include "engine/safe_save.h"
+#include "engine/tb303.h"
+#include "engine/tb808.h"
+#include "record/new_name.h"
+#include "record/smf.h"
+
+namespace SYNTH_NS {
+
+namespace {
+
+constexpr uint32_t kStepTicks = smf::kTicksPerQuarter / 4;
+constexpr uint8_t kVelocity = 100;
+
+std::string label(const INSTRUMENT& i) { return std::string(i.kind_name) + "-" + std::to_string(i.id); }
+
+bool is(const INSTRUMENT& i, const char* kind) { return std::strcmp(i.kind_name, kind) == 0; }
+
+// The pattern row each round plays; the console generation has one pattern.
+int round_row([[maybe_unused]] const INSTRUMENT& i, [[maybe_unused]] int round) {
+#if SYNTH_DESK
+    int row = i.Pattern;
+    for (int r = 0; r < round && i.Pattern_Chain != 0; ++r) {
+        row += 1;
+        if (row == i.Pattern_Count) row = 0;
+    }
+    return (row >= 0 && row <= 254) ? row : 0;
+#else
+    return 0;
+#endif
+}
+
+// Hz of step `step` of row `row`, or a negative value for a kind without pitches.
+float pitch_of(INSTRUMENT& i, [[maybe_unused]] int row, int step) {
+    if (is(i, "OSC")) return dynamic_cast<OSC&>(i).Notes[step];
+#if SYNTH_DESK
+    if (is(i, "TB303")) return dynamic_cast<TB303&>(i).Patterns[row][step];
+#else
+    if (is(i, "TB303")) return dynamic_cast<TB303&>(i).Notes[step];
+#endif
+    return -1.0f;
+}
+
+bool hit_at(INSTRUMENT& i, [[maybe_unused]] int row, int step) {
+#if SYNTH_DESK
+    return dynamic_cast<TB808&>(i).Patterns[row][step] == 1;
+#else
+    return dynamic_cast<TB808&>(i).Hits[step] == 1;
+#endif
+}
+
+std::string where(const INSTRUMENT& i, int round, int step) {
+    return label(i) + " round " + std::to_string(round + 1) + " step " + std::to_string(step);
+}
+
+// The nearest semitone of `hz`; false (with a line for the user) when it has none in 0..127.
+bool key_of(float hz, const std::string& at, uint8_t* key, std::vector<std::string>* off) {
+    char text[160];
+    const double exact = 69.0 + 12.0 * std::log2(static_cast<double>(hz) / 440.0);
+    if (!(hz > 0.0f) || !(exact > -0.5 && exact < 127.5)) {
+        std::snprintf(text, sizeof text, "%s: %.2f Hz has no MIDI note; left out", at.c_str(), static_cast<double>(hz));
+        off->push_back(text);
+        return false;
+    }
+    const double nearest = std::round(exact);
+    const double cents = (exact - nearest) * 100.0;
+    *key = static_cast<uint8_t>(nearest);
+    if (std::fabs(cents) > kMaxCentsOff) {
+        std::snprintf(text, sizeof text, "%s: %.2f Hz is note %d %+.0f cents", at.c_str(), static_cast<double>(hz),
+                      static_cast<int>(nearest), cents);
+        off->push_back(text);
+    }
+    return true;
+}
+
+smf::Track track_of(INSTRUMENT& i, int rounds, std::vector<std::string>* off) {
+    smf::Track track{label(i), static_cast<uint8_t>(i.id & 0x0f), {}};
+    const int size = std::clamp(i.Pattern_Size.get(), 1, 255);
+    const bool drums = is(i, "TB808");
+    uint32_t tick = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const int row = round_row(i, round);
+        for (int step = 0; step < size; ++step, tick += kStepTicks) {
+            uint8_t key = kDrumKey;
+            if (drums ? !hit_at(i, row, step) : !key_of(pitch_of(i, row, step), where(i, round, step), &key, off))
+                continue;
+            track.notes.push_back({tick, kStepTicks, key, kVelocity});
+        }
+    }
+    return track;
+}
+
+}  // namespace
+
+MidiLines midi_lines(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds) {
+    std::vector<INSTRUMENT*> by_id = rack;
+    std::sort(by_id.begin(), by_id.end(), [](const INSTRUMENT* a, const INSTRUMENT* b) { return a->id < b->id; });
+    MidiLines lines;
+    std::vector<smf::Track> tracks;
+    for (INSTRUMENT* i : by_id) {
+        tracks.push_back(track_of(*i, rounds, &lines.off_pitch));
+        lines.notes += static_cast<int>(tracks.back().notes.size());
+    }
+    lines.bytes = smf::file_bytes(bpm, tracks);
+    return lines;
+}
+
+std::string export_midi(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds, const std::string& path,
+                        std::vector<std::string>* off_pitch) {
+    const MidiLines lines = midi_lines(rack, bpm, rounds);
+    off_pitch->insert(off_pitch->end(), lines.off_pitch.begin(), lines.off_pitch.end());
+    std::string why;
+    const auto write = [&lines](FILE* f) { std::fwrite(lines.bytes.data(), 1, lines.bytes.size(), f); };
+    return safe_save::save(path, write, &why) ? "" : "Cannot write " + path + ": " + why;
+}
+
+std::string export_midi_now(const std::vector<INSTRUMENT*>& rack, int bpm) {
+    const std::string path = new_file_name("rack", "mid");
+    std::vector<std::string> off;
+    const std::string error = export_midi(rack, bpm, kKeyRounds, path, &off);
+    if (!error.empty()) return error;
+    for (const std::string& line : off) std::fprintf(stderr, "%s\n", line.c_str());
+    std::string done = "MIDI file " + path + " written (" + std::to_string(kKeyRounds) + " rounds)";
+    if (!off.empty()) done += ", " + std::to_string(off.size()) + " notes off their semitone listed on standard error";
+    return done;
+}
+
+}  // namespace SYNTH_NS

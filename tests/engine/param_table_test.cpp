@@ -1,0 +1,69 @@
+// The parameter table against the instruments it describes: a row that disagreed with
+// its field, its default or its operations would mislead every user of the table (the
+// keys, the knobs, MIDI, the load limits, a plug-in's ports).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/fields.h"
+#include "engine/param_table.h"
+
+namespace SYNTH_NS {
+namespace {
+
+std::unique_ptr<INSTRUMENT> make(const std::string& kind) {
+    if (kind == "OSC") return std::make_unique<OSC>();
+    if (kind == "TB303") return std::make_unique<TB303>();
+    return std::make_unique<TB808>();
+}
+
+TEST(ParamTable, RowsAgreeWithTheirFieldsDefaultsAndOperations) {
+    for (const char* kind : kParamKinds) {
+        std::set<std::string> symbols;
+        for (const ParamRow* row : param_rows(kind)) {
+            auto inst = make(kind);
+            SCOPED_TRACE(std::string(kind) + " " + row->field);
+            EXPECT_NE(record_fields(*inst).find(row->field), nullptr) << "not in the record";
+            EXPECT_TRUE(symbols.insert(row->symbol).second) << "symbol used twice";
+            for (const char* c = row->symbol; *c; ++c)
+                EXPECT_TRUE(std::islower(*c) || std::isdigit(*c) || *c == '_') << row->symbol;
+            if (row->is_step()) {
+                row->set(*inst, row->count - 1, 1.0f);
+                EXPECT_EQ(row->get(*inst, row->count - 1), 1.0f);
+                continue;
+            }
+            const float start = row->get(*inst, 0);
+            EXPECT_EQ(start, row->def);
+            EXPECT_TRUE(row->min <= row->def && row->def <= row->max);
+            row->raise(*inst);
+            const float raised = row->get(*inst, 0);
+            if (row->type == ParamType::Toggle) {
+                EXPECT_EQ(raised, 1.0f - start);
+            } else if (row->type == ParamType::Enumeration) {
+                EXPECT_EQ(raised, start == row->max ? row->min : start + 1.0f);
+            } else {
+                EXPECT_EQ(raised, start + row->step);
+                row->lower(*inst);
+                EXPECT_EQ(row->get(*inst, 0), raised - row->step);
+            }
+        }
+    }
+}
+
+TEST(ParamTable, LookupsByKindAndField) {
+    EXPECT_EQ(param_rows("nothing").size(), common_param_rows().size());
+    EXPECT_TRUE(kind_param_rows("nothing").empty());
+    EXPECT_EQ(param_rows("OSC").size(), common_param_rows().size() + kind_param_rows("OSC").size());
+    ASSERT_NE(find_param("TB808", "DRUM_FACTOR_1"), nullptr);
+    EXPECT_EQ(find_param("TB808", "DRUM_FACTOR_1")->cc, 20);
+    EXPECT_EQ(find_param("OSC", "DRUM_FACTOR_1"), nullptr);
+    EXPECT_EQ(find_param("TB303", "LFO") != nullptr, SYNTH_DESK == 1);
+    TB808 d;
+    EXPECT_EQ(&kind_param_rows(d), &kind_param_rows("TB808"));
+}
+
+}  // namespace
+}  // namespace SYNTH_NS

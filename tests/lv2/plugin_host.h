@@ -1,0 +1,80 @@
+// A small LV2 host on lilv for the bundle's tests: one plugin instance at a time, its
+// control ports, an atom sequence of MIDI and time:Position events at absolute frames,
+// rendering in blocks of any length, and the state interface.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <lilv/lilv.h>
+#include <lv2/atom/forge.h>
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
+
+namespace lv2test {
+
+struct Transport {
+    double bpm;
+    double speed;
+    int64_t bar;
+    double bar_beat;
+    int64_t frame = -1;  // 0 and up: the transport's frame instead of bar and beat (no bpm)
+};
+
+struct Event {
+    int64_t frame;
+    std::vector<uint8_t> midi;  // empty: a time:Position from `transport`
+    Transport transport;
+};
+
+Event midi_at(int64_t frame, std::vector<uint8_t> bytes);
+Event position_at(int64_t frame, Transport t);
+
+class PluginHost {
+public:
+    PluginHost(const std::string& kind, double rate = 44100.0);  // "TB303", "TB808", "OSC"
+    ~PluginHost();
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    bool ok() const { return instance_ != nullptr; }
+    void set(const std::string& symbol, float value);  // a control port
+    float get(const std::string& symbol) const;        // a control port's value (outputs too)
+    int port_count() const { return static_cast<int>(controls_.size()); }
+
+    // Renders `frames` frames from the current position in blocks of `block` frames (the
+    // last may be shorter), with the events that fall within them; returns the left
+    // channel and checks that the right one is the same.
+    std::vector<float> render(int64_t frames, int block, const std::vector<Event>& events = {});
+    int64_t position() const { return now_; }
+
+    // The plugin's state record, saved and restored through its state interface.
+    std::vector<uint8_t> save_record();
+    bool restore_record(const std::vector<uint8_t>& record);
+    // The same through lilv's state functions, as a host saves a project.
+    LilvState* save_state();
+    void restore_state(const LilvState* state);
+
+private:
+    void write_events(const std::vector<Event>& events, int64_t from, int64_t to);
+
+    const LilvPlugin* plugin_ = nullptr;
+    LilvInstance* instance_ = nullptr;
+    std::vector<float> controls_;
+    std::vector<float> left_, right_;
+    std::vector<uint8_t> atoms_;
+    LV2_Atom_Forge forge_{};
+    int64_t now_ = 0;
+    uint32_t events_port_ = 0;
+};
+
+// Allocations made inside run() by any instance so far.
+long allocations_in_run();
+
+// The URID map every instance of the tests shares.
+LV2_URID_Map* urid_map();
+LV2_URID_Unmap* urid_unmap();
+
+}  // namespace lv2test

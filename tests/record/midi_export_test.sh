@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The lines taken to a DAW: synthrender --midi and synthterm's F10 write Standard MIDI
+# Files (type 1) that a third-party reader, python3-mido, reads back with the tempo, one
+# track per instrument on its channel (id + 1), the notes at their nearest semitone, drum
+# hits as notes, the rounds asked for; notes off their semitone are listed on stderr.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+run=$SYNTH_BUILD/run
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+sock=midi$$
+source "$SYNTH_SOURCE/tests/lib/tmux_session.sh"
+work=$(mktemp -d)
+trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+mido=/usr/bin/python3   # Debian's python3-mido is for Debian's interpreter
+
+# One bass line: 440 Hz is A4 (69), 466.16 Hz B-flat (70, -0.01 cents), 450 Hz is A4 +39
+# cents (listed), 30000 Hz has no MIDI note (listed, left out); two rounds of 4 steps.
+"$run/synthrender" --kind TB303 --desk --bpm 120 --set Pattern_Size=4 \
+    --set 'Patterns[0][0]=440' --set 'Patterns[0][1]=466.16' --set 'Patterns[0][2]=450' \
+    --set 'Patterns[0][3]=30000' --midi "$work/bass.mid" --rounds 2 2>"$work/err" || fail "bass render"
+grep -q "TB303-0 round 1 step 2: 450.00 Hz is note 69 +39 cents" "$work/err" || fail "450 Hz not listed: $(cat "$work/err")"
+grep -q "TB303-0 round 1 step 3: 30000.00 Hz has no MIDI note" "$work/err" || fail "30 kHz not listed: $(cat "$work/err")"
+grep -q "step 0\|step 1" "$work/err" && fail "a note on its semitone was listed: $(cat "$work/err")"
+$mido - "$work/bass.mid" <<'PY' || fail "bass.mid as mido reads it"
+import sys, mido
+m = mido.MidiFile(sys.argv[1])
+assert m.type == 1 and len(m.tracks) == 2 and m.ticks_per_beat == 96, (m.type, len(m.tracks))
+tempos = [x.tempo for x in m.tracks[0] if x.type == "set_tempo"]
+assert tempos == [500000], tempos
+assert m.tracks[1].name == "TB303-0", m.tracks[1].name
+t, ons = 0, []
+for x in m.tracks[1]:
+    t += x.time
+    if x.type == "note_on" and x.velocity > 0:
+        ons.append((t, x.note, x.channel))
+assert ons == [(0, 69, 0), (24, 70, 0), (48, 69, 0), (96, 69, 0), (120, 70, 0), (144, 69, 0)], ons
+PY
+
+# Drum hits become notes of key 36 on their step.
+"$run/synthrender" --kind TB808 --set 'Hits[0]=1' --set 'Hits[5]=1' --set Pattern_Size=8 \
+    --midi "$work/drums.mid" || fail "drum render"
+$mido - "$work/drums.mid" <<'PY' || fail "drums.mid as mido reads it"
+import sys, mido
+m = mido.MidiFile(sys.argv[1])
+t, ons = 0, []
+for x in m.tracks[1]:
+    t += x.time
+    if x.type == "note_on" and x.velocity > 0:
+        ons.append((t, x.note))
+assert ons == [(0, 36), (120, 36)], ons
+PY
+
+# The whole rack of each program: one track per instrument, in id order, on channel id + 1.
+for gen in term desk; do
+    flag=""; [ $gen = desk ] && flag=--desk
+    "$run/synthrender" --rack $flag --bpm 133 --midi "$work/$gen.mid" --rounds 3 -o "$work/$gen.wav" 2>/dev/null ||
+        fail "$gen rack render"
+    [ -s "$work/$gen.wav" ] || fail "$gen: -o with --midi wrote no WAV"
+    $mido - "$work/$gen.mid" $gen <<'PY' || fail "$gen.mid as mido reads it"
+import sys, mido
+m = mido.MidiFile(sys.argv[1])
+names = {"term": ["TB303-0", "TB303-1", "TB808-2", "TB808-3", "OSC-4"],
+         "desk": ["TB808-0", "TB303-1", "OSC-2", "TB303-3", "TB808-4"]}[sys.argv[2]]
+assert [t.name for t in m.tracks[1:]] == names, [t.name for t in m.tracks]
+assert [x.tempo for x in m.tracks[0] if x.type == "set_tempo"] == [round(60e6 / 133 - 0.5)]
+for i, t in enumerate(m.tracks[1:]):
+    channels = {x.channel for x in t if x.type == "note_on"}
+    assert channels <= {i}, (t.name, channels)
+    if t.name.startswith("TB303"):  # 16 steps, every one a note, three rounds
+        assert sum(x.type == "note_on" for x in t) == 48, t.name
+PY
+done
+
+# F10 in synthterm: a new rack-*.mid of the live rack.
+tm new-session -d -s s -x 120 -y 60 "cd '$work' && exec '$run/synthterm' --output nosound 2>/dev/null"
+wait_for "Nbr channel 5" 20 || fail "synthterm did not start"
+key F10
+wait_for "MIDI file rack-" 10 || fail "F10 wrote nothing"
+key x
+sleep 0.5
+mids=("$work"/rack-*.mid)
+[ -f "${mids[0]}" ] || fail "no rack-*.mid after F10"
+$mido -c 'import sys, mido; m = mido.MidiFile(sys.argv[1]); assert len(m.tracks) == 6 and m.type == 1' "${mids[0]}" ||
+    fail "F10's file is not a type 1 file of six tracks"
+
+[ $fails = 0 ] && echo "midi_export: all checks passed"
+exit $((fails > 0))
