@@ -15,6 +15,8 @@ constexpr int kEscape = 27;
 
 constexpr const char* kRule = "---------------------------------------------------------\n";
 constexpr const char* kPrompt = "Press a corresponding number or ESC to quit\n";
+// Escape in the driver menu returns to the output menu, and its prompt says so.
+constexpr const char* kDriverPrompt = "Press a corresponding number or ESC to go back\n";
 
 struct OutputName {
     int code;
@@ -32,16 +34,15 @@ constexpr OutputName kOutputNames[] = {
 };
 
 // One menu key as a signed character. The end of standard input, and a wait that
-// failed (it would fail again at once), end the process as ESC does: a menu that can
-// never get a key must not spin.
+// failed (it would fail again at once), end the process as ESC in the output menu does:
+// a menu that can never get a key must not spin.
 signed char menu_key(const SoundApi& api) {
     const int key = api.read_key();
-    const auto c = static_cast<signed char>(key & 0xFF);
-    if (key == EOF || key == kGetchFailed || c == kEscape) {
+    if (key == EOF || key == kGetchFailed) {
         fflush(stdout);
         exit(0);
     }
-    return c;
+    return static_cast<signed char>(key & 0xFF);
 }
 
 void choose_output(const OutputMenu& menu, const SoundApi& api) {
@@ -51,6 +52,10 @@ void choose_output(const OutputMenu& menu, const SoundApi& api) {
     fflush(stdout);
     for (;;) {
         const signed char c = menu_key(api);
+        if (c == kEscape) {
+            fflush(stdout);
+            exit(0);
+        }
         if (c >= '1' && c <= '5') {
             api.set_output(menu.items[c - '1'].code);
             return;
@@ -58,18 +63,23 @@ void choose_output(const OutputMenu& menu, const SoundApi& api) {
     }
 }
 
-void choose_driver(const SoundApi& api) {
-    printf("%s%s Driver list\n%s", kRule, output_name(api.get_output()), kRule);
+// False when the user pressed Escape to choose another output.
+bool choose_driver(const SoundApi& api) {
+    const int output = api.get_output();
+    printf("%s%s Driver list\n%s", kRule, output_name(output), kRule);
     const int count = api.get_num_drivers();
     for (int i = 0; i < count; ++i) printf("%d - %s\n", i + 1, api.get_driver_name(i));
-    printf("%s%s", kRule, kPrompt);
+    if (count == 0) printf("%s\n", api.why_no_drivers(output));
+    printf("%s%s", kRule, kDriverPrompt);
     fflush(stdout);
     for (;;) {
+        const signed char c = menu_key(api);
+        if (c == kEscape) return false;
         // "1" picks driver 0; the keys after "9" in code order (":", ";", ...) go on.
-        const int index = menu_key(api) - '1';
+        const int index = c - '1';
         if (index >= 0 && index < api.get_num_drivers()) {
             api.set_driver(index);
-            return;
+            return true;
         }
     }
 }
@@ -85,19 +95,36 @@ void use_driver(int index, const SoundApi& api) {
     fflush(stdout);
     fprintf(stderr, "no driver %d for the output %s; its drivers:\n", index + 1, output_name(api.get_output()));
     for (int i = 0; i < count; ++i) fprintf(stderr, "%d - %s\n", i + 1, api.get_driver_name(i));
-    if (count == 0) fprintf(stderr, "(none)\n");
+    if (count == 0) fprintf(stderr, "(none) %s\n", api.why_no_drivers(api.get_output()));
     exit(2);
+}
+
+// The menus a preset does not skip. With only the output preset, its first driver (the
+// system's default) plays: the library selects it with the output.
+void choose_output_and_driver(const OutputMenu& menu, const SoundApi& api, const Preset& preset) {
+    if (preset.output >= 0) api.set_output(preset.output);
+    for (;;) {
+        if (preset.output < 0) choose_output(menu, api);
+        if (preset.driver >= 0) {
+            use_driver(preset.driver, api);
+            return;
+        }
+        if (preset.output >= 0 || choose_driver(api)) return;
+    }
 }
 
 }  // namespace
 
 void print_init_failure(int code) {
-    // A failure the code cannot explain (no JACK server) gets its own line instead.
+    // A failure the code cannot explain (no JACK server, no sound server) gets its own
+    // line instead.
     const char* detail = fsound::error_detail();
     if (detail[0] != '\0') {
         printf("%s\n", detail);
     } else {
         printf("Error!\n%s\n", FMOD_ErrorString(code));
+        printf("The sound output could not be opened: try another driver or output, or "
+               "--output nosound to play in silence.\n");
     }
 }
 
@@ -141,7 +168,7 @@ const OutputMenu kDeskOutputMenu = {
 const SoundApi& real_sound_api() {
     static const SoundApi api = {FSOUND_GetVersion, FSOUND_SetOutput, FSOUND_GetOutput,
                                  FSOUND_GetNumDrivers, FSOUND_GetDriverName, FSOUND_SetDriver,
-                                 FSOUND_Init, FSOUND_GetError, getch};
+                                 FSOUND_Init, FSOUND_GetError, fsound::why_no_drivers, getch};
     return api;
 }
 
@@ -165,18 +192,7 @@ int init_sound(const OutputMenu& menu, synth::sint& bpm, int mixrate, const Soun
         printf("Error : You are using the wrong DLL version!  You should be using FMOD %.02f\n", kRequiredVersion);
         return 0;
     }
-    if (preset.output >= 0) {
-        api.set_output(preset.output);
-    } else {
-        choose_output(menu, api);
-    }
-    // With only the output preset, its first driver (the system's default) plays: the
-    // library selects it with the output.
-    if (preset.driver >= 0) {
-        use_driver(preset.driver, api);
-    } else if (preset.output < 0) {
-        choose_driver(api);
-    }
+    choose_output_and_driver(menu, api, preset);
     if (api.init(mixrate, kChannels, 0) != 0) return 1;
     print_init_failure(api.get_error());
     return 0;

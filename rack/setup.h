@@ -35,6 +35,7 @@ struct SoundApi {
     signed char (*set_driver)(int driver);
     signed char (*init)(int mixrate, int maxchannels, unsigned int flags);
     int (*get_error)();
+    const char* (*why_no_drivers)(int output);  // said in a driver menu with no driver
     int (*read_key)();  // getch of the terminal input
 };
 const SoundApi& real_sound_api();  // the FSOUND_* calls and getch
@@ -47,8 +48,9 @@ struct Preset {
 
 // Sets `bpm` to 133, checks the version, asks for the output and the driver and opens
 // the library at `mixrate`. Returns 1 when the library is open, 0 after a version or
-// initialisation failure. ESC in a menu, or the end of standard input, ends the process
-// with status 0.
+// initialisation failure. ESC in the output menu, or the end of standard input, ends the
+// process with status 0; ESC in the driver menu shows the output menu again. A driver
+// menu with no driver says why (no sound server, no device) and what to try.
 // A preset output skips the output menu and the driver menu (driver 0 unless preset);
 // a preset driver skips the driver menu. A preset driver the output does not have is
 // reported on standard error with the list of drivers, and ends the process with status 2.

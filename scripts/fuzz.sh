@@ -9,7 +9,9 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DSYNTH_FUZZ=ON -DS
 cmake --build build/fuzz -j "$(nproc)"
 found=0
 for bin in build/fuzz/*/fuzz_* build/fuzz/*/*/fuzz_*; do
-    [ -x "$bin" ] || continue
+    # A program, not a folder: a folder is "executable" too, and build/fuzz/corpus/ holds
+    # one per target after the first run.
+    [ -f "$bin" ] && [ -x "$bin" ] || continue
     found=1
     name=$(basename "$bin")
     work=build/fuzz/corpus/$name

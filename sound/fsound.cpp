@@ -99,7 +99,10 @@ signed char FSOUND_Init(int mixrate, int maxchannels, unsigned int) {
     if (mixrate <= 0 || maxchannels <= 0 || maxchannels > kMaxChannels) return fail(FMOD_ERR_INVALID_PARAM, 0);
     l.error_detail.clear();
     const auto& list = drivers();
-    if (list.empty()) return fail(FMOD_ERR_INIT, 0);  // no device of this kind
+    if (list.empty()) {  // no device of this kind
+        l.error_detail = fsound::why_no_drivers(l.output);
+        return fail(FMOD_ERR_INIT, 0);
+    }
     l.host.reset(fsound::output_kind(l.output)->make());
     if (l.host == nullptr) return fail(FMOD_ERR_MEMORY, 0);
     const int code = l.host->open(list[static_cast<size_t>(l.driver)].id, mixrate, maxchannels, l.error_detail);

@@ -103,6 +103,9 @@ long underruns();  // device underruns seen since FSOUND_Init (for benchmarks an
 // One line saying why the last FSOUND_Init failed, when the code alone does not
 // (no JACK server running, ...); "" otherwise.
 const char* error_detail();
+// One line saying why `output` may list no driver (no sound server, no device) and what
+// to try instead; "" for outputs that always have one.
+const char* why_no_drivers(int output);
 
 // The output device's health, for the screen. When the device fails, the streams go on
 // at real-time pace without it and the layer opens the same output and driver again, at

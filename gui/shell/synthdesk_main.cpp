@@ -24,6 +24,7 @@
 #include "gui/panels/tb808_gui.h"
 #include "gui/shell/data_check.h"
 #include "gui/shell/desk_frame.h"
+#include "gui/shell/display_check.h"
 #include "gui/shell/event_wait.h"
 #include "gui/shell/frame_pacer.h"
 #include "gui/shell/heap_tuning.h"
@@ -132,11 +133,21 @@ int wait_limit(Uint32 now) {
     return frame < 0 ? tick : std::min(frame, tick);
 }
 
+// A display that cannot be had is said before the audio menus ask anything.
+void check_display(const options::Options& chosen) {
+    if (chosen.midi_help) return;  // a page for the terminal
+    const std::string problem = display_problem();
+    if (problem.empty()) return;
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     keep_frame_buffers_in_heap();
     const options::Options chosen = options::options_or_exit("synthdesk", argc, argv);
+    check_display(chosen);
     // Progress lines leave at once, even into a pipe or a log file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("VARN_ENGINE V4.0\n");
@@ -150,6 +161,7 @@ int main(int argc, char** argv) {
     std::printf("Init Video\n");
     if (init_video() == 0) {
         std::printf("Erreur d'initialisatio du video\n");
+        SDL_Quit();  // a video driver that drew in the terminal gives it back as it was
         std::exit(-1);
     }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

@@ -21,6 +21,14 @@ FONT large_font;
 
 namespace {
 
+// What to try, after SDL's own complaint.
+constexpr const char* NO_VIDEO_HINT =
+    "synthdesk could not start the display's video: check DISPLAY (e.g. DISPLAY=:0), or play the "
+    "rack in this terminal with synthterm.\n";
+constexpr const char* NO_GL_WINDOW_HINT =
+    "synthdesk could not open its OpenGL window: check that OpenGL works on this display "
+    "(glxinfo -B), or play the rack in this terminal with synthterm.\n";
+
 constexpr Uint32 REPORT_INTERVAL_MS = 5000;  // frames-per-second caption period
 int frames = 0;                              // frames shown since the last report
 Uint32 last_report = 0;                      // SDL clock at the last report
@@ -30,11 +38,13 @@ Uint32 last_report = 0;                      // SDL clock at the last report
 int init_video() {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
+        std::fputs(NO_VIDEO_HINT, stderr);
         return 0;
     }
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (!info) {
         std::fprintf(stderr, "Video query failed: %s\n", SDL_GetError());
+        std::fputs(NO_VIDEO_HINT, stderr);
         return 0;
     }
     video_flags = SDL_OPENGL | SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RESIZABLE | SDL_HWPALETTE;
@@ -43,6 +53,7 @@ int init_video() {
     screen = SDL_SetVideoMode(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_BPP, video_flags);
     if (!screen) {
         std::fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
+        std::fputs(NO_GL_WINDOW_HINT, stderr);
         return 0;
     }
     init_gl();

@@ -2,12 +2,12 @@
 # End to end: known streams played through the sound layer's ALSA output (ALSA's
 # default goes to the PulseAudio plug-in), its sound-daemon output and its OSS output
 # (on the server's OSS emulation), into a private
-# PulseAudio server's null sink; the sink's monitor is recorded and sox checks the
-# recording's frequency and level.
+# PulseAudio server's null sink; the sink's monitor is recorded and its level and
+# frequency are checked period by period.
 set -euo pipefail
 BUILD=${SYNTH_BUILD:?}
 PROBE=$BUILD/tests/audio/audio_probe
-for tool in pulseaudio pactl parecord sox; do
+for tool in pulseaudio pactl parecord python3; do
     command -v $tool >/dev/null || { echo "missing $tool"; exit 1; }
 done
 
@@ -37,40 +37,23 @@ check() {
     fi
 }
 
-# stat_of FILE [SOX-INPUT-OPTIONS] -- EFFECTS...: "RMS FREQUENCY" of the left channel.
-stat_of() {
-    local out
-    out=$(sox "$@" stat 2>&1)
-    echo "$(awk '/RMS +amp/ { print $3 }' <<<"$out") $(awk '/Rough +freq/ { print $3 }' <<<"$out")"
-}
-
-# median_stat WAV START LENGTH COUNT: the median RMS and frequency of COUNT windows of
-# LENGTH seconds (or samples with an "s" suffix) after START seconds of signal. A
-# dropout on a loaded machine spoils one window, not the verdict on the stream.
-median_stat() {
-    local wav=$1 start=$2 len=$3 count=$4 i rows=""
-    local size=${len%s} unit=${len//[0-9.]/}
-    for ((i = 0; i < count; i++)); do
-        local offset
-        offset=$(awk -v i=$i -v l="$size" 'BEGIN { print i * l }')$unit
-        rows+="$(stat_of "$wav" -n remix 1 silence 1 0.01 1% trim "$start" trim "$offset" "$len")"$'\n'
-    done
-    echo "$(median 1 <<<"$rows") $(median 2 <<<"$rows")"
-}
-
-# median COLUMN: the median of a column of numbers on standard input.
-median() { sort -g -k"$1,$1" | awk -v c="$1" 'NF { v[++n] = $c } END { print v[int((n + 1) / 2)] }'; }
+# level_and_pitch FILE START [FRAMES] [raw]: "RMS FREQUENCY" of the left channel from START
+# seconds after its first sound, judged period by period so that a block the recording lost on a
+# busy machine, or a gap of silence, does not move the verdict.
+level_and_pitch() { python3 "$(dirname "$0")/crossings.py" "$@"; }
 
 # record NAME PROBE-ARGS...: plays through the probe while the monitor is recorded.
 record() {
     local name=$1; shift
     local wav=$WORK/$name.wav
-    parecord --device=nullsink.monitor --latency-msec=20 --file-format=wav "$wav" &
+    # A long latency lets the server hold the monitor's data while a busy machine keeps the
+    # recorder waiting, instead of dropping it.
+    parecord --device=nullsink.monitor --latency-msec=250 --file-format=wav "$wav" &
     RECORDER=$!
     # Play once the recording is under way (an idle null sink starts late).
     for _ in $(seq 100); do [ "$(stat -c %s "$wav" 2>/dev/null || echo 0)" -gt 8192 ] && break; sleep 0.05; done
     env ${PROBE_PRELOAD:+LD_PRELOAD=$PROBE_PRELOAD} "$PROBE" "$@" > "$WORK/$name.log"
-    sleep 0.3
+    sleep 1  # the recorder's last quarter second reaches the file
     # A recorder already gone lost its server: say so and go on to the server's log.
     kill "$RECORDER" 2>/dev/null || { echo "FAIL $name: the recorder had ended"; fail=1; }
     wait "$RECORDER" 2>/dev/null || true
@@ -87,22 +70,21 @@ for output in $outputs; do
     PROBE_PRELOAD=""
     [ "$output" = 4 ] && PROBE_PRELOAD=$OSS_EMULATION
     record sine$output sine $output 1.5 440
-    read -r rms freq < <(median_stat "$WORK/sine$output.wav" 0.2 0.1 7)
+    read -r rms freq < <(level_and_pitch "$WORK/sine$output.wav" 0.2)
     check "sine through output $output: level" "$rms" 0.3536 0.02
     check "sine through output $output: frequency" "$freq" 440 5
 done
 
-# The console OSC with Power on, against the same instrument rendered offline. One
-# pattern is 8 steps of 4974 frames; the OSC restarts its phase at every step, so any
-# window of one whole pattern has the same level and zero crossings.
-PATTERN=39792s
+# The console OSC with Power on, against the same instrument rendered offline for as
+# long as it played. Each of its 8 steps is its own note, and the OSC restarts its phase
+# at every step: nearly every period of the recording must be one of the reference's, at
+# the reference's level for that period, whichever notes a busy machine let through.
 PROBE_PRELOAD=""
 for output in 6 5; do
     record osc$output instrument $output 3.5 "$WORK/ref.raw"
-    read -r ref_rms ref_freq < <(stat_of -t raw -r 44100 -e signed -b 16 -c 2 "$WORK/ref.raw" -n remix 1 trim 0 $PATTERN)
-    read -r rms freq < <(median_stat "$WORK/osc$output.wav" 0.3 $PATTERN 3)
-    check "OSC through output $output: level" "$rms" "$ref_rms" "$(awk -v r="$ref_rms" 'BEGIN { print r * 0.05 }')"
-    check "OSC through output $output: frequency" "$freq" "$ref_freq" "$(awk -v r="$ref_freq" 'BEGIN { print r * 0.05 + 2 }')"
+    read -r matched level < <(python3 "$(dirname "$0")/crossings.py" compare "$WORK/osc$output.wav" "$WORK/ref.raw")
+    check "OSC through output $output: periods of the reference" "$matched" 1 0.2
+    check "OSC through output $output: level against the reference" "$level" 1 0.05
 done
 
 exit $fail

@@ -41,6 +41,7 @@ const SoundApi kFakeApi = {
     [](int d) -> signed char { fake.driver = d; return 1; },
     [](int rate, int channels, unsigned int) { fake.init_rate = rate; fake.init_channels = channels; return fake.init_result; },
     [] { return fake.error; },
+    [](int output) { return output == FSOUND_OUTPUT_ESD ? "No server for ESD." : "None here."; },
     []() -> int { return fake.next_key < fake.keys.size() ? fake.keys[fake.next_key++] : EOF; },
 };
 
@@ -66,6 +67,7 @@ protected:
 
 const std::string kRule = "---------------------------------------------------------\n";
 const std::string kPrompt = "Press a corresponding number or ESC to quit\n";
+const std::string kDriverPrompt = "Press a corresponding number or ESC to go back\n";
 
 TEST_F(InitSound, ConsoleTranscriptAndCalls) {
     fake.keys = keys("x32");  // 'x' is ignored; ALSA; second driver
@@ -74,7 +76,7 @@ TEST_F(InitSound, ConsoleTranscriptAndCalls) {
                        "2 - ESD - Elightment Sound Daemon\n" +
                        "3 - ALSA 0.9 - Advanced Linux Sound Architecture\n" + "4 - NoSound\n" +
                        "5 - JACK - JACK Audio Connection Kit (or PipeWire)\n" + kRule +
-                       kPrompt + kRule + "Alsa Driver list\n" + kRule + "1 - drv0\n2 - drv1\n" + kRule + kPrompt);
+                       kPrompt + kRule + "Alsa Driver list\n" + kRule + "1 - drv0\n2 - drv1\n" + kRule + kDriverPrompt);
     EXPECT_EQ(bpm.get(), 133);
     EXPECT_EQ(fake.output, FSOUND_OUTPUT_ALSA);
     EXPECT_EQ(fake.driver, 1);
@@ -145,29 +147,53 @@ TEST_F(InitSound, FailedInitPrintsTheErrorText) {
     fake.init_result = 0;
     fake.error = FMOD_ERR_INIT;
     EXPECT_EQ(run(), 0);
-    EXPECT_NE(out.find(kPrompt + "Error!\nError initializing output device.\n"), std::string::npos);
+    EXPECT_NE(out.find(kDriverPrompt + "Error!\nError initializing output device.\n"
+                                       "The sound output could not be opened: try another driver or "
+                                       "output, or --output nosound to play in silence.\n"),
+              std::string::npos);
 }
 
-// Keys that end the process with status 0 in either menu: ESC, the end of input, and
-// a failed wait (it would fail again at once). Other keys before them are ignored.
+// Keys that end the process with status 0: ESC in the output menu; in either menu the
+// end of input and a failed wait (it would fail again at once). Other keys before them
+// are ignored.
 TEST_F(InitSound, EscEndOfInputAndFailedWaitEndTheProcess) {
-    const std::vector<int> endings[] = {{27, '1'}, {}, {kGetchFailed, '1'}};
-    for (const std::vector<int>& end : endings) {
-        for (const char* before : {"x", "4x"}) {  // output menu, driver menu
-            fake = Fake{};
-            fake.keys = keys(before, end);
-            EXPECT_EXIT(init_sound(kTermOutputMenu, bpm, 44100, kFakeApi), ::testing::ExitedWithCode(0), "")
-                << "before '" << before << "', " << end.size() << " keys after";
-        }
+    struct Case {
+        const char* before;  // "x": output menu, "4x": driver menu
+        std::vector<int> end;
+    };
+    const Case cases[] = {
+        {"x", {27, '1'}}, {"x", {}}, {"x", {kGetchFailed, '1'}}, {"4x", {}}, {"4x", {kGetchFailed, '1'}},
+    };
+    for (const Case& c : cases) {
+        fake = Fake{};
+        fake.keys = keys(c.before, c.end);
+        EXPECT_EXIT(init_sound(kTermOutputMenu, bpm, 44100, kFakeApi), ::testing::ExitedWithCode(0), "")
+            << "before '" << c.before << "', " << c.end.size() << " keys after";
     }
 }
 
-TEST_F(InitSound, WithNoDriversEveryKeyButEscIsIgnored) {
-    fake.num_drivers = 0;
-    fake.keys = keys("41234:;", {27});
+// An output with no driver says why in its driver menu; every key but ESC is ignored
+// there, and ESC brings the output menu back to choose another.
+TEST_F(InitSound, EmptyDriverMenuSaysWhyAndEscGoesBack) {
+    fake.keys = keys("21234:;", {27});
+    fake.keys.push_back('4');  // NoSound, which has drivers
+    fake.keys.push_back('1');
     SoundApi api = kFakeApi;
-    api.set_driver = [](int) -> signed char { _exit(3); };  // must never be reached
-    EXPECT_EXIT(init_sound(kTermOutputMenu, bpm, 44100, api), ::testing::ExitedWithCode(0), "");
+    api.get_num_drivers = [] { return fake.output == FSOUND_OUTPUT_ESD ? 0 : 2; };
+    api.set_driver = [](int d) -> signed char {
+        if (fake.output == FSOUND_OUTPUT_ESD) _exit(3);  // the empty list must choose nothing
+        fake.driver = d;
+        return 1;
+    };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(init_sound(kTermOutputMenu, bpm, 44100, api), 1);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(kRule + "Enlightment Sound Daemon Driver list\n" + kRule + "No server for ESD.\n" + kRule +
+                       kDriverPrompt + kRule + "Output Type\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(fake.output, FSOUND_OUTPUT_NOSOUND);
+    EXPECT_EQ(fake.driver, 0);
 }
 
 // Choices from the command line: a preset output skips both menus (the output's first

@@ -20,10 +20,13 @@ TEST(MenuThroughPipe, KeysEscAndEndOfInput) {
         {"term", "941", 0, {"NoSound Driver list\n", "OPEN 1 output=0 bpm=133\n"}, true},
         {"desk", "41", 0, {"1 - Direct Sound\n", "NoSound Driver list\n", "OPEN 1 output=0 bpm=133\n"}, true},
         {"term", "\x1b" "41", 0, {"4 - NoSound\n"}, false},
-        {"desk", "4\x1b" "1", 0, {"NoSound Driver list\n"}, false},
+        // ESC in the driver menu: the output menu again.
+        {"desk", "4\x1b" "4", 0, {"NoSound Driver list\n", "ESC to go back\n", "Output Type\n", "NoSound Driver list\n"},
+         false},
         {"term", "", 0, {"Press a corresponding number or ESC to quit\n"}, false},
-        // OSS has no device here: the driver menu only leaves by ESC.
-        {"term", "11234\x1b", 0, {"Open Sound System Driver list\n"}, false},
+        // OSS has no device here: the driver menu says so, and only leaves by ESC.
+        {"term", "11234\x1b", 0, {"Open Sound System Driver list\n", "No OSS device (/dev/dsp)", "Output Type\n"},
+         false},
     };
     for (const MenuCase& c : cases) {
         const ProgramRun run =

@@ -13,6 +13,7 @@ cleanup() {
 trap cleanup EXIT
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+source "$(dirname "$0")/../lib/patience.sh"
 
 # No JACK server answers to this name: --output jack must say so and end.
 export JACK_DEFAULT_SERVER="synthrack-absent-$$"
@@ -53,7 +54,7 @@ echo "-- synthterm --output nosound in a terminal: no menu, the rack plays"
 tm() { tmux -L "$sock" "$@"; }
 screen() { tm capture-pane -p -J -S - -t s; }
 wait_screen() {  # TEXT [SECONDS]
-    local deadline=$((SECONDS + ${2:-10}))
+    local deadline=$((SECONDS + $(patience "${2:-10}")))
     while ((SECONDS < deadline)); do
         screen | grep -qF -- "$1" && return 0
         sleep 0.05

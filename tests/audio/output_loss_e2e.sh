@@ -46,9 +46,10 @@ program_pid() {
 }
 # cpu_ticks PID: user + system clock ticks the process has used.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# until_true SECONDS COMMAND...: polls the command with a deadline.
+source "$(dirname "$0")/../lib/patience.sh"
+# until_true SECONDS COMMAND...: polls the command with a deadline (at least a minute).
 until_true() {
-    local deadline=$((SECONDS + $1)); shift
+    local deadline=$((SECONDS + $(patience "$1"))); shift
     until "$@"; do
         ((SECONDS < deadline)) || return 1
         sleep 0.05
@@ -130,7 +131,8 @@ if desk_start; then
     log_has "Sound output lost" || fail "no lost line on synthdesk's console"
     restart_server || fail "cannot restart pulseaudio"
     until_true 10 log_has "Sound output back" || fail "synthdesk did not say the output is back"
-    caption_is "Sound output back" || fail "no back caption: '$(xdotool getwindowname "$DESK_WIN")'"
+    # The console line may come first: the caption follows at the window's next frame.
+    until_true 10 caption_is "Sound output back" || fail "no back caption: '$(xdotool getwindowname "$DESK_WIN")'"
     desk_escape_quits || fail "Escape did not end synthdesk with status 0: $(desk_exit_status)"
 else
     fail "synthdesk did not open its window"

@@ -12,7 +12,8 @@ cmake --install "${SYNTH_BUILD:?}" --prefix "$prefix" >/dev/null || fail "instal
 data=$prefix/share/synthrack
 for f in bin/synthterm bin/synthdesk bin/synthrender share/synthrack/OPENGL.TXP \
          share/synthrack/Test.ttf share/synthrack/RC/OSC.RC share/synthrack/RC/TB303.RC \
-         share/synthrack/RC/TB808.RC; do
+         share/synthrack/RC/TB808.RC share/man/man1/synthterm.1.gz share/man/man1/synthdesk.1.gz \
+         share/man/man1/synthrender.1.gz share/applications/synthdesk.desktop; do
     [ -f "$prefix/$f" ] || fail "$f not installed"
 done
 # Every picture the archive names is installed with it.

@@ -7,6 +7,7 @@ RUN=$BUILD/run
 PEER=$BUILD/tests/jack/jack_peer
 ANALYSE="python3 $(dirname "${BASH_SOURCE[0]}")/analyse.py"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/jack_server.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/patience.sh"
 
 WORK=$(mktemp -d)
 SOCK=${TEST_NAME:?}$$
@@ -38,7 +39,7 @@ check() {
 tm() { tmux -L "$SOCK" "$@"; }
 screen() { tm capture-pane -p -J -t s; }
 wait_screen() {  # TEXT [SECONDS]
-    local end=$((SECONDS + ${2:-10}))
+    local end=$((SECONDS + $(patience "${2:-10}")))
     until screen | grep -qF -- "$1"; do
         [ "$SECONDS" -lt "$end" ] || { fail "timed out waiting for '$1'"; screen | tail -n 5; return 1; }
         sleep 0.05

@@ -2,13 +2,15 @@
 # name of the test's own) and define `fail MESSAGE` before sourcing this file; then:
 #   tm ARGS...            tmux on the private server (kill it with `tm kill-server` at exit)
 #   screen                the pane as text, wrapped lines joined
-#   wait_for TEXT [SECS]  polls the screen until TEXT shows (default 10 s); fails otherwise
+#   wait_for TEXT [SECS]  polls the screen until TEXT shows (at least 60 s, see patience.sh);
+#                         fails otherwise
 #   key ARGS...           send-keys to the pane
 
+source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
 tm() { tmux -L "$sock" "$@"; }
 screen() { tm capture-pane -p -J -t s; }
 wait_for() {
-    local deadline=$((SECONDS + ${2:-10}))
+    local deadline=$((SECONDS + $(patience "${2:-10}")))
     while ((SECONDS < deadline)); do
         screen | grep -qF -- "$1" && return 0
         sleep 0.05

@@ -26,7 +26,7 @@ power_click() {
     local seen
     seen=$(powered_off)
     xdotool mousemove "$1" "$2" click 1
-    wait_until 15 clicks_above "$seen" || fail "power switch at $1,$2 not clicked"
+    wait_until 60 clicks_above "$seen" || fail "power switch at $1,$2 not clicked"
 }
 
 # 1. Every panel starts powered: switch all five off, then the top drum panel (band 0)
@@ -37,31 +37,35 @@ for band in 0 1; do power_click 384 $((11 + 125 * band)); done
 away
 drum=(300 40 20 18)     # W H X Y: the drum panel's step lights
 bass=(215 60 28 147)    # the bass panel's step lights
-# A step lasts about 113 ms at 133 BPM, so looks a few tenths of a second apart mostly
-# differ (the drum panel has lights for 8 of its 16 steps: two looks in the unlit half
-# are alike). Lights redrawn only at pattern ends (every 1.8 s) would change at most
-# elapsed / 1.8 + 1 times.
-changes_fast_enough() {  # W H X Y
-    local start=$SECONDS prev="" now changes=0
-    for _ in $(seq 12); do
-        now=$(region_sum "$@")
-        [ -n "$prev" ] && [ "$now" != "$prev" ] && changes=$((changes + 1))
-        prev=$now
-        sleep 0.1
+# Lights that follow the steps show a new picture at every step: the drum panel's 8
+# lights (for 8 of its 16 steps, plus all dark in the other half) give up to 9 pictures,
+# the bass panel's 16 up to 16. Lights redrawn only at pattern ends show the same one or
+# two pictures however long one looks. Counting pictures, not changes per second, keeps
+# the verdict the same on a machine busy enough to slow the looks or the program.
+follows_steps() {  # W H X Y
+    local -A seen=()
+    local looks=0
+    while ((looks < 150)); do
+        seen[$(region_sum "$@")]=1
+        looks=$((looks + 1))
+        if [ ${#seen[@]} -ge 4 ]; then
+            echo "${#seen[@]} pictures in $looks looks" >&2
+            return 0
+        fi
+        sleep 0.05
     done
-    local slow_bound=$(( (SECONDS - start) * 10 / 18 + 2 ))
-    echo "$changes changes in $((SECONDS - start)) s" >&2
-    [ "$changes" -ge 5 ] && [ "$changes" -gt "$slow_bound" ]
+    echo "${#seen[@]} pictures in $looks looks" >&2
+    return 1
 }
 for area in drum bass; do
     declare -n a=$area
-    changes_fast_enough "${a[@]}" || fail "$area step lights do not follow the steps"
+    follows_steps "${a[@]}" || fail "$area step lights do not follow the steps"
 done
 
 # 2. Resized to 640 x 500, the layout is stretched by 0.8: the top power switch at
 #    (384, 11) is drawn at (307, 8). A click there switches the drum panel off again.
 xdotool windowsize "$DESK_WIN" 640 500
-wait_until 10 sh -c "xwininfo -id $DESK_WIN | grep -q 'Width: 640'" || fail "no resize"
+wait_until 60 sh -c "xwininfo -id $DESK_WIN | grep -q 'Width: 640'" || fail "no resize"
 sleep 0.3
 switch=(12 12 301 3)
 before=$(region_sum "${switch[@]}")
@@ -69,7 +73,7 @@ power_click 307 9
 away
 grep -a "L objet" "$DESK_LOG" | tail -n1 | grep -q "BUTTON_TOGGLE_POWER_INSTRUMENT_0" ||
     fail "click after resize reached another widget"
-wait_until 5 region_changes "${switch[@]}" "$before" || fail "switch picture did not change"
+wait_until 30 region_changes "${switch[@]}" "$before" || fail "switch picture did not change"
 
 # 3. The loud back buffer, with every frame path. Hover changes and the running lights
 #    show many frames; none may let magenta through. Where the display can copy parts
@@ -93,11 +97,11 @@ for mode in "" SYNTHDESK_WHOLE_PRESENT=1 SYNTHDESK_WHOLE_REDRAW=1; do
     hover_shots 100
     if [ -z "$mode" ]; then  # partial frames of a stretched rack
         xdotool windowsize "$DESK_WIN" 640 500
-        wait_until 10 sh -c "xwininfo -id $DESK_WIN | grep -q 'Width: 640'" || fail "no resize"
+        wait_until 60 sh -c "xwininfo -id $DESK_WIN | grep -q 'Width: 640'" || fail "no resize"
         hover_shots 80
     fi
     xdotool mousemove 400 300 key Escape
-    wait_until 10 log_has "^EXIT=" || fail "no exit"
+    wait_until 60 log_has "^EXIT=" || fail "no exit"
     shown=$(grep -a "^Frames shown:" "$DESK_LOG") || fail "${mode:-partial}: no frame report"
     echo "${mode:-partial frames}: $shown" >&2
     if [ -z "$mode" ]; then

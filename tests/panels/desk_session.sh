@@ -26,9 +26,12 @@ desk_stop() {
 }
 trap desk_stop EXIT INT TERM
 
-# Polls until the command succeeds, for at most $1 seconds.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/patience.sh"
+
+# Polls until the command succeeds, for at most $1 seconds (at least a minute).
 wait_until() {
-    local limit=$1; shift
+    local limit
+    limit=$(patience "$1"); shift
     local end=$((SECONDS + limit))
     until "$@"; do
         [ "$SECONDS" -lt "$end" ] || return 1
@@ -65,13 +68,13 @@ desk_start() {
     tmux -L "$DESK_SOCK" new-session -d -s desk -x 200 -y 50 \
         "cd '$DESK_RUN' && DISPLAY=$DISPLAY XDG_STATE_HOME=$DESK_TMP/state_$DESK_RUNS ${DESK_ENV:-} ${DESK_PROGRAM:-./synthdesk} ${DESK_ARGS:-} 2>&1 | tee '$DESK_LOG'; echo \"EXIT=\${PIPESTATUS[0]}\" >> '$DESK_LOG'; sleep 600"
     if [[ "${DESK_ARGS:-}" != *--output* ]]; then
-        wait_until 10 log_has "4 - NoSound" || { echo "no output menu" >&2; cat "$DESK_LOG" >&2; return 1; }
+        wait_until 60 log_has "4 - NoSound" || { echo "no output menu" >&2; cat "$DESK_LOG" >&2; return 1; }
         tmux -L "$DESK_SOCK" send-keys -t desk 4
-        wait_until 10 log_has "Driver list"
+        wait_until 60 log_has "Driver list"
         tmux -L "$DESK_SOCK" send-keys -t desk 1
     fi
-    wait_until 20 log_has "Init Video" || { desk_failed "no video start"; return 1; }
-    wait_until 20 desk_window_found || { desk_failed "no window"; return 1; }
+    wait_until 60 log_has "Init Video" || { desk_failed "no video start"; return 1; }
+    wait_until 60 desk_window_found || { desk_failed "no window"; return 1; }
     # The window shows before the five panels are built. Input sent meanwhile waits in
     # the queue for as long as the loading takes, which on a busy machine can outlast a
     # test's own wait for the answer.

@@ -74,4 +74,17 @@ bad "bad block" --kind OSC --block 2
 bad "unknown option" --kind OSC --loud
 bad "longer than a WAV holds" --kind OSC --frames 1073741815
 
+# --help: the usage on standard output, status 0, nothing rendered. Every option it lists
+# is one the parser takes (whatever it then says of the missing rest of the command line).
+"$render" --help >"$work/help" 2>"$work/err"
+[ $? = 0 ] && [ ! -s "$work/err" ] || fail "--help: status or stderr '$(cat "$work/err")'"
+grep -q '^usage: synthrender --kind' "$work/help" || fail "--help: no usage: $(head -3 "$work/help")"
+listed=$(awk '/^  -/ { print $1 }' "$work/help")
+[ -n "$listed" ] || fail "--help lists no option"
+for option in $listed; do
+    [ "$option" = --help ] && continue
+    "$render" "$option" 2>"$work/err" >/dev/null
+    grep -q "unknown option" "$work/err" && fail "$option is in --help but not known: $(cat "$work/err")"
+done
+
 finish "synthrender"

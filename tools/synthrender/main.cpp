@@ -34,7 +34,12 @@ int run(const synthrender::Options& o) {
 int main(int argc, char** argv) {
     synthrender::install_temp_file_cleanup();
     try {
-        return run(synthrender::parse_options(argc, argv));
+        const synthrender::Options options = synthrender::parse_options(argc, argv);
+        if (options.help) {
+            synthrender::print_help(stdout);
+            return 0;
+        }
+        return run(options);
     } catch (const synthrender::UsageError& e) {
         std::fprintf(stderr, "synthrender: %s\n", e.what.c_str());
         return 2;

@@ -30,7 +30,75 @@ bool parse_real(const std::string& text, float* out) {
     return true;
 }
 
+const OptionHelp kOptionHelp[] = {
+    {"--kind", "OSC|TB303|TB808", "render one instrument of this kind"},
+    {"--rack", nullptr, "render the five instruments of a program's rack, mixed as the sound output mixes them"},
+    {"--song", "FILE.rack", "render a saved rack file: the rack of the program that saved it, with its"
+                            " records and tempo (mix, and --stems)"},
+    {"--desk", nullptr, "use synthdesk's generation of the instruments (pattern banks, LFO, noise,"
+                        " waveform selectors) and rack instead of synthterm's"},
+    {"--bpm", "N", "tempo in beats per minute, set before the instruments are built (default 133)"},
+    {"--set", "FIELD=VALUE", "set a field of the instrument by its name, with indexes for arrays"
+                             " (Patterns[0][4]=1); given once per field, applied in order"},
+    {"--state", "FILE", "load a saved .sta record before the --set options; with --rack, KIND-ID=FILE"
+                        " loads it into that instrument and may be given once per instrument"},
+    {"--save", "FILE", "save the instrument's record after rendering"},
+    {"--stems", "DIR", "with --rack or --song, also write one WAV file per instrument into DIR, named KIND-ID.wav"},
+    {"--frames", "N", "frames to write (default 44100, one second)"},
+    {"--block", "BYTES", "bytes per fill callback (default 65536)"},
+    {"--notices", nullptr, "print FRAME CODE TEXT for each step and pattern notice"},
+    {"--status", nullptr, "print the instrument's status text after rendering"},
+    {"-o", "OUT.wav", "the WAV file to write; - writes it to standard output"},
+    {"--midi", "FILE.mid", "also (or, without -o, only) write the instruments' lines as a Standard MIDI File"},
+    {"--rounds", "N", "pattern rounds in the MIDI file (default 1)"},
+    {"--help", nullptr, "print this help and exit"},
+};
+const int kOptionHelpCount = static_cast<int>(sizeof kOptionHelp / sizeof kOptionHelp[0]);
+
+const char* const kUsageForms[3] = {"--kind OSC|TB303|TB808 [OPTIONS] -o OUT.wav",
+                                   "--rack [OPTIONS] -o OUT.wav", "--song FILE.rack [OPTIONS] -o OUT.wav"};
+
 namespace {
+
+// `text` in lines of at most 80 columns, each indented by six spaces.
+void print_wrapped(FILE* out, const std::string& text) {
+    constexpr size_t kWidth = 80 - 6;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.size();
+        if (end - start > kWidth) {
+            end = text.rfind(' ', start + kWidth);
+            if (end == std::string::npos || end <= start) end = start + kWidth;
+        }
+        std::fprintf(out, "      %s\n", text.substr(start, end - start).c_str());
+        start = end < text.size() && text[end] == ' ' ? end + 1 : end;
+    }
+}
+
+}  // namespace
+
+void print_help(FILE* out) {
+    std::fprintf(out, "usage: synthrender %s\n       synthrender %s\n       synthrender %s\n",
+                 kUsageForms[0], kUsageForms[1], kUsageForms[2]);
+    std::fputs("Renders one instrument, or a program's whole rack, to a 16-bit stereo WAV file\n"
+               "at 44100 frames per second, faster than real time.\n",
+               out);
+    for (int i = 0; i < kOptionHelpCount; ++i) {
+        const OptionHelp& row = kOptionHelp[i];
+        std::fprintf(out, "  %s%s%s\n", row.name, row.value != nullptr ? " " : "",
+                     row.value != nullptr ? row.value : "");
+        print_wrapped(out, row.help);
+    }
+}
+
+namespace {
+
+bool has_help_row(const std::string& word) {
+    for (int i = 0; i < kOptionHelpCount; ++i) {
+        if (word == kOptionHelp[i].name) return true;
+    }
+    return false;
+}
 
 const char* value_of(int argc, char** argv, int* i) {
     if (*i + 1 >= argc) throw UsageError{std::string("option ") + argv[*i] + " needs a value"};
@@ -85,6 +153,11 @@ Options parse_options(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (!has_help_row(a)) throw UsageError{"unknown option '" + a + "'"};
+        if (a == "--help") {
+            o.help = true;
+            return o;
+        }
         if (a == "--kind") {
             o.kind = value_of(argc, argv, &i);
         } else if (a == "--rack") {

@@ -7,9 +7,12 @@
 //   synthrender --song FILE.rack [--stems DIR] [--frames N] [--block BYTES] [--notices]
 //               [--status] -o OUT.wav
 //   the first two forms with --midi FILE.mid [--rounds N]: the lines as a MIDI file (-o optional)
-// OUT.wav "-" is standard output.
+//   synthrender --help
+// OUT.wav "-" is standard output. Every option has a row in kOptionHelp, which --help and
+// the manual page print: a word without a row is refused before the parser looks at it.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +37,23 @@ struct Options {
     bool bpm_given = false;           // --bpm was on the command line
     std::string midi;                 // Standard MIDI File of the lines, or ""
     int rounds = 1;                   // pattern rounds in the MIDI file
+    bool help = false;                // --help: print the usage and render nothing
 };
+
+// One option as --help and the manual page show it.
+struct OptionHelp {
+    const char* name;   // "--kind"
+    const char* value;  // placeholder of its value ("N", "OSC|TB303|TB808"); null for a switch
+    const char* help;   // one sentence
+};
+extern const OptionHelp kOptionHelp[];
+extern const int kOptionHelpCount;
+
+// The two forms of the command line, after the program's name.
+extern const char* const kUsageForms[3];
+
+// "usage: synthrender ..." lines, a sentence on what it does, then one entry per option.
+void print_help(FILE* out);
 
 // Thrown for any bad input; main prints "synthrender: <what>" and exits with status 2.
 struct UsageError {
