@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "gui/shell/data_check.h"
 #include "gui/toolkit/data_path.h"
 
 int video_flags = 0;
@@ -65,7 +64,6 @@ int load_textures() {
     std::printf("PIXBANK - Loading all textures\n");
     const std::string archive = data_path("OPENGL.TXP");
     texture_bank = new PIXBANK(archive.c_str());
-    stop_on_problem(archive_problem(*texture_bank, archive));
     return 1;
 }
 

@@ -5,6 +5,7 @@
 set -uo pipefail
 RUN=${SYNTH_BUILD:?}/run
 work=$(mktemp -d)
+export XDG_STATE_HOME=$work/state  # a recovery rack of its own: another run's never asks here
 sock=options-e2e-$$
 cleanup() {
     tmux -L "$sock" kill-server 2>/dev/null

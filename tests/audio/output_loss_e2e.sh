@@ -13,6 +13,7 @@ for tool in pulseaudio pactl parecord sox tmux Xvfb xdotool; do
 done
 source "$(dirname "$0")/../lib/pulse_server.sh"
 work=$(mktemp -d)
+export XDG_STATE_HOME=$work/state  # a recovery rack of its own: another run's never asks here
 sock=output-loss-$$
 rec_pid=""
 cleanup() {
@@ -71,7 +72,8 @@ tm set-option -t s remain-on-exit on >/dev/null
 
 for output in pulse alsa; do
     echo "-- synthterm --output $output: server killed and started again"
-    tm send-keys -t s "clear; ./synthterm --output $output; echo EXIT=\$?" Enter
+    # Each run starts with no kept rack: the one before quit with the OSC switched on.
+    tm send-keys -t s "clear; rm -rf '$XDG_STATE_HOME'; ./synthterm --output $output; echo EXIT=\$?" Enter
     wait_screen "Nbr channel 5" 15 || continue
     tm send-keys -t s Tab Tab Tab Tab 0  # the OSC, power on
     wait_screen "-->OSC-4"

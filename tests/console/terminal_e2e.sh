@@ -7,6 +7,7 @@
 # in line mode after Ctrl-\ and after a broken pipe.
 set -uo pipefail
 work=$(mktemp -d)
+export XDG_STATE_HOME=$work/state  # a recovery rack of its own: another run's never asks here
 sock=terminal-e2e-$$
 cleanup() {
     tmux -L "$sock" kill-server 2>/dev/null

@@ -6,6 +6,7 @@
 set -euo pipefail
 build=$(cd "${1:?usage: deb_install.sh BUILD-DIR}" && pwd)
 work=$(mktemp -d)
+export XDG_STATE_HOME=$work/state  # a recovery rack of its own: another run's never asks here
 cleanup() {
     DEBIAN_FRONTEND=noninteractive apt-get remove -y synthrack >/dev/null 2>&1 || true
     rm -rf "$work"

@@ -5,6 +5,7 @@
 # prints, and the packed programs running from an unpacked copy.
 set -uo pipefail
 work=$(mktemp -d)
+export XDG_STATE_HOME=$work/state  # a recovery rack of its own: another run's never asks here
 trap 'rm -rf "$work"' EXIT
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }

@@ -30,7 +30,8 @@ state_record() { "$SYNTH_BUILD/run/synthrender" --kind TB303 --desk --frames 0 -
 replace_archive() { rm OPENGL.TXP && state_record OPENGL.TXP; }
 drop_picture() { grep -v '^DISP_TRI ' OPENGL.TXP >a && mv a OPENGL.TXP; }
 empty_script() { printf 'BEGIN OTHER\nEND\nEOF\n' >RC/TB303.RC; }
-not_a_font() { printf 'not a font\n' >Test.ttf; }
+# Test.ttf is a link to the system's font: the bad font replaces the link, never writes through it.
+not_a_font() { rm -f Test.ttf && printf 'not a font\n' >Test.ttf; }
 
 try archive-replaced "Picture archive OPENGL.TXP holds no pictures (it is a TB303 state record (synthdesk)): damaged or not a picture archive" replace_archive
 try picture-missing "Picture archive OPENGL.TXP lacks the picture DISP_TRI: damaged, incomplete or another program's" drop_picture

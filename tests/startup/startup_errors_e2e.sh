@@ -6,6 +6,7 @@
 set -uo pipefail
 RUN=${SYNTH_BUILD:?}/run
 work=$(mktemp -d)
+export XDG_STATE_HOME=$work/state  # a recovery rack of its own: another run's never asks here
 sock=startup-e2e-$$
 xvfb_pids=()
 cleanup() {
