@@ -4,6 +4,7 @@
 
 #include "rack/midi/cc_table.h"
 #include "rack/midi/channels.h"
+#include "rack/midi/note.h"
 #include "rack/midi/program_change.h"
 #include "engine/external_control.h"
 #include "engine/tempo.h"
@@ -129,14 +130,7 @@ void MidiRack::finish(fsound::EventOut& out) {
 // Notes: a TB303 plays its line transposed by the last note still held (middle C leaves
 // it as it is), a TB808 is struck by each Note On.
 void MidiRack::note(INSTRUMENT& instrument, const midi::Message& m) {
-    midi::HeldNotes& held = held_[m.channel];
-    if (m.kind == midi::Kind::NoteOn) {
-        held.press(m.data1);
-        strike(instrument);
-    } else {
-        held.release(m.data1);
-    }
-    transpose(instrument, midi::transpose_factor(held.current()));
+    play_note(instrument, held_[m.channel], m);
 }
 
 }  // namespace SYNTH_NS

@@ -7,6 +7,7 @@
 #include <lv2/atom/util.h>
 
 #include "rack/midi/cc_table.h"
+#include "rack/midi/note.h"
 #include "rack/midi/program_change.h"
 #include "engine/external_control.h"
 #include "plugins/lv2/default_notes.h"
@@ -120,14 +121,7 @@ void Instance::midi(const uint8_t* bytes, uint32_t size, int frame) {
             case midi::Kind::ControlChange: desk::apply_cc(i, m.data1, m.data2); break;
             case midi::Kind::ProgramChange: desk::program_change(i, m.data1); break;
             case midi::Kind::NoteOn:
-                held_.press(m.data1);
-                desk::strike(i);
-                desk::transpose(i, midi::transpose_factor(held_.current()));
-                break;
-            case midi::Kind::NoteOff:
-                held_.release(m.data1);
-                desk::transpose(i, midi::transpose_factor(held_.current()));
-                break;
+            case midi::Kind::NoteOff: desk::play_note(i, held_, m); break;
             default: break;
         }
     });
