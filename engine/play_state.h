@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "generation.h"
+
 namespace SYNTH_NS {
 
 enum class PlayState : int32_t {
