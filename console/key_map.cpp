@@ -7,6 +7,7 @@
 #include "console/record_keys.h"
 #include "console/state_dialogue.h"
 #include "engine/param_table.h"
+#include "engine/play_state.h"
 #include "engine/tempo_owner.h"
 
 namespace console {
@@ -48,6 +49,12 @@ const Row kSelection[] = {
 const Row kTempo[] = {
     {'l', [](Rack&, INSTRUMENT&) { term::request_tempo_change(1); }},
     {'m', [](Rack&, INSTRUMENT&) { term::request_tempo_change(-1); }},
+};
+
+// "p": stop while playing, play (every pattern from step 0) while stopped, whoever
+// stopped it. The audio thread, the play state's one writer, acts before its next block.
+const Row kTransport[] = {
+    {'p', [](Rack&, INSTRUMENT&) { term::request_play_toggle(); }},
 };
 
 template <size_t N>
@@ -111,6 +118,7 @@ void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     param_keys(term::common_param_rows(), selected, key);
     param_keys(term::kind_param_rows(selected.kind_name), selected, key);
     run_rows(kTempo, key.code, rack, selected);
+    run_rows(kTransport, key.code, rack, selected);
 }
 
 }  // namespace console

@@ -66,6 +66,7 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     }
     console::print_rack(rack);
     std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
+    console::print_sync_line();
     const char* health = output_watch.line(fsound::output_status(), fsound::monotonic_ns());
     if (*health != '\0') std::printf("%s\n", health);
     notice.print();

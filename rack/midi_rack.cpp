@@ -7,6 +7,7 @@
 #include "rack/midi/note.h"
 #include "rack/midi/program_change.h"
 #include "engine/external_control.h"
+#include "engine/notices.h"
 #include "engine/play_state.h"
 #include "engine/sync_state.h"
 #include "engine/tempo.h"
@@ -135,8 +136,14 @@ void MidiRack::apply(const midi::Message& m) {
     INSTRUMENT* instrument = on_channel(m.channel);
     if (instrument == nullptr) return;
     switch (m.kind) {
-        case midi::Kind::ControlChange: apply_cc(*instrument, m.data1, m.data2); break;
-        case midi::Kind::ProgramChange: program_change(*instrument, m.data1); break;
+        case midi::Kind::ControlChange:
+            apply_cc(*instrument, m.data1, m.data2);
+            post_notice(kControlNotice, instrument->id, 0, static_cast<int>(m.frame));
+            break;
+        case midi::Kind::ProgramChange:
+            program_change(*instrument, m.data1);
+            post_notice(kControlNotice, instrument->id, 0, static_cast<int>(m.frame));
+            break;
         case midi::Kind::NoteOn:
         case midi::Kind::NoteOff: note(*instrument, m); break;
         default: break;
