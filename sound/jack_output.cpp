@@ -106,6 +106,10 @@ int JackOutput::open(const std::string&, int, int channels, std::string& detail)
         host_.stop();
         return FMOD_ERR_INIT;
     }
+    if ((status & JackNameNotUnique) != 0) {
+        detail = "The JACK client name \"" + options_.client_name + "\" is taken: the server named this rack \"" +
+                 jack_get_client_name(client_) + "\".";
+    }
     rate_ = static_cast<int>(jack_get_sample_rate(client_));
     master_[0] = jack_port_register(client_, "master_L", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     master_[1] = jack_port_register(client_, "master_R", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
