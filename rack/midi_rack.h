@@ -17,6 +17,7 @@
 #include "rack/midi/clock_out.h"
 #include "rack/midi/decoder.h"
 #include "rack/midi/held_notes.h"
+#include "rack/midi/step_grid.h"
 #include "rack/midi/transport.h"
 #include "engine/instrument.h"
 #include "engine/play_state.h"
@@ -62,6 +63,7 @@ private:
     midi::Decoder decoder_;
     midi::ClockFollower follower_;
     midi::TransportFollower transport_state_;
+    midi::BeatAnchor anchor_;
     midi::ClockOut clock_out_;
     midi::OutEvent out_events_[kOutEvents];
     bool follow_transport_;

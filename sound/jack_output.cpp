@@ -68,6 +68,7 @@ void to_float(const int16_t* in, int frames, float* left, float* right) {
 void read_transport(jack_client_t* client, TransportState& state) {
     jack_position_t pos{};
     state.rolling = jack_transport_query(client, &pos) == JackTransportRolling;
+    state.frame = pos.frame;
     state.has_bbt = (pos.valid & JackPositionBBT) != 0;
     if (!state.has_bbt) return;
     state.bpm = pos.beats_per_minute;

@@ -18,6 +18,10 @@
                                     farthest from the first one
   analyse.py after MIDI BYTE FROM   the frame of the first message BYTE (hex) at or after FROM
   analyse.py count MIDI BYTE FROM TO   messages BYTE in [FROM, TO)
+  analyse.py grid TRANSPORT FILE FROM TO   drum onsets in [FROM, TO) against the sixteenths of
+                                    a metronome that follows the recorded transport (its
+                                    beat at each cycle's start, advanced at its tempo):
+                                    "ONSETS FIRST LAST WORST" offsets in frames
 """
 import array
 import os
@@ -106,8 +110,31 @@ def drift(midi_path, audio_path):
     return "%d %d %d %d" % (len(offsets), offsets[0], offsets[-1], worst)
 
 
+def grid(transport_path, audio_path, start, end):
+    with open(transport_path) as f:
+        reads = [(int(a), int(b), float(c), float(d)) for a, b, c, d in (line.split() for line in f if line.strip())]
+    lead = min(start, QUIET_RUN)
+    found = onsets(load(audio_path, start - lead, end), start, lead)
+    offsets = []
+    for o in found:
+        before = [r for r in reads if r[0] <= o]
+        if not before or not before[-1][1] or before[-1][3] <= 0:
+            continue
+        frame, _, beat, bpm = before[-1]
+        frames_per_step = RATE * 60.0 / (4.0 * bpm)
+        steps = beat * 4.0 + (o - frame) / frames_per_step
+        offsets.append((steps - round(steps)) * frames_per_step)
+    if not offsets:
+        return "0 0 0 0"
+    worst = max(offsets, key=abs)
+    return "%d %.1f %.1f %.1f" % (len(offsets), offsets[0], offsets[-1], worst)
+
+
 def main(argv):
     what = argv[1]
+    if what == "grid":
+        print(grid(argv[2], argv[3], int(argv[4]), int(argv[5])))
+        return
     if what == "pulses":
         print(pulses(argv[2]))
         return

@@ -10,11 +10,16 @@
 //     --record-midi PORT     record the messages of RACK:PORT into OUTDIR/PORT.txt, one a
 //                            line: "FRAME HEX" on the same time line as the audio tracks
 //     --late-midi SECONDS    connect the MIDI recording only SECONDS into the recording
+//     --record-transport 1   record the server's transport each cycle into
+//                            OUTDIR/transport.txt: "FRAME ROLLING BEAT BPM", BEAT in quarter
+//                            notes from its bar, beat and tick (what a transport-following
+//                            metronome reads)
 //
 // Prints "recording" once connected, exits 0 after SECONDS of recording; 2 when the
 // server or a port is missing, 3 when the recording does not complete.
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <jack/transport.h>
 #include <time.h>
 
 #include <algorithm>
@@ -47,6 +52,13 @@ struct MidiTrack {
     double late = 0;            // seconds into the recording before it is connected
 };
 
+struct TransportRead {
+    int64_t frame;
+    bool rolling;
+    double beat;
+    double bpm;
+};
+
 struct Peer {
     jack_client_t* sender = nullptr;
     jack_client_t* recorder = nullptr;
@@ -55,6 +67,8 @@ struct Peer {
     size_t next = 0;            // sender thread only
     std::vector<Track> tracks;
     MidiTrack midi_track;
+    bool record_transport = false;
+    std::vector<TransportRead> transport;  // reserved before activation
     uint32_t total = 0;                   // frames to record
     std::atomic<bool> armed{false};
     std::atomic<int64_t> origin{-1};      // server frame time of frame 0
@@ -112,6 +126,15 @@ int record_cycle(jack_nframes_t n, void* arg) {
             m.events.push_back(r);
         }
     }
+    if (p->record_transport && start >= 0 && start < p->total && p->transport.size() < p->transport.capacity()) {
+        jack_position_t pos{};
+        const bool rolling = jack_transport_query(p->recorder, &pos) == JackTransportRolling;
+        double beat = 0.0;
+        if ((pos.valid & JackPositionBBT) != 0 && pos.ticks_per_beat > 0) {
+            beat = (pos.bar - 1) * static_cast<double>(pos.beats_per_bar) + (pos.beat - 1) + pos.tick / pos.ticks_per_beat;
+        }
+        p->transport.push_back({start, rolling, beat, pos.beats_per_minute});
+    }
     const int64_t end = std::clamp<int64_t>(start + n, 0, p->total);
     p->recorded.store(static_cast<uint32_t>(end));
     return 0;
@@ -164,6 +187,15 @@ void write_midi(const MidiTrack& m, const std::string& dir) {
     std::fclose(f);
 }
 
+void write_transport(const Peer& p, const std::string& dir) {
+    const std::string path = dir + "/transport.txt";
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) die(3, ("cannot write " + path).c_str());
+    for (const TransportRead& t : p.transport)
+        std::fprintf(f, "%lld %d %.9f %.6f\n", static_cast<long long>(t.frame), t.rolling ? 1 : 0, t.beat, t.bpm);
+    std::fclose(f);
+}
+
 void write_tracks(const Peer& p, const std::string& dir) {
     for (const Track& t : p.tracks) {
         const std::string path = dir + "/" + t.port + ".f32";
@@ -195,6 +227,9 @@ int main(int argc, char** argv) {
         } else if (option == "--record-midi") {
             p.midi_track.port = argv[i + 1];
             p.midi_track.events.reserve(1 << 20);
+        } else if (option == "--record-transport") {
+            p.record_transport = true;
+            p.transport.reserve(p.total / 16 + 16);
         } else if (option == "--late-midi") {
             p.midi_track.late = std::atof(argv[i + 1]);
         } else if (option == "--clock") {
@@ -240,6 +275,7 @@ int main(int argc, char** argv) {
     jack_deactivate(p.recorder);
     write_tracks(p, argv[3]);
     if (p.midi_track.input != nullptr) write_midi(p.midi_track, argv[3]);
+    if (p.record_transport) write_transport(p, argv[3]);
     jack_client_close(p.sender);
     jack_client_close(p.recorder);
     return 0;
