@@ -86,7 +86,7 @@ const Row kRows[] = {
      set_jack_name},
     {"--no-connect", nullptr, "under JACK, leave master_L/R unconnected instead of joining the system playback",
      set_switch<&Options::jack_connect, false>},
-    {"--jack-transport", nullptr, "under JACK, follow the transport's rolling state and tempo instead of MIDI clock",
+    {"--jack-transport", nullptr, "under JACK, place the steps on the transport's position instead of following MIDI clock",
      set_switch<&Options::jack_transport, true>},
     {"--restore", nullptr, "restore the unsaved rack an earlier run kept, without asking",
      set_switch<&Options::restore, true>},

@@ -87,12 +87,15 @@ constexpr const char* kNoteText =
 
 constexpr const char* kClockText =
     "Clock in: MIDI clock (24 pulses per quarter note) sets the tempo, a step being a\n"
-    "sixteenth note. Start plays every pattern from step 0 at the next pulse, Stop holds the\n"
-    "steps and silences the rack, Continue plays on, Song Position Pointer moves the steps.\n"
+    "sixteenth note, before Start as after it. Start plays every pattern from step 0 at the\n"
+    "next pulse, Stop holds the steps and silences the rack until Start, Continue or the\n"
+    "rack's own play key, Continue plays on, Song Position Pointer moves the steps.\n"
     "A quarter of a second without pulses returns the rack to its own tempo.\n"
-    "Clock out: without incoming clock the rack sends clock on midi_out at its own tempo,\n"
-    "with Start when it starts and Stop when it quits. --jack-transport follows JACK\n"
-    "transport (rolling state and tempo) instead of MIDI clock.";
+    "Clock out: while no clock comes in and the rack plays, it sends clock on midi_out on\n"
+    "its own steps (6 pulses a step, the first where the step begins), Start when it\n"
+    "plays from step 0, Stop when it stops or quits, and Song Position + Continue at the\n"
+    "next step to a follower that connects while it plays. --jack-transport places the\n"
+    "steps on the JACK transport's bar, beat and tick instead, and the clock follows them.";
 
 void write_all(const Writer& w) {
     w.text("MIDI comes in on the JACK port midi_in; instrument n listens on channel n + 1.");
