@@ -35,6 +35,38 @@ TEST(ExternalControl, BeginStepMakesTheClockStepTheOne) {
     }
 }
 
+// place_step on an 8-step drum at NoteDur 999.5 (1000 frames a step): the step the grid
+// names, and the frames rendered until the step after it begins.
+TEST(ExternalControl, PlaceStepPutsTheNextBoundaryWhereTheGridSays) {
+    struct Case {
+        const char* what;
+        int step, step_sample;  // before
+        int position, to_boundary;
+        int placed;             // Step right after placing
+        int boundary_after;     // frames rendered until the step after `placed` begins
+    };
+    const Case cases[] = {
+        {"in step, behind the grid", 3, 100, 3, 400, 3, 400},
+        {"in step, ahead of the grid", 3, 900, 3, 700, 3, 700},
+        {"one behind, the grid's step just begun: its boundary sounds", 2, 999, 3, 1000, 2, 1},
+        {"elsewhere: moved without a boundary", 6, 10, 11, 250, 3, 250},
+    };
+    for (const Case& c : cases) {
+        TB808 drum;
+        drum.NoteDur = 999.5f;
+        drum.Step = c.step;
+        drum.Step_Sample = c.step_sample;
+        place_step(drum, c.position, c.to_boundary);
+        EXPECT_EQ(drum.Step.get(), c.placed) << c.what;
+        int frames = 0;
+        while (drum.Step.get() == c.placed && frames < 2000) {
+            render(drum, 1);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.boundary_after) << c.what;
+    }
+}
+
 TEST(ExternalControl, LocateMovesWithoutABoundary) {
     TB303 bass;
     bass.Step_Sample = 700;
