@@ -278,7 +278,8 @@ int handle_input() {
 
 void handle_event(const SDL_Event& e) {
     last_event = e;
-    notice_taken = e.type == SDL_USEREVENT;
+    // Step and pattern notices are drawn by the light watch; a controller's is drawn here.
+    notice_taken = e.type == SDL_USEREVENT && e.user.code != desk::kControlNotice;
     switch (e.type) {
     case SDL_MOUSEMOTION: motion(e.motion); break;
     case SDL_MOUSEBUTTONDOWN: button_down(e.button); break;

@@ -4,4 +4,6 @@
 // Main thread only; costs a few atomic loads and a short format when nothing changed.
 #pragma once
 
-void watch_sync_line();
+#include "gui/shell/frame_pacer.h"
+
+void watch_sync_line(FramePacer& pacer);

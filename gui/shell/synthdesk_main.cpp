@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
         show_output_status();  // the step notices wake the loop often enough for it
         keep_rack();
         lights.mark_stale(panels, pacer);
-        watch_sync_line();
+        watch_sync_line(pacer);
         const Uint32 now = SDL_GetTicks();
         if (pacer.due(now)) {
             show_next_frame();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # synthdesk on JACK under Xvfb: its ports named after its own instruments, and Program
-# Change heard as the pattern's notes. Pattern 5 of the bass TB303-1 (channel 2) is set to
+# Change heard as the pattern's notes; a CC's change drawn on the panel at once; p and the
+# PLAY switch stopping and playing. Pattern 5 of the bass TB303-1 (channel 2) is set to
 # A (440 Hz) by CC while it plays; Program Change 0 brings back pattern 0 (other notes),
 # Program Change 5 brings back the 440 Hz line.
 set -euo pipefail
@@ -37,6 +38,25 @@ echo "pattern 5: $freq_a Hz, pattern 0: $freq_0 Hz, pattern 5 again: $freq_b Hz"
 awk -v f="$freq_a" 'BEGIN { exit !(f > 439 && f < 441) }' || fail "pattern 5 not at 440 Hz: $freq_a"
 awk -v f="$freq_0" 'BEGIN { exit !(f < 400) }' || fail "Program Change 0 still plays 440 Hz: $freq_0"
 awk -v f="$freq_b" 'BEGIN { exit !(f > 439 && f < 441) }' || fail "Program Change 5 not heard: $freq_b"
+
+echo "-- changes by MIDI drawn at once; p and the PLAY switch"
+crop_sum() { import -window root -crop "$1x$2+$3+$4" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+region_changes() { [ "$(crop_sum "$1" "$2" "$3" "$4")" != "$5" ]; }
+region_is() { [ "$(crop_sum "$1" "$2" "$3" "$4")" = "$5" ]; }
+POWER="14 14 377 4"    # the top drum panel's (TB808-0, channel 1) POWER lamp
+VOLUME="30 30 373 77"  # its volume knob
+PLAY="14 14 229 254"   # the OSC panel's PLAY lamp
+power_on=$(crop_sum $POWER)
+volume=$(crop_sum $VOLUME)
+playing=$(crop_sum $PLAY)
+# CC 80 = 0 switches the drum off, CC 7 = 0 turns its volume knob down.
+"$PEER" "$RACK" 0.5 "$WORK" --send 0:B05000 --send 0:B00700 >"$WORK/peer.log" 2>&1 || fail "peer: $(cat "$WORK/peer.log")"
+wait_until 10 region_changes $POWER "$power_on" || fail "the POWER lamp stayed lit after CC 80 = 0"
+wait_until 10 region_changes $VOLUME "$volume" || fail "the volume knob's pointer did not move after CC 7 = 0"
+xdotool mousemove 400 300 key p
+wait_until 10 region_changes $PLAY "$playing" || fail "the PLAY lamp stayed lit after p"
+xdotool mousemove 236 261 click 1
+wait_until 10 region_is $PLAY "$playing" || fail "the PLAY switch did not play again"
 
 desk_escape_quits || fail "Escape did not quit synthdesk"
 [ "$fails" = 0 ] && echo "jack_desk: all checks passed"
