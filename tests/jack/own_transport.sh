@@ -38,6 +38,8 @@ wait_screen "Tempo 132.99 BPM   own clock   stopped"
 sleep 1.2
 tm send-keys -t s p
 wait_screen "Tempo 132.99 BPM   own clock   playing"
+tm send-keys -t s l  # 134 BPM plays 4937 frames a step
+wait_screen "Tempo 133.99 BPM   own clock   playing"
 wait "$peer_pid" || fail "peer: $(cat "$WORK/peer.log")"
 stop=$($ANALYSE after "$midi" FC 0)
 start=$($ANALYSE after "$midi" FA 0)
