@@ -13,6 +13,7 @@
 #include "sound/pacer.h"
 #include "rack/streams.h"
 #include "console/key_map.h"
+#include "console/compose_keys.h"
 #include "console/keys.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
@@ -74,6 +75,7 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
         if (!rack.keeper->trouble().empty()) std::printf("%s\n", rack.keeper->trouble().c_str());
     }
     console::print_record_lines(stdout);
+    console::print_compose_line(stdout);
     // The whole pass leaves in one write, so the screen does not flicker.
     std::fflush(stdout);
     usleep(150000);
