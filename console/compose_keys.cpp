@@ -4,38 +4,14 @@
 #include <string>
 
 #include "engine/note_names.h"
-#include "engine/pattern_edits.h"
+#include "engine/pattern_keys.h"
 
 namespace console {
 
 namespace {
 
 using term::INSTRUMENT;
-using term::PatternTool;
-
 bool note_mode_on = false;
-
-struct ToolKey {
-    int key;
-    PatternTool tool;
-};
-constexpr ToolKey kToolKeys[] = {
-    {'C', PatternTool::Copy},         {'V', PatternTool::Paste},      {'X', PatternTool::Clear},
-    {'(', PatternTool::SemitoneDown}, {')', PatternTool::SemitoneUp}, {'[', PatternTool::OctaveDown},
-    {']', PatternTool::OctaveUp},     {'<', PatternTool::RotateLeft}, {'>', PatternTool::RotateRight},
-    {'L', PatternTool::Generate},     {'M', PatternTool::GenerateNext},
-};
-
-// The generator's settings step round: root by a semitone, scale, density by a quarter.
-bool setting_key(int key) {
-    synth::GeneratorSettings& g = term::pattern_edits().generator;
-    switch (key) {
-        case ',': g.root = (g.root + 1) % 12; return true;
-        case ';': g.scale = static_cast<synth::Scale>((static_cast<int>(g.scale) + 1) % synth::kScales); return true;
-        case '!': g.density = g.density >= 100 ? 25 : g.density + 25; return true;
-        default: return false;
-    }
-}
 
 }  // namespace
 
@@ -43,20 +19,8 @@ bool note_mode() { return note_mode_on; }
 
 bool compose_key(INSTRUMENT& selected, const Key& key) {
     if (key.kind != Key::Plain) return false;
-    term::PatternEdits& edits = term::pattern_edits();
-    switch (key.code) {
-        case 'o': note_mode_on = !note_mode_on; return true;
-        case 'B': edits.undo(selected); return true;
-        case 'N': edits.redo(selected); return true;
-        default: break;
-    }
-    if (setting_key(key.code)) return true;
-    for (const ToolKey& t : kToolKeys) {
-        if (t.key != key.code) continue;
-        edits.run(selected, t.tool);
-        return true;
-    }
-    return false;
+    if (key.code == 'o') return note_mode_on = !note_mode_on, true;
+    return term::apply_pattern_key(selected, key.code);
 }
 
 // The pattern line starts "TB303-1 16: " and gives each step four columns: the names

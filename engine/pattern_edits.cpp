@@ -80,7 +80,7 @@ bool PatternEdits::settle(INSTRUMENT& instrument, const synth::Pattern& before) 
 }
 
 void PatternEdits::begin(INSTRUMENT& instrument) {
-    gestures_.insert_or_assign(&instrument, read_pattern(instrument));
+    gestures_.emplace(&instrument, read_pattern(instrument));
 }
 
 bool PatternEdits::end(INSTRUMENT& instrument) {

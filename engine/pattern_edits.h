@@ -35,13 +35,16 @@ class PatternEdits {
 public:
     // Runs `edit`, which changes the instrument's pattern playing; the pattern as it was
     // is recorded when the edit changed it. True if it did.
+    // Within a gesture the edit is the gesture's.
     template <typename Edit>
     bool edit(INSTRUMENT& instrument, Edit edit) {
+        if (gestures_.count(&instrument) != 0) return edit(), false;
         const synth::Pattern before = read_pattern(instrument);
         edit();
         return settle(instrument, before);
     }
-    // One gesture made of many small edits (a knob drag): one undo for all of them.
+    // One gesture made of many small edits (a knob drag): one undo for all of them. A
+    // second begin before the end keeps the first.
     void begin(INSTRUMENT& instrument);
     bool end(INSTRUMENT& instrument);
     // Records the pattern playing, as it is, before an edit made elsewhere.
