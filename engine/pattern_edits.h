@@ -33,14 +33,14 @@ enum class PatternTool {
 
 class PatternEdits {
 public:
-    // Runs `edit`, which changes the instrument's pattern playing; the pattern as it was
+    // Runs `change`, which changes the instrument's pattern playing; the pattern as it was
     // is recorded when the edit changed it. True if it did.
     // Within a gesture the edit is the gesture's.
-    template <typename Edit>
-    bool edit(INSTRUMENT& instrument, Edit edit) {
-        if (gestures_.count(&instrument) != 0) return edit(), false;
+    template <typename Change>
+    bool edit(INSTRUMENT& instrument, Change change) {
+        if (gestures_.count(&instrument) != 0) return change(), false;
         const synth::Pattern before = read_pattern(instrument);
-        edit();
+        change();
         return settle(instrument, before);
     }
     // One gesture made of many small edits (a knob drag): one undo for all of them. A
