@@ -17,7 +17,6 @@ using synth::note_hz;
 class ComposeInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        enter_source_tree();
         saved = input_actions;
         input_actions = {[](int) {}, [](int, int) {}, [](int) {}, [] {}, [](int, int) { return 1; }, [] {}};
         reset_input_state();
@@ -55,6 +54,10 @@ protected:
         drums.handle_events();
     }
     InputActions saved;
+    // The panels read their scripts from the source tree: go there before building them.
+    struct InSourceTree {
+        InSourceTree() { EXPECT_EQ(chdir(SYNTH_SOURCE_DIR), 0); }
+    } tree_;
     TB303_GUI bass{"303_1", 0, 0, 1};
     TB808_GUI drums{"808_1", 0, 125, 0};
 };
