@@ -19,6 +19,7 @@
 #include "console/record_keys.h"
 #include "console/screen.h"
 #include "console/status_screen.h"
+#include "engine/pattern_edits.h"
 #include "engine/rack.h"
 #include "engine/recovery.h"
 #include "platform/terminal.h"
@@ -65,6 +66,8 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
         if (key.kind == console::Key::EndOfInput) rack.running = false;
         console::apply_key(rack, selected, key);
     }
+    // What MIDI or a loaded file changed in a pattern since the last pass can be undone too.
+    for (INSTRUMENT* i : rack.list) term::pattern_edits().look(*i);
     console::print_rack(rack);
     std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
     const char* health = output_watch.line(fsound::output_status(), fsound::monotonic_ns());
