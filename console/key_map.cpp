@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/arm_keys.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
 #include "console/state_dialogue.h"
@@ -111,6 +112,7 @@ void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     param_keys(term::common_param_rows(), selected, key);
     param_keys(term::kind_param_rows(selected.kind_name), selected, key);
     run_rows(kTempo, key.code, rack, selected);
+    apply_arm_key(selected, key);
 }
 
 }  // namespace console

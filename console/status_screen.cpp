@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/arm_keys.h"
+
 namespace console {
 
 namespace {
@@ -41,6 +43,7 @@ void print_rack(const Rack& rack) {
     for (size_t n = 0; n < rack.list.size(); ++n) {
         if (static_cast<int>(n) == rack.selector) std::fputs("-->", stdout);
         rack.list[n]->affiche();
+        print_armed(*rack.list[n], stdout);
         std::fputs(kSeparator, stdout);
     }
 }

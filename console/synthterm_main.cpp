@@ -9,6 +9,7 @@
 
 #include "sound/fsound.h"
 #include "rack/options.h"
+#include "rack/midi/recording.h"
 #include "rack/output_watch.h"
 #include "sound/pacer.h"
 #include "rack/streams.h"
@@ -64,6 +65,7 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
         if (key.kind == console::Key::EndOfInput) rack.running = false;
         console::apply_key(rack, selected, key);
     }
+    apply_captured(rack.list);  // notes recorded from a keyboard, shown in this pass
     console::print_rack(rack);
     std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
     const char* health = output_watch.line(fsound::output_status(), fsound::monotonic_ns());

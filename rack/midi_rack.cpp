@@ -6,6 +6,7 @@
 #include "rack/midi/channels.h"
 #include "rack/midi/note.h"
 #include "rack/midi/program_change.h"
+#include "rack/midi/recording.h"
 #include "engine/external_control.h"
 #include "engine/tempo.h"
 #include "engine/tempo_owner.h"
@@ -81,7 +82,13 @@ void MidiRack::apply(const midi::Message& m) {
     INSTRUMENT* instrument = on_channel(m.channel);
     if (instrument == nullptr) return;
     switch (m.kind) {
-        case midi::Kind::ControlChange: apply_cc(*instrument, m.data1, m.data2); break;
+        case midi::Kind::ControlChange:
+            if (m.data1 == kRestPedalCc) {
+                pedal(*instrument, m);
+            } else {
+                apply_cc(*instrument, m.data1, m.data2);
+            }
+            break;
         case midi::Kind::ProgramChange: program_change(*instrument, m.data1); break;
         case midi::Kind::NoteOn:
         case midi::Kind::NoteOff: note(*instrument, m); break;
@@ -93,9 +100,15 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
     using Type = midi::ClockAction::Type;
     switch (action.type) {
         case Type::None: return;
-        case Type::Stop: holding_ = true; return;
+        case Type::Stop:
+            holding_ = true;
+            publish_rack_playing(false);
+            return;
         case Type::Restart:
-        case Type::Continue: holding_ = false; break;
+        case Type::Continue:
+            holding_ = false;
+            publish_rack_playing(true);
+            break;
         default: break;
     }
     for (INSTRUMENT* i : list_) {
@@ -128,9 +141,25 @@ void MidiRack::finish(fsound::EventOut& out) {
 }
 
 // Notes: a TB303 plays its line transposed by the last note still held (middle C leaves
-// it as it is), a TB808 is struck by each Note On.
+// it as it is), a TB808 is struck by each Note On. On an armed instrument a Note On is
+// recorded instead of transposing (a drum is still struck, so the player hears the hit).
 void MidiRack::note(INSTRUMENT& instrument, const midi::Message& m) {
+    if (m.kind == midi::Kind::NoteOn && record_armed(instrument)) {
+        capture_note(instrument, m.data1, rack_plays());
+        if (dynamic_cast<TB808*>(&instrument) == nullptr) return;
+    }
     play_note(instrument, held_[m.channel], m);
 }
+
+// The sustain pedal going down enters a rest while an armed instrument takes step entry.
+void MidiRack::pedal(const INSTRUMENT& instrument, const midi::Message& m) {
+    const bool down = m.data2 >= 64;
+    const bool pressed = down && !pedal_down_[m.channel];
+    pedal_down_[m.channel] = down;
+    if (pressed && record_armed(instrument) && !rack_plays()) capture_rest(instrument);
+}
+
+// Whether the steps run: recording writes to the nearest step, else it takes step entry.
+bool MidiRack::rack_plays() const { return rack_playing(); }
 
 }  // namespace SYNTH_NS
