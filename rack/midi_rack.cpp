@@ -8,6 +8,8 @@
 #include "rack/midi/program_change.h"
 #include "rack/midi/recording.h"
 #include "engine/external_control.h"
+#include "engine/play_state.h"
+#include "engine/sync_state.h"
 #include "engine/tempo.h"
 #include "engine/tempo_owner.h"
 
@@ -15,8 +17,9 @@ namespace SYNTH_NS {
 
 namespace {
 
-// Under MIDI clock every sixth pulse makes the step boundary itself; the step clock's
-// own length is kept a little longer so it never ends a step just before the pulse.
+// Under MIDI clock while it plays, every sixth pulse makes the step boundary itself; the
+// step clock's own length is kept a little longer so it never ends a step just before the
+// pulse. Before Start no pulse places a step: the steps keep the clock's exact length.
 constexpr double kClockLead = 1.02;
 constexpr uint8_t kStop = 0xFC;
 
@@ -28,6 +31,9 @@ MidiRack::MidiRack(const std::vector<INSTRUMENT*>& list, bool follow_transport)
         const int channel = midi::channel_of_instrument(i->id);
         if (channel >= 0 && channel < kChannels) by_channel_[channel] = i;
     }
+    // A rack plays from the start; its followers hear Start with the first period.
+    set_play_state(PlayState::Playing);
+    if (!follow_transport) clock_out_.start();
 }
 
 INSTRUMENT* MidiRack::on_channel(int channel) const {
@@ -36,25 +42,73 @@ INSTRUMENT* MidiRack::on_channel(int channel) const {
 
 void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) {
     apply_tempo_requests(list_);  // also while Stop holds the streams
+    apply_play_request();
     now_ = next_;
     next_ = now_ + static_cast<uint32_t>(frames);
+    if (out.joins() != joins_) {
+        joins_ = out.joins();
+        clock_out_.join();
+    }
     if (follow_transport_) {
-        if (transport == nullptr) return;
-        apply_clock(transport_state_.update(*transport));
-        const double length = transport_state_.frames_per_step(rate_);
-        if (length > 0.0) {
-            follow_tempo(length, 1.0);
-        } else {
-            own_tempo(list_);
-        }
+        if (transport != nullptr) follow_transport(*transport);
+        send_clock(frames, out, true);
         return;
     }
     const bool driving = follower_.driving(now_);
     if (!driving) {
         own_tempo(list_);
-        send_clock(frames, out);
+        // The own clock back after an outside one: followers rejoin where the rack is.
+        if (was_driving_ && playing()) clock_out_.resume(first_step() + 1);
+        show(SyncSource::Own, synth::step_tempo(rate_, midi::whole_step_frames(list_.front()->NoteDur)));
+    } else {
+        show(SyncSource::MidiClock, synth::step_tempo(rate_, follower_.frames_per_step()));
+    }
+    was_driving_ = driving;
+    send_clock(frames, out, !driving);
+}
+
+// The keys' and buttons' play and stop, between two blocks.
+void MidiRack::apply_play_request() {
+    switch (take_play_request()) {
+        case PlayRequest::None: return;
+        case PlayRequest::Stop:
+            if (play_state() != PlayState::Playing) return;
+            stop(PlayState::Stopped);
+            return;
+        case PlayRequest::Play:
+            for (INSTRUMENT* i : list_) begin_step(*i, 0, true);
+            holding_ = false;
+            set_play_state(PlayState::Playing);
+            clock_out_.start();
+            return;
     }
 }
+
+void MidiRack::stop(PlayState why) {
+    holding_ = true;
+    set_play_state(why);
+    clock_out_.stop();
+}
+
+void MidiRack::follow_transport(const midi::TransportState& transport) {
+    apply_clock(transport_state_.update(transport));
+    const double length = transport_state_.frames_per_step(rate_);
+    if (length > 0.0) {
+        follow_tempo(length, 1.0);
+        show(SyncSource::JackTransport, transport.bpm);
+    } else {
+        own_tempo(list_);
+        show(SyncSource::Own, synth::step_tempo(rate_, midi::whole_step_frames(list_.front()->NoteDur)));
+    }
+}
+
+void MidiRack::show(SyncSource source, double bpm) {
+    if (sync_source() == SyncSource::Link) return;  // the session shows itself
+    set_sync_source(source);
+    set_played_tempo(bpm);
+}
+
+int MidiRack::first_step() const { return list_.empty() ? 0 : list_.front()->Step.get(); }
 
 void MidiRack::event(int frame, const uint8_t* bytes, int size) {
     decoder_.feed(static_cast<uint32_t>(frame), bytes, static_cast<size_t>(size),
@@ -71,7 +125,7 @@ void MidiRack::apply(const midi::Message& m) {
             if (follow_transport_) return;
             const midi::ClockAction action = follower_.on_message(m, now_);
             if (m.kind == midi::Kind::Clock && follower_.driving(now_ + m.frame)) {
-                follow_tempo(follower_.frames_per_step(), kClockLead);
+                follow_tempo(follower_.frames_per_step(), follower_.playing() ? kClockLead : 1.0);
             }
             apply_clock(action);
             return;
@@ -100,14 +154,18 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
     using Type = midi::ClockAction::Type;
     switch (action.type) {
         case Type::None: return;
-        case Type::Stop:
-            holding_ = true;
-            publish_rack_playing(false);
-            return;
+        case Type::Stop: stop(PlayState::StoppedByMidi); return;
         case Type::Restart:
         case Type::Continue:
             holding_ = false;
-            publish_rack_playing(true);
+            set_play_state(PlayState::Playing);
+            if (follow_transport_) {
+                if (action.type == Type::Restart) {
+                    clock_out_.start();
+                } else {
+                    clock_out_.resume(action.position);
+                }
+            }
             break;
         default: break;
     }
@@ -127,11 +185,21 @@ void MidiRack::follow_tempo(double length, double lead) {
     SYNTH_NS::follow_tempo(bpm, static_cast<float>(length * lead), list_);
 }
 
-void MidiRack::send_clock(int frames, fsound::EventOut& out) {
-    clock_out_.set_tempo(BPM.get(), rate_);
-    if (!clock_out_.running()) clock_out_.start();
-    const int n = clock_out_.period(static_cast<uint32_t>(frames), out_events_, kOutEvents);
-    for (int e = 0; e < n; ++e) out.send(static_cast<int>(out_events_[e].frame), &out_events_[e].byte, 1);
+// The rack's clock on its own steps, as the first instrument's step clock stands at this
+// period's first frame (every instrument keeps the same steps). `pulses` false: only a
+// waiting Start or Stop goes out.
+void MidiRack::send_clock(int frames, fsound::EventOut& out, bool pulses) {
+    midi::StepPhase phase;
+    if (pulses && !holding_ && !list_.empty()) {
+        phase.into_step = list_.front()->Step_Sample.get();
+        phase.step_frames = midi::whole_step_frames(list_.front()->NoteDur);
+    }
+    const int n = clock_out_.period(static_cast<uint32_t>(frames), phase, out_events_, kOutEvents);
+    for (int e = 0; e < n; ++e) {
+        const midi::OutEvent& o = out_events_[e];
+        const uint8_t bytes[3] = {o.byte, o.data[0], o.data[1]};
+        out.send(static_cast<int>(o.frame), bytes, o.size);
+    }
 }
 
 void MidiRack::finish(fsound::EventOut& out) {
@@ -160,6 +228,6 @@ void MidiRack::pedal(const INSTRUMENT& instrument, const midi::Message& m) {
 }
 
 // Whether the steps run: recording writes to the nearest step, else it takes step entry.
-bool MidiRack::rack_plays() const { return rack_playing(); }
+bool MidiRack::rack_plays() const { return playing(); }
 
 }  // namespace SYNTH_NS

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/play_state.h"
 #include "rack/midi/recording.h"
 
 bool click_arm(INSTRUMENT_GUI& panel, const SPRITE& widget) {
@@ -14,5 +15,5 @@ bool click_arm(INSTRUMENT_GUI& panel, const SPRITE& widget) {
 void show_arm(INSTRUMENT_GUI& panel) {
     const bool armed = desk::record_armed(panel);
     if (SPRITE* w = panel.lookup.matching("BUTTON_ARM")) w->set_name(armed ? "CHK_2_ON" : "CHK_2_OFF");
-    if (armed && !desk::rack_playing()) panel.show_step(desk::entry_step(panel) + 1);
+    if (armed && !desk::playing()) panel.show_step(desk::entry_step(panel) + 1);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gui/panels/panel_list.h"
+#include "engine/play_state.h"
 #include "rack/midi/recording.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr int kPlaying = 1 << 20;  // beyond any entry step
 // else the step entry point.
 int shown_state(const INSTRUMENT_GUI& panel) {
     if (!desk::record_armed(panel)) return -1;
-    return desk::rack_playing() ? kPlaying : desk::entry_step(panel);
+    return desk::playing() ? kPlaying : desk::entry_step(panel);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "rack/midi/recording.h"
 
-#include <atomic>
 #include <map>
 
 #include "engine/param_table.h"
@@ -23,9 +22,6 @@ constexpr int32_t kRest = -1;
 
 // A keyboard played fast gives a few notes per pass of the interface: 256 is ample.
 synth::SpscQueue<Captured, 256> captured;
-
-// 1 while the rack's steps run (rack_playing).
-std::atomic<int32_t> steps_run{1};
 
 // Step entry of each instrument, by id (interface thread only). Arming, whichever thread
 // did it, starts the entry at the pattern's first step: `armed` is what this thread saw last.
@@ -81,9 +77,6 @@ void write_captured(INSTRUMENT& instrument, const Captured& c) {
 }
 
 }  // namespace
-
-bool rack_playing() { return steps_run.load(std::memory_order_relaxed) == 1; }
-void publish_rack_playing(bool playing) { steps_run.store(playing ? 1 : 0, std::memory_order_relaxed); }
 
 bool record_armed(const INSTRUMENT& instrument) { return instrument.Record_Armed == 1; }
 

@@ -29,12 +29,7 @@ const CcTable& record_cc_table();
 // The sustain pedal: pressing it enters a rest in step entry.
 constexpr int kRestPedalCc = 64;
 
-// Whether the rack's steps run (any thread reads; the rendering thread writes): while
-// they run a note goes to the nearest step, while they are held it takes step entry.
-bool rack_playing();
-void publish_rack_playing(bool playing);
-
-// Rendering thread. `playing`: the rack's steps run, so the note goes to the nearest step;
+// Rendering thread. `playing` (engine/play_state.h): the rack's steps run, so the note goes to the nearest step;
 // otherwise it is the next note of step entry. False if the queue was full (the note is
 // lost; the interface takes the queue several times a second).
 bool capture_note(const INSTRUMENT& instrument, int note, bool playing);
