@@ -27,10 +27,6 @@ int step_frames(float note_dur) {
 
 }  // namespace
 
-float midi_note_hz(int note) {
-    return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f);
-}
-
 int nearest_step(int step, int step_sample, float note_dur, int pattern_size) {
     // The cell the clock plays for a step number outside the bank is cell 0.
     const int here = step_index(step);

@@ -5,12 +5,10 @@
 //   - while it is stopped, step entry: each note (or rest) fills the entry step and the
 //     entry moves to the next step, wrapping at the pattern's end.
 // Pure arithmetic on whole numbers: safe on any thread, the rendering one included.
+// The pitch a note writes is note_hz (note_names.h).
 #pragma once
 
 namespace synth {
-
-// Hz of MIDI note `note` in equal temperament, A4 (note 69) = 440 Hz.
-float midi_note_hz(int note);
 
 // A step lasts floor(note_dur) + 1 frames (the step clock ends it once its frame count
 // exceeds NoteDur); `step_sample` frames of step `step` have passed when the note comes.

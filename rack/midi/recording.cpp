@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "engine/note_names.h"
 #include "engine/param_table.h"
+#include "engine/pattern_edits.h"
 #include "engine/spsc_queue.h"
 #include "engine/step_record.h"
 
@@ -66,9 +68,10 @@ void write_step(INSTRUMENT& instrument, int step, int note) {
     if (row->type == ParamType::StepHit) {
         value = note == kRest ? 0.0f : 1.0f;
     } else {
-        value = note == kRest ? 0.0f : synth::midi_note_hz(note);
+        value = note == kRest ? 0.0f : synth::note_hz(note);
     }
-    row->set(instrument, step, value);
+    // Each recorded note is one edit: undo takes it back alone.
+    pattern_edits().edit(instrument, [&] { row->set(instrument, step, value); });
 }
 
 void write_captured(INSTRUMENT& instrument, const Captured& c) {

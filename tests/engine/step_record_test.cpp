@@ -1,11 +1,12 @@
 // Where a keyboard's notes land: the nearest step while the pattern plays (around each
 // half-step and at the pattern's end), the step entry point while it is stopped, and
-// the pitch of a MIDI note.
+// the pitch a MIDI note writes.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "engine/note_names.h"
 #include "engine/step_record.h"
 
 namespace synth {
@@ -71,7 +72,7 @@ TEST(StepRecord, MidiNotesInEqualTemperament) {
         float hz;
     } cases[] = {{69, 440.0f}, {57, 220.0f}, {81, 880.0f}, {60, 261.62558f},
                  {45, 110.0f}, {0, 8.175799f}, {127, 12543.854f}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(midi_note_hz(c.note), c.hz) << c.note;
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(note_hz(c.note), c.hz) << c.note;
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Recording from a keyboard on real instruments of each kind: what the rendering thread
 // captures lands, once the interface takes the queue, in the step rounding gives (while
-// playing) or at the step entry point (while stopped), as a pitch, a hit or a rest.
+// playing) or at the step entry point (while stopped), as a pitch, a hit or a rest, each
+// note an edit of its own for undo.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "engine/param_table.h"
+#include "engine/pattern_edits.h"
 #include "rack/midi/recording.h"
 
 namespace SYNTH_NS {
@@ -46,6 +48,9 @@ TEST(Recording, PlayingNoteGoesToTheNearestStep) {
             EXPECT_TRUE(apply_captured(rack.all()));
             for (int s = 0; s < 8; ++s)
                 EXPECT_EQ(steps_of(*i).get(*i, s), s == c.expected ? written(*i, 440.0f) : 0.0f) << "step " << s;
+            // One recorded note, one undo.
+            EXPECT_TRUE(pattern_edits().undo(*i));
+            EXPECT_EQ(steps_of(*i).get(*i, c.expected), 0.0f);
         }
     }
 }
