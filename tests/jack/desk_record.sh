@@ -4,27 +4,7 @@
 # (MIDI Stop) the notes A3, A4, a rest (sustain pedal) and E4 fill its first four steps,
 # which play after Start under MIDI clock at 120 BPM (a step every 5512.5 frames), while
 # step 5 keeps the 110 Hz every step was given.
-set -euo pipefail
-BUILD=${SYNTH_BUILD:?}
-[ -x "$BUILD/run/synthdesk" ] || { echo "synthdesk not built: skipped"; exit 0; }
-PEER=$BUILD/tests/jack/jack_peer
-ANALYSE="python3 $(dirname "$0")/analyse.py"
-source "$(dirname "$0")/../lib/jack_server.sh"
-DESK_RUN=$BUILD/run
-RACK=desk$$
-DESK_ARGS="--output jack --jack-name $RACK"
-source "$(dirname "$0")/../panels/desk_session.sh"
-WORK=$DESK_TMP
-trap 'desk_stop; stop_jack_server' EXIT INT TERM
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-check() {  # NAME MEASURED EXPECTED TOLERANCE
-    if awk -v m="$2" -v e="$3" -v t="$4" 'BEGIN { d = m - e; if (d < 0) d = -d; exit !(d <= t) }'; then
-        echo "ok   $1: $2 (expected $3 +- $4)"
-    else
-        fail "$1: $2 (expected $3 +- $4)"
-    fi
-}
+source "$(dirname "$0")/desk_jack_session.sh"
 
 start_jack_server "deskrec$$"
 desk_start || { fail "synthdesk did not open its window"; exit 1; }
