@@ -213,7 +213,7 @@ void MidiRack::finish(fsound::EventOut& out) {
 // recorded instead of transposing (a drum is still struck, so the player hears the hit).
 void MidiRack::note(INSTRUMENT& instrument, const midi::Message& m) {
     if (m.kind == midi::Kind::NoteOn && record_armed(instrument)) {
-        capture_note(instrument, m.data1, rack_plays());
+        capture_note(instrument, m.data1, rack_plays(), step_length(instrument));
         if (dynamic_cast<TB808*>(&instrument) == nullptr) return;
     }
     play_note(instrument, held_[m.channel], m);
@@ -229,5 +229,13 @@ void MidiRack::pedal(const INSTRUMENT& instrument, const midi::Message& m) {
 
 // Whether the steps run: recording writes to the nearest step, else it takes step entry.
 bool MidiRack::rack_plays() const { return playing(); }
+
+// How long the steps really last. Under MIDI clock every sixth pulse ends the step,
+// before the NoteDur kept a little longer on purpose (kClockLead).
+float MidiRack::step_length(const INSTRUMENT& instrument) const {
+    if (!follow_transport_ && follower_.playing() && follower_.driving(now_))
+        return static_cast<float>(follower_.frames_per_step());
+    return instrument.NoteDur;
+}
 
 }  // namespace SYNTH_NS

@@ -53,6 +53,7 @@ private:
     void note(INSTRUMENT& instrument, const midi::Message& m);
     void pedal(const INSTRUMENT& instrument, const midi::Message& m);
     bool rack_plays() const;
+    float step_length(const INSTRUMENT& instrument) const;
     INSTRUMENT* on_channel(int channel) const;
 
     static constexpr int kChannels = 16;

@@ -92,9 +92,9 @@ const CcTable& record_cc_table() {
     return table;
 }
 
-bool capture_note(const INSTRUMENT& instrument, int note, bool playing) {
-    const int step = playing ? synth::nearest_step(instrument.Step, instrument.Step_Sample,
-                                                   instrument.NoteDur, instrument.Pattern_Size)
+bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames) {
+    const int step = playing ? synth::nearest_step(instrument.Step, instrument.Step_Sample, step_frames,
+                                                   instrument.Pattern_Size)
                              : kEntry;
     return captured.push(Captured{instrument.id, step, note});
 }

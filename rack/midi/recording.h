@@ -29,10 +29,12 @@ const CcTable& record_cc_table();
 // The sustain pedal: pressing it enters a rest in step entry.
 constexpr int kRestPedalCc = 64;
 
-// Rendering thread. `playing` (engine/play_state.h): the rack's steps run, so the note goes to the nearest step;
-// otherwise it is the next note of step entry. False if the queue was full (the note is
-// lost; the interface takes the queue several times a second).
-bool capture_note(const INSTRUMENT& instrument, int note, bool playing);
+// Rendering thread. `playing` (engine/play_state.h): the rack's steps run, so the note
+// goes to the nearest step, the steps lasting `step_frames` as the step clock counts them
+// (NoteDur, or the length an outside clock gives); otherwise it is the next note of step
+// entry. False if the queue was full (the note is lost; the interface takes the queue
+// several times a second).
+bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames);
 bool capture_rest(const INSTRUMENT& instrument);
 
 // Interface thread: writes what was captured for the instruments of `list` into their

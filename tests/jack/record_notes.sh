@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Recording from a keyboard, at the frames the server gives: a TB303 armed by CC 89, its
 # steps all at 110 Hz, under MIDI clock at 120 BPM (a step every 5512.5 frames from Start).
-#   While it plays: four notes just after, well after and just before step boundaries,
-#   the last one late in the pattern's last step; two patterns later each plays at the
-#   step it was rounded to, and the steps beside them keep 110 Hz.
+#   While it plays: notes just after, well after, just past the middle of (the clock's
+#   step, not the longer NoteDur kept under clock) and just before step boundaries, the
+#   last one late in the pattern's last step; two patterns later each plays at the step
+#   it was rounded to, and the steps beside them keep 110 Hz.
 #   Stopped: step entry of C4, D4, a rest (sustain pedal), E4; after a new Start the
 #   pattern's first four steps play them.
 TEST_NAME=jack_record_notes
@@ -28,6 +29,7 @@ peer 10 --record TB303-0_L "${sends[@]}" --send $start:FA --clock 120:$start:$st
     $(note_at $(($(boundary 2) + 300)) 57) \
     $(note_at $(($(boundary 5) - 400)) 69) \
     $(note_at $(($(boundary 9) + 2000)) 64) \
+    $(note_at $(($(boundary 12) + 2790)) 62) \
     $(note_at $(($(boundary 16) - 200)) 76) \
     --send $stop:FC \
     $(note_at 300000 60) $(note_at 310000 62) \
@@ -46,8 +48,9 @@ third=$(boundary 32)
 check "note just after step 3 begins, on step 3" "$(pitch_of_step "$third" 2)" 220 1
 check "note just before step 6 begins, on step 6" "$(pitch_of_step "$third" 5)" 440 1.5
 check "note early in step 10, on step 10" "$(pitch_of_step "$third" 9)" 329.63 1.5
+check "note just past the middle of step 13, on step 14" "$(pitch_of_step "$third" 13)" 293.66 1
 check "note late in the last step, on step 1" "$(pitch_of_step "$third" 0)" 659.26 2
-for step in 1 3 4 6 7 8 10 15; do
+for step in 1 3 4 6 7 8 10 12 15; do
     check "step $((step + 1)) as it was" "$(pitch_of_step "$third" $step)" 110 1
 done
 check "step entry: C4 on step 1" "$(pitch_of_step $restart 0)" 261.63 1

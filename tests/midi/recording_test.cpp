@@ -39,12 +39,11 @@ TEST(Recording, PlayingNoteGoesToTheNearestStep) {
             SCOPED_TRACE(std::string(i->kind_name) + " step " + std::to_string(c.step) + " frame " +
                          std::to_string(c.step_sample));
             i->Pattern_Size = 8;
-            i->NoteDur = 100.0f;
             i->Step = c.step;
             i->Step_Sample = c.step_sample;
             for (int s = 0; s < 8; ++s) steps_of(*i).set(*i, s, 0.0f);
             set_record_armed(*i, true);
-            ASSERT_TRUE(capture_note(*i, 69, true));
+            ASSERT_TRUE(capture_note(*i, 69, true, 100.0f));
             EXPECT_TRUE(apply_captured(rack.all()));
             for (int s = 0; s < 8; ++s)
                 EXPECT_EQ(steps_of(*i).get(*i, s), s == c.expected ? written(*i, 440.0f) : 0.0f) << "step " << s;
@@ -66,9 +65,9 @@ TEST(Recording, StepEntryFillsStepsInTurn) {
         for (int s = 0; s < 4; ++s) row.set(*i, s, 1.0f);  // a hit, or 1 Hz: rests must clear it
         ASSERT_TRUE(apply_cc(*i, 89, 127));
         EXPECT_TRUE(record_armed(*i));
-        capture_note(*i, 60, false);
+        capture_note(*i, 60, false, 0.0f);
         capture_rest(*i);
-        capture_note(*i, 64, false);
+        capture_note(*i, 64, false, 0.0f);
         apply_captured(rack.all());
         enter_rest(*i);
         EXPECT_EQ(entry_step(*i), 0);
@@ -76,7 +75,7 @@ TEST(Recording, StepEntryFillsStepsInTurn) {
         EXPECT_EQ(row.get(*i, 1), 0.0f);
         EXPECT_FLOAT_EQ(row.get(*i, 2), written(*i, 329.62756f));
         EXPECT_EQ(row.get(*i, 3), 0.0f);
-        capture_note(*i, 69, false);
+        capture_note(*i, 69, false, 0.0f);
         apply_captured(rack.all());
         EXPECT_EQ(row.get(*i, 0), written(*i, 440.0f));
         EXPECT_EQ(entry_step(*i), 1);
