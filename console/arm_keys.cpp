@@ -5,10 +5,15 @@
 
 namespace console {
 
-void apply_arm_key(term::INSTRUMENT& selected, const Key& key) {
-    if (key.kind != Key::Plain) return;
-    if (key.code == 'w') term::toggle_record_armed(selected);
-    if (key.code == ' ' && term::record_armed(selected) && !term::playing()) term::enter_rest(selected);
+bool arm_key(term::INSTRUMENT& selected, const Key& key) {
+    if (key.kind != Key::Plain) return false;
+    if (key.code == 'w') {
+        term::toggle_record_armed(selected);
+        return true;
+    }
+    if (key.code != ' ') return false;
+    if (term::record_armed(selected) && !term::playing()) term::enter_rest(selected);
+    return true;
 }
 
 // Steps are counted from 1 on screen, as in the window.

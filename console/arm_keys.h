@@ -10,7 +10,8 @@
 
 namespace console {
 
-void apply_arm_key(term::INSTRUMENT& selected, const Key& key);
+// True if the key is one of these (then nothing else is done with it).
+bool arm_key(term::INSTRUMENT& selected, const Key& key);
 // Nothing for an instrument not armed (the status lines stay as they were).
 void print_armed(const term::INSTRUMENT& instrument, std::FILE* out);
 

@@ -74,13 +74,35 @@ void write_pattern(INSTRUMENT& instrument, const synth::Pattern& p) {
 }
 
 bool PatternEdits::settle(INSTRUMENT& instrument, const synth::Pattern& before) {
+    saw(instrument);
     if (before.size == 0 || read_pattern(instrument, before.row).same_cells(before)) return false;
     history(instrument).record(before);
     return true;
 }
 
+void PatternEdits::saw(INSTRUMENT& instrument) { seen_[&instrument] = Seen{read_pattern(instrument), false}; }
+
+bool PatternEdits::look(INSTRUMENT& instrument) {
+    if (gestures_.count(&instrument) != 0) return false;  // the gesture's end records it
+    const synth::Pattern now = read_pattern(instrument);
+    if (now.size == 0) return false;
+    const auto at = seen_.find(&instrument);
+    if (at == seen_.end() || at->second.pattern.row != now.row) {  // first look, or another pattern
+        seen_[&instrument] = Seen{now, false};
+        return false;
+    }
+    Seen& seen = at->second;
+    if (now.same_cells(seen.pattern)) {
+        seen.changing = false;
+        return false;
+    }
+    if (!seen.changing) history(instrument).record(seen.pattern);
+    seen = Seen{now, true};
+    return true;
+}
+
 void PatternEdits::begin(INSTRUMENT& instrument) {
-    gestures_.insert_or_assign(&instrument, read_pattern(instrument));
+    gestures_.emplace(&instrument, read_pattern(instrument));
 }
 
 bool PatternEdits::end(INSTRUMENT& instrument) {
@@ -88,12 +110,14 @@ bool PatternEdits::end(INSTRUMENT& instrument) {
     if (at == gestures_.end()) return false;
     const synth::Pattern before = at->second;
     gestures_.erase(at);
-    return settle(instrument, before);
+    return settle(instrument, before);  // and the gesture's result is seen
 }
 
+// The edit that follows is not an outside change: the next look takes it as it finds it.
 void PatternEdits::record(INSTRUMENT& instrument) {
     const synth::Pattern before = read_pattern(instrument);
     if (before.size > 0) history(instrument).record(before);
+    seen_.erase(&instrument);
 }
 
 bool PatternEdits::undo(INSTRUMENT& instrument) {
@@ -102,6 +126,7 @@ bool PatternEdits::undo(INSTRUMENT& instrument) {
     synth::Pattern now = read_pattern(instrument, h.undo_row());
     if (!h.undo(now)) return false;
     write_pattern(instrument, now);
+    saw(instrument);
     return true;
 }
 
@@ -111,6 +136,7 @@ bool PatternEdits::redo(INSTRUMENT& instrument) {
     synth::Pattern now = read_pattern(instrument, h.redo_row());
     if (!h.redo(now)) return false;
     write_pattern(instrument, now);
+    saw(instrument);
     return true;
 }
 

@@ -33,19 +33,27 @@ enum class PatternTool {
 
 class PatternEdits {
 public:
-    // Runs `edit`, which changes the instrument's pattern playing; the pattern as it was
+    // Runs `change`, which changes the instrument's pattern playing; the pattern as it was
     // is recorded when the edit changed it. True if it did.
-    template <typename Edit>
-    bool edit(INSTRUMENT& instrument, Edit edit) {
+    // Within a gesture the edit is the gesture's.
+    template <typename Change>
+    bool edit(INSTRUMENT& instrument, Change change) {
+        if (gestures_.count(&instrument) != 0) return change(), false;
         const synth::Pattern before = read_pattern(instrument);
-        edit();
+        change();
         return settle(instrument, before);
     }
-    // One gesture made of many small edits (a knob drag): one undo for all of them.
+    // One gesture made of many small edits (a knob drag): one undo for all of them. A
+    // second begin before the end keeps the first.
     void begin(INSTRUMENT& instrument);
     bool end(INSTRUMENT& instrument);
     // Records the pattern playing, as it is, before an edit made elsewhere.
     void record(INSTRUMENT& instrument);
+    // Once per screen pass: a change of the pattern playing made since the last look by
+    // anything but these edits (a MIDI controller on the audio thread, a state file
+    // loaded) is recorded as one edit; changes seen at consecutive looks are one edit (a
+    // controller swept). True when there was such a change: the pattern shown is stale.
+    bool look(INSTRUMENT& instrument);
 
     bool undo(INSTRUMENT& instrument);
     bool redo(INSTRUMENT& instrument);
@@ -56,10 +64,16 @@ public:
     synth::PatternClip clip;
 
 private:
+    struct Seen {
+        synth::Pattern pattern;  // the pattern playing at the last look or edit
+        bool changing = false;   // the last look found an outside change
+    };
     bool settle(INSTRUMENT& instrument, const synth::Pattern& before);
+    void saw(INSTRUMENT& instrument);  // what plays now is known
     bool apply_tool(synth::Pattern& p, PatternTool tool);
     std::map<const INSTRUMENT*, synth::PatternHistory> histories_;
     std::map<const INSTRUMENT*, synth::Pattern> gestures_;  // begun, not yet ended
+    std::map<const INSTRUMENT*, Seen> seen_;
 };
 
 // The program's pattern edits (interface thread).

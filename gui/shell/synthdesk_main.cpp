@@ -15,6 +15,7 @@
 #include "rack/options.h"
 #include "rack/streams.h"
 #include "engine/notices.h"
+#include "engine/pattern_edits.h"
 #include "engine/rack.h"
 #include "engine/recovery.h"
 #include "gui/panels/name_box.h"
@@ -118,6 +119,9 @@ void take_events() {
         }
         window_exposed = false;
     }
+    // A pattern changed by MIDI or a loaded file: undoable, and its panel drawn again.
+    for (size_t i = 0; i < panels.size(); ++i)
+        if (desk::pattern_edits().look(*panels[i])) pacer.mark(static_cast<int>(i));
 }
 
 void show_next_frame() {

@@ -84,3 +84,39 @@ TEST(PatternEdits, UndoRestoresTheRowEditedEvenAfterThePatternChanged) {
 
 }  // namespace
 }  // namespace SYNTH_NS
+
+namespace SYNTH_NS {
+namespace {
+
+// Changes made outside the edits (a MIDI controller, a loaded file) are found at the
+// next look: a sweep over several looks is one edit, and the edits' own changes are not
+// taken for outside ones.
+TEST(PatternEdits, OutsideChangesFoundAtALookUndoAsOneEdit) {
+    PatternEdits edits;
+    TB303 bass;
+    const synth::Pattern start = read_pattern(bass);
+    EXPECT_FALSE(edits.look(bass));
+    for (int pass = 1; pass <= 3; ++pass) {  // a controller swept over three passes
+        bass.cell(2) = 100.0f + static_cast<float>(pass);
+        EXPECT_TRUE(edits.look(bass)) << pass;
+    }
+    EXPECT_FALSE(edits.look(bass));  // the sweep ended
+    const synth::Pattern swept = read_pattern(bass);
+    edits.edit(bass, [&] { bass.cell(3) = 50.0f; });
+    EXPECT_FALSE(edits.look(bass)) << "the edits' own change";
+    const float cell4 = bass.cell(4);
+    bass.cell(4) = 60.0f;  // after an edit: a new outside change
+    EXPECT_TRUE(edits.look(bass));
+
+    ASSERT_TRUE(edits.undo(bass));
+    EXPECT_EQ(bass.cell(4).get(), cell4);
+    EXPECT_FALSE(edits.look(bass)) << "undo is the edits' own change";
+    ASSERT_TRUE(edits.undo(bass));
+    EXPECT_TRUE(read_pattern(bass).same_cells(swept));
+    ASSERT_TRUE(edits.undo(bass));
+    EXPECT_TRUE(read_pattern(bass).same_cells(start));
+    EXPECT_FALSE(edits.undo(bass));
+}
+
+}  // namespace
+}  // namespace SYNTH_NS
