@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/arm_keys.h"
 #include "console/compose_keys.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
@@ -133,6 +134,7 @@ void spec_keys(Rack& rack, INSTRUMENT& selected, const Key& key) {
 // loaded) can be undone.
 void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     if (compose_key(selected, key)) return;
+    if (arm_key(selected, key)) return;  // a rest entered is an edit of its own
     term::pattern_edits().edit(selected, [&] { spec_keys(rack, selected, key); });
 }
 

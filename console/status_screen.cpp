@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/arm_keys.h"
 #include "engine/sync_state.h"
 
 namespace console {
@@ -45,6 +46,7 @@ void print_rack(const Rack& rack) {
         if (static_cast<int>(n) == rack.selector) std::fputs("-->", stdout);
         rack.list[n]->affiche();
         print_note_names(*rack.list[n], stdout);
+        print_armed(*rack.list[n], stdout);
         std::fputs(kSeparator, stdout);
     }
 }

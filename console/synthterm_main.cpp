@@ -9,6 +9,7 @@
 
 #include "sound/fsound.h"
 #include "rack/options.h"
+#include "rack/midi/recording.h"
 #include "rack/output_watch.h"
 #include "sound/pacer.h"
 #include "rack/streams.h"
@@ -66,6 +67,7 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
         if (key.kind == console::Key::EndOfInput) rack.running = false;
         console::apply_key(rack, selected, key);
     }
+    apply_captured(rack.list);  // notes recorded from a keyboard, shown in this pass
     // What MIDI or a loaded file changed in a pattern since the last pass can be undone too.
     for (INSTRUMENT* i : rack.list) term::pattern_edits().look(*i);
     console::print_rack(rack);

@@ -14,6 +14,8 @@ std::atomic<int32_t> g_source{static_cast<int32_t>(SyncSource::Own)};
 std::atomic<int32_t> g_centi_bpm{0};  // hundredths: whole, so a reader never sees half a double
 std::atomic<int32_t> g_peers{0};
 
+}  // namespace
+
 void source_text(char* out, size_t size) {
     switch (sync_source()) {
         case SyncSource::Own: std::snprintf(out, size, "own clock"); return;
@@ -27,8 +29,6 @@ void source_text(char* out, size_t size) {
     }
     std::snprintf(out, size, "?");
 }
-
-}  // namespace
 
 const char* play_state_text() {
     switch (play_state()) {
@@ -55,17 +55,16 @@ int link_peers() { return g_peers.load(std::memory_order_relaxed); }
 
 void set_link_peers(int peers) { g_peers.store(peers, std::memory_order_relaxed); }
 
-void tempo_line(char* out, size_t size) {
-    char source[32];
-    source_text(source, sizeof source);
+void tempo_text(char* out, size_t size) {
     const int32_t centi = g_centi_bpm.load(std::memory_order_relaxed);
-    std::snprintf(out, size, "Tempo %d.%02d BPM   %s", centi / 100, centi % 100, source);
+    std::snprintf(out, size, "Tempo %d.%02d BPM", centi / 100, centi % 100);
 }
 
 void sync_line(char* out, size_t size) {
-    char tempo[64];
-    tempo_line(tempo, sizeof tempo);
-    std::snprintf(out, size, "%s   %s", tempo, play_state_text());
+    char tempo[32], source[32];
+    tempo_text(tempo, sizeof tempo);
+    source_text(source, sizeof source);
+    std::snprintf(out, size, "%s   %s   %s", tempo, source, play_state_text());
 }
 
 }  // namespace SYNTH_NS

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gui/panels/arm_switch.h"
 #include "engine/pattern_edits.h"
 #include "gui/panels/bindings.h"
 
@@ -74,6 +75,7 @@ void INSTRUMENT_GUI::handle_common_events() {
 }
 
 void INSTRUMENT_GUI::common_click(SPRITE& widget) {
+    if (click_arm(*this, widget)) return;
     if (contains(widget.instance_name, "BUTTON_PATTERN_")) {
         pattern_click(widget);
         return;
@@ -108,6 +110,7 @@ void INSTRUMENT_GUI::show_values() {
     show_knob_angles(*this, desk::common_param_rows(), lookup);
     show_step(Step + 1);
     show_pattern(Pattern);
+    show_arm(*this);
 }
 
 int INSTRUMENT_GUI::load_layout() {

@@ -16,10 +16,12 @@ namespace {
 const desk::ParamRows& osc_rows() { return desk::kind_param_rows("OSC"); }
 
 constexpr int OSC_STEPS = 8;        // note knobs SLD_0_NOTE..SLD_7_NOTE
-// In the title bar: the play state right of PLAY, tempo and source right of MIDI.
+// In the title bar: the play state right of PLAY; tempo over source between MIDI and ARM.
 constexpr float kPlayStateX = 272.0f;
-constexpr float kTempoX = 604.0f;
 constexpr float kLineY = 14.0f;
+constexpr float kTempoX = 606.0f;
+constexpr float kTempoY = 8.0f;
+constexpr float kSourceY = 16.0f;
 
 // Under a note knob whose readout is not up: its note's name over its frequency, each
 // centred, as narrow as the knobs stand.
@@ -90,9 +92,11 @@ int OSC_GUI::refresh() {
     if (SPRITE* play = lookup.matching("BUTTON_PLAY")) play->set_name(desk::playing() ? "CHK_2_ON" : "CHK_2_OFF");
     show_note_angles();
     INSTRUMENT_GUI::refresh();
-    char line[64];
-    desk::tempo_line(line, sizeof line);
-    canvas_print(FontSize::Small, x + kTempoX, WINDOW_ROWS - (y + kLineY), "%s", line);
+    char text[32];
+    desk::tempo_text(text, sizeof text);
+    canvas_print(FontSize::Small, x + kTempoX, WINDOW_ROWS - (y + kTempoY), "%s", text);
+    desk::source_text(text, sizeof text);
+    canvas_print(FontSize::Small, x + kTempoX, WINDOW_ROWS - (y + kSourceY), "%s", text);
     canvas_print(FontSize::Small, x + kPlayStateX, WINDOW_ROWS - (y + kLineY), "%s", desk::play_state_text());
     char item[NAME_SIZE];
     for (int i = 0; i < OSC_STEPS; ++i) {

@@ -33,6 +33,7 @@
 #include "gui/shell/light_watch.h"
 #include "gui/shell/sync_watch.h"
 #include "gui/shell/notice_events.h"
+#include "gui/shell/record_watch.h"
 #include "gui/shell/output_caption.h"
 #include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
@@ -201,6 +202,7 @@ int main(int argc, char** argv) {
 
     while (!close_requested) {
         take_events();
+        watch_recording(pacer);
         show_output_status();  // the step notices wake the loop often enough for it
         keep_rack();
         lights.mark_stale(panels, pacer);

@@ -4,10 +4,12 @@
 
 #include <memory>
 
+#include "engine/play_state.h"
 #include "console/compose_keys.h"
 #include "engine/note_names.h"
 #include "engine/play_state.h"
 #include "engine/tempo_owner.h"
+#include "rack/midi/recording.h"
 
 namespace console {
 namespace {
@@ -134,6 +136,44 @@ TEST_F(KeyMap, SelectionQuitAndTempo) {
     press(t1_, 'p');
     EXPECT_EQ(take_play_request(), PlayRequest::Play);
     set_play_state(PlayState::Playing);
+}
+
+// "w" arms only the selected instrument; space is a rest of step entry only while it is
+// armed and the rack is stopped (a rest on a drum clears the hit).
+TEST_F(KeyMap, ArmAndRestKeys) {
+    press(d1_, 'w');
+    EXPECT_TRUE(record_armed(d1_));
+    EXPECT_FALSE(record_armed(d2_));
+    const struct {
+        const char* what;
+        bool armed;
+        PlayState state;
+        float step0_after;
+        int entry_after;
+    } cases[] = {
+        {"armed, stopped", true, PlayState::Stopped, 0.0f, 1},
+        {"armed, stopped by MIDI", true, PlayState::StoppedByMidi, 0.0f, 1},
+        {"armed, playing", true, PlayState::Playing, 1.0f, 0},
+        {"not armed, stopped", false, PlayState::Stopped, 1.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_record_armed(d1_, false);
+        apply_captured(rack_.list);
+        set_record_armed(d1_, c.armed);
+        apply_captured(rack_.list);  // arming seen: entry on the first step
+        d1_.Hits[0] = 1;
+        set_play_state(c.state);
+        press(d1_, ' ');
+        EXPECT_EQ(static_cast<float>(d1_.Hits[0].get()), c.step0_after);
+        if (c.armed) {
+            EXPECT_EQ(entry_step(d1_), c.entry_after);
+        }
+    }
+    set_play_state(PlayState::Playing);
+    set_record_armed(d1_, true);
+    press(d1_, 'w');
+    EXPECT_FALSE(record_armed(d1_));
 }
 
 }  // namespace
