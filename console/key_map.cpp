@@ -8,6 +8,7 @@
 #include "console/state_dialogue.h"
 #include "engine/param_table.h"
 #include "engine/tempo_owner.h"
+#include "rack/link/session.h"
 
 namespace console {
 
@@ -48,6 +49,11 @@ const Row kSelection[] = {
 const Row kTempo[] = {
     {'l', [](Rack&, INSTRUMENT&) { term::request_tempo_change(1); }},
     {'m', [](Rack&, INSTRUMENT&) { term::request_tempo_change(-1); }},
+};
+
+// "=": joins or leaves the Ableton Link session (rack/link/session.h).
+const Row kLink[] = {
+    {'=', [](Rack&, INSTRUMENT&) { link_sync::toggle(); }},
 };
 
 template <size_t N>
@@ -111,6 +117,7 @@ void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     param_keys(term::common_param_rows(), selected, key);
     param_keys(term::kind_param_rows(selected.kind_name), selected, key);
     run_rows(kTempo, key.code, rack, selected);
+    run_rows(kLink, key.code, rack, selected);
 }
 
 }  // namespace console

@@ -34,9 +34,13 @@ INSTRUMENT* MidiRack::on_channel(int channel) const {
 }
 
 void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) {
-    apply_tempo_requests(list_);  // also while Stop holds the streams
     now_ = next_;
     next_ = now_ + static_cast<uint32_t>(frames);
+    if (link_.begin(frames, rate_, list_)) {
+        send_clock(frames, out);  // followers hear the session's tempo
+        return;
+    }
+    apply_tempo_requests(list_);  // also while Stop holds the streams
     if (follow_transport_) {
         if (transport == nullptr) return;
         apply_clock(transport_state_.update(*transport));

@@ -18,6 +18,7 @@
 #include "rack/midi/decoder.h"
 #include "rack/midi/held_notes.h"
 #include "rack/midi/transport.h"
+#include "rack/link/link_pass.h"
 #include "engine/instrument.h"
 #include "sound/pass_client.h"
 
@@ -35,7 +36,7 @@ public:
 
     void begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) override;
     void event(int frame, const uint8_t* bytes, int size) override;
-    bool holding() const override { return holding_; }
+    bool holding() const override { return holding_ || link_.stopped(); }
     void finish(fsound::EventOut& out) override;
 
 private:
@@ -56,6 +57,7 @@ private:
     midi::ClockFollower follower_;
     midi::TransportFollower transport_state_;
     midi::ClockOut clock_out_;
+    LinkPass link_;  // a Link session, while the rack is in one, drives tempo and steps
     midi::OutEvent out_events_[kOutEvents];
     bool follow_transport_;
     bool holding_ = false;   // stopped by Stop or by the transport

@@ -2,7 +2,8 @@
 // seconds as a user plays it, with MIDI (rack_scenario.h), while audio_thread_hook counts
 // every allocation and lock taken on the thread that renders: the sound layer's mixing
 // thread (on NoSound), then JACK's process thread (on the private server that on_jack.sh
-// starts; skipped without one).
+// starts; skipped without one), then that thread again in a Link session (inside a
+// private network namespace only).
 //
 // RT_SECONDS sets the length of each run (4 s by default); RT_CENSUS=1 prints the counts
 // without judging them (the census of the audio threads over a minute of play).
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "audio_thread_hook.h"
+#include "rack/link/session.h"
 #include "rack_scenario.h"
 
 namespace desk {
@@ -74,6 +76,18 @@ TEST_F(AudioThread, JackProcessThreadNeitherAllocatesNorLocks) {
     if (std::getenv("JACK_DEFAULT_SERVER") == nullptr) GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
     open_jack();
     play_watched("JACK process thread");
+}
+
+// In a Link session the process thread also reads and writes the session's timeline
+// (Link's audio-thread calls) in every block. Link runs only inside a private network
+// namespace (tests/link/in_netns.sh).
+TEST_F(AudioThread, JackProcessThreadInLinkSessionNeitherAllocatesNorLocks) {
+    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr) GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
+    if (std::getenv("SYNTH_LINK_NETNS") == nullptr) GTEST_SKIP() << "needs a private network namespace";
+    link_sync::join();
+    open_jack();
+    play_watched("JACK process thread in a Link session");
+    link_sync::leave();
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "rack/link/session.h"
+
+#include <atomic>
+
+namespace link_sync {
+
+namespace {
+
+// The tempo a fresh session starts with; the rack's own tempo takes over from its first
+// block (the rendering thread commits it when the rack is alone).
+constexpr double kFirstTempo = 120.0;
+
+std::atomic<ableton::Link*> g_link{nullptr};
+std::atomic<bool> g_joined{false};
+
+}  // namespace
+
+void join() {
+    ableton::Link* l = g_link.load();
+    if (l == nullptr) {
+        l = new ableton::Link(kFirstTempo);  // kept for the process's life, as said above
+        g_link.store(l);
+    }
+    l->enableStartStopSync(true);
+    l->enable(true);
+    g_joined.store(true);
+}
+
+void leave() {
+    g_joined.store(false);
+    if (ableton::Link* l = g_link.load()) l->enable(false);
+}
+
+void toggle() { joined() ? leave() : join(); }
+
+bool joined() { return g_joined.load(std::memory_order_relaxed); }
+
+std::size_t peers() {
+    ableton::Link* l = g_link.load();
+    return joined() && l != nullptr ? l->numPeers() : 0;
+}
+
+std::string status_text() { return status_text(joined(), peers()); }
+
+std::string status_text(bool joined, std::size_t peers) {
+    if (!joined) return "";
+    return "Link " + std::to_string(peers) + (peers == 1 ? " peer" : " peers");
+}
+
+ableton::Link* session() { return joined() ? g_link.load(std::memory_order_acquire) : nullptr; }
+
+}  // namespace link_sync
