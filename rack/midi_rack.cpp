@@ -7,6 +7,8 @@
 #include "rack/midi/note.h"
 #include "rack/midi/program_change.h"
 #include "engine/external_control.h"
+#include "engine/play_state.h"
+#include "engine/sync_state.h"
 #include "engine/tempo.h"
 #include "engine/tempo_owner.h"
 
@@ -14,8 +16,9 @@ namespace SYNTH_NS {
 
 namespace {
 
-// Under MIDI clock every sixth pulse makes the step boundary itself; the step clock's
-// own length is kept a little longer so it never ends a step just before the pulse.
+// Under MIDI clock while it plays, every sixth pulse makes the step boundary itself; the
+// step clock's own length is kept a little longer so it never ends a step just before the
+// pulse. Before Start no pulse places a step: the steps keep the clock's exact length.
 constexpr double kClockLead = 1.02;
 constexpr uint8_t kStop = 0xFC;
 
@@ -27,6 +30,9 @@ MidiRack::MidiRack(const std::vector<INSTRUMENT*>& list, bool follow_transport)
         const int channel = midi::channel_of_instrument(i->id);
         if (channel >= 0 && channel < kChannels) by_channel_[channel] = i;
     }
+    // A rack plays from the start; its followers hear Start with the first period.
+    set_play_state(PlayState::Playing);
+    if (!follow_transport) clock_out_.start();
 }
 
 INSTRUMENT* MidiRack::on_channel(int channel) const {
@@ -36,28 +42,79 @@ INSTRUMENT* MidiRack::on_channel(int channel) const {
 void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) {
     now_ = next_;
     next_ = now_ + static_cast<uint32_t>(frames);
-    if (link_.begin(frames, rate_, list_)) {
-        send_clock(frames, out);  // followers hear the session's tempo
+    if (out.joins() != joins_) {
+        joins_ = out.joins();
+        clock_out_.join();
+    }
+    // A Link session takes the tempo keys and may ask for a play or a stop.
+    const bool linked = link_.begin(frames, rate_, list_);
+    if (!linked) apply_tempo_requests(list_);  // also while Stop holds the streams
+    apply_play_request();
+    if (linked) {
+        if (!holding_) link_.place_steps(list_);
+        send_clock(frames, out, true);  // followers hear the session's tempo and steps
         return;
     }
-    apply_tempo_requests(list_);  // also while Stop holds the streams
     if (follow_transport_) {
-        if (transport == nullptr) return;
-        apply_clock(transport_state_.update(*transport));
-        const double length = transport_state_.frames_per_step(rate_);
-        if (length > 0.0) {
-            follow_tempo(length, 1.0);
-        } else {
-            own_tempo(list_);
-        }
+        if (transport != nullptr) follow_transport(*transport);
+        send_clock(frames, out, true);
         return;
     }
     const bool driving = follower_.driving(now_);
     if (!driving) {
         own_tempo(list_);
-        send_clock(frames, out);
+        // The own clock back after an outside one: followers rejoin where the rack is.
+        if (was_driving_ && playing()) clock_out_.resume(first_step() + 1);
+        show(SyncSource::Own, synth::step_tempo(rate_, midi::whole_step_frames(list_.front()->NoteDur)));
+    } else {
+        show(SyncSource::MidiClock, synth::step_tempo(rate_, follower_.frames_per_step()));
+    }
+    was_driving_ = driving;
+    send_clock(frames, out, !driving);
+}
+
+// The keys' and buttons' play and stop, between two blocks.
+void MidiRack::apply_play_request() {
+    switch (take_play_request()) {
+        case PlayRequest::None: return;
+        case PlayRequest::Stop:
+            if (play_state() != PlayState::Playing) return;
+            stop(PlayState::Stopped);
+            return;
+        case PlayRequest::Play:
+            for (INSTRUMENT* i : list_) begin_step(*i, 0, true);
+            holding_ = false;
+            set_play_state(PlayState::Playing);
+            clock_out_.start();
+            return;
     }
 }
+
+void MidiRack::stop(PlayState why) {
+    holding_ = true;
+    set_play_state(why);
+    clock_out_.stop();
+}
+
+void MidiRack::follow_transport(const midi::TransportState& transport) {
+    apply_clock(transport_state_.update(transport));
+    const double length = transport_state_.frames_per_step(rate_);
+    if (length > 0.0) {
+        follow_tempo(length, 1.0);
+        show(SyncSource::JackTransport, transport.bpm);
+    } else {
+        own_tempo(list_);
+        show(SyncSource::Own, synth::step_tempo(rate_, midi::whole_step_frames(list_.front()->NoteDur)));
+    }
+}
+
+void MidiRack::show(SyncSource source, double bpm) {
+    if (sync_source() == SyncSource::Link) return;  // the session shows itself
+    set_sync_source(source);
+    set_played_tempo(bpm);
+}
+
+int MidiRack::first_step() const { return list_.empty() ? 0 : list_.front()->Step.get(); }
 
 void MidiRack::event(int frame, const uint8_t* bytes, int size) {
     decoder_.feed(static_cast<uint32_t>(frame), bytes, static_cast<size_t>(size),
@@ -71,10 +128,10 @@ void MidiRack::apply(const midi::Message& m) {
         case midi::Kind::Continue:
         case midi::Kind::Stop:
         case midi::Kind::SongPosition: {
-            if (follow_transport_) return;
+            if (follow_transport_ || link_.driving()) return;
             const midi::ClockAction action = follower_.on_message(m, now_);
             if (m.kind == midi::Kind::Clock && follower_.driving(now_ + m.frame)) {
-                follow_tempo(follower_.frames_per_step(), kClockLead);
+                follow_tempo(follower_.frames_per_step(), follower_.playing() ? kClockLead : 1.0);
             }
             apply_clock(action);
             return;
@@ -97,9 +154,19 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
     using Type = midi::ClockAction::Type;
     switch (action.type) {
         case Type::None: return;
-        case Type::Stop: holding_ = true; return;
+        case Type::Stop: stop(PlayState::StoppedByMidi); return;
         case Type::Restart:
-        case Type::Continue: holding_ = false; break;
+        case Type::Continue:
+            holding_ = false;
+            set_play_state(PlayState::Playing);
+            if (follow_transport_) {
+                if (action.type == Type::Restart) {
+                    clock_out_.start();
+                } else {
+                    clock_out_.resume(action.position);
+                }
+            }
+            break;
         default: break;
     }
     for (INSTRUMENT* i : list_) {
@@ -118,11 +185,21 @@ void MidiRack::follow_tempo(double length, double lead) {
     SYNTH_NS::follow_tempo(bpm, static_cast<float>(length * lead), list_);
 }
 
-void MidiRack::send_clock(int frames, fsound::EventOut& out) {
-    clock_out_.set_tempo(BPM.get(), rate_);
-    if (!clock_out_.running()) clock_out_.start();
-    const int n = clock_out_.period(static_cast<uint32_t>(frames), out_events_, kOutEvents);
-    for (int e = 0; e < n; ++e) out.send(static_cast<int>(out_events_[e].frame), &out_events_[e].byte, 1);
+// The rack's clock on its own steps, as the first instrument's step clock stands at this
+// period's first frame (every instrument keeps the same steps). `pulses` false: only a
+// waiting Start or Stop goes out.
+void MidiRack::send_clock(int frames, fsound::EventOut& out, bool pulses) {
+    midi::StepPhase phase;
+    if (pulses && !holding_ && !list_.empty()) {
+        phase.into_step = list_.front()->Step_Sample.get();
+        phase.step_frames = midi::whole_step_frames(list_.front()->NoteDur);
+    }
+    const int n = clock_out_.period(static_cast<uint32_t>(frames), phase, out_events_, kOutEvents);
+    for (int e = 0; e < n; ++e) {
+        const midi::OutEvent& o = out_events_[e];
+        const uint8_t bytes[3] = {o.byte, o.data[0], o.data[1]};
+        out.send(static_cast<int>(o.frame), bytes, o.size);
+    }
 }
 
 void MidiRack::finish(fsound::EventOut& out) {

@@ -20,6 +20,8 @@
 #include "rack/midi/transport.h"
 #include "rack/link/link_pass.h"
 #include "engine/instrument.h"
+#include "engine/play_state.h"
+#include "engine/sync_state.h"
 #include "sound/pass_client.h"
 
 namespace SYNTH_NS {
@@ -36,14 +38,19 @@ public:
 
     void begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) override;
     void event(int frame, const uint8_t* bytes, int size) override;
-    bool holding() const override { return holding_ || link_.stopped(); }
+    bool holding() const override { return holding_; }
     void finish(fsound::EventOut& out) override;
 
 private:
+    void apply_play_request();
+    void stop(PlayState why);
+    void follow_transport(const midi::TransportState& transport);
+    void show(SyncSource source, double bpm);
+    int first_step() const;
     void apply(const midi::Message& m);
     void apply_clock(const midi::ClockAction& action);
     void follow_tempo(double length, double lead);
-    void send_clock(int frames, fsound::EventOut& out);
+    void send_clock(int frames, fsound::EventOut& out, bool pulses);
     void note(INSTRUMENT& instrument, const midi::Message& m);
     INSTRUMENT* on_channel(int channel) const;
 
@@ -60,7 +67,9 @@ private:
     LinkPass link_;  // a Link session, while the rack is in one, drives tempo and steps
     midi::OutEvent out_events_[kOutEvents];
     bool follow_transport_;
-    bool holding_ = false;   // stopped by Stop or by the transport
+    bool holding_ = false;   // stopped: by the rack's own control, by Stop or by the transport
+    bool was_driving_ = false;  // an outside clock drove the rack in the last period
+    uint32_t joins_ = 0;     // midi_out's connection count as last seen
     int rate_ = 44100;
     uint32_t now_ = 0;       // absolute frame of this cycle's start
     uint32_t next_ = 0;      // absolute frame of the next cycle's start

@@ -26,7 +26,8 @@ void quiet(const char*) {}
 
 class PortEventOut final : public EventOut {
 public:
-    explicit PortEventOut(void* buffer) : buffer_(buffer) {}
+    PortEventOut(void* buffer, uint32_t joins) : buffer_(buffer), joins_(joins) {}
+    uint32_t joins() const override { return joins_; }
     bool send(int frame, const uint8_t* bytes, int size) override {
         return jack_midi_event_write(buffer_, static_cast<jack_nframes_t>(frame), bytes,
                                      static_cast<size_t>(size)) == 0;
@@ -34,6 +35,7 @@ public:
 
 private:
     void* buffer_;
+    uint32_t joins_;
 };
 
 class PortEventIn final : public EventIn {
@@ -113,6 +115,7 @@ int JackOutput::open(const std::string&, int, int channels, std::string& detail)
     lost_.store(false);
     jack_set_process_callback(client_, on_process, this);
     jack_on_shutdown(client_, on_shutdown, this);
+    jack_set_port_connect_callback(client_, on_connect, this);
     if (master_[0] == nullptr || master_[1] == nullptr || midi_in_ == nullptr || midi_out_ == nullptr ||
         jack_activate(client_) != 0) {
         detail = "The JACK client \"" + options_.client_name + "\" could not register its ports.";
@@ -194,6 +197,15 @@ int JackOutput::on_process(jack_nframes_t frames, void* self) {
     return 0;
 }
 
+// libjack's notification thread: a connection made to midi_out is counted, and the
+// next cycle's pass sees the count grow.
+void JackOutput::on_connect(jack_port_id_t a, jack_port_id_t b, int connect, void* self) {
+    auto* output = static_cast<JackOutput*>(self);
+    if (connect == 0 || output->midi_out_ == nullptr) return;
+    if (jack_port_by_id(output->client_, a) == output->midi_out_ || jack_port_by_id(output->client_, b) == output->midi_out_)
+        output->out_joins_.fetch_add(1, std::memory_order_relaxed);
+}
+
 void JackOutput::on_shutdown(void* self) {
     // The screens say so (output_status); this may run on the process thread.
     static_cast<JackOutput*>(self)->lost_.store(true);
@@ -205,7 +217,7 @@ void JackOutput::process(int frames) {
     PortEventIn in(jack_port_get_buffer(midi_in_, n));
     void* out_buffer = jack_port_get_buffer(midi_out_, n);
     jack_midi_clear_buffer(out_buffer);
-    PortEventOut out(out_buffer);
+    PortEventOut out(out_buffer, out_joins_.load(std::memory_order_relaxed));
     TransportState transport;
     if (options_.transport) read_transport(client_, transport);
     PassIo io;

@@ -44,6 +44,7 @@ public:
 private:
     static int on_process(jack_nframes_t frames, void* self);
     static void on_shutdown(void* self);
+    static void on_connect(jack_port_id_t a, jack_port_id_t b, int connect, void* self);
     bool lost() const { return lost_.load(std::memory_order_relaxed); }
     void process(int frames);
     void begin(int frames) override;
@@ -63,6 +64,7 @@ private:
     int rate_ = 0;
     std::atomic<bool> closing_{false};  // main asks the last cycle to finish the client
     std::atomic<bool> lost_{false};     // the server shut the client down
+    std::atomic<uint32_t> out_joins_{0};  // connections made to midi_out so far
 };
 
 // JACK in the output menus: its one driver is the server the client will join.

@@ -18,6 +18,9 @@ namespace fsound {
 class EventOut {
 public:
     virtual bool send(int frame, const uint8_t* bytes, int size) = 0;  // false: no room
+    // How many times something has connected to the port so far: a count that grows
+    // when a follower joins. 0 for a port nothing can connect to.
+    virtual uint32_t joins() const { return 0; }
 
 protected:
     ~EventOut() = default;

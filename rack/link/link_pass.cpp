@@ -1,11 +1,11 @@
 #include "rack/link/link_pass.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "rack/link/beat_grid.h"
 #include "rack/link/session.h"
 #include "engine/external_control.h"
+#include "engine/play_state.h"
+#include "engine/sync_state.h"
 #include "engine/tempo.h"
 #include "engine/tempo_owner.h"
 
@@ -16,30 +16,27 @@ using std::chrono::microseconds;
 bool LinkPass::begin(int frames, int rate, const std::vector<INSTRUMENT*>& list) {
     ableton::Link* link = link_sync::session();
     if (link == nullptr) {
-        if (driving_) own_tempo(list);
+        if (driving_) {
+            own_tempo(list);
+            set_sync_source(SyncSource::Own);  // the rack shows its own clock again
+        }
         driving_ = false;
-        stopped_ = false;
         return false;
-    }
-    const bool joining = !driving_;
-    if (joining) {
-        host_time_.reset();  // the blocks before were not timed against this session
-        frames_ = 0.0;
     }
     // The block's first frame as Link's clock sees it. Its sound leaves later by the
     // output's latency, which every peer on the same output shares.
+    if (!driving_) {
+        host_time_.reset();  // the blocks before were not timed against this session
+        frames_ = 0.0;
+    }
     const microseconds at = host_time_.sampleTimeToHostTime(frames_);
     frames_ += frames;
+    const microseconds block_end = at + microseconds(std::llround(1e6 * frames / rate));
     ableton::Link::SessionState state = link->captureAudioSessionState();
     bool changed = false;
-    if (joining) {
-        // Alone, the rack brings its own tempo to the session; it plays, and says so to
-        // peers that share start and stop.
-        if (link->numPeers() == 0) state.setTempo(BPM.get(), at);
-        if (!state.isPlaying()) state.setIsPlayingAndRequestBeatAtTime(true, at, 0.0, link_sync::kQuantum);
+    if (!driving_) {
+        join(*link, state, at);
         changed = true;
-        driving_ = true;
-        stopped_ = false;
     }
     // The tempo keys steer the session: the change reaches every peer, and comes back
     // to the rack as the session's tempo below.
@@ -47,26 +44,52 @@ bool LinkPass::begin(int frames, int rate, const std::vector<INSTRUMENT*>& list)
         state.setTempo(state.tempo() + delta, at);
         changed = true;
     }
+    changed = start_stop(state, at, block_end) || changed;
     if (changed) link->commitAudioSessionState(state);
     const double step_frames = synth::step_frames(rate, state.tempo());
     follow_tempo(static_cast<int>(std::lround(state.tempo())), static_cast<float>(step_frames), list);
-    const microseconds block_end = at + microseconds(std::llround(1e6 * frames / rate));
-    start_stop(state, block_end);
-    if (!stopped_) place_steps(link_sync::grid_point(state.beatAtTime(at, link_sync::kQuantum), step_frames), list);
+    grid_ = link_sync::grid_point(state.beatAtTime(at, link_sync::kQuantum), step_frames);
+    set_sync_source(SyncSource::Link);
+    set_played_tempo(state.tempo());
+    set_link_peers(static_cast<int>(link->numPeers()));
     return true;
 }
 
-// A start or stop of the session takes effect once its time has come, within this block.
-void LinkPass::start_stop(const ableton::Link::SessionState& state, microseconds block_end) {
-    if (state.isPlaying() == !stopped_ || state.timeForIsPlaying() > block_end) return;
-    stopped_ = !state.isPlaying();
+// Alone, the rack brings its own tempo to the session. Its play state goes to the peers
+// that share start and stop (the session's is theirs otherwise).
+void LinkPass::join(ableton::Link& link, ableton::Link::SessionState& state, microseconds at) {
+    if (link.numPeers() == 0) state.setTempo(BPM.get(), at);
+    rack_playing_ = playing();
+    session_playing_ = rack_playing_;
+    if (rack_playing_ != state.isPlaying()) {
+        state.setIsPlayingAndRequestBeatAtTime(rack_playing_, at, 0.0, link_sync::kQuantum);
+    }
+    driving_ = true;
 }
 
-void LinkPass::place_steps(const link_sync::GridPoint& grid, const std::vector<INSTRUMENT*>& list) {
+// Whichever side changed since the last block wins: a play or stop of the rack (its key,
+// its button, MIDI) goes to the session; a start or stop of the session's, once its time
+// has come, becomes a play request of the rack's. True when the session state changed.
+bool LinkPass::start_stop(ableton::Link::SessionState& state, microseconds at, microseconds block_end) {
+    const bool rack = playing();
+    bool changed = false;
+    if (rack != rack_playing_ && rack != state.isPlaying()) {
+        state.setIsPlayingAndRequestBeatAtTime(rack, at, 0.0, link_sync::kQuantum);
+        changed = true;
+    } else if (state.isPlaying() != session_playing_ && state.isPlaying() != rack &&
+               state.timeForIsPlaying() <= block_end) {
+        state.isPlaying() ? request_play() : request_stop();
+    }
+    rack_playing_ = rack;
+    if (state.timeForIsPlaying() <= block_end) session_playing_ = state.isPlaying();
+    return changed;
+}
+
+void LinkPass::place_steps(const std::vector<INSTRUMENT*>& list) const {
     for (INSTRUMENT* i : list) {
-        const link_sync::Trim trim = link_sync::trim_to_grid(i->Step, i->Pattern_Size, i->NoteDur, grid);
+        const link_sync::Trim trim = link_sync::trim_to_grid(i->Step, i->Pattern_Size, i->NoteDur, grid_);
         if (trim.kind == link_sync::Trim::Begin) {
-            begin_step(*i, grid.position, true);
+            begin_step(*i, grid_.position, true);
         } else {
             i->Step_Sample = trim.step_sample;
         }

@@ -35,18 +35,6 @@ void toggle() { joined() ? leave() : join(); }
 
 bool joined() { return g_joined.load(std::memory_order_relaxed); }
 
-std::size_t peers() {
-    ableton::Link* l = g_link.load();
-    return joined() && l != nullptr ? l->numPeers() : 0;
-}
-
-std::string status_text() { return status_text(joined(), peers()); }
-
-std::string status_text(bool joined, std::size_t peers) {
-    if (!joined) return "";
-    return "Link " + std::to_string(peers) + (peers == 1 ? " peer" : " peers");
-}
-
 ableton::Link* session() { return joined() ? g_link.load(std::memory_order_acquire) : nullptr; }
 
 }  // namespace link_sync

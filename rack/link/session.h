@@ -1,4 +1,4 @@
-// The rack's place in an Ableton Link session: joined or not, the peers, and the Link
+// The rack's place in an Ableton Link session: joined or not, and the Link
 // object the rendering thread reads its timeline from.
 //
 // Link finds its peers by UDP multicast on every network interface. No Link object exists
@@ -6,13 +6,10 @@
 // joins opens no socket. Once made it lives as long as the process (the rendering thread
 // may hold it at any time); leaving only disables it.
 //
-// Threads: join / leave / toggle and the texts on the interface thread; session() on the
+// Threads: join / leave / toggle on the interface thread; session() on the
 // rendering thread, where only Link's audio-thread calls may be used
 // (captureAudioSessionState, commitAudioSessionState, clock).
 #pragma once
-
-#include <cstddef>
-#include <string>
 
 #include <ableton/Link.hpp>
 
@@ -25,13 +22,6 @@ void join();    // makes the Link object at the first call; enables it with star
 void leave();   // disables it; the rack goes back to its own tempo at its next block
 void toggle();  // the join / leave key and control
 bool joined();  // any thread
-
-// Peers other than this rack; 0 while not joined.
-std::size_t peers();
-// The sync source as the status line shows it: "Link 1 peer", "Link 2 peers", and
-// "Link 0 peers" alone in the session; empty while not joined.
-std::string status_text();
-std::string status_text(bool joined, std::size_t peers);  // the same for given values
 
 // The rendering thread's Link: null until the first join, and while not joined.
 ableton::Link* session();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "rack/link/beat_grid.h"
-#include "rack/link/session.h"
 
 namespace link_sync {
 namespace {
@@ -22,7 +21,7 @@ TEST(BeatGrid, PositionAndFramesToTheNextSixteenth) {
         {-0.1, 5000.0, {-1, 2000}},     // before beat 0: the sixteenth before it
         {0.2499999, 5000.0, {0, 1}},    // the boundary within the frame: at least one frame
         {7.5, 4410.0, {30, 4410}},      // 150 BPM at 44100 Hz
-        {7.53125, 4410.0, {30, 2205}},  // half a sixteenth in
+        {7.625, 4410.0, {30, 2205}},    // half a sixteenth in
     };
     for (const PointCase& c : cases) {
         const GridPoint g = grid_point(c.beat, c.step_frames);
@@ -61,13 +60,6 @@ TEST(BeatGrid, EachStepClockIsPutOnTheGrid) {
             EXPECT_EQ(t.step_sample, c.step_sample) << "step " << c.step;
         }
     }
-}
-
-TEST(LinkStatus, PeerCountText) {
-    EXPECT_EQ(status_text(false, 3), "");
-    EXPECT_EQ(status_text(true, 0), "Link 0 peers");
-    EXPECT_EQ(status_text(true, 1), "Link 1 peer");
-    EXPECT_EQ(status_text(true, 2), "Link 2 peers");
 }
 
 }  // namespace

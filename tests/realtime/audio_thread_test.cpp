@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio_thread_hook.h"
+#include "engine/sync_state.h"
 #include "rack/link/session.h"
 #include "rack_scenario.h"
 
@@ -49,8 +50,9 @@ protected:
         audio_thread_hook::prepare();
         probe_.on_block = audio_thread_hook::mark_audio_thread;  // from the first block on
     }
-    // Plays the rack for RT_SECONDS with the watch on, then judges what it counted.
-    void play_watched(const char* thread) {
+    // Plays the rack for RT_SECONDS with the watch on, then judges what it counted. In a
+    // Link session the session drives the tempo, not the scenario's MIDI clock.
+    void play_watched(const char* thread, bool linked = false) {
         play();
         audio_thread_hook::reset();
         Interface ui;
@@ -59,7 +61,12 @@ protected:
         std::printf("%s: %ld blocks, %ld allocations, %ld locks\n", thread, probe_.calls.load(), c.allocations,
                     c.locks);
         stop();
-        expect_the_rack_played(ui);
+        if (linked) {
+            EXPECT_GT(probe_.calls.load(), 100);
+            EXPECT_EQ(sync_source(), SyncSource::Link);
+        } else {
+            expect_the_rack_played(ui);
+        }
         if (std::getenv("RT_CENSUS") != nullptr) return;
         EXPECT_EQ(c.allocations, 0);
         EXPECT_EQ(c.locks, 0);
@@ -86,7 +93,7 @@ TEST_F(AudioThread, JackProcessThreadInLinkSessionNeitherAllocatesNorLocks) {
     if (std::getenv("SYNTH_LINK_NETNS") == nullptr) GTEST_SKIP() << "needs a private network namespace";
     link_sync::join();
     open_jack();
-    play_watched("JACK process thread in a Link session");
+    play_watched("JACK process thread in a Link session", true);
     link_sync::leave();
 }
 

@@ -1,0 +1,65 @@
+#include "sync_state.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+#include "play_state.h"
+
+namespace SYNTH_NS {
+
+namespace {
+
+std::atomic<int32_t> g_source{static_cast<int32_t>(SyncSource::Own)};
+std::atomic<int32_t> g_centi_bpm{0};  // hundredths: whole, so a reader never sees half a double
+std::atomic<int32_t> g_peers{0};
+
+void source_text(char* out, size_t size) {
+    switch (sync_source()) {
+        case SyncSource::Own: std::snprintf(out, size, "own clock"); return;
+        case SyncSource::MidiClock: std::snprintf(out, size, "MIDI clock"); return;
+        case SyncSource::JackTransport: std::snprintf(out, size, "JACK transport"); return;
+        case SyncSource::Link: {
+            const int n = link_peers();
+            std::snprintf(out, size, "Link %d %s", n, n == 1 ? "peer" : "peers");
+            return;
+        }
+    }
+    std::snprintf(out, size, "?");
+}
+
+const char* state_text() {
+    switch (play_state()) {
+        case PlayState::Playing: return "playing";
+        case PlayState::Stopped: return "stopped";
+        case PlayState::StoppedByMidi:
+            return sync_source() == SyncSource::JackTransport ? "stopped by transport" : "stopped by MIDI";
+    }
+    return "?";
+}
+
+}  // namespace
+
+SyncSource sync_source() { return static_cast<SyncSource>(g_source.load(std::memory_order_relaxed)); }
+
+void set_sync_source(SyncSource source) { g_source.store(static_cast<int32_t>(source), std::memory_order_relaxed); }
+
+double played_tempo() { return g_centi_bpm.load(std::memory_order_relaxed) / 100.0; }
+
+void set_played_tempo(double bpm) {
+    const double centi = std::round(bpm * 100.0);
+    g_centi_bpm.store(centi > 0.0 && centi < 2e9 ? static_cast<int32_t>(centi) : 0, std::memory_order_relaxed);
+}
+
+int link_peers() { return g_peers.load(std::memory_order_relaxed); }
+
+void set_link_peers(int peers) { g_peers.store(peers, std::memory_order_relaxed); }
+
+void sync_line(char* out, size_t size) {
+    char source[32];
+    source_text(source, sizeof source);
+    const int32_t centi = g_centi_bpm.load(std::memory_order_relaxed);
+    std::snprintf(out, size, "Tempo %d.%02d BPM   %s   %s", centi / 100, centi % 100, source, state_text());
+}
+
+}  // namespace SYNTH_NS
