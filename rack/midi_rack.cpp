@@ -7,6 +7,7 @@
 #include "rack/midi/note.h"
 #include "rack/midi/program_change.h"
 #include "engine/external_control.h"
+#include "sound/fsound.h"
 #include "engine/play_state.h"
 #include "engine/sync_state.h"
 #include "engine/tempo.h"
@@ -47,7 +48,7 @@ void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fso
         clock_out_.join();
     }
     // A Link session takes the tempo keys and may ask for a play or a stop.
-    const bool linked = link_.begin(frames, rate_, list_);
+    const bool linked = link_.begin(frames, rate_, fsound::playback_latency(), list_);
     if (!linked) apply_tempo_requests(list_);  // also while Stop holds the streams
     apply_play_request();
     if (linked) {

@@ -13,7 +13,7 @@ namespace SYNTH_NS {
 
 using std::chrono::microseconds;
 
-bool LinkPass::begin(int frames, int rate, const std::vector<INSTRUMENT*>& list) {
+bool LinkPass::begin(int frames, int rate, int latency, const std::vector<INSTRUMENT*>& list) {
     ableton::Link* link = link_sync::session();
     if (link == nullptr) {
         if (driving_) {
@@ -23,13 +23,14 @@ bool LinkPass::begin(int frames, int rate, const std::vector<INSTRUMENT*>& list)
         driving_ = false;
         return false;
     }
-    // The block's first frame as Link's clock sees it. Its sound leaves later by the
-    // output's latency, which every peer on the same output shares.
     if (!driving_) {
         host_time_.reset();  // the blocks before were not timed against this session
         frames_ = 0.0;
     }
-    const microseconds at = host_time_.sampleTimeToHostTime(frames_);
+    // When the block's first frame is heard, on Link's clock: the block's start (filtered
+    // over the frame count, so a late wake-up does not move the beat) and the output's
+    // latency. Peers do the same, so their beats are heard together.
+    const microseconds at = host_time_.sampleTimeToHostTime(frames_) + microseconds(std::llround(1e6 * latency / rate));
     frames_ += frames;
     const microseconds block_end = at + microseconds(std::llround(1e6 * frames / rate));
     ableton::Link::SessionState state = link->captureAudioSessionState();

@@ -20,11 +20,11 @@ namespace SYNTH_NS {
 
 class LinkPass {
 public:
-    // Start of a block of `frames` frames at `rate` frames per second, before the play
-    // requests are taken. True while Link drives the rack (joined): the session's tempo is
+    // Start of a block of `frames` frames at `rate` frames per second, heard `latency`
+    // frames after the block begins, before the play requests are taken. True while Link drives the rack (joined): the session's tempo is
     // in force, the tempo keys' requests went to the session, and a start or stop of the
     // session's waits as a play request. False hands the tempo back once, then costs a load.
-    bool begin(int frames, int rate, const std::vector<INSTRUMENT*>& list);
+    bool begin(int frames, int rate, int latency, const std::vector<INSTRUMENT*>& list);
     // After the play requests, while the rack plays: every step clock on the block's grid.
     void place_steps(const std::vector<INSTRUMENT*>& list) const;
 

@@ -10,10 +10,13 @@ DIR/click.f32: the peer's metronome; DIR/tempo.f32: the session's tempo at each 
                                         1 ms of it; -1 if none
   link_analyse.py tempo DIR BPM FROM    the first frame from FROM at which the session's
                                         tempo is BPM (within 0.01); -1 if never
+  link_analyse.py session DIR FRAME     the session's tempo at FRAME, two decimals
   link_analyse.py steps DIR FROM TO     median frames between the rack's onsets in [FROM, TO)
   link_analyse.py change DIR FROM BELOW the last rack onset after FROM before the first gap
                                         shorter than BELOW frames: the rack's own change; -1 if none
   link_analyse.py rms DIR FROM TO       RMS level of the rack in [FROM, TO)
+  link_analyse.py against DIR FROM TO   as phase, against the other peer's click onsets
+                                        (DIR/also.f32, e.g. LinkHut's metronome)
 """
 import array
 import os
@@ -40,15 +43,19 @@ def rack_onsets(d, start=0, end=None):
     return analyse.onsets(samples[start - lead:end], start, lead)
 
 
-def beats(d, start, end):
+def beats(d, start, end, other=False):
+    if other:
+        samples = load(os.path.join(d, "also.f32"))
+        lead = min(start, analyse.QUIET_RUN)
+        return analyse.onsets(samples[start - lead:end], start, lead)
     click = load(os.path.join(d, "click.f32"))
     return [i for i in range(max(1, start), min(end, len(click))) if click[i] > 0.5 and click[i - 1] <= 0.5]
 
 
-def offsets(d, start, end):
+def offsets(d, start, end, other=False):
     found = rack_onsets(d)
     result = []
-    for b in beats(d, start, end):
+    for b in beats(d, start, end, other):
         if found:
             result.append(min((o - b for o in found), key=abs))
     return result
@@ -56,8 +63,8 @@ def offsets(d, start, end):
 
 def main(argv):
     what, d = argv[1], argv[2]
-    if what == "phase":
-        off = offsets(d, int(argv[3]), int(argv[4]))
+    if what in ("phase", "against"):
+        off = offsets(d, int(argv[3]), int(argv[4]), what == "against")
         print(len(off), max((abs(o) for o in off), default=-1), statistics.median(off) if off else 0)
     elif what == "follow":
         frame = int(argv[3])
@@ -73,6 +80,8 @@ def main(argv):
         bpm, start = float(argv[3]), int(argv[4])
         tempo = load(os.path.join(d, "tempo.f32"))
         print(next((i for i in range(start, len(tempo)) if abs(tempo[i] - bpm) < 0.01), -1))
+    elif what == "session":
+        print("%.2f" % load(os.path.join(d, "tempo.f32"))[int(argv[3])])
     elif what == "steps":
         found = rack_onsets(d, int(argv[3]), int(argv[4]))
         gaps = [b - a for a, b in zip(found, found[1:])]

@@ -12,27 +12,17 @@
 #                at 11.5 s: the rack plays on the beats again
 if [ "${SYNTH_LINK_NETNS:-}" != 1 ]; then exec bash "$(dirname "$0")/in_netns.sh" bash "$0" "$@"; fi
 TEST_NAME=link_session
-source "$(dirname "$0")/../jack/rack_session.sh"
-LINK_PEER=$BUILD/tests/link/link_peer
-MEASURE="python3 $(dirname "$0")/link_analyse.py"
-S=44100        # frames a second
+source "$(dirname "$0")/link_run.sh"
 BEAT150=17640  # frames of a beat at 150 BPM
-MS=44          # frames of a millisecond
 
 start_jack_server "link$$"
 start_rack --link --no-connect
 peer 0.3 $(drum_setup 0)
-"$LINK_PEER" 14 "$WORK" --record "$RACK:TB808-3_L" --peers 1 --tempo $((3 * S)):150 \
-    --stop $((10 * S)) --start $((23 * S / 2)) >"$WORK/link.log" 2>&1 &
-LINK_PID=$!
-end=$((SECONDS + $(patience 20)))
-until grep -q recording "$WORK/link.log"; do
-    [ "$SECONDS" -lt "$end" ] && kill -0 "$LINK_PID" 2>/dev/null || { fail "link_peer: $(cat "$WORK/link.log")"; finish; }
-    sleep 0.05
-done
+start_link_peer 14 --record "$RACK:TB808-3_L" --peers 1 --tempo $((3 * S)):150 \
+    --stop $((10 * S)) --start $((23 * S / 2))
 sleep 6.5
 tm send-keys -t s l
-wait "$LINK_PID" || { fail "link_peer: $(cat "$WORK/link.log")"; finish; }
+wait_link_peer
 quit_rack
 
 read -r n worst median <<<"$($MEASURE phase "$WORK" $S $((3 * S)))"

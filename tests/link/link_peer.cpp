@@ -5,12 +5,13 @@
 //
 //   link_peer SECONDS OUTDIR [options]
 //     --record PORT        record PORT (e.g. rack:TB808-3_L) into OUTDIR/in.f32
+//     --also PORT          and another (e.g. LinkHut:out_1) into OUTDIR/also.f32
 //     --peers N            wait until N other peers are in the session before recording
 //     --tempo FRAME:BPM    set the session's tempo at that recorded frame
 //     --stop FRAME         stop the session's transport at that frame (start/stop sync)
 //     --start FRAME        start it at that frame
 //
-// Writes OUTDIR/in.f32, OUTDIR/click.f32 (1 on the first 32 frames of each beat) and
+// Writes OUTDIR/in.f32, OUTDIR/also.f32, OUTDIR/click.f32 (1 on the first 32 frames of each beat) and
 // OUTDIR/tempo.f32 (the session's tempo at each frame), raw 32-bit floats. Prints
 // "recording" once armed; exits 0 once SECONDS are recorded, 2 on a JACK or argument
 // failure, 3 when no peer came or the recording did not complete.
@@ -50,11 +51,12 @@ struct Peer {
     double frames = 0.0;  // the filter's sample time
     jack_client_t* client = nullptr;
     jack_port_t* input = nullptr;
+    jack_port_t* also = nullptr;
     jack_port_t* click = nullptr;
     double rate = 44100.0;
     std::vector<Change> changes;  // in frame order
     size_t next = 0;
-    std::vector<float> in, clicks, tempo;  // allocated before activation
+    std::vector<float> in, also_in, clicks, tempo;  // allocated before activation
     uint32_t total = 0;
     std::atomic<bool> armed{false};
     int64_t origin = -1;  // the process thread's: server frame of recorded frame 0
@@ -87,6 +89,7 @@ int cycle(jack_nframes_t n, void* arg) {
     p->frames += n;
     auto* click = static_cast<float*>(jack_port_get_buffer(p->click, n));
     const auto* in = static_cast<const float*>(jack_port_get_buffer(p->input, n));
+    const auto* also = static_cast<const float*>(jack_port_get_buffer(p->also, n));
     const auto now = static_cast<int64_t>(jack_last_frame_time(p->client));
     if (p->armed.load() && p->origin < 0) p->origin = now;
     const int64_t start = p->origin < 0 ? -1 : now - p->origin;
@@ -102,6 +105,7 @@ int cycle(jack_nframes_t n, void* arg) {
         const int64_t at = start + i;
         if (start < 0 || at >= p->total) continue;
         p->in[at] = in[i];
+        p->also_in[at] = also[i];
         p->clicks[at] = click[i];
         p->tempo[at] = static_cast<float>(state.tempo());
     }
@@ -128,7 +132,7 @@ int main(int argc, char** argv) {
     if (argc < 3) die(2, "usage: link_peer SECONDS OUTDIR [--record PORT] [--peers N] [--tempo FRAME:BPM] ...");
     const double seconds = std::atof(argv[1]);
     static Peer p(120.0);
-    std::string record;
+    std::string record, also;
     size_t peers = 1;
     jack_status_t status{};
     p.client = jack_client_open("linkpeer", JackNoStartServer, &status);
@@ -141,6 +145,8 @@ int main(int argc, char** argv) {
         unsigned frame = 0;
         if (option == "--record") {
             record = value;
+        } else if (option == "--also") {
+            also = value;
         } else if (option == "--peers") {
             peers = static_cast<size_t>(std::atoi(value));
         } else if (option == "--tempo" && std::sscanf(value, "%u:%lf", &frame, &bpm) == 2) {
@@ -154,15 +160,18 @@ int main(int argc, char** argv) {
     std::stable_sort(p.changes.begin(), p.changes.end(), [](const Change& a, const Change& b) { return a.frame < b.frame; });
     p.total = static_cast<uint32_t>(seconds * p.rate);
     p.in.assign(p.total, 0.0f);
+    p.also_in.assign(p.total, 0.0f);
     p.clicks.assign(p.total, 0.0f);
     p.tempo.assign(p.total, 0.0f);
     p.input = jack_port_register(p.client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    p.also = jack_port_register(p.client, "also", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     p.click = jack_port_register(p.client, "click", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     p.link.enableStartStopSync(true);
     p.link.enable(true);
     jack_set_process_callback(p.client, cycle, &p);
     if (jack_activate(p.client) != 0) die(2, "cannot activate");
     if (!record.empty() && jack_connect(p.client, record.c_str(), "linkpeer:in") != 0) die(2, "cannot connect");
+    if (!also.empty() && jack_connect(p.client, also.c_str(), "linkpeer:also") != 0) die(2, "cannot connect");
     for (int waited = 0; p.link.numPeers() < peers; waited += 10) {
         if (waited > 20000) die(3, "no peer joined");
         sleep_ms(10);
@@ -178,6 +187,7 @@ int main(int argc, char** argv) {
     jack_deactivate(p.client);
     const std::string dir = argv[2];
     write(p.in, dir + "/in.f32");
+    write(p.also_in, dir + "/also.f32");
     write(p.clicks, dir + "/click.f32");
     write(p.tempo, dir + "/tempo.f32");
     jack_client_close(p.client);
