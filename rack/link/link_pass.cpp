@@ -56,15 +56,18 @@ bool LinkPass::begin(int frames, int rate, int latency, const std::vector<INSTRU
     return true;
 }
 
-// Alone, the rack brings its own tempo to the session. Its play state goes to the peers
-// that share start and stop (the session's is theirs otherwise).
+// Alone, the rack brings its own tempo and play state to the session. Joining peers
+// changes neither side: their tempo becomes the rack's, and the rack plays or stays
+// stopped until someone starts or stops.
 void LinkPass::join(ableton::Link& link, ableton::Link::SessionState& state, microseconds at) {
-    if (link.numPeers() == 0) state.setTempo(BPM.get(), at);
     rack_playing_ = playing();
-    session_playing_ = rack_playing_;
-    if (rack_playing_ != state.isPlaying()) {
-        state.setIsPlayingAndRequestBeatAtTime(rack_playing_, at, 0.0, link_sync::kQuantum);
+    if (link.numPeers() == 0) {
+        state.setTempo(BPM.get(), at);
+        if (rack_playing_ != state.isPlaying()) {
+            state.setIsPlayingAndRequestBeatAtTime(rack_playing_, at, 0.0, link_sync::kQuantum);
+        }
     }
+    session_playing_ = state.isPlaying();
     driving_ = true;
 }
 
