@@ -7,6 +7,7 @@
 #include "console/record_keys.h"
 #include "console/state_dialogue.h"
 #include "engine/param_table.h"
+#include "engine/play_state.h"
 #include "engine/tempo_owner.h"
 #include "rack/link/session.h"
 
@@ -54,6 +55,12 @@ const Row kTempo[] = {
 // "=": joins or leaves the Ableton Link session (rack/link/session.h).
 const Row kLink[] = {
     {'=', [](Rack&, INSTRUMENT&) { link_sync::toggle(); }},
+};
+
+// "p": stop while playing, play (every pattern from step 0) while stopped, whoever
+// stopped it. The audio thread, the play state's one writer, acts before its next block.
+const Row kTransport[] = {
+    {'p', [](Rack&, INSTRUMENT&) { term::request_play_toggle(); }},
 };
 
 template <size_t N>
@@ -118,6 +125,7 @@ void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     param_keys(term::kind_param_rows(selected.kind_name), selected, key);
     run_rows(kTempo, key.code, rack, selected);
     run_rows(kLink, key.code, rack, selected);
+    run_rows(kTransport, key.code, rack, selected);
 }
 
 }  // namespace console

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/sync_state.h"
+
 namespace console {
 
 namespace {
@@ -43,6 +45,12 @@ void print_rack(const Rack& rack) {
         rack.list[n]->affiche();
         std::fputs(kSeparator, stdout);
     }
+}
+
+void print_sync_line() {
+    char line[96];
+    term::sync_line(line, sizeof line);
+    std::printf("%s\n", line);
 }
 
 }  // namespace console

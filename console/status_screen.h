@@ -9,5 +9,7 @@ namespace console {
 void print_help(const char* kind_name);
 // Separator, then for each instrument "-->" if selected, its status and a separator.
 void print_rack(const Rack& rack);
+// Under the channel count: tempo to two decimals, what drives the steps, play state.
+void print_sync_line();
 
 }  // namespace console

@@ -66,6 +66,7 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     }
     console::print_rack(rack);
     std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
+    console::print_sync_line();
     const char* health = output_watch.line(fsound::output_status(), fsound::monotonic_ns());
     if (*health != '\0') std::printf("%s\n", health);
     notice.print();
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
     rack.keeper = &keeper;
     const std::string offered = console::offer_kept_rack(rack, chosen.restore, getch, stdout);
     if (!offered.empty()) notice.show(offered);
+    // The start-up line about the output would be gone with the first pass: it stays a while.
+    if (offered.empty() && fsound::init_note()[0] != '\0') notice.show(fsound::init_note());
     while (rack.running) pass(rack, keys);
 
     close_streams(rack.list);  // the mixing thread is gone: nothing renders them any more

@@ -39,6 +39,21 @@ void locate_step(INSTRUMENT& instrument, int position) {
     instrument.Step_Sample = 0;
 }
 
+void place_step(INSTRUMENT& instrument, int64_t position, int to_boundary) {
+    const int64_t size = std::max(1, instrument.Pattern_Size.get());
+    const int step = static_cast<int>(((position % size) + size) % size);
+    const int last = static_cast<int>(std::clamp(instrument.NoteDur.get(), 0.0f, kLongestStep));  // floor
+    const int previous = static_cast<int>((step + size - 1) % size);
+    const bool just_begun = to_boundary >= last;  // the grid's step began a frame ago at most
+    if (instrument.Step.get() == previous && just_begun) {
+        instrument.Step_Sample = std::max(instrument.Step_Sample.get(), last);
+        return;
+    }
+    if (instrument.Step.get() != step) instrument.Step = step;
+    // The step ends on the frame its count passes NoteDur: after `to_boundary` frames.
+    instrument.Step_Sample = std::max(0, last + 1 - to_boundary);
+}
+
 void set_own_tempo(INSTRUMENT& instrument, float bpm, int rate) {
     instrument.NoteDur = synth::note_duration(rate, bpm);
     if (auto* drum = dynamic_cast<TB808*>(&instrument)) drum->Own_BPM = bpm;

@@ -17,6 +17,12 @@ namespace SYNTH_NS {
 void begin_step(INSTRUMENT& instrument, int position, bool force);
 // Moves to sixteenth `position` without sounding a boundary (Song Position Pointer).
 void locate_step(INSTRUMENT& instrument, int position);
+// Puts the step clock on an outside grid at a block's first frame: in sixteenth
+// `position`, the next step beginning `to_boundary` frames on (NoteDur already the grid's
+// step length). An instrument one step behind whose boundary falls on the block's first
+// frames goes through that boundary on the next frame (its step sounds as at any
+// boundary); one on another step is moved without a boundary.
+void place_step(INSTRUMENT& instrument, int64_t position, int to_boundary);
 // An instrument that keeps a tempo of its own, apart from the global BPM (several plugin
 // instances in one process, each at its host's or its own tempo): the step length the
 // tempo gives at `rate` frames per second, as recalculate_NoteDur computes it, and for a

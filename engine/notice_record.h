@@ -6,7 +6,9 @@
 
 namespace synth {
 
-enum NoticeCode { kStepNotice = 0, kPatternNotice = 1 };
+// kControlNotice: a MIDI controller or Program Change changed the instrument's values
+// (value 0): the window shows them again.
+enum NoticeCode { kStepNotice = 0, kPatternNotice = 1, kControlNotice = 2 };
 constexpr int kNoticeTextSize = 80;
 
 struct Notice {

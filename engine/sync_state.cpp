@@ -28,7 +28,9 @@ void source_text(char* out, size_t size) {
     std::snprintf(out, size, "?");
 }
 
-const char* state_text() {
+}  // namespace
+
+const char* play_state_text() {
     switch (play_state()) {
         case PlayState::Playing: return "playing";
         case PlayState::Stopped: return "stopped";
@@ -37,8 +39,6 @@ const char* state_text() {
     }
     return "?";
 }
-
-}  // namespace
 
 SyncSource sync_source() { return static_cast<SyncSource>(g_source.load(std::memory_order_relaxed)); }
 
@@ -55,11 +55,17 @@ int link_peers() { return g_peers.load(std::memory_order_relaxed); }
 
 void set_link_peers(int peers) { g_peers.store(peers, std::memory_order_relaxed); }
 
-void sync_line(char* out, size_t size) {
+void tempo_line(char* out, size_t size) {
     char source[32];
     source_text(source, sizeof source);
     const int32_t centi = g_centi_bpm.load(std::memory_order_relaxed);
-    std::snprintf(out, size, "Tempo %d.%02d BPM   %s   %s", centi / 100, centi % 100, source, state_text());
+    std::snprintf(out, size, "Tempo %d.%02d BPM   %s", centi / 100, centi % 100, source);
+}
+
+void sync_line(char* out, size_t size) {
+    char tempo[64];
+    tempo_line(tempo, sizeof tempo);
+    std::snprintf(out, size, "%s   %s", tempo, play_state_text());
 }
 
 }  // namespace SYNTH_NS

@@ -28,5 +28,9 @@ void set_link_peers(int peers);
 // The line the screens show: tempo to two decimals, source, play state, e.g.
 // "Tempo 132.99 BPM   own clock   playing". Cut to `size` - 1 characters.
 void sync_line(char* out, size_t size);
+// Its two parts, for a screen that shows them apart: "Tempo 132.99 BPM   own clock"
+// and "playing".
+void tempo_line(char* out, size_t size);
+const char* play_state_text();
 
 }  // namespace SYNTH_NS

@@ -7,11 +7,12 @@
 #include "rack/midi/note.h"
 #include "rack/midi/program_change.h"
 #include "engine/external_control.h"
-#include "sound/fsound.h"
+#include "engine/notices.h"
 #include "engine/play_state.h"
 #include "engine/sync_state.h"
 #include "engine/tempo.h"
 #include "engine/tempo_owner.h"
+#include "sound/fsound.h"
 
 namespace SYNTH_NS {
 
@@ -97,12 +98,20 @@ void MidiRack::stop(PlayState why) {
     clock_out_.stop();
 }
 
+// Every period the steps are put where the transport's bar, beat and tick say (made
+// frame-exact between whole ticks by the anchor), so they stay on its grid through tempo
+// changes and locates.
 void MidiRack::follow_transport(const midi::TransportState& transport) {
     apply_clock(transport_state_.update(transport));
     const double length = transport_state_.frames_per_step(rate_);
     if (length > 0.0) {
         follow_tempo(length, 1.0);
         show(SyncSource::JackTransport, transport.bpm);
+        if (!transport.rolling || holding_) return;
+        const double coarseness = 1.5 / std::fmax(transport.ticks_per_beat, 1.0);
+        const double beat = anchor_.beat_at(midi::beat_of(transport), transport.frame, transport.bpm, rate_, coarseness);
+        const midi::StepPlace place = midi::place_steps(beat, transport.bpm, rate_);
+        for (INSTRUMENT* i : list_) place_step(*i, place.step, place.to_boundary);
     } else {
         own_tempo(list_);
         show(SyncSource::Own, synth::step_tempo(rate_, midi::whole_step_frames(list_.front()->NoteDur)));
@@ -143,8 +152,14 @@ void MidiRack::apply(const midi::Message& m) {
     INSTRUMENT* instrument = on_channel(m.channel);
     if (instrument == nullptr) return;
     switch (m.kind) {
-        case midi::Kind::ControlChange: apply_cc(*instrument, m.data1, m.data2); break;
-        case midi::Kind::ProgramChange: program_change(*instrument, m.data1); break;
+        case midi::Kind::ControlChange:
+            apply_cc(*instrument, m.data1, m.data2);
+            post_notice(kControlNotice, instrument->id, 0, static_cast<int>(m.frame));
+            break;
+        case midi::Kind::ProgramChange:
+            program_change(*instrument, m.data1);
+            post_notice(kControlNotice, instrument->id, 0, static_cast<int>(m.frame));
+            break;
         case midi::Kind::NoteOn:
         case midi::Kind::NoteOff: note(*instrument, m); break;
         default: break;

@@ -17,6 +17,7 @@
 #include "rack/midi/clock_out.h"
 #include "rack/midi/decoder.h"
 #include "rack/midi/held_notes.h"
+#include "rack/midi/step_grid.h"
 #include "rack/midi/transport.h"
 #include "rack/link/link_pass.h"
 #include "engine/instrument.h"
@@ -63,6 +64,7 @@ private:
     midi::Decoder decoder_;
     midi::ClockFollower follower_;
     midi::TransportFollower transport_state_;
+    midi::BeatAnchor anchor_;
     midi::ClockOut clock_out_;
     LinkPass link_;  // a Link session, while the rack is in one, drives tempo and steps
     midi::OutEvent out_events_[kOutEvents];

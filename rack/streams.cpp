@@ -73,6 +73,7 @@ int init_sound(const options::Options& chosen) {
         if (fsound::error_detail()[0] != '\0') exit(1);
         return 0;
     }
+    if (fsound::init_note()[0] != '\0') std::printf("%s\n", fsound::init_note());
     // JACK plays at its server's rate: the instruments, built next, take it from here.
     Frequency = FSOUND_GetOutputRate();
     if (chosen.link) link_sync::join();

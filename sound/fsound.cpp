@@ -29,6 +29,7 @@ struct Layer {
     fsound::JackOptions jack_options;
     fsound::PassClient* client = nullptr;
     std::string error_detail;  // why the last FSOUND_Init failed, when the code does not say
+    std::string init_note;     // what the last FSOUND_Init that succeeded did differently
     std::vector<FSOUND_STREAM*> streams;  // created and not yet closed
 };
 
@@ -98,6 +99,7 @@ signed char FSOUND_Init(int mixrate, int maxchannels, unsigned int) {
     if (l.initialised) return fail(FMOD_ERR_BUSY, 0);
     if (mixrate <= 0 || maxchannels <= 0 || maxchannels > kMaxChannels) return fail(FMOD_ERR_INVALID_PARAM, 0);
     l.error_detail.clear();
+    l.init_note.clear();
     const auto& list = drivers();
     if (list.empty()) {  // no device of this kind
         l.error_detail = fsound::why_no_drivers(l.output);
@@ -107,6 +109,7 @@ signed char FSOUND_Init(int mixrate, int maxchannels, unsigned int) {
     if (l.host == nullptr) return fail(FMOD_ERR_MEMORY, 0);
     const int code = l.host->open(list[static_cast<size_t>(l.driver)].id, mixrate, maxchannels, l.error_detail);
     if (code != FMOD_ERR_NONE) return fail(code, 0);
+    l.init_note.swap(l.error_detail);  // an output that opened leaves its note there
     l.host->set_client(l.client);
     l.rate = l.host->rate();  // JACK plays at its server's rate
     l.initialised = true;
@@ -190,6 +193,8 @@ OutputStatus output_status() {
 }
 
 const char* error_detail() { return layer().error_detail.c_str(); }
+
+const char* init_note() { return layer().init_note.c_str(); }
 
 void set_jack_options(const JackOptions& options) { layer().jack_options = options; }
 

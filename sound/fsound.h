@@ -103,6 +103,9 @@ long underruns();  // device underruns seen since FSOUND_Init (for benchmarks an
 // One line saying why the last FSOUND_Init failed, when the code alone does not
 // (no JACK server running, ...); "" otherwise.
 const char* error_detail();
+// One line to show after FSOUND_Init succeeded, when the output had to differ from what
+// was asked (a JACK client name already taken, and the one the server gave); "" otherwise.
+const char* init_note();
 // One line saying why `output` may list no driver (no sound server, no device) and what
 // to try instead; "" for outputs that always have one.
 const char* why_no_drivers(int output);

@@ -70,6 +70,7 @@ void to_float(const int16_t* in, int frames, float* left, float* right) {
 void read_transport(jack_client_t* client, TransportState& state) {
     jack_position_t pos{};
     state.rolling = jack_transport_query(client, &pos) == JackTransportRolling;
+    state.frame = pos.frame;
     state.has_bbt = (pos.valid & JackPositionBBT) != 0;
     if (!state.has_bbt) return;
     state.bpm = pos.beats_per_minute;
@@ -107,6 +108,10 @@ int JackOutput::open(const std::string&, int, int channels, std::string& detail)
                                                   : "The JACK server refused the client \"" + options_.client_name + "\".";
         host_.stop();
         return FMOD_ERR_INIT;
+    }
+    if ((status & JackNameNotUnique) != 0) {
+        detail = "The JACK client name \"" + options_.client_name + "\" is taken: the server named this rack \"" +
+                 jack_get_client_name(client_) + "\".";
     }
     rate_ = static_cast<int>(jack_get_sample_rate(client_));
     master_[0] = jack_port_register(client_, "master_L", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);

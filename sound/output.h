@@ -23,6 +23,8 @@ public:
     // Opens driver `id` for `channels` channels at `rate` frames per second (or at the
     // server's: rate() says) and starts playing. Returns 0 or an FMOD_ERRORS code;
     // `detail` then says why in one line when the code alone does not.
+    // On failure `detail` may say why; on success it may hold a line for the user about
+    // what had to differ from the request.
     virtual int open(const std::string& id, int rate, int channels, std::string& detail) = 0;
     // Stops playing and closes the device; streams are forgotten.
     virtual void close() = 0;

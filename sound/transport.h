@@ -16,6 +16,7 @@ struct TransportState {
     int32_t tick = 0;
     double ticks_per_beat = 1920.0;
     float beats_per_bar = 4.0f;
+    uint32_t frame = 0;  // the transport's frame position (always valid)
 };
 
 }  // namespace fsound

@@ -2,6 +2,8 @@
 
 #include "gui/panels/bindings.h"
 #include "gui/panels/take_out.h"
+#include "engine/play_state.h"
+#include "engine/sync_state.h"
 
 using desk::OSC;
 
@@ -11,6 +13,10 @@ const desk::ParamRows& osc_rows() { return desk::kind_param_rows("OSC"); }
 
 constexpr int OSC_STEPS = 8;        // note knobs SLD_0_NOTE..SLD_7_NOTE
 constexpr float NOTE_STEP = 1.0f;   // Hz per pixel of drag on a note knob
+// In the title bar: the play state right of PLAY, tempo and source right of MIDI.
+constexpr float kPlayStateX = 272.0f;
+constexpr float kTempoX = 604.0f;
+constexpr float kLineY = 14.0f;
 
 }  // namespace
 
@@ -35,6 +41,7 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
         if (!type_button && contains(name, "BUTTON_TOGGLE_")) apply_switch_click(*this, osc_rows(), w);
         if (contains(name, "BUTTON_RECORD")) record_key();
         if (contains(name, "BUTTON_EXPORT_MIDI")) midi_key();
+        if (contains(name, "BUTTON_PLAY")) desk::request_play_toggle();
         return;
     }
     // Note knob of step k (the digit at position 4 of "SLD_k_NOTE"): 1 Hz per pixel.
@@ -66,7 +73,13 @@ void OSC_GUI::show_values() {
 int OSC_GUI::refresh() {
     // The REC lamp: a recording may have been started or stopped by a key meanwhile.
     if (SPRITE* rec = lookup.matching("BUTTON_RECORD")) rec->set_name(recording_now() ? "CHK_2_ON" : "CHK_2_OFF");
+    // The PLAY lamp and the rack's tempo line: the play state may change by key or MIDI.
+    if (SPRITE* play = lookup.matching("BUTTON_PLAY")) play->set_name(desk::playing() ? "CHK_2_ON" : "CHK_2_OFF");
     INSTRUMENT_GUI::refresh();
+    char line[64];
+    desk::tempo_line(line, sizeof line);
+    canvas_print(FontSize::Small, x + kTempoX, WINDOW_ROWS - (y + kLineY), "%s", line);
+    canvas_print(FontSize::Small, x + kPlayStateX, WINDOW_ROWS - (y + kLineY), "%s", desk::play_state_text());
     char item[NAME_SIZE];
     for (int i = 0; i < OSC_STEPS; ++i) {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);

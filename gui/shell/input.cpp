@@ -9,6 +9,8 @@
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/take_out.h"
+#include "engine/notices.h"
+#include "engine/play_state.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
 #include "rack/link/session.h"
@@ -167,7 +169,8 @@ void button_down(const SDL_MouseButtonEvent& b) {
     }
 }
 
-// The OSC panel's REC lamp follows the recording started or stopped by F9.
+// The OSC panel's REC lamp follows the recording started or stopped by F9, its PLAY lamp
+// the play state.
 void mark_recording_lamp() {
     for (size_t i = 0; i < panels.size(); ++i)
         if (std::strcmp(panels[i]->kind_name, "OSC") == 0) mark_panel_changed(static_cast<int>(i));
@@ -196,6 +199,10 @@ void key_down(const SDL_KeyboardEvent& k) {
         mark_recording_lamp();
         break;
     case SDLK_F10: midi_key(); break;
+    case SDLK_p:
+        desk::request_play_toggle();
+        mark_recording_lamp();
+        break;
     default: break;
     }
 }
@@ -213,6 +220,10 @@ void notice(const SDL_UserEvent& u) {
             panels[static_cast<size_t>(p)]->show_pattern(value);
             mark_panel_changed(p);
         } else if (p >= 0 && u.code == 0 && panels[static_cast<size_t>(p)]->Power == 1) {
+            mark_panel_changed(p);
+        } else if (p >= 0 && u.code == desk::kControlNotice) {
+            // A controller changed values behind the panel's back: lamps and pointers follow.
+            panels[static_cast<size_t>(p)]->show_values();
             mark_panel_changed(p);
         }
     }

@@ -30,6 +30,7 @@
 #include "gui/shell/heap_tuning.h"
 #include "gui/shell/input.h"
 #include "gui/shell/light_watch.h"
+#include "gui/shell/sync_watch.h"
 #include "gui/shell/notice_events.h"
 #include "gui/shell/output_caption.h"
 #include "gui/shell/rack_frame.h"
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
         show_output_status();  // the step notices wake the loop often enough for it
         keep_rack();
         lights.mark_stale(panels, pacer);
+        watch_sync_line();
         const Uint32 now = SDL_GetTicks();
         if (pacer.due(now)) {
             show_next_frame();

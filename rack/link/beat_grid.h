@@ -1,34 +1,23 @@
-// The rack's steps on an outside beat timeline (a Link session's): where the sixteenths
-// stand at the first frame of a block, and how each instrument's step clock is put back
-// on them. Plain arithmetic, safe on the rendering thread.
+// What the rack's steps need of a Link timeline beyond the shared step grid
+// (rack/midi/step_grid.h): a beat the grid can take, and the one case where a step clock
+// must not be put back on the grid's step. Plain arithmetic, safe on the rendering thread.
 #pragma once
 
 #include <cstdint>
 
 namespace link_sync {
 
-// The grid at a block's first frame.
-struct GridPoint {
-    int32_t position;  // the sixteenth playing (floor of beat x 4, counted from beat 0)
-    int32_t boundary;  // frames from the block's first frame to the next sixteenth's first, >= 1
-};
+// The rack's beat grid: a bar of four beats (a pattern of 16 steps) is the phase peers share.
+constexpr double kQuantum = 4.0;
 
-// `beat`: the timeline's beat at the block's first frame; `step_frames`: frames per sixteenth.
-GridPoint grid_point(double beat, double step_frames);
+// A session's beats may be negative (before a start); the step grid counts from 0. Whole
+// bars are added, which keeps the phase every peer shares and every step of a pattern
+// whose length divides a bar's 16 steps or is a multiple of them.
+double from_zero(double beat);
 
-// What one step clock does against the grid.
-struct Trim {
-    enum Kind : uint8_t {
-        Phase,  // same step: only Step_Sample changes, so the boundary falls on the grid's
-        Wait,   // the clock ended its step a little early: it waits at the start of its step
-        Begin,  // late, or far off: the grid's step begins at the next frame
-    };
-    Kind kind;
-    int32_t step_sample;  // the new Step_Sample for Phase and Wait
-};
-
-// `step`, `size`, `note_dur`: the clock's Step, Pattern_Size and NoteDur (a step lasts
-// floor(note_dur) + 1 frames from Step_Sample 0).
-Trim trim_to_grid(int32_t step, int32_t size, float note_dur, GridPoint grid);
+// True when a step clock (on `step` of a pattern of `size`) ended the grid's step
+// `position` a little early: it is on the next step, and the grid's boundary is less than
+// half a step away. Put back, it would strike that next step a second time; it waits.
+bool ended_early(int32_t step, int32_t size, int64_t position, int32_t to_boundary, double step_frames);
 
 }  // namespace link_sync

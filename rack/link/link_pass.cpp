@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "rack/link/beat_grid.h"
 #include "rack/link/session.h"
 #include "engine/external_control.h"
 #include "engine/play_state.h"
@@ -49,7 +50,7 @@ bool LinkPass::begin(int frames, int rate, int latency, const std::vector<INSTRU
     if (changed) link->commitAudioSessionState(state);
     const double step_frames = synth::step_frames(rate, state.tempo());
     follow_tempo(static_cast<int>(std::lround(state.tempo())), static_cast<float>(step_frames), list);
-    grid_ = link_sync::grid_point(state.beatAtTime(at, link_sync::kQuantum), step_frames);
+    place_ = midi::place_steps(link_sync::from_zero(state.beatAtTime(at, link_sync::kQuantum)), state.tempo(), rate);
     set_sync_source(SyncSource::Link);
     set_played_tempo(state.tempo());
     set_link_peers(static_cast<int>(link->numPeers()));
@@ -91,11 +92,10 @@ bool LinkPass::start_stop(ableton::Link::SessionState& state, microseconds at, m
 
 void LinkPass::place_steps(const std::vector<INSTRUMENT*>& list) const {
     for (INSTRUMENT* i : list) {
-        const link_sync::Trim trim = link_sync::trim_to_grid(i->Step, i->Pattern_Size, i->NoteDur, grid_);
-        if (trim.kind == link_sync::Trim::Begin) {
-            begin_step(*i, grid_.position, true);
+        if (link_sync::ended_early(i->Step, i->Pattern_Size, place_.step, place_.to_boundary, place_.step_frames)) {
+            i->Step_Sample = 0;
         } else {
-            i->Step_Sample = trim.step_sample;
+            place_step(*i, place_.step, place_.to_boundary);
         }
     }
 }

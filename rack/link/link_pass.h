@@ -13,7 +13,7 @@
 #include <ableton/Link.hpp>
 #include <ableton/link/HostTimeFilter.hpp>
 
-#include "rack/link/beat_grid.h"
+#include "rack/midi/step_grid.h"
 #include "engine/instrument.h"
 
 namespace SYNTH_NS {
@@ -40,7 +40,7 @@ private:
     bool driving_ = false;  // Link drove the last block
     bool rack_playing_ = true;     // the rack's play state as the last block left it
     bool session_playing_ = true;  // the session's, as the last block saw it
-    link_sync::GridPoint grid_{0, 1};
+    midi::StepPlace place_;  // this block's place on the session's grid
 };
 
 }  // namespace SYNTH_NS

@@ -15,9 +15,6 @@
 
 namespace link_sync {
 
-// The rack's beat grid: a bar of four beats (a pattern of 16 steps) is the phase peers share.
-constexpr double kQuantum = 4.0;
-
 void join();    // makes the Link object at the first call; enables it with start/stop sync
 void leave();   // disables it; the rack goes back to its own tempo at its next block
 void toggle();  // the join / leave key and control

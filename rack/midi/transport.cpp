@@ -31,6 +31,12 @@ int32_t sixteenth_of(const TransportState& s) {
     return sixteenths < 2e9 ? static_cast<int32_t>(sixteenths) : 0;
 }
 
+double beat_of(const TransportState& s) {
+    const double per_bar = std::fmax(static_cast<double>(s.beats_per_bar), 0.0);
+    const double ticks = s.ticks_per_beat > 0.0 ? s.tick / s.ticks_per_beat : 0.0;
+    return (s.bar - 1.0) * per_bar + (s.beat - 1.0) + ticks;
+}
+
 ClockAction TransportFollower::update(const TransportState& s) {
     bpm_ = s.has_bbt && s.bpm > 0.0 ? s.bpm : 0.0;
     const int32_t position = sixteenth_of(s);

@@ -33,6 +33,10 @@ private:
     bool have_position_ = false;
 };
 
+// The transport's position in beats (quarter notes) from the song's start, to its whole
+// ticks: (bar - 1) x beats_per_bar + (beat - 1) + tick / ticks_per_beat.
+double beat_of(const TransportState& state);
+
 // The transport's position in sixteenths: (bar - 1) x beats_per_bar x 4 + (beat - 1) x 4
 // + trunc(tick x 4 / ticks_per_beat).
 int32_t sixteenth_of(const TransportState& state);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/play_state.h"
 #include "engine/tempo_owner.h"
 
 namespace console {
@@ -122,6 +123,15 @@ TEST_F(KeyMap, SelectionQuitAndTempo) {
     press(d1_, 'm');
     apply_tempo_requests(rack_.list);
     EXPECT_EQ(BPM.get(), -1);
+
+    // "p" asks the audio thread to stop, and to play again once it has stopped.
+    set_play_state(PlayState::Playing);
+    press(t1_, 'p');
+    EXPECT_EQ(take_play_request(), PlayRequest::Stop);
+    set_play_state(PlayState::StoppedByMidi);
+    press(t1_, 'p');
+    EXPECT_EQ(take_play_request(), PlayRequest::Play);
+    set_play_state(PlayState::Playing);
 }
 
 }  // namespace

@@ -9,6 +9,19 @@
                                     step boundary cuts do not count
   analyse.py first FILE FROM TO     the first onset frame in [FROM, TO), 0 if none
   analyse.py pulses DUMP            median frames between clock pulses in jack_midi_dump -a output
+  analyse.py joined MIDI            "FRAME POSITION" of the first Song Position in a jack_peer
+                                    MIDI recording, if Continue and a pulse follow at its frame
+  analyse.py drift MIDI FILE        the clock against the drum: from the first pulse after
+                                    Start or Continue every sixth pulse begins a step; prints
+                                    "STEPS FIRST LAST WORST": the onset's offset from its
+                                    step's pulse at the first and last step, and the offset
+                                    farthest from the first one
+  analyse.py after MIDI BYTE FROM   the frame of the first message BYTE (hex) at or after FROM
+  analyse.py count MIDI BYTE FROM TO   messages BYTE in [FROM, TO)
+  analyse.py grid TRANSPORT FILE FROM TO   drum onsets in [FROM, TO) against the sixteenths of
+                                    a metronome that follows the recorded transport (its
+                                    beat at each cycle's start, advanced at its tempo):
+                                    "ONSETS FIRST LAST WORST" offsets in frames
 """
 import array
 import os
@@ -59,10 +72,83 @@ def pulses(path):
     return statistics.median(gaps) if gaps else 0
 
 
+def midi(path):
+    """(frame, hex) of each message of a jack_peer MIDI recording."""
+    with open(path) as f:
+        return [(int(a), b.upper()) for a, b in (line.split() for line in f if line.strip())]
+
+
+def joined(path):
+    events = midi(path)
+    for i, (frame, text) in enumerate(events):
+        if not text.startswith("F2"):
+            continue
+        after = [t for f, t in events[i + 1:i + 3] if f == frame]
+        if after == ["FB", "F8"]:
+            value = int(text[2:4], 16) | int(text[4:6], 16) << 7
+            return "%d %d" % (frame, value)
+        return "0 -1"
+    return "0 -1"
+
+
+def drift(midi_path, audio_path):
+    events = midi(midi_path)
+    starts = [i for i, (_, t) in enumerate(events) if t in ("FA", "FB")]
+    if not starts:
+        return "0 0 0 0"
+    beats = [f for f, t in events[starts[0]:] if t == "F8"][::6]
+    samples = load(audio_path, 0, None)
+    found = onsets(samples, 0, 0)
+    offsets = []
+    for b in beats:
+        near = [o for o in found if b - 200 <= o < b + 2000]
+        if near:
+            offsets.append(near[0] - b)
+    if not offsets:
+        return "0 0 0 0"
+    worst = max(offsets, key=lambda o: abs(o - offsets[0]))
+    return "%d %d %d %d" % (len(offsets), offsets[0], offsets[-1], worst)
+
+
+def grid(transport_path, audio_path, start, end):
+    with open(transport_path) as f:
+        reads = [(int(a), int(b), float(c), float(d)) for a, b, c, d in (line.split() for line in f if line.strip())]
+    lead = min(start, QUIET_RUN)
+    found = onsets(load(audio_path, start - lead, end), start, lead)
+    offsets = []
+    for o in found:
+        before = [r for r in reads if r[0] <= o]
+        if not before or not before[-1][1] or before[-1][3] <= 0:
+            continue
+        frame, _, beat, bpm = before[-1]
+        frames_per_step = RATE * 60.0 / (4.0 * bpm)
+        steps = beat * 4.0 + (o - frame) / frames_per_step
+        offsets.append((steps - round(steps)) * frames_per_step)
+    if not offsets:
+        return "0 0 0 0"
+    worst = max(offsets, key=abs)
+    return "%d %.1f %.1f %.1f" % (len(offsets), offsets[0], offsets[-1], worst)
+
+
 def main(argv):
     what = argv[1]
+    if what == "grid":
+        print(grid(argv[2], argv[3], int(argv[4]), int(argv[5])))
+        return
     if what == "pulses":
         print(pulses(argv[2]))
+        return
+    if what == "joined":
+        print(joined(argv[2]))
+        return
+    if what == "drift":
+        print(drift(argv[2], argv[3]))
+        return
+    if what == "after":
+        print(next((f for f, t in midi(argv[2]) if t == argv[3].upper() and f >= int(argv[4])), 0))
+        return
+    if what == "count":
+        print(sum(1 for f, t in midi(argv[2]) if t == argv[3].upper() and int(argv[4]) <= f < int(argv[5])))
         return
     start, end = int(argv[3]), int(argv[4])
     lead = min(start, QUIET_RUN)

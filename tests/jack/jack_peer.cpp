@@ -7,11 +7,19 @@
 //     --record PORT          record RACK:PORT into OUTDIR/PORT.f32 (raw 32-bit floats)
 //     --send FRAME:HEX       one message, e.g. 0:B0077F (CC 7 = 127 on channel 1)
 //     --clock BPM:FROM:TO    24 pulses per quarter note at BPM, from frame FROM up to TO
+//     --record-midi PORT     record the messages of RACK:PORT into OUTDIR/PORT.txt, one a
+//                            line: "FRAME HEX" on the same time line as the audio tracks
+//     --late-midi SECONDS    connect the MIDI recording only SECONDS into the recording
+//     --record-transport 1   record the server's transport each cycle into
+//                            OUTDIR/transport.txt: "FRAME ROLLING BEAT BPM", BEAT in quarter
+//                            notes from its bar, beat and tick (what a transport-following
+//                            metronome reads)
 //
 // Prints "recording" once connected, exits 0 after SECONDS of recording; 2 when the
 // server or a port is missing, 3 when the recording does not complete.
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <jack/transport.h>
 #include <time.h>
 
 #include <algorithm>
@@ -37,6 +45,20 @@ struct Track {
     std::vector<float> samples;  // allocated before activation: the callback only writes
 };
 
+struct MidiTrack {
+    std::string port;
+    jack_port_t* input = nullptr;
+    std::vector<Event> events;  // reserved before activation: the callback only appends
+    double late = 0;            // seconds into the recording before it is connected
+};
+
+struct TransportRead {
+    int64_t frame;
+    bool rolling;
+    double beat;
+    double bpm;
+};
+
 struct Peer {
     jack_client_t* sender = nullptr;
     jack_client_t* recorder = nullptr;
@@ -44,6 +66,9 @@ struct Peer {
     std::vector<Event> events;  // in frame order
     size_t next = 0;            // sender thread only
     std::vector<Track> tracks;
+    MidiTrack midi_track;
+    bool record_transport = false;
+    std::vector<TransportRead> transport;  // reserved before activation
     uint32_t total = 0;                   // frames to record
     std::atomic<bool> armed{false};
     std::atomic<int64_t> origin{-1};      // server frame time of frame 0
@@ -87,6 +112,29 @@ int record_cycle(jack_nframes_t n, void* arg) {
             if (at >= 0 && at < p->total) t.samples[static_cast<size_t>(at)] = in[i];
         }
     }
+    if (p->midi_track.input != nullptr) {
+        MidiTrack& m = p->midi_track;
+        void* buffer = jack_port_get_buffer(m.input, n);
+        const uint32_t count = jack_midi_get_event_count(buffer);
+        for (uint32_t k = 0; k < count; ++k) {
+            jack_midi_event_t e{};
+            if (jack_midi_event_get(&e, buffer, k) != 0 || m.events.size() == m.events.capacity()) continue;
+            const int64_t at = start + e.time;
+            if (at < 0 || at >= p->total) continue;
+            Event r{static_cast<uint32_t>(at), {0, 0, 0}, static_cast<int>(std::min<size_t>(e.size, 3))};
+            std::copy(e.buffer, e.buffer + r.size, r.bytes);
+            m.events.push_back(r);
+        }
+    }
+    if (p->record_transport && start >= 0 && start < p->total && p->transport.size() < p->transport.capacity()) {
+        jack_position_t pos{};
+        const bool rolling = jack_transport_query(p->recorder, &pos) == JackTransportRolling;
+        double beat = 0.0;
+        if ((pos.valid & JackPositionBBT) != 0 && pos.ticks_per_beat > 0) {
+            beat = (pos.bar - 1) * static_cast<double>(pos.beats_per_bar) + (pos.beat - 1) + pos.tick / pos.ticks_per_beat;
+        }
+        p->transport.push_back({start, rolling, beat, pos.beats_per_minute});
+    }
     const int64_t end = std::clamp<int64_t>(start + n, 0, p->total);
     p->recorded.store(static_cast<uint32_t>(end));
     return 0;
@@ -127,6 +175,27 @@ void connect(jack_client_t* c, const std::string& from, const std::string& to) {
     if (jack_connect(c, from.c_str(), to.c_str()) != 0) die(2, ("cannot connect " + from + " to " + to).c_str());
 }
 
+void write_midi(const MidiTrack& m, const std::string& dir) {
+    const std::string path = dir + "/" + m.port + ".txt";
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) die(3, ("cannot write " + path).c_str());
+    for (const Event& e : m.events) {
+        std::fprintf(f, "%u ", e.frame);
+        for (int i = 0; i < e.size; ++i) std::fprintf(f, "%02X", e.bytes[i]);
+        std::fprintf(f, "\n");
+    }
+    std::fclose(f);
+}
+
+void write_transport(const Peer& p, const std::string& dir) {
+    const std::string path = dir + "/transport.txt";
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) die(3, ("cannot write " + path).c_str());
+    for (const TransportRead& t : p.transport)
+        std::fprintf(f, "%lld %d %.9f %.6f\n", static_cast<long long>(t.frame), t.rolling ? 1 : 0, t.beat, t.bpm);
+    std::fclose(f);
+}
+
 void write_tracks(const Peer& p, const std::string& dir) {
     for (const Track& t : p.tracks) {
         const std::string path = dir + "/" + t.port + ".f32";
@@ -155,6 +224,14 @@ int main(int argc, char** argv) {
             p.tracks.push_back({argv[i + 1], nullptr, std::vector<float>(p.total, 0.0f)});
         } else if (option == "--send") {
             p.events.push_back(parse_send(argv[i + 1]));
+        } else if (option == "--record-midi") {
+            p.midi_track.port = argv[i + 1];
+            p.midi_track.events.reserve(1 << 20);
+        } else if (option == "--record-transport") {
+            p.record_transport = true;
+            p.transport.reserve(p.total / 16 + 16);
+        } else if (option == "--late-midi") {
+            p.midi_track.late = std::atof(argv[i + 1]);
         } else if (option == "--clock") {
             add_clock(argv[i + 1], rate, p.events);
         } else {
@@ -166,6 +243,9 @@ int main(int argc, char** argv) {
     for (Track& t : p.tracks) {
         t.input = jack_port_register(p.recorder, t.port.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     }
+    if (!p.midi_track.port.empty()) {
+        p.midi_track.input = jack_port_register(p.recorder, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    }
     jack_set_process_callback(p.sender, send_cycle, &p);
     jack_set_process_callback(p.recorder, record_cycle, &p);
     if (jack_activate(p.sender) != 0 || jack_activate(p.recorder) != 0) die(2, "cannot activate");
@@ -175,14 +255,27 @@ int main(int argc, char** argv) {
     std::printf("recording\n");
     std::fflush(stdout);
 
+    const std::string midi_from = rack + ":" + p.midi_track.port;
+    const auto connect_midi = [&] { connect(p.recorder, midi_from, "peer-rec:midi_in"); };
+    bool midi_connected = p.midi_track.input == nullptr;
+    if (!midi_connected && p.midi_track.late <= 0) {
+        connect_midi();
+        midi_connected = true;
+    }
     const timespec pause{0, 10'000'000};
     for (double waited = 0; p.recorded.load() < p.total; waited += 0.01) {
         if (waited > seconds + 10) die(3, "the recording did not complete");
+        if (!midi_connected && p.recorded.load() >= p.midi_track.late * rate) {
+            connect_midi();
+            midi_connected = true;
+        }
         nanosleep(&pause, nullptr);
     }
     jack_deactivate(p.sender);
     jack_deactivate(p.recorder);
     write_tracks(p, argv[3]);
+    if (p.midi_track.input != nullptr) write_midi(p.midi_track, argv[3]);
+    if (p.record_transport) write_transport(p, argv[3]);
     jack_client_close(p.sender);
     jack_client_close(p.recorder);
     return 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The rack's JACK ports: names, types, the master pair joined to the system playback,
-# --no-connect leaving it free, and the ports gone once the rack quits.
+# --no-connect leaving it free, the ports gone once the rack quits, and a second rack
+# asking for a name already taken told the name the server gave it.
 TEST_NAME=jack_ports
 source "$(dirname "$0")/rack_session.sh"
 start_jack_server "ports$$"
@@ -27,5 +28,13 @@ SOCK=$SOCK-again  # a new tmux server on the old socket can race the old one's e
 RACK=free$$
 start_rack --no-connect
 [ -z "$(jack_lsp -c "$RACK:master_L" | tail -n +2)" ] || fail "--no-connect: master_L is connected"
+
+echo "-- a --jack-name already taken"
+# A second rack under the same name, its input at its end: it starts, then quits as "x" does.
+(cd "$RUN" && XDG_STATE_HOME="$WORK/state2" timeout 60 ./synthterm --output jack --jack-name "$RACK" --no-connect \
+    </dev/null >"$WORK/second.txt" 2>&1) || fail "the second rack did not run: $(tail -n 3 "$WORK/second.txt")"
+line=$(grep -ao "The JACK client name \"$RACK\" is taken: the server named this rack \"$RACK-[0-9]*\"\." "$WORK/second.txt" | head -n1 || true)
+echo "note $line"
+[ -n "$line" ] || fail "the taken name is not told with the server's one: $(tail -c 300 "$WORK/second.txt")"
 quit_rack
 finish

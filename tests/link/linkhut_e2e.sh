@@ -45,4 +45,7 @@ until tm capture-pane -p -t h | grep -qF "$expected"; do
     sleep 0.05
 done
 quit_rack
+tm send-keys -t h q  # LinkHut leaves before its server stops
+end=$((SECONDS + $(patience 10)))
+while jack_lsp 2>/dev/null | grep -q '^LinkHut:' && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
 finish
