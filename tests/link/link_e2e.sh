@@ -10,6 +10,7 @@
 #                rack's own change
 #   start/stop   the peer stops the session at 10 s: the rack falls silent; it starts again
 #                at 11.5 s: the rack plays on the beats again
+#   shown        the tempo line names the session and its peer, and the session's tempo
 if [ "${SYNTH_LINK_NETNS:-}" != 1 ]; then exec bash "$(dirname "$0")/in_netns.sh" bash "$0" "$@"; fi
 TEST_NAME=link_session
 source "$(dirname "$0")/link_run.sh"
@@ -20,8 +21,10 @@ start_rack --link --no-connect
 peer 0.3 $(drum_setup 0)
 start_link_peer 14 --record "$RACK:TB808-3_L" --peers 1 --tempo $((3 * S)):150 \
     --stop $((10 * S)) --start $((23 * S / 2))
+wait_screen "Link 1 peer"
 sleep 6.5
 tm send-keys -t s l
+wait_screen "Tempo 151.00 BPM   Link 1 peer"
 wait_link_peer
 quit_rack
 
