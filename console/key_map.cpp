@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/arm_keys.h"
+#include "console/compose_keys.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
 #include "console/state_dialogue.h"
+#include "engine/note_names.h"
 #include "engine/param_table.h"
+#include "engine/pattern_edits.h"
 #include "engine/play_state.h"
 #include "engine/tempo_owner.h"
 #include "rack/link/session.h"
@@ -87,16 +91,21 @@ int step_of(const char* keys, const Key& key) {
     return at != nullptr ? static_cast<int>(at - keys) : -1;
 }
 
-// Notes move by the row's step (1 Hz) per key, not by a semitone; a hit key switches
-// its step between hit and rest.
+// Notes move by the row's step (1 Hz) per key, or in note mode by a semitone; a hit key
+// switches its step between hit and rest.
 void step_keys(const ParamRow& row, INSTRUMENT& selected, const Key& key) {
     const int up = step_of(row.raise_keys, key);
     if (row.type == ParamType::StepHit) {
         if (up >= 0) row.set(selected, up, row.get(selected, up) == 1.0f ? 0.0f : 1.0f);
         return;
     }
-    if (up >= 0) row.set(selected, up, row.get(selected, up) + row.step);
     const int down = step_of(row.lower_keys, key);
+    if (note_mode()) {
+        if (up >= 0) row.set(selected, up, synth::semitone_up(row.get(selected, up)));
+        if (down >= 0) row.set(selected, down, synth::semitone_down(row.get(selected, down)));
+        return;
+    }
+    if (up >= 0) row.set(selected, up, row.get(selected, up) + row.step);
     if (down >= 0) row.set(selected, down, row.get(selected, down) - row.step);
 }
 
@@ -111,9 +120,7 @@ void param_keys(const term::ParamRows& rows, INSTRUMENT& selected, const Key& ke
     }
 }
 
-}  // namespace
-
-void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
+void spec_keys(Rack& rack, INSTRUMENT& selected, const Key& key) {
     if (key.kind == Key::Prefixed) {
         run_rows(kPrefixed, key.code, rack, selected);
         param_keys(term::common_param_rows(), selected, key);
@@ -126,6 +133,16 @@ void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     run_rows(kTempo, key.code, rack, selected);
     run_rows(kLink, key.code, rack, selected);
     run_rows(kTransport, key.code, rack, selected);
+}
+
+}  // namespace
+
+// Whatever a key does to the selected instrument's pattern (a step key, a state file
+// loaded) can be undone.
+void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
+    if (compose_key(selected, key)) return;
+    if (arm_key(selected, key)) return;  // a rest entered is an edit of its own
+    term::pattern_edits().edit(selected, [&] { spec_keys(rack, selected, key); });
 }
 
 }  // namespace console

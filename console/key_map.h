@@ -1,6 +1,8 @@
 // synthterm's key map: what each key does to the selected instrument, the selection,
-// the tempo and the running flag. Every row is tested independently, so one key can
-// match rows of several tables; all matching actions run, in table order:
+// the tempo and the running flag. The pattern keys (compose_keys.h) and the recording
+// keys (arm_keys.h) are taken first and do nothing else. For the others every row is
+// tested independently, so one key can match rows of several tables; all matching
+// actions run, in table order:
 //   prefixed keys | keys for every kind | the kind's table | tempo keys.
 #pragma once
 

@@ -1,8 +1,10 @@
 #include "console/status_screen.h"
 
+#include "console/compose_keys.h"
 #include <cstdio>
 #include <cstring>
 
+#include "console/arm_keys.h"
 #include "engine/sync_state.h"
 
 namespace console {
@@ -43,6 +45,8 @@ void print_rack(const Rack& rack) {
     for (size_t n = 0; n < rack.list.size(); ++n) {
         if (static_cast<int>(n) == rack.selector) std::fputs("-->", stdout);
         rack.list[n]->affiche();
+        print_note_names(*rack.list[n], stdout);
+        print_armed(*rack.list[n], stdout);
         std::fputs(kSeparator, stdout);
     }
 }

@@ -9,15 +9,18 @@
 
 #include "sound/fsound.h"
 #include "rack/options.h"
+#include "rack/midi/recording.h"
 #include "rack/output_watch.h"
 #include "sound/pacer.h"
 #include "rack/streams.h"
 #include "console/key_map.h"
+#include "console/compose_keys.h"
 #include "console/keys.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
 #include "console/screen.h"
 #include "console/status_screen.h"
+#include "engine/pattern_edits.h"
 #include "engine/rack.h"
 #include "engine/recovery.h"
 #include "platform/terminal.h"
@@ -64,6 +67,9 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
         if (key.kind == console::Key::EndOfInput) rack.running = false;
         console::apply_key(rack, selected, key);
     }
+    apply_captured(rack.list);  // notes recorded from a keyboard, shown in this pass
+    // What MIDI or a loaded file changed in a pattern since the last pass can be undone too.
+    for (INSTRUMENT* i : rack.list) term::pattern_edits().look(*i);
     console::print_rack(rack);
     std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
     console::print_sync_line();
@@ -75,6 +81,7 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
         if (!rack.keeper->trouble().empty()) std::printf("%s\n", rack.keeper->trouble().c_str());
     }
     console::print_record_lines(stdout);
+    console::print_compose_line(stdout);
     // The whole pass leaves in one write, so the screen does not flicker.
     std::fflush(stdout);
     usleep(150000);

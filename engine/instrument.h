@@ -87,6 +87,10 @@ public:
     sreal Filter_Coef;
     sreal Filter_Pos;
     sreal Filter_Speed;
+    // 1: notes from a MIDI keyboard on this instrument's channel are written into its
+    // pattern (rack/midi/recording.h). Set by a key, a button or a CC; not part of the
+    // state record.
+    sint Record_Armed{0};
 
     // Parameter operations. Adjusters return 1, which callers ignore.
     void set_Power_Toggle() { toggle(Power); }

@@ -6,6 +6,7 @@
 #include "rack/midi/channels.h"
 #include "rack/midi/note.h"
 #include "rack/midi/program_change.h"
+#include "rack/midi/recording.h"
 #include "engine/external_control.h"
 #include "engine/notices.h"
 #include "engine/play_state.h"
@@ -153,7 +154,11 @@ void MidiRack::apply(const midi::Message& m) {
     if (instrument == nullptr) return;
     switch (m.kind) {
         case midi::Kind::ControlChange:
-            apply_cc(*instrument, m.data1, m.data2);
+            if (m.data1 == kRestPedalCc) {
+                pedal(*instrument, m);
+            } else {
+                apply_cc(*instrument, m.data1, m.data2);
+            }
             post_notice(kControlNotice, instrument->id, 0, static_cast<int>(m.frame));
             break;
         case midi::Kind::ProgramChange:
@@ -225,9 +230,33 @@ void MidiRack::finish(fsound::EventOut& out) {
 }
 
 // Notes: a TB303 plays its line transposed by the last note still held (middle C leaves
-// it as it is), a TB808 is struck by each Note On.
+// it as it is), a TB808 is struck by each Note On. On an armed instrument a Note On is
+// recorded instead of transposing (a drum is still struck, so the player hears the hit).
 void MidiRack::note(INSTRUMENT& instrument, const midi::Message& m) {
+    if (m.kind == midi::Kind::NoteOn && record_armed(instrument)) {
+        capture_note(instrument, m.data1, rack_plays(), step_length(instrument));
+        if (dynamic_cast<TB808*>(&instrument) == nullptr) return;
+    }
     play_note(instrument, held_[m.channel], m);
+}
+
+// The sustain pedal going down enters a rest while an armed instrument takes step entry.
+void MidiRack::pedal(const INSTRUMENT& instrument, const midi::Message& m) {
+    const bool down = m.data2 >= 64;
+    const bool pressed = down && !pedal_down_[m.channel];
+    pedal_down_[m.channel] = down;
+    if (pressed && record_armed(instrument) && !rack_plays()) capture_rest(instrument);
+}
+
+// Whether the steps run: recording writes to the nearest step, else it takes step entry.
+bool MidiRack::rack_plays() const { return playing(); }
+
+// How long the steps really last. Under MIDI clock every sixth pulse ends the step,
+// before the NoteDur kept a little longer on purpose (kClockLead).
+float MidiRack::step_length(const INSTRUMENT& instrument) const {
+    if (!follow_transport_ && follower_.playing() && follower_.driving(now_))
+        return static_cast<float>(follower_.frames_per_step());
+    return instrument.NoteDur;
 }
 
 }  // namespace SYNTH_NS

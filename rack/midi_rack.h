@@ -53,6 +53,9 @@ private:
     void follow_tempo(double length, double lead);
     void send_clock(int frames, fsound::EventOut& out, bool pulses);
     void note(INSTRUMENT& instrument, const midi::Message& m);
+    void pedal(const INSTRUMENT& instrument, const midi::Message& m);
+    bool rack_plays() const;
+    float step_length(const INSTRUMENT& instrument) const;
     INSTRUMENT* on_channel(int channel) const;
 
     static constexpr int kChannels = 16;
@@ -61,6 +64,7 @@ private:
     std::vector<INSTRUMENT*> list_;
     INSTRUMENT* by_channel_[kChannels] = {};
     midi::HeldNotes held_[kChannels];
+    bool pedal_down_[kChannels] = {};
     midi::Decoder decoder_;
     midi::ClockFollower follower_;
     midi::TransportFollower transport_state_;

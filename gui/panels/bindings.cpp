@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/note_names.h"
+
 using desk::INSTRUMENT;
 
 bool is_knob(const ParamRow& row) {
@@ -53,6 +55,26 @@ int apply_knob_event(INSTRUMENT& instrument, const ParamRows& rows, const PANEL_
         acted = 1;
     }
     return acted;
+}
+
+int apply_note_event(synth::sreal& note, const PANEL_EVENT& e) {
+    constexpr float kHzPerPixel = 1.0f;
+    if (contains(e.event_name, SEMITONE_HIGHER))
+        note = synth::semitone_up(note);
+    else if (contains(e.event_name, SEMITONE_LOWER))
+        note = synth::semitone_down(note);
+    else if (contains(e.event_name, "DOWN"))
+        note = note - kHzPerPixel;
+    else if (contains(e.event_name, "UP"))
+        note = note + kHzPerPixel;
+    else
+        return 0;
+    e.widget->angle = trunc_to_int(note);
+    return 1;
+}
+
+void show_note_readout(const SPRITE& knob, float hz, bool held) {
+    show_readout_text(knob, synth::note_readout(hz).c_str(), held);
 }
 
 void print_knob_readouts(INSTRUMENT& instrument, const ParamRows& rows, WidgetIndex& lookup) {

@@ -41,6 +41,14 @@ int knob_angle(const ParamRow& row, desk::INSTRUMENT& instrument);
 // acts. Returns 1 if one did.
 int apply_knob_event(desk::INSTRUMENT& instrument, const ParamRows& rows, const PANEL_EVENT& e);
 
+// A named event for a step's note knob: "SLD_UP" / "SLD_DOWN" move the note 1 Hz (a pixel
+// of drag), SEMITONE_HIGHER / SEMITONE_LOWER a semitone (the wheel, a drag with Shift);
+// the knob's angle follows. Returns 1 if the event was one of these.
+int apply_note_event(synth::sreal& note, const PANEL_EVENT& e);
+
+// A note knob's readout, "A2 110.0" (readout.h).
+void show_note_readout(const SPRITE& knob, float hz, bool held);
+
 // Readouts of the knobs held or under the pointer (readout.h).
 void print_knob_readouts(desk::INSTRUMENT& instrument, const ParamRows& rows, WidgetIndex& lookup);
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gui/panels/arm_switch.h"
+#include "engine/pattern_edits.h"
 #include "gui/panels/bindings.h"
 
 using desk::INSTRUMENT;
@@ -42,9 +44,21 @@ void INSTRUMENT_GUI::free_events() {
     events.clear();
 }
 
+// A press opens a gesture that its release closes, so a whole knob drag undoes at once;
+// whatever else changes the pattern playing (a wheel turn, a step key) undoes event by event.
 int INSTRUMENT_GUI::handle_events() {
-    handle_common_events();
-    for_each_event([this](const PANEL_EVENT& e) { own_event(e); });
+    desk::PatternEdits& edits = desk::pattern_edits();
+    bool pressed = false, released = false;
+    for_each_event([&](const PANEL_EVENT& e) {
+        pressed = pressed || (e.kind == 1 && e.input.type == SDL_MOUSEBUTTONDOWN);
+        released = released || (e.kind == 1 && e.input.type == SDL_MOUSEBUTTONUP);
+    });
+    if (pressed) edits.begin(*this);
+    edits.edit(*this, [this] {
+        handle_common_events();
+        for_each_event([this](const PANEL_EVENT& e) { own_event(e); });
+    });
+    if (released) edits.end(*this);
     free_events();
     return 1;
 }
@@ -61,6 +75,7 @@ void INSTRUMENT_GUI::handle_common_events() {
 }
 
 void INSTRUMENT_GUI::common_click(SPRITE& widget) {
+    if (click_arm(*this, widget)) return;
     if (contains(widget.instance_name, "BUTTON_PATTERN_")) {
         pattern_click(widget);
         return;
@@ -95,6 +110,7 @@ void INSTRUMENT_GUI::show_values() {
     show_knob_angles(*this, desk::common_param_rows(), lookup);
     show_step(Step + 1);
     show_pattern(Pattern);
+    show_arm(*this);
 }
 
 int INSTRUMENT_GUI::load_layout() {

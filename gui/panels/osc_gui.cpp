@@ -1,5 +1,9 @@
 #include "gui/panels/osc_gui.h"
 
+#include <cstring>
+#include <string>
+
+#include "engine/note_names.h"
 #include "gui/panels/bindings.h"
 #include "gui/panels/take_out.h"
 #include "engine/play_state.h"
@@ -17,6 +21,18 @@ constexpr float NOTE_STEP = 1.0f;   // Hz per pixel of drag on a note knob
 constexpr float kPlayStateX = 272.0f;
 constexpr float kTempoX = 604.0f;
 constexpr float kLineY = 14.0f;
+
+// Under a note knob whose readout is not up: its note's name over its frequency, each
+// centred, as narrow as the knobs stand.
+void print_note_lines(const SPRITE& knob, float hz) {
+    const std::string name = synth::note_name(hz);
+    char hertz[16];
+    std::snprintf(hertz, sizeof hertz, "%.1f", static_cast<double>(hz));
+    constexpr float kHalfAdvance = 2.0f;  // half a small character, in pixels
+    const float top = WINDOW_ROWS - knob.y - 19;
+    canvas_print(FontSize::Small, knob.x - kHalfAdvance * static_cast<float>(name.size()), top, "%s", name.c_str());
+    canvas_print(FontSize::Small, knob.x - kHalfAdvance * static_cast<float>(std::strlen(hertz)), top - 7, "%s", hertz);
+}
 
 }  // namespace
 
@@ -44,16 +60,9 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
         if (contains(name, "BUTTON_PLAY")) desk::request_play_toggle();
         return;
     }
-    // Note knob of step k (the digit at position 4 of "SLD_k_NOTE"): 1 Hz per pixel.
+    // Note knob of step k (the digit at position 4 of "SLD_k_NOTE").
     if (contains(name, "SLD") && contains(name, "NOTE")) {
-        synth::sreal& note = Notes[digit_at(name, 4)];
-        if (contains(e.event_name, "DOWN"))
-            note = note - NOTE_STEP;
-        else if (contains(e.event_name, "UP"))
-            note = note + NOTE_STEP;
-        else
-            return;
-        w.angle = trunc_to_int(note);
+        apply_note_event(Notes[digit_at(name, 4)], e);
         return;
     }
     apply_knob_event(*this, osc_rows(), e);
@@ -63,6 +72,11 @@ void OSC_GUI::show_values() {
     INSTRUMENT_GUI::show_values();
     show_switches(*this, osc_rows(), lookup);
     show_knob_angles(*this, osc_rows(), lookup);
+    show_note_angles();
+}
+
+// The note knobs follow the notes, whatever changed them (a tool, undo).
+void OSC_GUI::show_note_angles() {
     char item[NAME_SIZE];
     for (int i = 0; i < OSC_STEPS; ++i) {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
@@ -75,6 +89,7 @@ int OSC_GUI::refresh() {
     if (SPRITE* rec = lookup.matching("BUTTON_RECORD")) rec->set_name(recording_now() ? "CHK_2_ON" : "CHK_2_OFF");
     // The PLAY lamp and the rack's tempo line: the play state may change by key or MIDI.
     if (SPRITE* play = lookup.matching("BUTTON_PLAY")) play->set_name(desk::playing() ? "CHK_2_ON" : "CHK_2_OFF");
+    show_note_angles();
     INSTRUMENT_GUI::refresh();
     char line[64];
     desk::tempo_line(line, sizeof line);
@@ -85,12 +100,10 @@ int OSC_GUI::refresh() {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
         const SPRITE* w = lookup.matching(item);
         if (w == nullptr) continue;
-        char text[16];
-        std::snprintf(text, sizeof text, "%4.0f", double(Notes[i]));
         if (w->pressed == 1 || w->hover != 0)
-            show_readout(*w, text, w->pressed == 1);
+            show_note_readout(*w, Notes[i], w->pressed == 1);
         else
-            canvas_print(FontSize::Small, w->x - 10, WINDOW_ROWS - w->y - 20, "%s", text);
+            print_note_lines(*w, Notes[i]);
     }
     print_knob_readouts(*this, osc_rows(), lookup);
     print_selector_readouts(*this, osc_rows(), lookup);

@@ -1,6 +1,6 @@
 // OSC_GUI: the panel of the three-oscillator synth. Beyond the common controls: per
 // oscillator an on/off switch, a waveform-type button, a factor and an offset knob, and
-// eight note knobs (the step frequencies in Hz, always shown under the knobs).
+// eight note knobs (the step notes, always shown under the knobs as name and Hz).
 #pragma once
 
 #include "gui/panels/instrument_gui.h"
@@ -15,4 +15,5 @@ public:
 
 private:
     void own_event(const PANEL_EVENT& e) override;
+    void show_note_angles();
 };

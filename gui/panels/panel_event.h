@@ -14,7 +14,7 @@ constexpr int PANEL_EVENT_NAME_SIZE = 640;  // bytes of event_name, NUL included
 struct PANEL_EVENT {
     int kind = 0;                              // 0: named event, 1: mouse-button event
     SDL_Event input{};                         // copy of the SDL event that caused it
-    char event_name[PANEL_EVENT_NAME_SIZE] = {};  // "TOUCH_IN", "TOUCH_OUT", "SLD_UP", "SLD_DOWN" or ""
+    char event_name[PANEL_EVENT_NAME_SIZE] = {};  // "TOUCH_IN", "SLD_UP", "SEMITONE_HIGHER", ... or ""
     SPRITE* widget = nullptr;                  // the widget concerned, one of the panel's
 
     // Copies name into event_name, cut to fit.
@@ -29,3 +29,6 @@ constexpr const char* TOUCH_IN = "TOUCH_IN";
 constexpr const char* TOUCH_OUT = "TOUCH_OUT";
 constexpr const char* SLD_UP = "SLD_UP";
 constexpr const char* SLD_DOWN = "SLD_DOWN";
+// A note knob one semitone higher or lower (the wheel, a drag with Shift held).
+constexpr const char* SEMITONE_HIGHER = "SEMITONE_HIGHER";
+constexpr const char* SEMITONE_LOWER = "SEMITONE_LOWER";

@@ -35,7 +35,10 @@ void show_readout(const SPRITE& control, const char* padded, bool held) {
     // The formats pad ("%6d", "%2.2f "): the plate fits the value itself.
     while (*padded == ' ') ++padded;
     const std::string value(padded, std::strcspn(padded, " "));
-    const char* text = value.c_str();
+    show_readout_text(control, value.c_str(), held);
+}
+
+void show_readout_text(const SPRITE& control, const char* text, bool held) {
     const float rise = held ? LARGE_RISE : SMALL_RISE;
     const float width = readout_width(text, held);
     const float top = control.y + control.height + 1;  // just under the picture

@@ -7,3 +7,5 @@
 class SPRITE;
 
 void show_readout(const SPRITE& control, const char* text, bool held);
+// The same for a text of several words ("A2 110.0"), shown whole.
+void show_readout_text(const SPRITE& control, const char* text, bool held);

@@ -13,7 +13,6 @@ namespace {
 const desk::ParamRows& bass_rows() { return desk::kind_param_rows("TB303"); }
 
 constexpr int TB303_STEPS = 16;     // note knobs SLD_0_NOTE..SLD_15_NOTE
-constexpr float NOTE_STEP = 1.0f;   // Hz per pixel of drag on a note knob
 // Waveform display picture of OSC_TYPE 1, 2, 3.
 constexpr const char* WAVE_PICTURES[] = {"DISP_SIN", "DISP_SAW", "DISP_TRI"};
 
@@ -48,14 +47,7 @@ void TB303_GUI::own_event(const PANEL_EVENT& e) {
     if (!contains(name, "SLD")) return;
     if (contains(name, "NOTE")) {
         // The digits allow up to 99; the bank row holds kPatternSteps steps.
-        synth::sreal& note = cell(note_step(name));
-        if (contains(e.event_name, "DOWN"))
-            note = note - NOTE_STEP;
-        else if (contains(e.event_name, "UP"))
-            note = note + NOTE_STEP;
-        else
-            return;
-        w.angle = trunc_to_int(note);
+        apply_note_event(cell(note_step(name)), e);
         return;
     }
     apply_knob_event(*this, bass_rows(), e);
@@ -95,14 +87,12 @@ int TB303_GUI::refresh() {
     INSTRUMENT_GUI::refresh();
     print_knob_readouts(*this, bass_rows(), lookup);
     print_selector_readouts(*this, bass_rows(), lookup);
-    char text[16];
     char item[NAME_SIZE];
     for (int i = 0; i < TB303_STEPS; ++i) {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
         const SPRITE* w = lookup.matching(item);
         if (w == nullptr || (w->pressed != 1 && w->hover == 0)) continue;
-        std::snprintf(text, sizeof text, "%4.0f", double(cell(i)));
-        show_readout(*w, text, w->pressed == 1);
+        show_note_readout(*w, cell(i), w->pressed == 1);
     }
     show_note_angles();
     if (name_box().owner() == this) name_box().draw();  // over everything of the panel

@@ -1,6 +1,7 @@
 #include "gui/panels/tb808_gui.h"
 
 #include "gui/panels/bindings.h"
+#include "gui/panels/compose_readout.h"
 #include "rack/link/session.h"
 
 using desk::TB808;
@@ -26,7 +27,7 @@ int TB808_GUI::load_layout() {
 }
 
 // A click on a step button toggles that step of the pattern playing now; its key shows
-// the new state. The keys are not updated when the pattern changes.
+// the new state.
 void TB808_GUI::own_event(const PANEL_EVENT& e) {
     if (e.widget == nullptr) return;
     SPRITE& w = *e.widget;
@@ -47,10 +48,15 @@ void TB808_GUI::own_event(const PANEL_EVENT& e) {
     w.set_name(cell(step) == 1 ? STEP_ON : STEP_OFF);
 }
 
-// The step keys show the pattern playing now.
 void TB808_GUI::show_values() {
     INSTRUMENT_GUI::show_values();
     show_knob_angles(*this, drum_rows(), lookup);
+    show_step_keys();
+}
+
+// The step keys show the pattern playing now, whatever changed it (a pattern change, a
+// tool, undo, MIDI), so a click on a lit key always turns its hit off.
+void TB808_GUI::show_step_keys() {
     char item[NAME_SIZE];
     for (int step = 0; step < SEQ_KEYS; ++step) {
         std::snprintf(item, sizeof item, "BUTTON_TOGGLE_SEQ_%d", step);
@@ -61,7 +67,9 @@ void TB808_GUI::show_values() {
 int TB808_GUI::refresh() {
     // The LINK lamp: the session may have been joined or left by a key or the other drum panel.
     if (SPRITE* link = lookup.matching("BUTTON_LINK")) link->set_name(link_sync::joined() ? "CHK_2_ON" : "CHK_2_OFF");
+    show_step_keys();
     INSTRUMENT_GUI::refresh();
     print_knob_readouts(*this, drum_rows(), lookup);
+    print_generator(x + 240, WINDOW_ROWS - y - 88);
     return 1;
 }

@@ -14,4 +14,5 @@ public:
 
 private:
     void own_event(const PANEL_EVENT& e) override;
+    void show_step_keys();
 };

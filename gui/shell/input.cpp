@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/pattern_keys.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/take_out.h"
@@ -27,11 +28,18 @@ struct PointerState {
     SPRITE* hovered = nullptr;     // widget that last received TOUCH_IN
     int grab_panel = -1;
     int hover_panel = -1;
+    int semitone_travel = 0;       // pixels of a Shift drag not yet turned into a semitone
 };
 PointerState state;
 SDL_Event last_event;  // the event being handled; every record copies it
 
 constexpr int MOVE_GRID = 4;  // widgets moved with the right button snap to 4 pixels
+constexpr int SEMITONE_PIXELS = 4;  // a drag with Shift held: a semitone per 4 pixels
+
+bool is_note_knob(const SPRITE* w) {
+    return w != nullptr && text_position(w->instance_name, "SLD_") >= 0 &&
+           text_position(w->instance_name, "NOTE") >= 0;
+}
 
 void post(int panel, int kind, const char* name, SPRITE* widget) {
     auto* e = new PANEL_EVENT;
@@ -56,6 +64,31 @@ void hover_to(SPRITE* w) {
     post(state.hover_panel, 0, TOUCH_IN, w);
 }
 
+void pixel_drag(int d) {
+    const char* name = d > 0 ? SLD_UP : SLD_DOWN;
+    for (int i = 0; i < std::abs(d); ++i) post(state.grab_panel, 0, name, state.grabbed);
+}
+
+// With Shift a note knob moves by semitones, one for every SEMITONE_PIXELS of travel.
+void semitone_drag(int d) {
+    state.semitone_travel += d;
+    while (std::abs(state.semitone_travel) >= SEMITONE_PIXELS) {
+        const bool up = state.semitone_travel > 0;
+        post(state.grab_panel, 0, up ? SEMITONE_HIGHER : SEMITONE_LOWER, state.grabbed);
+        state.semitone_travel += up ? -SEMITONE_PIXELS : SEMITONE_PIXELS;
+    }
+}
+
+// The wheel over a note knob moves its step one semitone a notch; elsewhere it does nothing.
+bool wheel(const SDL_MouseButtonEvent& b) {
+    if (b.button != SDL_BUTTON_WHEELUP && b.button != SDL_BUTTON_WHEELDOWN) return false;
+    const int x = window_view.layout_x(b.x), y = window_view.layout_y(b.y);
+    SPRITE* w = widget_under_pointer(panels, x, y);
+    if (is_note_knob(w))
+        post(panel_under_pointer(panels, x, y), 0, b.button == SDL_BUTTON_WHEELUP ? SEMITONE_HIGHER : SEMITONE_LOWER, w);
+    return true;
+}
+
 // Hit tests and widget moves work in layout pixels; knob travel and the warp back to
 // the press point stay in window pixels, where the pointer really is.
 void motion(const SDL_MouseMotionEvent& m) {
@@ -68,8 +101,10 @@ void motion(const SDL_MouseMotionEvent& m) {
         text_position(state.grabbed->instance_name, "SLD_") >= 0) {
         const int d = state.press_y - m.y;
         if (d != 0) {
-            const char* name = d > 0 ? SLD_UP : SLD_DOWN;
-            for (int i = 0; i < std::abs(d); ++i) post(state.grab_panel, 0, name, state.grabbed);
+            if ((SDL_GetModState() & KMOD_SHIFT) != 0 && is_note_knob(state.grabbed))
+                semitone_drag(d);
+            else
+                pixel_drag(d);
             input_actions.warp(state.press_x, state.press_y);
         }
     }
@@ -99,10 +134,14 @@ void mark_panel_of(const INSTRUMENT_GUI* panel) {
         if (panels[i] == panel) mark_panel_changed(static_cast<int>(i));
 }
 
+void mark_all_panels() {
+    for (size_t i = 0; i < panels.size(); ++i) mark_panel_changed(static_cast<int>(i));
+}
+
 // After the box loaded a rack every panel shows new values.
 void mark_rack_of_box(const INSTRUMENT_GUI* owner) {
     if (!name_box().take_rack_changed()) return mark_panel_of(owner);
-    for (size_t i = 0; i < panels.size(); ++i) mark_panel_changed(static_cast<int>(i));
+    mark_all_panels();
 }
 
 // A left click inside the open name box is the box's, not that of a widget under it.
@@ -141,6 +180,7 @@ void button_up() {
     const bool left = state.left_drag;
     state.left_drag = state.right_drag = false;
     state.grabbed = nullptr;
+    state.semitone_travel = 0;
     if (w == nullptr || !left) return;
     post(state.grab_panel, 1, "", w);
     w->pressed = 0;
@@ -148,7 +188,7 @@ void button_up() {
 }
 
 void button_down(const SDL_MouseButtonEvent& b) {
-    if (name_box_click(b)) return;
+    if (name_box_click(b) || wheel(b)) return;
     // A second button pressed during a drag ends that drag, as its release would.
     const bool drag_button = b.button == SDL_BUTTON_LEFT || b.button == SDL_BUTTON_RIGHT;
     if (drag_button && (state.left_drag || state.right_drag)) button_up();
@@ -182,6 +222,17 @@ void mark_link_lamps() {
         if (std::strcmp(panels[i]->kind_name, "TB808") == 0) mark_panel_changed(static_cast<int>(i));
 }
 
+// The pattern keys (engine/pattern_keys.h) act on the panel under the pointer; Ctrl+Z
+// and Ctrl+Y undo and redo there too.
+void pattern_key(const SDL_KeyboardEvent& k) {
+    const int p = panel_under_pointer(panels, state.x, state.y);
+    if (p < 0) return;
+    int ch = k.keysym.unicode;
+    if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_z) ch = 'B';
+    if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_y) ch = 'N';
+    if (ch > 0 && ch < 128 && desk::apply_pattern_key(*panels[static_cast<size_t>(p)], ch)) mark_all_panels();
+}
+
 void key_down(const SDL_KeyboardEvent& k) {
     if (name_box_key(k)) return;
     switch (k.keysym.sym) {
@@ -203,7 +254,7 @@ void key_down(const SDL_KeyboardEvent& k) {
         desk::request_play_toggle();
         mark_recording_lamp();
         break;
-    default: break;
+    default: pattern_key(k); break;
     }
 }
 
@@ -293,7 +344,10 @@ void handle_event(const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEMOTION: motion(e.motion); break;
     case SDL_MOUSEBUTTONDOWN: button_down(e.button); break;
-    case SDL_MOUSEBUTTONUP: button_up(); break;
+    // A wheel notch comes as a press and a release of its own button: it ends no drag.
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_WHEELUP && e.button.button != SDL_BUTTON_WHEELDOWN) button_up();
+        break;
     case SDL_KEYDOWN: key_down(e.key); break;
     case SDL_VIDEORESIZE: resize(e.resize); break;
     case SDL_USEREVENT: notice(e.user); break;

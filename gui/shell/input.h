@@ -1,9 +1,10 @@
 // Pointer input of synthdesk: one window event per call becomes PANEL_EVENT records
-// posted to the panel concerned (hover, clicks, knob drags), widget moves with the right
-// button, keys (Escape quits, F1 full screen, F2 layout dump, F3 / F4 load / save the
-// rack through the name box, F9 records, F10 exports MIDI), window resizes, and the
-// pattern and step notices that the instruments post from the audio thread. Pointer
-// positions are scaled from the window to the 800 x 625 layout (window_view.h).
+// posted to the panel concerned (hover, clicks, knob drags; the wheel and Shift drags
+// on note knobs by semitones), widget moves with the right button, keys (Escape quits,
+// F1 full screen, F2 layout dump, F3 / F4 load / save the rack through the name box, F9
+// records, F10 exports MIDI, the pattern keys on the panel under the pointer), window
+// resizes, and the pattern and step notices that the instruments post from the audio
+// thread. Pointer positions are scaled from the window to the 800 x 625 layout (window_view.h).
 //
 // After each call, changed_panels holds the indexes (in `panels`) of the panels that
 // must handle their queue and be redrawn, in the order they were marked.

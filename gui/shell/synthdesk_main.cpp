@@ -15,6 +15,7 @@
 #include "rack/options.h"
 #include "rack/streams.h"
 #include "engine/notices.h"
+#include "engine/pattern_edits.h"
 #include "engine/rack.h"
 #include "engine/recovery.h"
 #include "gui/panels/name_box.h"
@@ -32,6 +33,7 @@
 #include "gui/shell/light_watch.h"
 #include "gui/shell/sync_watch.h"
 #include "gui/shell/notice_events.h"
+#include "gui/shell/record_watch.h"
 #include "gui/shell/output_caption.h"
 #include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
@@ -118,6 +120,9 @@ void take_events() {
         }
         window_exposed = false;
     }
+    // A pattern changed by MIDI or a loaded file: undoable, and its panel drawn again.
+    for (size_t i = 0; i < panels.size(); ++i)
+        if (desk::pattern_edits().look(*panels[i])) pacer.mark(static_cast<int>(i));
 }
 
 void show_next_frame() {
@@ -197,6 +202,7 @@ int main(int argc, char** argv) {
 
     while (!close_requested) {
         take_events();
+        watch_recording(pacer);
         show_output_status();  // the step notices wake the loop often enough for it
         keep_rack();
         lights.mark_stale(panels, pacer);

@@ -1,5 +1,7 @@
 #include "rack/midi/cc_table.h"
 
+#include "rack/midi/recording.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -99,6 +101,7 @@ bool apply_cc(INSTRUMENT& instrument, int cc, int value) {
         const CcTable* own = kind_cc_table(instrument);
         row = own != nullptr ? own->find(cc) : nullptr;
     }
+    if (row == nullptr) row = record_cc_table().find(cc);
     if (row == nullptr) return false;
     row->set(instrument, cc - row->cc, cc_value(*row, value));
     return true;

@@ -2,6 +2,7 @@
 
 #include "rack/midi/cc_table.h"
 #include "rack/midi/channels.h"
+#include "rack/midi/recording.h"
 
 namespace SYNTH_NS {
 
@@ -85,6 +86,16 @@ constexpr const char* kNoteText =
     "still held, or to no transposition. On a TB808's channel a Note On hits the drum.\n"
     "OSC ignores notes.";
 
+constexpr const char* kRecordText =
+    "Recording: on an armed instrument (CC 89, the synthterm key w, the window's ARM switch)\n"
+    "a Note On is written into its pattern instead of transposing it. While the rack plays\n"
+    "it goes to the nearest step: a note in the second half of a step belongs to the next\n"
+    "one, and after the last step to step 1. While the rack is stopped each note fills the\n"
+    "step entry point, which then moves on (arming puts it on step 1); pressing the sustain\n"
+    "pedal (CC 64) enters a rest. A TB303 or OSC step takes the note's pitch, 440 x\n"
+    "2^((note - 69) / 12) Hz, a rest 0 Hz; on a TB808 any note is a hit (it still sounds\n"
+    "the drum) and a rest clears the step.";
+
 constexpr const char* kClockText =
     "Clock in: MIDI clock (24 pulses per quarter note) sets the tempo, a step being a\n"
     "sixteenth note. Start plays every pattern from step 0 at the next pulse, Stop holds the\n"
@@ -108,11 +119,14 @@ void write_all(const Writer& w) {
         w.heading(title);
         cc_rows(w, tables[k]);
     }
+    w.heading("Control Change, recording (every instrument)");
+    cc_rows(w, record_cc_table());
     w.text(
         "A knob goes in a straight line from the first value of its range (CC value 0) to\n"
         "the last (127). CC 7 at 0 silences an instrument. Other controllers are ignored.");
     w.text(kProgramText);
     w.text(kNoteText);
+    w.text(kRecordText);
     w.text(kClockText);
 }
 

@@ -3,6 +3,7 @@
 
 usage: crossings.py FILE START_SECONDS [FRAMES] [raw]
        crossings.py compare RECORDED.wav REFERENCE.raw
+       crossings.py notes RECORDED.wav HZ [HZ ...]
 
 FILE is a 16-bit WAV file, or with "raw" headerless 16-bit little-endian stereo at
 44100 frames per second. The left channel is read from its first sound (1 % of full
@@ -15,6 +16,11 @@ length, taken among those within 10 % of the median length.
 LEVEL": the share of the recording's intervals whose length the reference has too
 (within a sample), and the median ratio of their RMS to the reference's RMS for that
 length. Intervals that hold a run of silence (the player was late) are left out.
+
+"notes" tells which notes a recording of a line plays: for each HZ, one line "SHARE
+MEASURED", the share of the recording's intervals that are not silence whose length lies
+within 2 % of 1 / HZ, and the frequency of their mean length (0 when none). A line of
+notes shows up as a few shares adding up to nearly 1; a wrong note as a share near 0.
 
 A recording on a loaded machine may lose a block, or gain a gap of silence when the
 player was late: either spoils the one or two intervals it falls in, while a level or a
@@ -73,10 +79,24 @@ def compare(recorded, reference):
     print("%.3f %.4f" % (len(ratios) / len(kept), statistics.median(ratios)))
 
 
+def notes(recorded, frequencies):
+    samples, rate = left_channel(recorded, False)
+    lengths = [n for _, n, part in intervals(samples, 1) if max(abs(v) for v in part) > 327]
+    if len(lengths) < 10:
+        sys.exit("crossings.py: fewer than 10 periods in %s" % recorded)
+    for hz in frequencies:
+        period = rate / hz
+        near = [n for n in lengths if abs(n - period) <= period * 0.02]
+        print("%.3f %.2f" % (len(near) / len(lengths), rate / statistics.mean(near) if near else 0.0))
+
+
 def main():
     args = sys.argv[1:]
     if len(args) == 3 and args[0] == "compare":
         compare(args[1], args[2])
+        return
+    if len(args) >= 3 and args[0] == "notes":
+        notes(args[1], [float(a) for a in args[2:]])
         return
     raw = "raw" in args[2:]
     frames = [int(a) for a in args[2:] if a != "raw"]

@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "engine/play_state.h"
+#include "console/compose_keys.h"
+#include "engine/note_names.h"
 #include "engine/tempo_owner.h"
+#include "rack/midi/recording.h"
 
 namespace console {
 namespace {
@@ -132,6 +135,88 @@ TEST_F(KeyMap, SelectionQuitAndTempo) {
     press(t1_, 'p');
     EXPECT_EQ(take_play_request(), PlayRequest::Play);
     set_play_state(PlayState::Playing);
+}
+
+// "w" arms only the selected instrument; space is a rest of step entry only while it is
+// armed and the rack is stopped (a rest on a drum clears the hit).
+TEST_F(KeyMap, ArmAndRestKeys) {
+    press(d1_, 'w');
+    EXPECT_TRUE(record_armed(d1_));
+    EXPECT_FALSE(record_armed(d2_));
+    const struct {
+        const char* what;
+        bool armed;
+        PlayState state;
+        float step0_after;
+        int entry_after;
+    } cases[] = {
+        {"armed, stopped", true, PlayState::Stopped, 0.0f, 1},
+        {"armed, stopped by MIDI", true, PlayState::StoppedByMidi, 0.0f, 1},
+        {"armed, playing", true, PlayState::Playing, 1.0f, 0},
+        {"not armed, stopped", false, PlayState::Stopped, 1.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_record_armed(d1_, false);
+        apply_captured(rack_.list);
+        set_record_armed(d1_, c.armed);
+        apply_captured(rack_.list);  // arming seen: entry on the first step
+        d1_.Hits[0] = 1;
+        set_play_state(c.state);
+        press(d1_, ' ');
+        EXPECT_EQ(static_cast<float>(d1_.Hits[0].get()), c.step0_after);
+        if (c.armed) {
+            EXPECT_EQ(entry_step(d1_), c.entry_after);
+        }
+    }
+    set_play_state(PlayState::Playing);
+    set_record_armed(d1_, true);
+    press(d1_, 'w');
+    EXPECT_FALSE(record_armed(d1_));
+}
+
+}  // namespace
+}  // namespace console
+
+namespace console {
+namespace {
+
+// Note mode: the step keys move a semitone (from off the grid to the nearest note in
+// that direction); every pattern change, a tool's too, undoes in turn.
+TEST_F(KeyMap, NoteModeSemitonesToolsAndUndo) {
+    t1_.Notes[0] = 110.0f;
+    t1_.Notes[1] = 65.0f;
+    press(t1_, 'a');  // 1 Hz, as always
+    EXPECT_EQ(t1_.Notes[0].get(), 111.0f);
+    press(t1_, 'o');
+    ASSERT_TRUE(note_mode());
+    struct Case { int key; int step; float hz; };
+    const Case cases[] = {
+        {'z', 1, synth::note_hz(36)},  // 65 Hz up to C2
+        {'z', 1, synth::note_hz(37)},
+        {'Z', 1, synth::note_hz(36)},
+        {'a', 0, synth::note_hz(46)},  // 111 Hz up to A#2
+        {'A', 0, synth::note_hz(45)},
+    };
+    for (const Case& c : cases) {
+        press(t1_, c.key);
+        EXPECT_EQ(t1_.Notes[c.step].get(), c.hz) << static_cast<char>(c.key);
+    }
+    press(t1_, ')');  // transpose a semitone up
+    EXPECT_EQ(t1_.Notes[0].get(), synth::note_hz(46));
+    press(t1_, 'o');
+    ASSERT_FALSE(note_mode());
+
+    press(t1_, 'B');  // undo the transposition, then the last key
+    EXPECT_EQ(t1_.Notes[0].get(), synth::note_hz(45));
+    press(t1_, 'B');
+    EXPECT_EQ(t1_.Notes[0].get(), synth::note_hz(46));
+    for (int i = 0; i < 5; ++i) press(t1_, 'B');
+    EXPECT_EQ(t1_.Notes[0].get(), 110.0f);
+    EXPECT_EQ(t1_.Notes[1].get(), 65.0f);
+    press(t1_, 'N');
+    EXPECT_EQ(t1_.Notes[0].get(), 111.0f);
+    EXPECT_EQ(o_.Notes[0].get(), OSC().Notes[0].get()) << "the history is the instrument's own";
 }
 
 }  // namespace

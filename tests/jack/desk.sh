@@ -3,20 +3,7 @@
 # Change heard as the pattern's notes. Pattern 5 of the bass TB303-1 (channel 2) is set to
 # A (440 Hz) by CC while it plays; Program Change 0 brings back pattern 0 (other notes),
 # Program Change 5 brings back the 440 Hz line.
-set -euo pipefail
-BUILD=${SYNTH_BUILD:?}
-[ -x "$BUILD/run/synthdesk" ] || { echo "synthdesk not built: skipped"; exit 0; }
-PEER=$BUILD/tests/jack/jack_peer
-ANALYSE="python3 $(dirname "$0")/analyse.py"
-source "$(dirname "$0")/../lib/jack_server.sh"
-DESK_RUN=$BUILD/run
-RACK=desk$$
-DESK_ARGS="--output jack --jack-name $RACK"
-source "$(dirname "$0")/../panels/desk_session.sh"
-WORK=$DESK_TMP
-trap 'desk_stop; stop_jack_server' EXIT INT TERM
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+source "$(dirname "$0")/desk_jack_session.sh"
 
 start_jack_server "deskjack$$"
 desk_start || { fail "synthdesk did not open its window"; exit 1; }

@@ -8,11 +8,11 @@ PEER=$BUILD/tests/jack/jack_peer
 ANALYSE="python3 $(dirname "${BASH_SOURCE[0]}")/analyse.py"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/jack_server.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/patience.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 WORK=$(mktemp -d)
 SOCK=${TEST_NAME:?}$$
 RACK=rack$$
-fails=0
 
 cleanup() {
     tmux -L "$SOCK" kill-server 2>/dev/null || true
@@ -21,19 +21,9 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 finish() {
     [ "$fails" = 0 ] && echo "$TEST_NAME: all checks passed"
     exit $((fails > 0))
-}
-
-# check NAME MEASURED EXPECTED TOLERANCE: |measured - expected| <= tolerance
-check() {
-    if awk -v m="$2" -v e="$3" -v t="$4" 'BEGIN { d = m - e; if (d < 0) d = -d; exit !(d <= t) }'; then
-        echo "ok   $1: $2 (expected $3 +- $4)"
-    else
-        fail "$1: $2 (expected $3 +- $4)"
-    fi
 }
 
 tm() { tmux -L "$SOCK" "$@"; }

@@ -158,25 +158,31 @@ TEST(PanelRefresh, PanelReadouts) {
     SPRITE* note = widget(bass, "SLD_5_NOTE");
     bass.Patterns[0][5] = 110.0f;
     bass.refresh();
-    EXPECT_EQ(canvas.find(" 110"), nullptr);
+    EXPECT_EQ(canvas.find("A2 110.0"), nullptr);
     EXPECT_EQ(widget(bass, "SLD_9_NOTE")->angle, trunc_to_int(bass.Patterns[0][9]));
     note->hover = 1;
     bass.refresh();
-    expect_readout(canvas, *note, "110", FontSize::Small);
+    expect_readout(canvas, *note, "A2 110.0", FontSize::Small);  // the note's name and Hz
 
     OSC_GUI osc("OSC_1", 0, 250, 4);
     osc.Notes[0] = 81.758f;
     canvas.drawn.clear();
     osc.refresh();
     SPRITE* n0 = widget(osc, "SLD_0_NOTE");
-    const Drawn* value = canvas.find("  82");
+    // Always shown: the nearest note's name over the frequency, each centred under the knob.
+    const Drawn* name = canvas.find("E2");
+    const Drawn* value = canvas.find("81.8");
+    ASSERT_NE(name, nullptr);
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->font, FontSize::Small);
-    EXPECT_EQ(value->x, n0->x - 10);
+    EXPECT_EQ(name->x, n0->x - 4);
+    EXPECT_EQ(value->x, n0->x - 8);
+    EXPECT_GT(name->y, value->y);
+    EXPECT_LT(name->y, WINDOW_ROWS - n0->y);
     n0->pressed = 1;
     canvas.drawn.clear();
     osc.refresh();
-    expect_readout(canvas, *n0, "82", FontSize::Large);
+    expect_readout(canvas, *n0, "E2 81.8", FontSize::Large);
 
     TB808_GUI drums("303_1", 0, 0, 0);
     widget(drums, "SLD_PARAM2")->pressed = 1;

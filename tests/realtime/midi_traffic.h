@@ -1,5 +1,6 @@
 // A scripted stream of MIDI for the audio-thread tests: clock at 120 BPM with Start,
-// Control Changes over every instrument's channel, notes, Program Change, and a clock
+// Control Changes over every instrument's channel (recording armed and disarmed by CC 89,
+// the sustain pedal's rests), notes, Program Change, and a clock
 // that stops for a while and starts again, so the rack also returns to its own tempo.
 // Generated frame by frame from an absolute frame count, without allocation, on
 // whichever thread sends it.
@@ -31,7 +32,7 @@ void messages(long from, int frames, Send send) {
             send(at, clock, 1);
         }
         if (f % 441 == 0) {  // 100 a second: one controller on one channel in turn
-            static const uint8_t kControllers[] = {7, 14, 17, 70, 71, 74, 75, 80, 81, 82, 83, 85, 20, 21, 102};
+            static const uint8_t kControllers[] = {7, 14, 17, 70, 71, 74, 75, 80, 81, 82, 83, 85, 20, 21, 102, 89, 64};
             const long n = f / 441;
             const uint8_t cc[] = {static_cast<uint8_t>(0xB0 | (n % 5)),
                                   kControllers[(n / 5) % sizeof kControllers], static_cast<uint8_t>((n * 37) % 128)};

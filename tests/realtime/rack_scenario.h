@@ -2,8 +2,9 @@
 // threads (the allocation and lock watch, ThreadSanitizer): all five instruments with
 // every effect on, MIDI traffic (clock, Control Change, notes, Program Change) applied on
 // the audio thread, the notice queues filled there, and the interface thread turning
-// knobs, queuing patterns, asking for tempo and draining notices meanwhile. The rack
-// plays on the mixing thread (NoSound) or on JACK's process thread (a server must run).
+// knobs, queuing patterns, asking for tempo, arming for recording, writing the notes
+// recorded and draining notices meanwhile. The rack plays on the mixing thread (NoSound)
+// or on JACK's process thread (a server must run).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "engine/notice_queue.h"
 #include "engine/tempo_owner.h"
 #include "midi_traffic.h"
+#include "rack/midi/recording.h"
 #include "rack/midi_rack.h"
 #include "rack/streams.h"
 #include "sound/fsound.h"
@@ -115,6 +117,8 @@ struct Interface {
                 i->set_Next_Pattern(turn % 22);
             }
             request_tempo_change(turn % 2 == 0 ? 1 : -1);
+            if (turn % 7 == 0) toggle_record_armed(*rack.list[static_cast<size_t>(turn) % rack.list.size()]);
+            apply_captured(rack.list);  // the notes the audio thread recorded
             saw_clock_tempo = saw_clock_tempo || BPM.get() == 120;
             Notice n{};
             while (take_notice(n)) ++notices;

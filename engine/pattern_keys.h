@@ -1,0 +1,13 @@
+// The characters both programs give the pattern tools, undo / redo and the generator's
+// settings (synthterm reads them from the terminal, synthdesk from the key's character),
+// so the two teach the same keys. Listed in the README.
+#pragma once
+
+#include "engine/pattern_edits.h"
+
+namespace SYNTH_NS {
+
+// Acts on the instrument for a character of this set: true if it is one.
+bool apply_pattern_key(INSTRUMENT& instrument, int ch);
+
+}  // namespace SYNTH_NS

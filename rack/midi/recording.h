@@ -1,0 +1,47 @@
+// Recording from a MIDI keyboard into an armed instrument's pattern.
+//
+// The rendering thread, which reads MIDI, only captures: for a Note On on an armed
+// instrument's channel it works out, from the step clock at the note's frame, the step the
+// note goes to (while the rack plays) or marks it for step entry (while it is stopped),
+// and queues that without locking or allocating. The interface thread takes the queue
+// each pass and writes the notes through the step rows of the parameter table, as a key
+// or a knob would; step entry's place in the pattern is kept there too.
+//
+//   TB303, OSC  a note writes its pitch (equal temperament, A4 = 440 Hz); a rest 0 Hz,
+//               the value of an empty step
+//   TB808       any note writes a hit (the voice is a single drum); a rest clears the step
+#pragma once
+
+#include <vector>
+
+#include "engine/instrument.h"
+#include "rack/midi/cc_table.h"
+
+namespace SYNTH_NS {
+
+// Any thread reads; the interface (key, button) and the rendering thread (CC) write.
+bool record_armed(const INSTRUMENT& instrument);
+void set_record_armed(INSTRUMENT& instrument, bool armed);
+void toggle_record_armed(INSTRUMENT& instrument);
+
+// The recording controls of every instrument (the arm switch), for MIDI and --help-midi.
+const CcTable& record_cc_table();
+// The sustain pedal: pressing it enters a rest in step entry.
+constexpr int kRestPedalCc = 64;
+
+// Rendering thread. `playing` (engine/play_state.h): the rack's steps run, so the note
+// goes to the nearest step, the steps lasting `step_frames` as the step clock counts them
+// (NoteDur, or the length an outside clock gives); otherwise it is the next note of step
+// entry. False if the queue was full (the note is lost; the interface takes the queue
+// several times a second).
+bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames);
+bool capture_rest(const INSTRUMENT& instrument);
+
+// Interface thread: writes what was captured for the instruments of `list` into their
+// patterns; true if a pattern changed.
+bool apply_captured(const std::vector<INSTRUMENT*>& list);
+// Interface thread: step entry of a rest (the rest key) and where the next entry goes.
+void enter_rest(INSTRUMENT& instrument);
+int entry_step(const INSTRUMENT& instrument);
+
+}  // namespace SYNTH_NS

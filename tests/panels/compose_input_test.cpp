@@ -1,0 +1,158 @@
+// Writing music in the window: the wheel and a Shift drag move a note knob by semitones
+// (a plain drag still by 1 Hz a pixel), a whole drag undoes at once, the pattern keys
+// act on the panel under the pointer, and the drum keys show the pattern playing.
+#include "engine/note_names.h"
+#include "engine/pattern_edits.h"
+#include "gui/panels/bindings.h"
+#include "gui/panels/panel_list.h"
+#include "gui/panels/tb303_gui.h"
+#include "gui/panels/tb808_gui.h"
+#include "gui/shell/input.h"
+#include "panel_fixture.h"
+
+namespace {
+
+using synth::note_hz;
+
+class ComposeInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = input_actions;
+        input_actions = {[](int) {}, [](int, int) {}, [](int) {}, [] {}, [](int, int) { return 1; }, [] {}};
+        reset_input_state();
+        SDL_SetModState(KMOD_NONE);
+        panels = {&bass, &drums};
+    }
+    void TearDown() override {
+        panels.clear();
+        input_actions = saved;
+        SDL_SetModState(KMOD_NONE);
+    }
+    static void send(Uint8 type, Uint8 which, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Uint16>(x);
+            e.motion.y = static_cast<Uint16>(y);
+        } else {
+            e.button.button = which;
+            e.button.x = static_cast<Uint16>(x);
+            e.button.y = static_cast<Uint16>(y);
+        }
+        handle_event(e);
+    }
+    static void typed(int ch, SDLKey sym = SDLK_UNKNOWN, SDLMod mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        e.key.keysym.unicode = static_cast<Uint16>(ch);
+        handle_event(e);
+    }
+    void handle() {
+        bass.handle_events();
+        drums.handle_events();
+    }
+    InputActions saved;
+    // The panels read their scripts from the source tree: go there before building them.
+    struct InSourceTree {
+        InSourceTree() { EXPECT_EQ(chdir(SYNTH_SOURCE_DIR), 0); }
+    } tree_;
+    TB303_GUI bass{"303_1", 0, 0, 1};
+    TB808_GUI drums{"808_1", 0, 125, 0};
+};
+
+TEST_F(ComposeInput, WheelAndShiftDragMoveByASemitone) {
+    SPRITE* knob = widget(bass, "SLD_3_NOTE");
+    const int x = int(knob->x), y = int(knob->y);
+    struct Case { const char* gesture; float from, to; };
+    const Case cases[] = {
+        {"wheel up", 100.0f, note_hz(44)},  // off the grid: to the nearest note above
+        {"wheel down", 100.0f, note_hz(43)},
+        {"wheel up", 110.0f, note_hz(46)},
+        {"shift drag up 9", 110.0f, note_hz(47)},  // two semitones, a pixel left over
+        {"shift drag down 4", 110.0f, note_hz(44)},
+        {"drag up 3", 110.0f, 113.0f},  // without Shift: 1 Hz a pixel, as ever
+    };
+    for (const Case& c : cases) {
+        bass.cell(3) = c.from;
+        const std::string g = c.gesture;
+        if (g.rfind("wheel", 0) == 0) {
+            const Uint8 b = g == "wheel up" ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
+            send(SDL_MOUSEMOTION, 0, x, y);
+            send(SDL_MOUSEBUTTONDOWN, b, x, y);
+            send(SDL_MOUSEBUTTONUP, b, x, y);
+        } else {
+            SDL_SetModState(g.rfind("shift", 0) == 0 ? KMOD_LSHIFT : KMOD_NONE);
+            const int pixels = std::stoi(g.substr(g.rfind(' ') + 1));
+            const bool up = g.find(" up ") != std::string::npos;
+            send(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+            send(SDL_MOUSEMOTION, 0, x, up ? y - pixels : y + pixels);
+            send(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+            SDL_SetModState(KMOD_NONE);
+        }
+        handle();
+        EXPECT_FLOAT_EQ(bass.cell(3), c.to) << c.gesture << " from " << c.from;
+        EXPECT_EQ(knob->angle, trunc_to_int(c.to)) << c.gesture;
+    }
+    // The wheel over any other knob changes nothing; nor does it end a drag.
+    SPRITE* volume = widget(bass, "SLD_1_BASE");
+    const float level = bass.Volume;
+    send(SDL_MOUSEMOTION, 0, int(volume->x), int(volume->y));
+    send(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELUP, int(volume->x), int(volume->y));
+    handle();
+    EXPECT_EQ(bass.Volume.get(), level);
+    send(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+    send(SDL_MOUSEBUTTONUP, SDL_BUTTON_WHEELUP, x, y);
+    send(SDL_MOUSEMOTION, 0, x, y - 2);
+    send(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+    handle();
+    EXPECT_FLOAT_EQ(bass.cell(3), 115.0f);
+}
+
+TEST_F(ComposeInput, ADragUndoesAtOnceAndKeysActUnderThePointer) {
+    SPRITE* knob = widget(bass, "SLD_0_NOTE");
+    const int x = int(knob->x), y = int(knob->y);
+    bass.cell(0) = 110.0f;
+    bass.cell(1) = 220.0f;
+    send(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+    for (int i = 0; i < 5; ++i) {
+        send(SDL_MOUSEMOTION, 0, x, y - 2);
+        handle();  // the main loop handles the queue after each event
+    }
+    send(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+    handle();
+    EXPECT_EQ(bass.cell(0).get(), 120.0f);
+
+    send(SDL_MOUSEMOTION, 0, x, y);
+    typed(')');  // transpose the pattern under the pointer a semitone up
+    EXPECT_FLOAT_EQ(bass.cell(1), note_hz(58));
+    typed('B');
+    EXPECT_EQ(bass.cell(1).get(), 220.0f);
+    typed(0, SDLK_z, KMOD_LCTRL);  // Ctrl+Z: the whole drag
+    EXPECT_EQ(bass.cell(0).get(), 110.0f);
+    typed(0, SDLK_y, KMOD_LCTRL);
+    EXPECT_EQ(bass.cell(0).get(), 120.0f);
+}
+
+TEST_F(ComposeInput, DrumKeysShowThePatternPlayingAfterAnyChange) {
+    RecordingCanvas canvas;
+    drums.Patterns[0][2] = 1;
+    drums.Patterns[5][2] = 0;
+    drums.Patterns[5][6] = 1;
+    drums.refresh();
+    SPRITE* key2 = widget(drums, "BUTTON_TOGGLE_SEQ_2");
+    SPRITE* key6 = widget(drums, "BUTTON_TOGGLE_SEQ_6");
+    EXPECT_STREQ(key2->name, STEP_ON);
+    drums.Pattern = 5;  // the step clock took a queued pattern
+    drums.refresh();
+    EXPECT_STREQ(key2->name, STEP_OFF);
+    EXPECT_STREQ(key6->name, STEP_ON);
+    click(drums, key6);  // a lit key turns its hit off
+    EXPECT_EQ(drums.Patterns[5][6].get(), 0);
+    desk::pattern_edits().undo(drums);
+    drums.refresh();
+    EXPECT_STREQ(key6->name, STEP_ON);
+}
+
+}  // namespace
