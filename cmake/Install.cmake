@@ -84,7 +84,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the programs link (SDL, GL, FreeType, ALSA, PulseAudio ...) become
 # the package's Depends, read from the binaries by dpkg-shlibdeps; the font it links to
-# is added by hand.
+# is added by hand. Ableton Link is compiled in from ableton-link-dev's headers (GPL-2+,
+# as the rack): nothing of it to depend on at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(SYNTH_GUI)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")

@@ -13,6 +13,7 @@
 #include "engine/pattern_edits.h"
 #include "engine/play_state.h"
 #include "engine/tempo_owner.h"
+#include "rack/link/session.h"
 
 namespace console {
 
@@ -53,6 +54,11 @@ const Row kSelection[] = {
 const Row kTempo[] = {
     {'l', [](Rack&, INSTRUMENT&) { term::request_tempo_change(1); }},
     {'m', [](Rack&, INSTRUMENT&) { term::request_tempo_change(-1); }},
+};
+
+// "=": joins or leaves the Ableton Link session (rack/link/session.h).
+const Row kLink[] = {
+    {'=', [](Rack&, INSTRUMENT&) { link_sync::toggle(); }},
 };
 
 // "p": stop while playing, play (every pattern from step 0) while stopped, whoever
@@ -125,6 +131,7 @@ void spec_keys(Rack& rack, INSTRUMENT& selected, const Key& key) {
     param_keys(term::common_param_rows(), selected, key);
     param_keys(term::kind_param_rows(selected.kind_name), selected, key);
     run_rows(kTempo, key.code, rack, selected);
+    run_rows(kLink, key.code, rack, selected);
     run_rows(kTransport, key.code, rack, selected);
 }
 

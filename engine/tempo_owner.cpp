@@ -20,9 +20,14 @@ void recalculate_all(const std::vector<INSTRUMENT*>& rack) {
 
 void request_tempo_change(int delta) { g_requested.fetch_add(delta, std::memory_order_relaxed); }
 
+int take_tempo_requests() {
+    if (g_requested.load(std::memory_order_relaxed) == 0) return 0;
+    return g_requested.exchange(0, std::memory_order_relaxed);
+}
+
 void apply_tempo_requests(const std::vector<INSTRUMENT*>& rack) {
-    if (g_requested.load(std::memory_order_relaxed) == 0) return;
-    const int32_t delta = g_requested.exchange(0, std::memory_order_relaxed);
+    const int32_t delta = take_tempo_requests();
+    if (delta == 0) return;
     if (tempo_driven()) {
         g_own_bpm.fetch_add(delta, std::memory_order_relaxed);
         return;

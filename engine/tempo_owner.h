@@ -29,6 +29,10 @@ void request_tempo_change(int delta);
 // `rack`. Costs one atomic exchange when nothing waits.
 void apply_tempo_requests(const std::vector<INSTRUMENT*>& rack);
 
+// Rendering thread: takes the waiting requests without applying them, for an outside
+// tempo the keys steer (a Link session's); 0 when nothing waits.
+int take_tempo_requests();
+
 // Rendering thread: an outside tempo of `bpm` drives the rack, every step lasting
 // `step_frames` frames. The own tempo is kept for own_tempo().
 void follow_tempo(int bpm, float step_frames, const std::vector<INSTRUMENT*>& rack);

@@ -13,6 +13,7 @@
 #include "engine/sync_state.h"
 #include "engine/tempo.h"
 #include "engine/tempo_owner.h"
+#include "sound/fsound.h"
 
 namespace SYNTH_NS {
 
@@ -42,13 +43,20 @@ INSTRUMENT* MidiRack::on_channel(int channel) const {
 }
 
 void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) {
-    apply_tempo_requests(list_);  // also while Stop holds the streams
-    apply_play_request();
     now_ = next_;
     next_ = now_ + static_cast<uint32_t>(frames);
     if (out.joins() != joins_) {
         joins_ = out.joins();
         clock_out_.join();
+    }
+    // A Link session takes the tempo keys and may ask for a play or a stop.
+    const bool linked = link_.begin(frames, rate_, fsound::playback_latency(), list_);
+    if (!linked) apply_tempo_requests(list_);  // also while Stop holds the streams
+    apply_play_request();
+    if (linked) {
+        if (!holding_) link_.place_steps(list_);
+        send_clock(frames, out, true);  // followers hear the session's tempo and steps
+        return;
     }
     if (follow_transport_) {
         if (transport != nullptr) follow_transport(*transport);
@@ -131,7 +139,7 @@ void MidiRack::apply(const midi::Message& m) {
         case midi::Kind::Continue:
         case midi::Kind::Stop:
         case midi::Kind::SongPosition: {
-            if (follow_transport_) return;
+            if (follow_transport_ || link_.driving()) return;
             const midi::ClockAction action = follower_.on_message(m, now_);
             if (m.kind == midi::Kind::Clock && follower_.driving(now_ + m.frame)) {
                 follow_tempo(follower_.frames_per_step(), follower_.playing() ? kClockLead : 1.0);
@@ -150,8 +158,8 @@ void MidiRack::apply(const midi::Message& m) {
                 pedal(*instrument, m);
             } else {
                 apply_cc(*instrument, m.data1, m.data2);
-                post_notice(kControlNotice, instrument->id, 0, static_cast<int>(m.frame));
             }
+            post_notice(kControlNotice, instrument->id, 0, static_cast<int>(m.frame));
             break;
         case midi::Kind::ProgramChange:
             program_change(*instrument, m.data1);

@@ -19,6 +19,7 @@
 #include "rack/midi/held_notes.h"
 #include "rack/midi/step_grid.h"
 #include "rack/midi/transport.h"
+#include "rack/link/link_pass.h"
 #include "engine/instrument.h"
 #include "engine/play_state.h"
 #include "engine/sync_state.h"
@@ -69,6 +70,7 @@ private:
     midi::TransportFollower transport_state_;
     midi::BeatAnchor anchor_;
     midi::ClockOut clock_out_;
+    LinkPass link_;  // a Link session, while the rack is in one, drives tempo and steps
     midi::OutEvent out_events_[kOutEvents];
     bool follow_transport_;
     bool holding_ = false;   // stopped: by the rack's own control, by Stop or by the transport

@@ -88,6 +88,8 @@ const Row kRows[] = {
      set_switch<&Options::jack_connect, false>},
     {"--jack-transport", nullptr, "under JACK, place the steps on the transport's position instead of following MIDI clock",
      set_switch<&Options::jack_transport, true>},
+    {"--link", nullptr, "join the Ableton Link session on the local network: shared tempo, beat and start/stop"
+                        " (the = key joins and leaves while playing)", set_switch<&Options::link, true>},
     {"--restore", nullptr, "restore the unsaved rack an earlier run kept, without asking",
      set_switch<&Options::restore, true>},
     {"--record", "FILE.wav", "record what is heard into FILE.wav (a new file) from the start; F9 stops it",

@@ -126,6 +126,11 @@ struct OutputStatus {
 };
 OutputStatus output_status();  // any thread; never blocks
 
+// Frames from a pass's first frame to the moment it is heard, as the output reports it
+// (JACK: the playback latency of the master pair's connections); 0 when the output does
+// not say. Any thread; never blocks.
+int playback_latency();
+
 // The program's hook into every pass of the streams, under every output: the events of
 // the output's event ports at their frames (JACK's midi_in / midi_out), its transport,
 // and holding the streams (sound/pass_client.h). At any time; null: none. A client

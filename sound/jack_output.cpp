@@ -24,6 +24,8 @@ constexpr int64_t kFinishWaitNs = 500'000'000;  // the last cycle comes within a
 // libjack prints its own connection errors; the layer reports failures in one line.
 void quiet(const char*) {}
 
+std::atomic<int> g_playback_latency{0};  // frames; the open client's master pair
+
 class PortEventOut final : public EventOut {
 public:
     PortEventOut(void* buffer, uint32_t joins) : buffer_(buffer), joins_(joins) {}
@@ -121,6 +123,7 @@ int JackOutput::open(const std::string&, int, int channels, std::string& detail)
     jack_set_process_callback(client_, on_process, this);
     jack_on_shutdown(client_, on_shutdown, this);
     jack_set_port_connect_callback(client_, on_connect, this);
+    jack_set_latency_callback(client_, on_latency, this);
     if (master_[0] == nullptr || master_[1] == nullptr || midi_in_ == nullptr || midi_out_ == nullptr ||
         jack_activate(client_) != 0) {
         detail = "The JACK client \"" + options_.client_name + "\" could not register its ports.";
@@ -153,6 +156,7 @@ void JackOutput::close() {
     }
     jack_client_close(client_);
     client_ = nullptr;
+    g_playback_latency.store(0, std::memory_order_relaxed);
     for (auto& pair : ports_) pair[0] = pair[1] = nullptr;
     host_.stop();
 }
@@ -210,6 +214,17 @@ void JackOutput::on_connect(jack_port_id_t a, jack_port_id_t b, int connect, voi
     if (jack_port_by_id(output->client_, a) == output->midi_out_ || jack_port_by_id(output->client_, b) == output->midi_out_)
         output->out_joins_.fetch_add(1, std::memory_order_relaxed);
 }
+
+// The server tells the ports' latencies again after every change of connections.
+void JackOutput::on_latency(jack_latency_callback_mode_t mode, void* self) {
+    auto* output = static_cast<JackOutput*>(self);
+    if (mode != JackPlaybackLatency || output->master_[0] == nullptr) return;
+    jack_latency_range_t range{};
+    jack_port_get_latency_range(output->master_[0], JackPlaybackLatency, &range);
+    g_playback_latency.store(static_cast<int>(range.max), std::memory_order_relaxed);
+}
+
+int playback_latency() { return g_playback_latency.load(std::memory_order_relaxed); }
 
 void JackOutput::on_shutdown(void* self) {
     // The screens say so (output_status); this may run on the process thread.

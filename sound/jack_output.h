@@ -45,6 +45,7 @@ private:
     static int on_process(jack_nframes_t frames, void* self);
     static void on_shutdown(void* self);
     static void on_connect(jack_port_id_t a, jack_port_id_t b, int connect, void* self);
+    static void on_latency(jack_latency_callback_mode_t mode, void* self);
     bool lost() const { return lost_.load(std::memory_order_relaxed); }
     void process(int frames);
     void begin(int frames) override;

@@ -2,6 +2,7 @@
 
 #include "gui/panels/bindings.h"
 #include "gui/panels/compose_readout.h"
+#include "rack/link/session.h"
 
 using desk::TB808;
 
@@ -34,6 +35,11 @@ void TB808_GUI::own_event(const PANEL_EVENT& e) {
         apply_knob_event(*this, drum_rows(), e);
         return;
     }
+    if (e.input.type == SDL_MOUSEBUTTONUP && contains(w.instance_name, "BUTTON_LINK")) {
+        link_sync::toggle();
+        w.set_name(link_sync::joined() ? "CHK_2_ON" : "CHK_2_OFF");
+        return;
+    }
     if (e.input.type != SDL_MOUSEBUTTONUP || !contains(w.instance_name, "BUTTON_TOGGLE_")) return;
     const int p = text_position(w.instance_name, "SEQ");
     if (p < 0) return;
@@ -59,6 +65,8 @@ void TB808_GUI::show_step_keys() {
 }
 
 int TB808_GUI::refresh() {
+    // The LINK lamp: the session may have been joined or left by a key or the other drum panel.
+    if (SPRITE* link = lookup.matching("BUTTON_LINK")) link->set_name(link_sync::joined() ? "CHK_2_ON" : "CHK_2_OFF");
     show_step_keys();
     INSTRUMENT_GUI::refresh();
     print_knob_readouts(*this, drum_rows(), lookup);

@@ -14,6 +14,7 @@
 #include "engine/play_state.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
+#include "rack/link/session.h"
 
 namespace {
 
@@ -215,6 +216,12 @@ void mark_recording_lamp() {
         if (std::strcmp(panels[i]->kind_name, "OSC") == 0) mark_panel_changed(static_cast<int>(i));
 }
 
+// The drum panels' LINK lamps follow the session joined or left by "=".
+void mark_link_lamps() {
+    for (size_t i = 0; i < panels.size(); ++i)
+        if (std::strcmp(panels[i]->kind_name, "TB808") == 0) mark_panel_changed(static_cast<int>(i));
+}
+
 // The pattern keys (engine/pattern_keys.h) act on the panel under the pointer; Ctrl+Z
 // and Ctrl+Y undo and redo there too.
 void pattern_key(const SDL_KeyboardEvent& k) {
@@ -234,6 +241,10 @@ void key_down(const SDL_KeyboardEvent& k) {
     case SDLK_F2: input_actions.dump_layouts(); break;
     case SDLK_F3: open_rack_box(DiskAction::RackLoad); break;
     case SDLK_F4: open_rack_box(DiskAction::RackSave); break;
+    case SDLK_EQUALS:
+        link_sync::toggle();
+        mark_link_lamps();
+        break;
     case SDLK_F9:
         record_key();
         mark_recording_lamp();

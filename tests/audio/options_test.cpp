@@ -62,6 +62,7 @@ struct JackCase {
     std::string name;
     bool connect, transport, midi_help;
     std::string error;
+    bool link = false;
 };
 
 const JackCase kJackCases[] = {
@@ -75,6 +76,8 @@ const JackCase kJackCases[] = {
      "", true, false, false,
      "bad value '0123456789012345678901234567890123456789012345678901234567890123' for --jack-name NAME"},
     {{"--no-connect=1"}, "", true, false, false, "option --no-connect takes no value"},
+    {{"--link", "--jack-transport"}, "synthrack", true, true, false, "", true},
+    {{"--link=on"}, "", true, false, false, "option --link takes no value"},
 };
 
 TEST(JackOptions, NameConnectTransportAndMidiHelp) {
@@ -88,6 +91,7 @@ TEST(JackOptions, NameConnectTransportAndMidiHelp) {
         EXPECT_EQ(p.options.jack_connect, c.connect);
         EXPECT_EQ(p.options.jack_transport, c.transport);
         EXPECT_EQ(p.options.midi_help, c.midi_help);
+        EXPECT_EQ(p.options.link, c.link);
     }
 }
 
@@ -95,7 +99,7 @@ TEST(OptionPages, UsageAndHelpListEveryRow) {
     const std::string usage = options::usage_line("synthdesk");
     EXPECT_EQ(usage,
               "usage: synthdesk [--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name NAME] [--no-connect] "
-              "[--jack-transport] [--restore] [--record FILE.wav] [--help] [--help-midi] [--version]\n");
+              "[--jack-transport] [--link] [--restore] [--record FILE.wav] [--help] [--help-midi] [--version]\n");
     char* text = nullptr;
     size_t size = 0;
     FILE* out = open_memstream(&text, &size);

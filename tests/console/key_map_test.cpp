@@ -7,7 +7,6 @@
 #include "engine/play_state.h"
 #include "console/compose_keys.h"
 #include "engine/note_names.h"
-#include "engine/play_state.h"
 #include "engine/tempo_owner.h"
 #include "rack/midi/recording.h"
 

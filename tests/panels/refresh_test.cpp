@@ -220,7 +220,7 @@ TEST(PanelLayouts, ScriptsHoldEveryControl) {
     OSC_GUI osc("OSC_1", 0, 250, 4);
     std::vector<std::pair<INSTRUMENT_GUI*, std::vector<std::string>>> panels = {
         {&drums, {"BUTTON_TOGGLE_SEQ_0", "BUTTON_TOGGLE_SEQ_7", "SLD_PARAM1", "SLD_PARAM2", "SLD_PARAM3",
-                  "SLD_PARAM4"}},
+                  "SLD_PARAM4", "BUTTON_LINK"}},
         {&bass, {"BUTTON_TOGGLE_OSC_TYPE", "DISP_WAVE", "SLD_PARAM1", "SLD_PARAM2", "SLD_0_NOTE", "SLD_15_NOTE",
                  "BUTTON_DISK_LOAD", "BUTTON_DISK_SAVE", "BUTTON_ACT_NOTE_15"}},
         {&osc, {"BUTTON_TOGGLE_OSC1", "BUTTON_TOGGLE_OSC2", "BUTTON_TOGGLE_OSC3", "BUTTON_TOGGLE_OSC_1_TYPE",

@@ -2,7 +2,8 @@
 // seconds as a user plays it, with MIDI (rack_scenario.h), while audio_thread_hook counts
 // every allocation and lock taken on the thread that renders: the sound layer's mixing
 // thread (on NoSound), then JACK's process thread (on the private server that on_jack.sh
-// starts; skipped without one).
+// starts; skipped without one), then that thread again in a Link session (inside a
+// private network namespace only).
 //
 // RT_SECONDS sets the length of each run (4 s by default); RT_CENSUS=1 prints the counts
 // without judging them (the census of the audio threads over a minute of play).
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "audio_thread_hook.h"
+#include "engine/sync_state.h"
+#include "rack/link/session.h"
 #include "rack_scenario.h"
 
 namespace desk {
@@ -47,8 +50,9 @@ protected:
         audio_thread_hook::prepare();
         probe_.on_block = audio_thread_hook::mark_audio_thread;  // from the first block on
     }
-    // Plays the rack for RT_SECONDS with the watch on, then judges what it counted.
-    void play_watched(const char* thread) {
+    // Plays the rack for RT_SECONDS with the watch on, then judges what it counted. In a
+    // Link session the session drives the tempo, not the scenario's MIDI clock.
+    void play_watched(const char* thread, bool linked = false) {
         play();
         audio_thread_hook::reset();
         Interface ui;
@@ -57,7 +61,12 @@ protected:
         std::printf("%s: %ld blocks, %ld allocations, %ld locks\n", thread, probe_.calls.load(), c.allocations,
                     c.locks);
         stop();
-        expect_the_rack_played(ui);
+        if (linked) {
+            EXPECT_GT(probe_.calls.load(), 100);
+            EXPECT_EQ(sync_source(), SyncSource::Link);
+        } else {
+            expect_the_rack_played(ui);
+        }
         if (std::getenv("RT_CENSUS") != nullptr) return;
         EXPECT_EQ(c.allocations, 0);
         EXPECT_EQ(c.locks, 0);
@@ -74,6 +83,18 @@ TEST_F(AudioThread, JackProcessThreadNeitherAllocatesNorLocks) {
     if (std::getenv("JACK_DEFAULT_SERVER") == nullptr) GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
     open_jack();
     play_watched("JACK process thread");
+}
+
+// In a Link session the process thread also reads and writes the session's timeline
+// (Link's audio-thread calls) in every block. Link runs only inside a private network
+// namespace (tests/link/in_netns.sh).
+TEST_F(AudioThread, JackProcessThreadInLinkSessionNeitherAllocatesNorLocks) {
+    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr) GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
+    if (std::getenv("SYNTH_LINK_NETNS") == nullptr) GTEST_SKIP() << "needs a private network namespace";
+    link_sync::join();
+    open_jack();
+    play_watched("JACK process thread in a Link session", true);
+    link_sync::leave();
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "rack/link/link_pass.h"
+
+#include <cmath>
+
+#include "rack/link/beat_grid.h"
+#include "rack/link/session.h"
+#include "engine/external_control.h"
+#include "engine/play_state.h"
+#include "engine/sync_state.h"
+#include "engine/tempo.h"
+#include "engine/tempo_owner.h"
+
+namespace SYNTH_NS {
+
+using std::chrono::microseconds;
+
+bool LinkPass::begin(int frames, int rate, int latency, const std::vector<INSTRUMENT*>& list) {
+    ableton::Link* link = link_sync::session();
+    if (link == nullptr) {
+        if (driving_) {
+            own_tempo(list);
+            set_sync_source(SyncSource::Own);  // the rack shows its own clock again
+        }
+        driving_ = false;
+        return false;
+    }
+    if (!driving_) {
+        host_time_.reset();  // the blocks before were not timed against this session
+        frames_ = 0.0;
+    }
+    // When the block's first frame is heard, on Link's clock: the block's start (filtered
+    // over the frame count, so a late wake-up does not move the beat) and the output's
+    // latency. Peers do the same, so their beats are heard together.
+    const microseconds at = host_time_.sampleTimeToHostTime(frames_) + microseconds(std::llround(1e6 * latency / rate));
+    frames_ += frames;
+    const microseconds block_end = at + microseconds(std::llround(1e6 * frames / rate));
+    ableton::Link::SessionState state = link->captureAudioSessionState();
+    bool changed = false;
+    if (!driving_) {
+        join(*link, state, at);
+        changed = true;
+    }
+    // The tempo keys steer the session: the change reaches every peer, and comes back
+    // to the rack as the session's tempo below.
+    if (const int delta = take_tempo_requests(); delta != 0) {
+        state.setTempo(state.tempo() + delta, at);
+        changed = true;
+    }
+    changed = start_stop(state, at, block_end) || changed;
+    if (changed) link->commitAudioSessionState(state);
+    const double step_frames = synth::step_frames(rate, state.tempo());
+    follow_tempo(static_cast<int>(std::lround(state.tempo())), static_cast<float>(step_frames), list);
+    place_ = midi::place_steps(link_sync::from_zero(state.beatAtTime(at, link_sync::kQuantum)), state.tempo(), rate);
+    set_sync_source(SyncSource::Link);
+    set_played_tempo(state.tempo());
+    set_link_peers(static_cast<int>(link->numPeers()));
+    return true;
+}
+
+// Alone, the rack brings its own tempo and play state to the session. Joining peers
+// changes neither side: their tempo becomes the rack's, and the rack plays or stays
+// stopped until someone starts or stops.
+void LinkPass::join(ableton::Link& link, ableton::Link::SessionState& state, microseconds at) {
+    rack_playing_ = playing();
+    if (link.numPeers() == 0) {
+        state.setTempo(BPM.get(), at);
+        if (rack_playing_ != state.isPlaying()) {
+            state.setIsPlayingAndRequestBeatAtTime(rack_playing_, at, 0.0, link_sync::kQuantum);
+        }
+    }
+    session_playing_ = state.isPlaying();
+    driving_ = true;
+}
+
+// Whichever side changed since the last block wins: a play or stop of the rack (its key,
+// its button, MIDI) goes to the session; a start or stop of the session's, once its time
+// has come, becomes a play request of the rack's. True when the session state changed.
+bool LinkPass::start_stop(ableton::Link::SessionState& state, microseconds at, microseconds block_end) {
+    const bool rack = playing();
+    bool changed = false;
+    if (rack != rack_playing_ && rack != state.isPlaying()) {
+        state.setIsPlayingAndRequestBeatAtTime(rack, at, 0.0, link_sync::kQuantum);
+        changed = true;
+    } else if (state.isPlaying() != session_playing_ && state.isPlaying() != rack &&
+               state.timeForIsPlaying() <= block_end) {
+        state.isPlaying() ? request_play() : request_stop();
+    }
+    rack_playing_ = rack;
+    if (state.timeForIsPlaying() <= block_end) session_playing_ = state.isPlaying();
+    return changed;
+}
+
+void LinkPass::place_steps(const std::vector<INSTRUMENT*>& list) const {
+    for (INSTRUMENT* i : list) {
+        if (link_sync::ended_early(i->Step, i->Pattern_Size, place_.step, place_.to_boundary, place_.step_frames)) {
+            i->Step_Sample = 0;
+        } else {
+            place_step(*i, place_.step, place_.to_boundary);
+        }
+    }
+}
+
+}  // namespace SYNTH_NS
