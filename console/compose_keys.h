@@ -1,4 +1,4 @@
-// synthterm's keys for writing music, beside the spec's 1 Hz keys: note mode (the step
+// synthterm's keys for writing music, beside the plain 1 Hz keys: note mode (the step
 // keys move a semitone), undo and redo of the selected instrument's pattern edits, the
 // pattern tools and the generator; and the lines that show them. The keys are listed in
 // the README. Thread: user interface.

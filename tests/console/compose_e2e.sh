@@ -11,6 +11,7 @@ sock=compose-e2e-$$
 export XDG_STATE_HOME=$work/state  # no recovery rack of another run is offered
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+source "$(dirname "$0")/../audio/heard_line.sh"
 source "$(dirname "$0")/../lib/tmux_session.sh"
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 notes_of() { screen | grep -A3 -F -- "-->$1" | grep -F "NOTES:"; }
@@ -26,7 +27,7 @@ key ']' ']' ']' ']'
 for _ in 1 2 3 4; do key qsdfghjk; done
 line="NOTES: C3  C3  C3  C3  C3  C3  C3  C3  E3  E3  E3  E3  E3  E3  E3  E3"
 wait_for "$line" 30 || fail "the line was not entered by semitones"
-# The spec's pattern line still shows the note numbers of the frequencies.
+# The pattern line still shows the note numbers of the frequencies.
 screen | grep -F -- "-->TB303-0 16: " | grep -qF " 37  37 " || fail "the pattern line changed form: $(screen | grep -F -- '-->TB303-0')"
 key B; wait_for "E3  E3  E3  E3  E3  E3  E3  D#3" || fail "undo did not take back the last key"
 key N; wait_for "$line" || fail "redo did not bring the key back"
@@ -36,15 +37,7 @@ sleep 3
 key x
 for _ in $(seq 50); do tm has-session -t s 2>/dev/null && [ "$(tm display -p -t s '#{pane_dead}')" = 1 ] && break; sleep 0.1; done
 sleep 0.5
-{ read -r c3_share c3; read -r e3_share e3; } < <(python3 "$SYNTH_SOURCE/tests/audio/crossings.py" notes "$work/line.wav" 130.81 164.81)
-echo "C3: $c3 Hz in $c3_share of the periods; E3: $e3 Hz in $e3_share"
-python3 - "$c3" "$e3" "$c3_share" "$e3_share" <<'PY' || fail "the line is not heard at C3 and E3"
-import sys
-c3, e3, s3, s4 = map(float, sys.argv[1:])
-ok = abs(c3 / 130.813 - 1) < 0.003 and abs(e3 / 164.814 - 1) < 0.003  # 5 cents
-ok = ok and s3 > 0.3 and s4 > 0.3 and s3 + s4 > 0.9
-sys.exit(0 if ok else 1)
-PY
+heard_c3_and_e3 "$work/line.wav"
 
 [ $fails = 0 ] && echo "compose_e2e: all checks passed"
 exit $((fails > 0))

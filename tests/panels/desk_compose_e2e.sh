@@ -13,6 +13,7 @@ set +e  # the session helpers stop at the first error; this test counts its fail
 trap 'desk_stop; rm -rf "$work"' EXIT
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+source "$(dirname "$0")/../audio/heard_line.sh"
 
 desk_start || { fail "synthdesk did not start"; exit 1; }
 wait_until 20 desk_drawn || fail "nothing drawn"
@@ -28,15 +29,7 @@ xdotool mousemove 700 600  # off the knobs
 sleep 3
 desk_escape_quits || fail "Escape did not quit"
 sox "$work/line.wav" "$work/tail.wav" trim -2 || fail "no recording"
-{ read -r c3_share c3; read -r e3_share e3; } < <(python3 "$SYNTH_SOURCE/tests/audio/crossings.py" notes "$work/tail.wav" 130.81 164.81)
-echo "C3: $c3 Hz in $c3_share of the periods; E3: $e3 Hz in $e3_share"
-python3 - "$c3" "$e3" "$c3_share" "$e3_share" <<'PY' || fail "the line is not heard at C3 and E3"
-import sys
-c3, e3, s3, s4 = map(float, sys.argv[1:])
-ok = abs(c3 / 130.813 - 1) < 0.003 and abs(e3 / 164.814 - 1) < 0.003  # 5 cents
-ok = ok and s3 > 0.3 and s4 > 0.3 and s3 + s4 > 0.9
-sys.exit(0 if ok else 1)
-PY
+heard_c3_and_e3 "$work/tail.wav"
 
 [ $fails = 0 ] && echo "desk_compose_e2e: all checks passed"
 exit $((fails > 0))
