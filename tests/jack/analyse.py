@@ -18,10 +18,12 @@
                                     farthest from the first one
   analyse.py after MIDI BYTE FROM   the frame of the first message BYTE (hex) at or after FROM
   analyse.py count MIDI BYTE FROM TO   messages BYTE in [FROM, TO)
-  analyse.py grid TRANSPORT FILE FROM TO   drum onsets in [FROM, TO) against the sixteenths of
+  analyse.py grid TRANSPORT FILE FROM TO [RECOVERY]   drum onsets in [FROM, TO) against the sixteenths of
                                     a metronome that follows the recorded transport (its
                                     beat at each cycle's start, advanced at its tempo):
-                                    "ONSETS FIRST LAST WORST" offsets in frames
+                                    "ONSETS FIRST LAST WORST" offsets in frames; the
+                                    onsets up to RECOVERY frames after an xrun jack_peer
+                                    noted (xruns.txt beside TRANSPORT) are left out
 """
 import array
 import os
@@ -110,11 +112,34 @@ def drift(midi_path, audio_path):
     return "%d %d %d %d" % (len(offsets), offsets[0], offsets[-1], worst)
 
 
-def grid(transport_path, audio_path, start, end):
+def xruns_near(transport_path):
+    """The xrun frames jack_peer wrote beside its transport reads (none if it wrote none)."""
+    path = os.path.join(os.path.dirname(transport_path), "xruns.txt")
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return [int(line) for line in f if line.strip()]
+
+
+def missed_cycles(reads):
+    """The first frames of the cycles the recorder itself missed: gaps in its reads, left
+    silent in the recording, so the sound after one looks like an onset."""
+    gaps = [b[0] - a[0] for a, b in zip(reads, reads[1:]) if b[0] > a[0]]
+    if not gaps:
+        return []
+    period = min(gaps)
+    return [a[0] + period for a, b in zip(reads, reads[1:]) if b[0] - a[0] > period]
+
+
+def grid(transport_path, audio_path, start, end, recovery=0):
     with open(transport_path) as f:
         reads = [(int(a), int(b), float(c), float(d)) for a, b, c, d in (line.split() for line in f if line.strip())]
     lead = min(start, QUIET_RUN)
     found = onsets(load(audio_path, start - lead, end), start, lead)
+    # A cycle some client missed is followed by the rack placing its step anew: the onsets
+    # from just before an xrun to RECOVERY frames after it are a recovery, not the grid.
+    xruns = xruns_near(transport_path) + missed_cycles(reads)
+    found = [o for o in found if not any(x - 2048 <= o < x + recovery for x in xruns)]
     offsets = []
     for o in found:
         before = [r for r in reads if r[0] <= o]
@@ -133,7 +158,7 @@ def grid(transport_path, audio_path, start, end):
 def main(argv):
     what = argv[1]
     if what == "grid":
-        print(grid(argv[2], argv[3], int(argv[4]), int(argv[5])))
+        print(grid(argv[2], argv[3], int(argv[4]), int(argv[5]), int(argv[6]) if len(argv) > 6 else 0))
         return
     if what == "pulses":
         print(pulses(argv[2]))

@@ -13,7 +13,9 @@
 //     --record-transport 1   record the server's transport each cycle into
 //                            OUTDIR/transport.txt: "FRAME ROLLING BEAT BPM", BEAT in quarter
 //                            notes from its bar, beat and tick (what a transport-following
-//                            metronome reads)
+//                            metronome reads); and the server's xruns into
+//                            OUTDIR/xruns.txt, one frame a line (a client that missed
+//                            its cycle: what follows is a recovery, not the steady grid)
 //
 // Prints "recording" once connected, exits 0 after SECONDS of recording; 2 when the
 // server or a port is missing, 3 when the recording does not complete.
@@ -69,6 +71,9 @@ struct Peer {
     MidiTrack midi_track;
     bool record_transport = false;
     std::vector<TransportRead> transport;  // reserved before activation
+    static constexpr int kMaxXruns = 256;
+    int64_t xruns[kMaxXruns] = {};        // written by the notification thread
+    std::atomic<int> xrun_count{0};
     uint32_t total = 0;                   // frames to record
     std::atomic<bool> armed{false};
     std::atomic<int64_t> origin{-1};      // server frame time of frame 0
@@ -140,6 +145,18 @@ int record_cycle(jack_nframes_t n, void* arg) {
     return 0;
 }
 
+// The server's notification thread: the frame, on the recording's time line, near which
+// some client missed its cycle.
+int on_xrun(void* arg) {
+    auto* p = static_cast<Peer*>(arg);
+    const int64_t origin = p->origin.load();
+    const int n = p->xrun_count.load();
+    if (origin < 0 || n >= Peer::kMaxXruns) return 0;
+    p->xruns[n] = static_cast<int64_t>(jack_frame_time(p->recorder)) - origin;
+    p->xrun_count.store(n + 1);
+    return 0;
+}
+
 Event parse_send(const char* text) {
     Event e{};
     const char* colon = std::strchr(text, ':');
@@ -194,6 +211,11 @@ void write_transport(const Peer& p, const std::string& dir) {
     for (const TransportRead& t : p.transport)
         std::fprintf(f, "%lld %d %.9f %.6f\n", static_cast<long long>(t.frame), t.rolling ? 1 : 0, t.beat, t.bpm);
     std::fclose(f);
+    const std::string xrun_path = dir + "/xruns.txt";
+    FILE* x = std::fopen(xrun_path.c_str(), "w");
+    if (x == nullptr) die(3, ("cannot write " + xrun_path).c_str());
+    for (int i = 0; i < p.xrun_count.load(); ++i) std::fprintf(x, "%lld\n", static_cast<long long>(p.xruns[i]));
+    std::fclose(x);
 }
 
 void write_tracks(const Peer& p, const std::string& dir) {
@@ -248,6 +270,7 @@ int main(int argc, char** argv) {
     }
     jack_set_process_callback(p.sender, send_cycle, &p);
     jack_set_process_callback(p.recorder, record_cycle, &p);
+    jack_set_xrun_callback(p.recorder, on_xrun, &p);
     if (jack_activate(p.sender) != 0 || jack_activate(p.recorder) != 0) die(2, "cannot activate");
     connect(p.sender, "peer-send:midi", rack + ":midi_in");
     for (const Track& t : p.tracks) connect(p.recorder, rack + ":" + t.port, "peer-rec:" + t.port);

@@ -4,6 +4,8 @@
 # each cycle, and each onset is compared with the sixteenths of a metronome that follows
 # the transport's bar, beat and tick: within 1 ms (44 frames) at 120 BPM and after a tempo
 # change to 133 BPM (the master places its beats anew from frame 0: the position jumps).
+# A cycle missed on a loaded machine (an xrun the peer notes) makes the rack place its step
+# anew; the two steps after one are a recovery and are not judged.
 # The line shows the transport and its stop. (jack_transport's own locate leaves the
 # server's transport Starting here, so locates are proven in the step grid's unit test.)
 TEST_NAME=jack_transport_grid
@@ -39,13 +41,14 @@ moves=$(awk '$2 == 1 {
     else if ($4 != b) print "tempo " $1
     r = 1; b = $4; pb = $3 }' "$WORK/transport.txt")
 echo "$moves" | sed 's/^/note transport: /'
+[ -s "$WORK/xruns.txt" ] && echo "note xruns at frames $(tr '\n' ' ' <"$WORK/xruns.txt")(the two steps after each are not judged)"
 play=$(awk '$1 == "play" { print $2 }' <<<"$moves" | head -n1)
 tempo=$(awk '$1 == "tempo" { print $2 }' <<<"$moves" | head -n1)
 [ -n "$play" ] && [ -n "$tempo" ] || { fail "the transport did not play and change tempo: $(awk "NR % 100 == 0" "$WORK/transport.txt" | tr "\n" " ")"; finish; }
 settle=4410  # a step's ring after each move: the onsets of cut steps are not beats
 for segment in "120 BPM:$play:$tempo" "133 BPM:$tempo:970200"; do
     IFS=: read -r name from to <<<"$segment"
-    read -r count first last worst <<<"$($ANALYSE grid "$WORK/transport.txt" "$rec" $((from + settle)) "$to")"
+    read -r count first last worst <<<"$($ANALYSE grid "$WORK/transport.txt" "$rec" $((from + settle)) "$to" $((2 * settle)))"
     echo "note $name: $count onsets, offset from the transport's sixteenths $first at the first, $last at the last, worst $worst frames"
     [ "$count" -ge 20 ] || fail "$name: only $count onsets"
     check "$name: worst offset from the transport's grid (frames)" "$worst" 0 44
