@@ -10,7 +10,10 @@ start_pulse_server() {
     mkdir -p "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     unset PULSE_SERVER
-    pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target=file:"$XDG_RUNTIME_DIR/pa.log" \
+    # Without memfd: the server's import of memfd blocks can abort on an assertion
+    # (memblock_replace_import) when a client falls back to copying under load; plain
+    # shared memory carries the same audio.
+    pulseaudio -n --daemonize=yes --exit-idle-time=-1 --enable-memfd=no --log-target=file:"$XDG_RUNTIME_DIR/pa.log" \
         --load="module-null-sink sink_name=nullsink" --load="module-native-protocol-unix" \
         || return 1
     local _
