@@ -31,6 +31,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# The random clicks and keys reach the LINK switch too: the whole run stays in a network
+# namespace of its own, where Link's multicast cannot leave the machine.
+source tests/link/netns.sh
+private_netns || exec unshare -n bash "$root/tests/link/in_netns.sh" bash "$root/bench/soak.sh" "$@"
 secs=${SOAK_SECONDS:-1800}
 seed=${SOAK_SEED:-$((RANDOM * 32768 + RANDOM))}
 build=$root/${SOAK_BUILD:-build/soak}

@@ -12,7 +12,7 @@ packages=(
   libsdl1.2-dev libsdl-image1.2-dev libfreetype-dev libglu1-mesa-dev libgl-dev libx11-dev fonts-dejavu-core
   libcairo2-dev dpkg-dev file lintian man-db
   libasound2-dev libpulse-dev pulseaudio pulseaudio-utils alsa-utils libasound2-plugins sox
-  jackd2 libjack-jackd2-dev ableton-link-dev libasio-dev ableton-link-utils
+  jackd2 libjack-jackd2-dev ableton-link-dev libasio-dev ableton-link-utils iproute2 util-linux
   lv2-dev liblilv-dev lilv-utils sordi jalv
   xvfb xauth xdotool x11-apps x11-utils imagemagick tmux procps python3 python3-mido time
 )

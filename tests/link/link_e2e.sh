@@ -13,7 +13,8 @@
 #   start/stop   the peer stops the session at 10 s: the rack falls silent; it starts again
 #                at 11.5 s: the rack plays on the beats again
 #   shown        the tempo line names the session and its peer, and the session's tempo
-if [ "${SYNTH_LINK_NETNS:-}" != 1 ]; then exec bash "$(dirname "$0")/in_netns.sh" bash "$0" "$@"; fi
+source "$(dirname "$0")/netns.sh"
+private_netns || exec unshare -n bash "$(dirname "$0")/in_netns.sh" bash "$0" "$@"
 TEST_NAME=link_session
 source "$(dirname "$0")/link_run.sh"
 BEAT150=17640  # frames of a beat at 150 BPM

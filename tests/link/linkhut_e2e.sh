@@ -7,7 +7,8 @@
 #   beat phase     every LinkHut click has a rack step onset within 1 ms
 #   LinkHut tempo  "e" on LinkHut (+1 BPM): the rack's steps take the session's new tempo
 #   rack tempo     "l" on the rack (+1 BPM): LinkHut shows the new tempo
-if [ "${SYNTH_LINK_NETNS:-}" != 1 ]; then exec bash "$(dirname "$0")/in_netns.sh" bash "$0" "$@"; fi
+source "$(dirname "$0")/netns.sh"
+private_netns || exec unshare -n bash "$(dirname "$0")/in_netns.sh" bash "$0" "$@"
 TEST_NAME=link_linkhut
 source "$(dirname "$0")/link_run.sh"
 

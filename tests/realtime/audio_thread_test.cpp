@@ -16,6 +16,7 @@
 #include "audio_thread_hook.h"
 #include "engine/sync_state.h"
 #include "rack/link/session.h"
+#include "tests/link/private_netns.h"
 #include "rack_scenario.h"
 
 namespace desk {
@@ -90,7 +91,7 @@ TEST_F(AudioThread, JackProcessThreadNeitherAllocatesNorLocks) {
 // namespace (tests/link/in_netns.sh).
 TEST_F(AudioThread, JackProcessThreadInLinkSessionNeitherAllocatesNorLocks) {
     if (std::getenv("JACK_DEFAULT_SERVER") == nullptr) GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
-    if (std::getenv("SYNTH_LINK_NETNS") == nullptr) GTEST_SKIP() << "needs a private network namespace";
+    if (!link_test::in_private_network_namespace()) GTEST_SKIP() << "needs a private network namespace";
     link_sync::join();
     open_jack();
     play_watched("JACK process thread in a Link session", true);

@@ -8,6 +8,7 @@
 
 #include "engine/sync_state.h"
 #include "rack/link/session.h"
+#include "tests/link/private_netns.h"
 #include "rack_scenario.h"
 
 namespace desk {
@@ -39,7 +40,7 @@ TEST_F(RackThreads, OnJacksProcessThread) {
 // are counted, as the allocation watch does.
 TEST_F(RackThreads, OnJacksProcessThreadInALinkSession) {
     if (std::getenv("JACK_DEFAULT_SERVER") == nullptr) GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
-    if (std::getenv("SYNTH_LINK_NETNS") == nullptr) GTEST_SKIP() << "needs a private network namespace";
+    if (!link_test::in_private_network_namespace()) GTEST_SKIP() << "needs a private network namespace";
     link_sync::join();
     open_jack();
     play();
