@@ -30,9 +30,6 @@ public:
     int undo_row() const { return undo_.empty() ? -1 : undo_.back().row; }
     int redo_row() const { return redo_.empty() ? -1 : redo_.back().row; }
 
-    int undo_depth() const { return static_cast<int>(undo_.size()); }
-    int redo_depth() const { return static_cast<int>(redo_.size()); }
-
 private:
     static void push(std::deque<Pattern>& stack, const Pattern& p);
     static bool swap_top(std::deque<Pattern>& from, std::deque<Pattern>& to, Pattern& now);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "gui/panels/panel_list.h"
 #include "record/midi_export.h"
@@ -15,8 +14,7 @@ void record_key() {
 }
 
 void midi_key() {
-    const std::vector<desk::INSTRUMENT*> rack(panels.begin(), panels.end());
-    std::printf("%s\n", desk::export_midi_now(rack, desk::BPM).c_str());
+    std::printf("%s\n", desk::export_midi_now(panel_instruments(), desk::BPM).c_str());
     std::fflush(stdout);
 }
 
