@@ -70,12 +70,12 @@ bool cut_name_confirmed(FILE* in, FILE* out, NameRead read, const char* verb, co
 
 // A file that is there is replaced only if it is a record of ours and the user says so.
 bool may_replace(FILE* in, FILE* out, const std::string& name) {
-    const std::string refusal = file_identity::refusal(name);
+    const file_identity::Identity id = file_identity::identify(name);
+    const std::string refusal = file_identity::refusal(id);
     if (!refusal.empty()) {
         show(in, out, "[" + printable(name) + "] " + refusal);
         return false;
     }
-    const file_identity::Identity id = file_identity::identify(name);
     return !id.ours || confirm(in, out, "[" + printable(name) + "] exists (" + id.what + "). Replace it?");
 }
 

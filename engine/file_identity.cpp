@@ -91,6 +91,7 @@ Identity identify(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         id.what = "a file that cannot be read";
+        id.guarded = true;
         return id;
     }
     unsigned char head[kSniff] = {};
@@ -104,19 +105,18 @@ Identity identify(const std::string& path) {
         id.what = "a rack file";
     } else {
         id.what = foreign(head, got, static_cast<long>(st.st_size));
+        id.guarded = true;
     }
     close(fd);
     return id;
 }
 
-std::string refusal(const std::string& path) {
-    const Identity id = identify(path);
-    if (!id.exists || id.ours) return "";
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "";  // the safe writer says why
-    // An empty file holds nothing to lose (a save after a failed one, a touched name).
-    if (st.st_size == 0) return "";
-    return "is " + id.what + ", not a state or rack record: left as it is";
+// Directories, pipes and devices are left to the safe writer, which says why; an empty
+// file holds nothing to lose (a save after a failed one, a touched name).
+std::string refusal(const Identity& id) {
+    return id.guarded ? "is " + id.what + ", not a state or rack record: left as it is" : "";
 }
+
+std::string refusal(const std::string& path) { return refusal(identify(path)); }
 
 }  // namespace file_identity

@@ -14,6 +14,7 @@ struct Identity {
     bool exists = false;  // false: nothing there (or a dangling link), a save creates it
     bool ours = false;    // a state record or a rack file
     std::string what;     // "a TB303 state record (synthdesk)", "a PNG picture", ...
+    bool guarded = false; // a regular file, not empty and not ours: no save replaces it
 };
 
 Identity identify(const std::string& path);
@@ -23,5 +24,6 @@ Identity identify(const std::string& path);
 // shows it: "is a PNG picture, not a state or rack record: left as it is". Directories,
 // pipes and devices are left to the safe writer's own refusals.
 std::string refusal(const std::string& path);
+std::string refusal(const Identity& id);  // the same for a file already identified
 
 }  // namespace file_identity

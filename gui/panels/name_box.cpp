@@ -107,7 +107,7 @@ void NameBox::confirm() {
 // anything else is named and left as it is.
 bool NameBox::may_save() {
     const file_identity::Identity id = file_identity::identify(name_);
-    if (!file_identity::refusal(name_).empty()) {
+    if (id.guarded) {
         message_ = printable(name_) + " is " + id.what + ": not replaced";
         return false;
     }
