@@ -56,12 +56,17 @@ void NameBox::open(INSTRUMENT_GUI& owner, DiskAction action) {
     owner_ = &owner;
     action_ = action;
     name_.clear();
-    message_.clear();
-    replace_asked_.clear();
+    forget_answer();
     files_ = list_for_action();
 }
 
 void NameBox::close() { owner_ = nullptr; }
+
+// A question asked about one name and one kind of file holds for that pair only.
+void NameBox::forget_answer() {
+    message_.clear();
+    replace_asked_.clear();
+}
 
 void NameBox::handle_key(int key, unsigned typed) {
     if (!is_open()) return;
@@ -72,8 +77,7 @@ void NameBox::handle_key(int key, unsigned typed) {
     case SDLK_KP_ENTER: confirm(); return;
     case SDLK_BACKSPACE:
         if (!name_.empty()) name_.pop_back();
-        message_.clear();
-        replace_asked_.clear();
+        forget_answer();
         return;
     default: break;
     }
@@ -81,8 +85,7 @@ void NameBox::handle_key(int key, unsigned typed) {
     // Printable ASCII but the blank: a name is one word, as the console dialogue reads it.
     if (c > ' ' && c < 0x7f && name_.size() < kMaxStateName) {
         name_.push_back(static_cast<char>(c));
-        message_.clear();
-        replace_asked_.clear();
+        forget_answer();
     }
 }
 
@@ -142,8 +145,7 @@ bool NameBox::handle_click(int x, int y) {
         entry_origin(left, top, static_cast<int>(i), &ex, &ey);
         if (px < ex || px >= ex + COLUMN_WIDTH || py < ey || py >= ey + ROW) continue;
         name_ = shown[i];
-        message_.clear();
-        replace_asked_.clear();
+        forget_answer();
         if (action_ == DiskAction::Load) confirm();
         break;
     }

@@ -88,6 +88,7 @@ private:
     desk::RackKeeper* keeper_ = nullptr;
     bool rack_changed_ = false;
     void confirm();
+    void forget_answer();  // the message and the replace question, after any change of name or kind
     bool may_save();  // false, with the question or the refusal in message_
     void box_origin(float* left, float* top) const;
 

@@ -104,7 +104,7 @@ bool NameBox::click_title(float py, float top) {
     static const DiskAction other[] = {DiskAction::RackLoad, DiskAction::RackSave, DiskAction::Load,
                                        DiskAction::Save};
     action_ = other[static_cast<int>(action_)];
-    message_.clear();
+    forget_answer();
     files_ = list_for_action();
     return true;
 }

@@ -224,6 +224,28 @@ TEST_F(NameBoxTest, TitleSwitchesBetweenStateAndRack) {
     EXPECT_EQ(name_box().action(), DiskAction::Save);
 }
 
+// A replace question holds for the name and the kind it was asked about: once the title
+// switches from state to rack, Enter asks again before replacing the rack file.
+TEST_F(NameBoxTest, SwitchingTheKindAsksAgainBeforeReplacing) {
+    TempDir dir;
+    panels.push_back(bass);
+    name_box().open(*bass, DiskAction::RackSave);
+    type("mix.rack");
+    enter();
+    ASSERT_FALSE(name_box().is_open()) << name_box().message();
+    name_box().open(*bass, DiskAction::Save);
+    type("mix.rack");
+    enter();
+    ASSERT_TRUE(name_box().is_open());
+    EXPECT_EQ(name_box().message(), "mix.rack exists. Enter: replace it  Esc: back");
+    EXPECT_TRUE(name_box().handle_click(static_cast<int>(bass->x) + 20, static_cast<int>(bass->y) + 8));
+    ASSERT_EQ(name_box().action(), DiskAction::RackSave);
+    enter();
+    EXPECT_TRUE(name_box().is_open()) << "the rack file was replaced without a question";
+    EXPECT_EQ(name_box().message(), "mix.rack exists. Enter: replace it  Esc: back");
+    panels.clear();
+}
+
 // The question about a kept rack: any key but r moves it aside and changes nothing; r
 // restores it into every panel.
 TEST_F(NameBoxTest, KeptRackIsRestoredOnROnly) {
