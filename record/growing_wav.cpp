@@ -43,7 +43,6 @@ bool GrowingWav::create(const std::string& path, int rate) {
     return true;
 }
 
-bool GrowingWav::full() const { return data_bytes_ + 4 > wav::kMaxDataBytes; }
 
 bool GrowingWav::append(const int16_t* samples, size_t frames) {
     if (fd_ < 0) return false;

@@ -25,9 +25,7 @@ public:
     void set_rate(int rate) { rate_ = rate; }
     bool close();          // a last update_header(), then closes; false if that failed
 
-    bool is_open() const { return fd_ >= 0; }
     uint64_t frames() const { return data_bytes_ / 4; }
-    bool full() const;     // the next frame would go past what a header can state
     const std::string& error() const { return error_; }
 
 private:

@@ -104,10 +104,7 @@ MidiLines midi_lines(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds) 
     std::sort(by_id.begin(), by_id.end(), [](const INSTRUMENT* a, const INSTRUMENT* b) { return a->id < b->id; });
     MidiLines lines;
     std::vector<smf::Track> tracks;
-    for (INSTRUMENT* i : by_id) {
-        tracks.push_back(track_of(*i, rounds, &lines.off_pitch));
-        lines.notes += static_cast<int>(tracks.back().notes.size());
-    }
+    for (INSTRUMENT* i : by_id) tracks.push_back(track_of(*i, rounds, &lines.off_pitch));
     lines.bytes = smf::file_bytes(bpm, tracks);
     return lines;
 }

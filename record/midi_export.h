@@ -26,7 +26,6 @@ constexpr double kMaxCentsOff = 10.0;  // notes further off their semitone are l
 struct MidiLines {
     std::vector<uint8_t> bytes;         // the file
     std::vector<std::string> off_pitch; // one line per note more than kMaxCentsOff off, or unplayable
-    int notes = 0;                      // notes written
 };
 
 MidiLines midi_lines(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds);

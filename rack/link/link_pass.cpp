@@ -7,7 +7,6 @@
 #include "engine/external_control.h"
 #include "engine/play_state.h"
 #include "engine/sync_state.h"
-#include "engine/tempo.h"
 #include "engine/tempo_owner.h"
 
 namespace SYNTH_NS {
@@ -48,9 +47,8 @@ bool LinkPass::begin(int frames, int rate, int latency, const std::vector<INSTRU
     }
     changed = start_stop(state, at, block_end) || changed;
     if (changed) link->commitAudioSessionState(state);
-    const double step_frames = synth::step_frames(rate, state.tempo());
-    follow_tempo(static_cast<int>(std::lround(state.tempo())), static_cast<float>(step_frames), list);
     place_ = midi::place_steps(link_sync::from_zero(state.beatAtTime(at, link_sync::kQuantum)), state.tempo(), rate);
+    follow_tempo(static_cast<int>(std::lround(state.tempo())), static_cast<float>(place_.step_frames), list);
     set_sync_source(SyncSource::Link);
     set_played_tempo(state.tempo());
     set_link_peers(static_cast<int>(link->numPeers()));

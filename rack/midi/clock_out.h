@@ -44,7 +44,6 @@ public:
     int period(uint32_t length, const StepPhase& phase, OutEvent* out, int capacity);
 
     bool running() const { return running_; }
-    int32_t position() const { return position_; }  // steps begun since Start
 
 private:
     int64_t now_ = 0;                   // absolute frame of this period's start

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "engine/tempo.h"
+
 namespace midi {
 
 namespace {
 
-constexpr double kStepsPerBeat = 4.0;
 // A boundary within this fraction of a frame of the period's first frame is on it: sums
 // of beats land a few ulps either side of exact frames.
 constexpr double kSnapFrames = 1e-6;
@@ -15,8 +16,8 @@ constexpr double kSnapFrames = 1e-6;
 
 StepPlace place_steps(double beat, double bpm, double rate) {
     StepPlace p;
-    p.step_frames = rate * 60.0 / (kStepsPerBeat * bpm);
-    const double steps = std::fmax(beat, 0.0) * kStepsPerBeat;
+    p.step_frames = synth::step_frames(rate, bpm);
+    const double steps = std::fmax(beat, 0.0) * synth::kStepsPerBeat;
     const double snap = kSnapFrames / p.step_frames;
     const double whole = std::floor(steps + snap);
     const double into = std::fmax(steps - whole, 0.0) * p.step_frames;  // frames of the step past
