@@ -63,6 +63,19 @@ float play_wave(synth::StepMemo& memo, const StepClock& c, float phase, float ad
     return phase;
 }
 
+// The phase after the n frames from frame j of the step while the voice is not heard (the
+// power off): it moves on as it would while playing, so it is read from the step's phases
+// (the sweep without its waveform) when it is where they have it, else counted.
+inline float skip_wave(synth::StepMemo& memo, const StepClock& c, float phase, float advance, int n) {
+    const auto* s = memo.phases(synth::real_bits(advance), 0.0f, sweep_length(c),
+                                [advance](float p) { return next_phase(p, advance); });
+    const int j = c.step_sample;
+    if (s != nullptr && j >= 0 && j + n < s->length && synth::same_bits(phase, s->x[j]))
+        return s->x[static_cast<size_t>(j + n)];
+    for (int k = 0; k < n; ++k) phase = next_phase(phase, advance);
+    return phase;
+}
+
 #if SYNTH_DESK
 // LFO_Phase counts frames in single precision, and from 2^24 on adding 1 no longer changes
 // it: the LFO would freeze after about six minutes. Past 2^23 it is taken back by whole
@@ -139,6 +152,32 @@ struct Chain {
         return (dur - static_cast<float>(c.step_sample)) / dur * now.level * v;
     }
 
+    // The envelope over the n frames of a run from the clock's frame on. With the LFO on,
+    // each frame's level is the one the LFO wrote on the frame before (lfo_run).
+    void envelope_run(float* v, int n, const StepClock& c) const {
+        const float dur = c.note_dur;
+        const int32_t j = c.step_sample;
+#if SYNTH_DESK
+        if (lfo_on && n > 0) {
+            v[0] = (dur - static_cast<float>(j)) / dur * now.level * v[0];
+            for (int k = 1; k < n; ++k)
+                v[k] = (dur - static_cast<float>(j + k)) / dur * levels_[k - 1] * v[k];
+            return;
+        }
+#endif
+        const float level = now.level;
+        for (int k = 0; k < n; ++k) v[k] = (dur - static_cast<float>(j + k)) / dur * level * v[k];
+    }
+
+    void distortion_run(float* v, int n) const {
+        for (int k = 0; k < n; ++k) v[k] = distortion(v[k]);
+    }
+
+    // The filter over the n frames of the run prepared by prepare_filter.
+    void filter_run(float* v, int n) {
+        for (int k = 0; k < n; ++k) v[k] = filter(v[k], k);
+    }
+
     // v = v / ((|trunc(v)| + P2) * P1) * Distort_Level * 3200: soft saturation towards +-3200.
     float distortion(float v) const {
         const float knee = std::fabs(std::trunc(v)) + distort_p2;
@@ -189,6 +228,10 @@ struct Chain {
     // Enveloppe_Level = 5 sin(LFO_Phase / LFO_PARAM_2) of the k-th frame of the run
     // prepared by prepare_lfo, heard from the next frame's envelope.
     void lfo(int k) { now.level = levels_[k]; }
+    // The level the LFO leaves after the n frames of a run.
+    void lfo_run(int n) {
+        if (lfo_on && n > 0) now.level = levels_[n - 1];
+    }
 
     // The LFO does not depend on the signal either: its levels for the next n frames,
     // LFO_Phase counting one a frame.
@@ -275,6 +318,15 @@ inline bool INSTRUMENT::run_step_clock(StepClock& clock, Chain& chain, const Clo
     return true;
 }
 
+// The clock after the n frames of a run, which ends where its step ends (in_steps): true,
+// the step ended and the next begun, when the run's last frame ended it. `last` is that
+// frame's index in the buffer (for notices).
+inline bool INSTRUMENT::end_run(StepClock& clock, Chain& chain, const ClockRules& rules, int n,
+                                int last) {
+    clock.step_sample += n - 1;
+    return run_step_clock(clock, chain, rules, last);
+}
+
 // Clipping to +-32000.
 inline float clip(float v) {
     if (v > 32000.0f) return 32000.0f;
@@ -295,8 +347,28 @@ inline int16_t to_sample(float v) {
 inline void write_frame(void* buff, int i, int16_t s) {
     auto* p = static_cast<uint8_t*>(buff) + 4 * i;
     const auto u = static_cast<uint16_t>(s);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const uint32_t both = static_cast<uint32_t>(u) | static_cast<uint32_t>(u) << 16;
+    std::memcpy(p, &both, sizeof both);
+#else
     p[0] = p[2] = static_cast<uint8_t>(u & 0xff);
     p[1] = p[3] = static_cast<uint8_t>(u >> 8);
+#endif
+}
+
+// Frames i..i+n-1: trunc(clip(v) * Volume), as OSC and TB808 end their chain.
+inline void write_clipped_then_volume(void* buff, int i, const float* v, int n, float volume) {
+    for (int k = 0; k < n; ++k) write_frame(buff, i + k, to_sample(clip(v[k]) * volume));
+}
+
+// Frames i..i+n-1: trunc(clip(v * Volume)), as TB303 ends its chain.
+inline void write_volume_then_clipped(void* buff, int i, const float* v, int n, float volume) {
+    for (int k = 0; k < n; ++k) write_frame(buff, i + k, to_sample(clip(v[k] * volume)));
+}
+
+// Frames i..i+n-1 silent.
+inline void write_silence(void* buff, int i, int n) {
+    std::memset(static_cast<uint8_t*>(buff) + 4 * static_cast<size_t>(i), 0, 4 * static_cast<size_t>(n));
 }
 
 }  // namespace SYNTH_NS
