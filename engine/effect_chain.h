@@ -336,11 +336,13 @@ inline float clip(float v) {
 
 // trunc(v) as a 16-bit sample. Beyond the 16-bit range (a Volume above about 1.024 from
 // a state file) it saturates, and a value without meaning (NaN) is silence.
+// Written as selections rather than early returns, so that a run's samples convert side
+// by side.
 inline int16_t to_sample(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 32767.0f) return 32767;
-    if (v <= -32768.0f) return -32768;
-    return static_cast<int16_t>(v);
+    float c = v >= 32767.0f ? 32767.0f : v;
+    c = c <= -32768.0f ? -32768.0f : c;
+    c = v == v ? c : 0.0f;
+    return static_cast<int16_t>(static_cast<int32_t>(c));
 }
 
 // Both slots of frame i, little-endian whatever the host.
