@@ -53,16 +53,15 @@ public:
         filled_ = 0;
     }
 
-    // The sines of frames j..j+n of a hit into out, and the phase and pitch after them, when
-    // (phase, pitch) are those of the sweep at frame j; false (nothing written) otherwise.
-    bool play(int j, int n, float& phase, float& pitch, float* out) {
-        if (j < 0 || n <= 0 || j + n > kFrames) return false;
-        if (j > filled_ || !same_bits(phase, phase_[j]) || !same_bits(pitch, pitch_[j])) return false;
+    // The sines of frames j..j+n of a hit, and the phase and pitch after them, when (phase,
+    // pitch) are those of the sweep at frame j; nullptr (nothing changed) otherwise.
+    const float* play(int j, int n, float& phase, float& pitch) {
+        if (j < 0 || n <= 0 || j + n > kFrames) return nullptr;
+        if (j > filled_ || !same_bits(phase, phase_[j]) || !same_bits(pitch, pitch_[j])) return nullptr;
         fill(j + n);
-        std::memcpy(out, &sine_[j], sizeof(float) * static_cast<size_t>(n));
         phase = phase_[j + n];
         pitch = pitch_[j + n];
-        return true;
+        return &sine_[j];
     }
 
     // sin(Drum_Phase * DRUM_FACTOR_4), then the phase turns by

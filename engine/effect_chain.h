@@ -42,25 +42,26 @@ inline int sweep_length(const StepClock& c) {
     return static_cast<int>(c.note_dur) + 2;
 }
 
-// The waveform of the n frames from frame j of the step into out, and the phase after
-// them. The step's sweep (its waveform from phase 0) is read back when the phase is where
-// the sweep has it, which the phase is whenever the step has played from its start.
+// The waveform of the n frames from frame j of the step, and the phase after them. The
+// step's sweep (its waveform from phase 0) is read back in place when the phase is where
+// the sweep has it, which the phase is whenever the step has played from its start;
+// otherwise the waveform is worked out into `scratch`.
 template <typename Wave>
-float play_wave(synth::StepMemo& memo, const StepClock& c, float phase, float advance, int n,
-                Wave wave, float* out) {
+const float* play_wave(synth::StepMemo& memo, const StepClock& c, float& phase, float advance,
+                       int n, Wave wave, float* scratch) {
     const auto* s = memo.sweep(
         synth::real_bits(advance), 0.0f, sweep_length(c),
         [advance](float p) { return next_phase(p, advance); }, wave);
     const int j = c.step_sample;
     if (s != nullptr && j >= 0 && j + n < s->length && synth::same_bits(phase, s->x[j])) {
-        std::memcpy(out, &s->y[static_cast<size_t>(j) + 1], sizeof(float) * static_cast<size_t>(n));
-        return s->x[static_cast<size_t>(j + n)];
+        phase = s->x[static_cast<size_t>(j + n)];
+        return &s->y[static_cast<size_t>(j) + 1];
     }
     for (int k = 0; k < n; ++k) {
         phase = next_phase(phase, advance);
-        out[k] = wave(phase);
+        scratch[k] = wave(phase);
     }
-    return phase;
+    return scratch;
 }
 
 // The phase after the n frames from frame j of the step while the voice is not heard (the
@@ -169,8 +170,8 @@ struct Chain {
         for (int k = 0; k < n; ++k) v[k] = (dur - static_cast<float>(j + k)) / dur * level * v[k];
     }
 
-    void distortion_run(float* v, int n) const {
-        for (int k = 0; k < n; ++k) v[k] = distortion(v[k]);
+    void distortion_run(const float* in, float* v, int n) const {
+        for (int k = 0; k < n; ++k) v[k] = distortion(in[k]);
     }
 
     // The filter over the n frames of the run prepared by prepare_filter.
@@ -329,9 +330,8 @@ inline bool INSTRUMENT::end_run(StepClock& clock, Chain& chain, const ClockRules
 
 // Clipping to +-32000.
 inline float clip(float v) {
-    if (v > 32000.0f) return 32000.0f;
-    if (v < -32000.0f) return -32000.0f;
-    return v;
+    const float below = v > 32000.0f ? 32000.0f : v;
+    return v < -32000.0f ? -32000.0f : below;
 }
 
 // trunc(v) as a 16-bit sample. Beyond the 16-bit range (a Volume above about 1.024 from

@@ -104,7 +104,7 @@ void TB303::render(void* buff, int first, int end) {
         if (chain.power) {
             // Ahead of the frames: the phase and the waveform at each frame.
             float v[kBlockFrames];
-            phase = play_wave(wave_memo_, clock, phase, advance, n, waveform, v);
+            const float* w = play_wave(wave_memo_, clock, phase, advance, n, waveform, v);
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif
@@ -112,13 +112,15 @@ void TB303::render(void* buff, int first, int end) {
             // Then each stage over the run, in the voice's order.
 #if SYNTH_DESK
             if (chain.now.noise_p3 == 0.0f) chain.now.noise_p3 = 0.001f;
-            if (chain.noise_on)
-                for (int k = 0; k < n; ++k) v[k] = chain.noise(v[k]);
+            if (chain.noise_on) {
+                for (int k = 0; k < n; ++k) v[k] = chain.noise(w[k]);
+                w = v;
+            }
 #endif
             if (chain.distort) {
-                chain.distortion_run(v, n);
+                chain.distortion_run(w, v, n);
             } else {
-                for (int k = 0; k < n; ++k) v[k] = v[k] * 32000.0f;
+                for (int k = 0; k < n; ++k) v[k] = w[k] * 32000.0f;
             }
             if (chain.enveloppe) chain.envelope_run(v, n, clock);
 #if SYNTH_DESK

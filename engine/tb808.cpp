@@ -44,21 +44,22 @@ struct TB808::Drum {
     }
 
     // sin(Drum_Phase * DRUM_FACTOR_4) for the next n frames of a hit, the phase turning as
-    // the pitch falls: it does not depend on the signal, so it is worked out ahead, read
-    // back from the sweep of every hit where the drum is where that sweep has it.
-    void fill(synth::DrumSweep& sweep, int j, float* wave, int n) {
-        if (sweep.play(j, n, phase, pitch, wave)) return;
+    // the pitch falls: it does not depend on the signal, so it is worked out ahead, or read
+    // back in place from the sweep of every hit where the drum is where that sweep has it.
+    const float* fill(synth::DrumSweep& sweep, int j, float* scratch, int n) {
+        if (const float* held = sweep.play(j, n, phase, pitch)) return held;
         const auto s = shape();
-        for (int k = 0; k < n; ++k) wave[k] = synth::DrumSweep::step(s, phase, pitch);
+        for (int k = 0; k < n; ++k) scratch[k] = synth::DrumSweep::step(s, phase, pitch);
+        return scratch;
     }
 
     // The sine times 3001 and a linear fall over the step, scaled by the drum amplitude.
-    void hits(float* v, int n, const StepClock& c) const {
+    void hits(const float* sine, float* v, int n, const StepClock& c) const {
         const float dur = c.note_dur;
         const int32_t j = c.step_sample;
         for (int k = 0; k < n; ++k) {
             const float e = (dur - static_cast<float>(j + k)) / dur * amplitude;
-            v[k] = v[k] * e * 3001.0f;
+            v[k] = sine[k] * e * 3001.0f;
         }
     }
 
@@ -91,9 +92,8 @@ void TB808::render(void* buff, int first, int end) {
     in_steps(clock, first, end, [&](int i, int n) {
         if (chain.power && hit) {
             float v[kBlockFrames];
-            drum.fill(sweep_, clock.step_sample, v, n);
-            drum.hits(v, n, clock);
-            if (chain.distort) chain.distortion_run(v, n);
+            drum.hits(drum.fill(sweep_, clock.step_sample, v, n), v, n, clock);
+            if (chain.distort) chain.distortion_run(v, v, n);
             if (chain.filter_on) {
                 chain.prepare_filter(n, clock);
                 chain.filter_run(v, n);
