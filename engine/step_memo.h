@@ -96,11 +96,17 @@ private:
         if (length <= 0) return nullptr;
         if (length > kFrames) length = kFrames;
         ++clock_;
+        // Runs of one step ask for the same sweep again and again.
+        if (last_ != nullptr && last_->length >= length && last_->key == key) {
+            last_->used = clock_;
+            return last_;
+        }
         Sweep* room = nullptr;
         for (Sweep& s : sweeps_) {
             if (s.length == 0 || s.key != key) continue;
             if (s.length >= length) {
                 s.used = clock_;
+                last_ = &s;
                 return &s;
             }
             room = &s;  // held, but too short for a slower tempo
@@ -111,6 +117,7 @@ private:
                 if (s.used < room->used) room = &s;  // an empty sweep has used 0
         }
         room->length = 0;  // to be filled
+        last_ = room;
         return room;
     }
 
@@ -131,6 +138,7 @@ private:
     uint32_t settings_[kSettings] = {};
     size_t settings_size_ = 0;
     uint32_t clock_ = 0;
+    Sweep* last_ = nullptr;  // the sweep the last call gave
 };
 
 }  // namespace synth

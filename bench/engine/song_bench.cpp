@@ -5,6 +5,7 @@
 //
 //   Rack          the five instruments, every one powered and sounding (the drums hit on
 //                 every step), defaults otherwise; 256-frame blocks as the sound layer's
+//   Rack64        the same in 64-frame callbacks
 //   TB808         one drum hitting on every step, defaults
 //   IdleRack      the five instruments as synthterm builds them (power off)
 //   FilterNotes   OSC with the filter on, its default notes
@@ -76,6 +77,13 @@ void BM_Rack(benchmark::State& state) {
     render(state, r, 256);
 }
 BENCHMARK(BM_Rack);
+
+// The same in the 64-frame callbacks of a plug-in host or a JACK period.
+void BM_Rack64(benchmark::State& state) {
+    Rack r = rack(true);
+    render(state, r, 64);
+}
+BENCHMARK(BM_Rack64);
 
 void BM_TB808(benchmark::State& state) {
     Rack r;
