@@ -103,7 +103,28 @@ inline int32_t noise_modulus(float range) {
 // the chain carries from frame to frame (the filter's spring and cut-off, the level the
 // LFO writes, the LFO phase, the noise generator) is held here and written back at the end.
 struct Chain {
-    explicit Chain(INSTRUMENT& i)
+    // The chain's running values: Enveloppe_Level, the filter's state, LFO_Phase and
+    // NOISE_PARAM_3 (TB303 replaces a 0 there).
+    struct State {
+        float level, pos, speed, cut, coef;
+#if SYNTH_DESK
+        float lfo_phase, noise_p3;
+#endif
+    };
+    explicit Chain(INSTRUMENT& i) : Chain(i, running(i)) {}
+
+    // The running values as the block finds them, read once: `now` and `loaded` are both
+    // made from these, not one copied from the other just written (a wide read of narrow
+    // writes still in flight stalls the processor).
+    static State running(const INSTRUMENT& i) {
+        return State{i.Enveloppe_Level, i.Filter_Pos, i.Filter_Speed, i.Filter_Cut, i.Filter_Coef,
+#if SYNTH_DESK
+                     i.LFO_Phase, i.NOISE_PARAM_3
+#endif
+        };
+    }
+
+    Chain(INSTRUMENT& i, const State& s)
         : power(i.Power == 1),
           enveloppe(i.Enveloppe != 0),
           distort(i.Distort == 1),
@@ -126,13 +147,9 @@ struct Chain {
           noise_m(noise_modulus(noise_range)),
           noise_seed(i.noise_seed_),
 #endif
-          now {
-        i.Enveloppe_Level, i.Filter_Pos, i.Filter_Speed, i.Filter_Cut, i.Filter_Coef,
-#if SYNTH_DESK
-            i.LFO_Phase, i.NOISE_PARAM_3
-#endif
-    }
-    , loaded(now), memo(i.filter_memo_) {}
+          now(s),
+          loaded(s),
+          memo(i.filter_memo_) {}
 
     void store(INSTRUMENT& i) const {
         i.Enveloppe_Level.publish(loaded.level, now.level);
@@ -277,14 +294,6 @@ struct Chain {
 #endif
 
   public:
-    // The chain's running values: Enveloppe_Level, the filter's state, LFO_Phase and
-    // NOISE_PARAM_3 (TB303 replaces a 0 there).
-    struct State {
-        float level, pos, speed, cut, coef;
-#if SYNTH_DESK
-        float lfo_phase, noise_p3;
-#endif
-    };
     State now;
 
   private:
