@@ -36,13 +36,21 @@ public:
         int length = 0;     // values held: x[0..length), y[0..length)
         uint32_t used = 0;  // when it was last asked for, to let the oldest go
         bool valued = false;  // y holds the values too (phases() fills x alone)
-        std::unique_ptr<float[]> x, y;
+        float* x = nullptr;  // kFrames each, in the memo's one block
+        float* y = nullptr;
     };
 
-    explicit StepMemo(int sweeps) : sweeps_(static_cast<size_t>(sweeps)) {
+    // One block for every sweep: of a size the C library maps afresh, so a page of it takes
+    // memory only once a sweep is written there, and a memo with room for a whole bank's
+    // notes costs what the notes played take.
+    explicit StepMemo(int sweeps)
+        : sweeps_(static_cast<size_t>(sweeps)),
+          block_(new float[static_cast<size_t>(sweeps) * 2 * kFrames]) {
+        float* p = block_.get();
         for (Sweep& s : sweeps_) {
-            s.x.reset(new float[kFrames]);
-            s.y.reset(new float[kFrames]);
+            s.x = p;
+            s.y = p + kFrames;
+            p += 2 * kFrames;
         }
     }
 
@@ -135,6 +143,7 @@ private:
     }
 
     std::vector<Sweep> sweeps_;
+    std::unique_ptr<float[]> block_;
     uint32_t settings_[kSettings] = {};
     size_t settings_size_ = 0;
     uint32_t clock_ = 0;

@@ -7,6 +7,8 @@
 //                 every step), defaults otherwise; 256-frame blocks as the sound layer's
 //   Rack64        the same in 64-frame callbacks
 //   TB808         one drum hitting on every step, defaults
+//   TB303Steps16, TB303Steps255   a bass line of 16 steps, and of 255 distinct notes
+//   TB808At60     the drum at 60 BPM (a step longer than 8192 frames)
 //   IdleRack      the five instruments as synthterm builds them (power off)
 //   FilterNotes   OSC with the filter on, its default notes
 //   FilterRests   the same with rests (0 Hz) on seven of the eight steps
@@ -91,6 +93,35 @@ void BM_TB808(benchmark::State& state) {
     render(state, r, 256);
 }
 BENCHMARK(BM_TB808);
+
+// Cliffs: a TB303 pattern of 255 distinct notes against its 16 default steps, and the drum
+// at 60 BPM, where a step outlasts 8192 frames.
+void BM_TB303Steps16(benchmark::State& state) {
+    Rack r;
+    r.push_back(make(1, true));
+    render(state, r, 256);
+}
+BENCHMARK(BM_TB303Steps16);
+
+void BM_TB303Steps255(benchmark::State& state) {
+    Rack r;
+    auto t = std::make_unique<TB303>();
+    t->Power = 1;
+    t->Pattern_Size = 255;
+    for (int s = 0; s < 255; ++s) t->cell(s) = 20.0f + 3.0f * static_cast<float>(s);
+    r.push_back(std::move(t));
+    render(state, r, 256);
+}
+BENCHMARK(BM_TB303Steps255);
+
+void BM_TB808At60(benchmark::State& state) {
+    BPM = 60;  // the step's length and the drum's pitch
+    Rack r;
+    r.push_back(make(2, true));
+    render(state, r, 256);
+    BPM = 133;
+}
+BENCHMARK(BM_TB808At60);
 
 void BM_IdleRack(benchmark::State& state) {
     Rack r = rack(false);
