@@ -27,7 +27,7 @@
 namespace synth {
 
 class DrumSweep {
-public:
+  public:
     static constexpr int kFrames = 32768;
 
     // What shapes the sweep, read at the start of each block.
@@ -40,7 +40,9 @@ public:
     };
 
     DrumSweep()
-        : phase_(new float[kFrames + 1]), pitch_(new float[kFrames + 1]), sine_(new float[kFrames]) {}
+        : phase_(new float[kFrames + 1]),
+          pitch_(new float[kFrames + 1]),
+          sine_(new float[kFrames]) {}
 
     // A knob that shapes the sweep moved (or the tempo): what is held no longer applies.
     void shape(const Shape& s) {
@@ -57,7 +59,8 @@ public:
     // pitch) are those of the sweep at frame j; nullptr (nothing changed) otherwise.
     const float* play(int j, int n, float& phase, float& pitch) {
         if (j < 0 || n <= 0 || j + n > kFrames) return nullptr;
-        if (j > filled_ || !same_bits(phase, phase_[j]) || !same_bits(pitch, pitch_[j])) return nullptr;
+        if (j > filled_ || !same_bits(phase, phase_[j]) || !same_bits(pitch, pitch_[j]))
+            return nullptr;
         fill(j + n);
         phase = phase_[j + n];
         pitch = pitch_[j + n];
@@ -75,7 +78,7 @@ public:
         return sine;
     }
 
-private:
+  private:
     void fill(int length) {
         for (int m = filled_; m < length; ++m) {
             float phase = phase_[m], pitch = pitch_[m];

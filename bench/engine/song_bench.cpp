@@ -54,8 +54,9 @@ Rack rack(bool power) {
 }
 
 void report(benchmark::State& state, int64_t frames) {
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        static_cast<double>(frames) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(static_cast<double>(frames) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // `frames` frames per iteration of every instrument of `r`, in callbacks of `block` frames.
@@ -159,16 +160,18 @@ signed char instrument_callback(FSOUND_STREAM*, void* buff, int len, void* userd
 }
 
 class FloatPorts final : public fsound::PassTarget {
-public:
+  public:
     explicit FloatPorts(int frames) : frames_(frames), ports_(static_cast<size_t>(12 * frames)) {}
     void part(int channel, int at, const int16_t* samples, int frames) override {
         convert(samples, frames, 2 * channel, at);
     }
-    void mixed(int at, const int16_t* samples, int frames) override { convert(samples, frames, 10, at); }
+    void mixed(int at, const int16_t* samples, int frames) override {
+        convert(samples, frames, 10, at);
+    }
     void silence(int, int) override {}  // only with a pass client, which this host has not
     const float* data() const { return ports_.data(); }
 
-private:
+  private:
     void convert(const int16_t* in, int frames, int port, int at) {
         float* left = &ports_[static_cast<size_t>(port * frames_ + at)];
         float* right = left + frames_;

@@ -106,8 +106,9 @@ void BM_Run64(benchmark::State& state, const char* uri_text) {
         benchmark::ClobberMemory();
         frames += 64 * kPeriod;
     }
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        static_cast<double>(frames) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(static_cast<double>(frames) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     lilv_instance_deactivate(inst);
     lilv_instance_free(inst);
 }

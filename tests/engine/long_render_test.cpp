@@ -24,7 +24,7 @@ namespace {
 constexpr int kMinute = 60 * 44100;
 
 struct Move {
-    int frame;                         // applied before this frame is rendered
+    int frame;  // applied before this frame is rendered
     std::function<void(INSTRUMENT&)> change;
 };
 
@@ -111,28 +111,29 @@ void drum_pattern(TB808& d, int every) {
 std::vector<Move> chain_moves() {
     return {
         {441000, [](INSTRUMENT& i) { i.Filter = 1; }},
-        {700001, [](INSTRUMENT& i) { i.set_filter_HiCutOff(2600); }},
-        {900000, [](INSTRUMENT& i) { i.Distort = 1; }},
-        {1000333, [](INSTRUMENT& i) { set_tempo(i, 91); }},
-        {1200000, [](INSTRUMENT& i) { i.Volume = -0.73f; }},
-        {1300007, [](INSTRUMENT& i) { i.Power = 0; }},
-        {1400000, [](INSTRUMENT& i) { i.Power = 1; }},
-        {1500000, [](INSTRUMENT& i) { i.Enveloppe = 1 - i.Enveloppe; }},
-        {1700000, [](INSTRUMENT& i) { i.Filter_Level = 31.0f; }},
-        {1800000, [](INSTRUMENT& i) { set_tempo(i, 60); }},
-        {2100000, [](INSTRUMENT& i) { i.Filter_Cut = 777.25f; }},
-        {2200000, [](INSTRUMENT& i) { set_tempo(i, 133); }},
+            {700001, [](INSTRUMENT& i) { i.set_filter_HiCutOff(2600); }},
+            {900000, [](INSTRUMENT& i) { i.Distort = 1; }},
+            {1000333, [](INSTRUMENT& i) { set_tempo(i, 91); }},
+            {1200000, [](INSTRUMENT& i) { i.Volume = -0.73f; }},
+            {1300007, [](INSTRUMENT& i) { i.Power = 0; }},
+            {1400000, [](INSTRUMENT& i) { i.Power = 1; }},
+            {1500000, [](INSTRUMENT& i) { i.Enveloppe = 1 - i.Enveloppe; }},
+            {1700000, [](INSTRUMENT& i) { i.Filter_Level = 31.0f; }},
+            {1800000, [](INSTRUMENT& i) { set_tempo(i, 60); }},
+            {2100000, [](INSTRUMENT& i) { i.Filter_Cut = 777.25f; }},
+            {2200000, [](INSTRUMENT& i) { set_tempo(i, 133); }},
 #if SYNTH_DESK
-        {600000, [](INSTRUMENT& i) { i.LFO = 1; }},
-        {1600000, [](INSTRUMENT& i) { i.Noise = 1; }},
-        {2300000, [](INSTRUMENT& i) { i.set_Next_Pattern(3); }},
+            {600000, [](INSTRUMENT& i) { i.LFO = 1; }},
+            {1600000, [](INSTRUMENT& i) { i.Noise = 1; }},
+            {2300000, [](INSTRUMENT& i) { i.set_Next_Pattern(3); }},
 #endif
     };
 }
 
 std::vector<Move> with(std::vector<Move> moves, std::vector<Move> more) {
     for (auto& m : more) moves.push_back(std::move(m));
-    std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.frame < b.frame; });
+    std::sort(moves.begin(), moves.end(),
+              [](const Move& a, const Move& b) { return a.frame < b.frame; });
     return moves;
 }
 
@@ -148,63 +149,74 @@ std::function<std::unique_ptr<INSTRUMENT>()> make(std::function<void(V&)> tune) 
 
 std::vector<LongCase> minute_cases() {
     std::vector<LongCase> c;
-    c.push_back({"osc_minute", make<OSC>(nullptr),
-                 with(chain_moves(),
-                      {{300000, [](INSTRUMENT& i) { as<OSC>(i).OSC3_Toggle = 1; }},
-                       {800000, [](INSTRUMENT& i) { as<OSC>(i).OSC1_FACTOR = 1.3f; }},
-                       {1100000, [](INSTRUMENT& i) { as<OSC>(i).Notes[2] = 0.0f; }},
-                       {1900000, [](INSTRUMENT& i) { as<OSC>(i).Phase = 0.61f; }}}),
-                 kMinute});
+    c.push_back(
+        {"osc_minute", make<OSC>(nullptr),
+         with(chain_moves(), {{300000, [](INSTRUMENT& i) { as<OSC>(i).OSC3_Toggle = 1; }},
+                              {800000, [](INSTRUMENT& i) { as<OSC>(i).OSC1_FACTOR = 1.3f; }},
+                              {1100000, [](INSTRUMENT& i) { as<OSC>(i).Notes[2] = 0.0f; }},
+                              {1900000, [](INSTRUMENT& i) { as<OSC>(i).Phase = 0.61f; }}}),
+         kMinute});
     c.push_back({"tb303_minute", make<TB303>(nullptr),
                  with(chain_moves(),
-                      {{300000, [](INSTRUMENT& i) { as<TB303>(i).PARAM_1 = 0.5f; }},
-                       {800000, [](INSTRUMENT& i) { as<TB303>(i).PARAM_2 = 0.37f; }},
-                       {1100000, [](INSTRUMENT& i) { as<TB303>(i).cell(3) = 0.0f; }},
-                       {1900000, [](INSTRUMENT& i) { as<TB303>(i).Transpose = 1.5f; }},
+                      {
+                          {300000, [](INSTRUMENT& i) { as<TB303>(i).PARAM_1 = 0.5f; }},
+                              {800000, [](INSTRUMENT& i) { as<TB303>(i).PARAM_2 = 0.37f; }},
+                              {1100000, [](INSTRUMENT& i) { as<TB303>(i).cell(3) = 0.0f; }},
+                              {1900000, [](INSTRUMENT& i) { as<TB303>(i).Transpose = 1.5f; }},
 #if SYNTH_DESK
-                       {2000000, [](INSTRUMENT& i) { as<TB303>(i).OSC_TYPE = 3; }},
+                              {2000000, [](INSTRUMENT& i) { as<TB303>(i).OSC_TYPE = 3; }},
 #endif
-                       {2400000, [](INSTRUMENT& i) { as<TB303>(i).Phase = 0.2f; }}}),
+                          {
+                              2400000, [](INSTRUMENT& i) { as<TB303>(i).Phase = 0.2f; }
+                          }
+                      }),
                  kMinute});
-    c.push_back({"tb808_minute", make<TB808>([](TB808& d) { drum_pattern(d, 1); }),
-                 with(chain_moves(),
-                      {{200000, [](INSTRUMENT& i) { as<TB808>(i).DRUM_FACTOR_1 = 1700; }},
-                       {350000, [](INSTRUMENT& i) { as<TB808>(i).DRUM_FACTOR_2 = 0.9995f; }},
-                       {500000, [](INSTRUMENT& i) { drum_pattern(as<TB808>(i), 3); }},
-                       {650000, [](INSTRUMENT& i) { as<TB808>(i).DRUM_FACTOR_3 = 15.0f; }},
-                       {800000, [](INSTRUMENT& i) { as<TB808>(i).DRUM_FACTOR_4 = 1.3f; }},
-                       {1150000, [](INSTRUMENT& i) { as<TB808>(i).Own_BPM = 120.5f; }},
-                       {1250000, [](INSTRUMENT& i) { as<TB808>(i).Own_BPM = 0.0f; }},
-                       {1900000, [](INSTRUMENT& i) { as<TB808>(i).Drum_Phase = 3.0f; }},
-                       {1950000, [](INSTRUMENT&) { BPM = 40; }},
-                       {2050000, [](INSTRUMENT& i) { drum_pattern(as<TB808>(i), 2); }}}),
-                 kMinute});
+    c.push_back(
+        {"tb808_minute", make<TB808>([](TB808& d) { drum_pattern(d, 1); }),
+         with(chain_moves(), {{200000, [](INSTRUMENT& i) { as<TB808>(i).DRUM_FACTOR_1 = 1700; }},
+                              {350000, [](INSTRUMENT& i) { as<TB808>(i).DRUM_FACTOR_2 = 0.9995f; }},
+                              {500000, [](INSTRUMENT& i) { drum_pattern(as<TB808>(i), 3); }},
+                              {650000, [](INSTRUMENT& i) { as<TB808>(i).DRUM_FACTOR_3 = 15.0f; }},
+                              {800000, [](INSTRUMENT& i) { as<TB808>(i).DRUM_FACTOR_4 = 1.3f; }},
+                              {1150000, [](INSTRUMENT& i) { as<TB808>(i).Own_BPM = 120.5f; }},
+                              {1250000, [](INSTRUMENT& i) { as<TB808>(i).Own_BPM = 0.0f; }},
+                              {1900000, [](INSTRUMENT& i) { as<TB808>(i).Drum_Phase = 3.0f; }},
+                              {1950000, [](INSTRUMENT&) { BPM = 40; }},
+                              {2050000, [](INSTRUMENT& i) { drum_pattern(as<TB808>(i), 2); }}}),
+         kMinute});
     // A long pattern of distinct notes, and steps longer than the sweeps kept.
-    c.push_back({"tb303_long_pattern", make<TB303>([](TB303& t) {
+    c.push_back({"tb303_long_pattern",
+                 make<TB303>([](TB303& t) {
                      t.Pattern_Size = synth::kPatternSteps;
                      for (int s = 0; s < synth::kPatternSteps; ++s) t.cell(s) = 20.0f + 3.0f * s;
                      t.Filter = 1;
                  }),
-                 {{1300000, [](INSTRUMENT& i) { set_tempo(i, 55); }}}, kMinute});
-    c.push_back({"tb808_slow", make<TB808>([](TB808& d) {
+                 {{1300000, [](INSTRUMENT& i) { set_tempo(i, 55); }}},
+                 kMinute});
+    c.push_back({"tb808_slow",
+                 make<TB808>([](TB808& d) {
                      drum_pattern(d, 2);
                      d.Filter = 1;
                  }),
-                 {{0, [](INSTRUMENT& i) { set_tempo(i, 50); }}}, kMinute / 2});
+                 {{0, [](INSTRUMENT& i) { set_tempo(i, 50); }}},
+                 kMinute / 2});
     // Rests with the filter on: the spring rings down into subnormal numbers.
-    c.push_back({"osc_rests_filter", make<OSC>([](OSC& o) {
+    c.push_back({"osc_rests_filter",
+                 make<OSC>([](OSC& o) {
                      o.Filter = 1;
                      for (int s = 1; s < 8; ++s) o.Notes[s] = 0.0f;
                  }),
                  {{900000, [](INSTRUMENT& i) { i.Filter_Level = 9000.0f; }},
                   {1000000, [](INSTRUMENT& i) { i.Volume = 1.0e30f; }}},
                  kMinute / 2});
-    c.push_back({"tb303_rests_filter", make<TB303>([](TB303& t) {
+    c.push_back({"tb303_rests_filter",
+                 make<TB303>([](TB303& t) {
                      t.Filter = 1;
                      t.Enveloppe = 0;
                      for (int s = 2; s < 16; ++s) t.cell(s) = 0.0f;
                  }),
-                 {}, kMinute / 2});
+                 {},
+                 kMinute / 2});
     return c;
 }
 
@@ -214,28 +226,36 @@ std::vector<LongCase> idle_cases() {
     for (int n : {1, 4973, 4974, 4975, 65536, 100003, 1234567}) {
         const std::string len = "_" + std::to_string(n);
         c.push_back({"osc_off" + len, make<OSC>([](OSC& o) { o.Power = 0; }), {}, n});
-        c.push_back({"tb303_off" + len, make<TB303>([](TB303& t) {
+        c.push_back({"tb303_off" + len,
+                     make<TB303>([](TB303& t) {
                          t.Power = 0;
                          t.Phase = 0.25f;
                      }),
-                     {}, n});
+                     {},
+                     n});
         c.push_back({"tb808_empty" + len, make<TB808>(nullptr), {}, n});
-        c.push_back({"tb808_off" + len, make<TB808>([](TB808& d) {
+        c.push_back({"tb808_off" + len,
+                     make<TB808>([](TB808& d) {
                          drum_pattern(d, 1);
                          d.Power = 0;
                      }),
-                     {}, n});
-        c.push_back({"tb808_rests_filter" + len, make<TB808>([](TB808& d) {
+                     {},
+                     n});
+        c.push_back({"tb808_rests_filter" + len,
+                     make<TB808>([](TB808& d) {
                          d.cell(0) = 1;
                          d.Filter = 1;
                      }),
-                     {}, n});
-        c.push_back({"osc_silent_filter" + len, make<OSC>([](OSC& o) {
+                     {},
+                     n});
+        c.push_back({"osc_silent_filter" + len,
+                     make<OSC>([](OSC& o) {
                          o.OSC1_Toggle = o.OSC2_Toggle = 0;
                          o.Filter = 1;
                          o.Filter_Pos = 3.0f;
                      }),
-                     {}, n});
+                     {},
+                     n});
     }
     return c;
 }
