@@ -67,7 +67,8 @@ const float* play_wave(synth::StepMemo& memo, const StepClock& c, float& phase, 
 // The phase after the n frames from frame j of the step while the voice is not heard (the
 // power off): it moves on as it would while playing, so it is read from the step's phases
 // (the sweep without its waveform) when it is where they have it, else counted.
-inline float skip_wave(synth::StepMemo& memo, const StepClock& c, float phase, float advance, int n) {
+inline float skip_wave(synth::StepMemo& memo, const StepClock& c, float phase, float advance,
+                       int n) {
     const auto* s = memo.phases(synth::real_bits(advance), 0.0f, sweep_length(c),
                                 [advance](float p) { return next_phase(p, advance); });
     const int j = c.step_sample;
@@ -379,7 +380,8 @@ inline void write_volume_then_clipped(void* buff, int i, const float* v, int n, 
 
 // Frames i..i+n-1 silent.
 inline void write_silence(void* buff, int i, int n) {
-    std::memset(static_cast<uint8_t*>(buff) + 4 * static_cast<size_t>(i), 0, 4 * static_cast<size_t>(n));
+    auto* p = static_cast<uint8_t*>(buff) + 4 * static_cast<size_t>(i);
+    std::memset(p, 0, 4 * static_cast<size_t>(n));
 }
 
 }  // namespace SYNTH_NS
