@@ -12,6 +12,7 @@
 //   IdleRack      the five instruments as synthterm builds them (power off)
 //   FilterNotes   OSC with the filter on, its default notes
 //   FilterRests   the same with rests (0 Hz) on seven of the eight steps
+//   FilterSilence the same after every step became a rest: the spring rings on subnormal
 //   JackPass64    the rack through the stream host in 64-frame passes, each stream's part
 //                 and the mix converted to float as JACK's process callback does
 //
@@ -152,6 +153,17 @@ void BM_FilterRests(benchmark::State& state) {
     render(state, r, 256);
 }
 BENCHMARK(BM_FilterRests);
+
+// A long silence after a note: the spring rings on in subnormal numbers.
+void BM_FilterSilence(benchmark::State& state) {
+    Rack r = filtered_osc(false);
+    std::vector<unsigned char> buf(1024);
+    for (int b = 0; b < 20; ++b) r[0]->callback(nullptr, buf.data(), 1024, nullptr);
+    for (int s = 0; s < 8; ++s) dynamic_cast<OSC&>(*r[0]).Notes[s] = 0.0f;
+    for (int b = 0; b < 400; ++b) r[0]->callback(nullptr, buf.data(), 1024, nullptr);
+    render(state, r, 256);
+}
+BENCHMARK(BM_FilterSilence);
 
 // --- JACK's process callback without the server: the stream host's pass into float ports ---
 
