@@ -5,7 +5,8 @@
 #
 # Builds the release (commit $SYNTH_BENCH_BASE, default 6231110) from a temporary git
 # worktree outside the source tree ($SYNTH_BENCH_DIR, default /tmp/synth_bench_<commit>;
-# kept for the next run), with this tree's song_bench.cpp added to it, then runs RUNS
+# removed at the end unless SYNTH_BENCH_KEEP=1, which keeps it and its build for the next
+# run), with this tree's song_bench.cpp added to it, then runs RUNS
 # (default 5) rounds, each running the release and then this build (the order swapped
 # every other round):
 #   - song_bench (desk generation): the rack sounding, TB808, the idle rack, the filter with
@@ -48,7 +49,14 @@ echo "building this tree in $BUILD ..." >&2
 cmake --build "$BUILD" -j "$(nproc)" --target song_bench_desk synthrender synthrack_lv2 synthrack_lv2_ttl_files lv2_run_bench >/dev/null
 
 OUT=$(mktemp -d)
-trap 'rm -rf "$OUT"' EXIT
+cleanup() {
+    rm -rf "$OUT"
+    if [ "${SYNTH_BENCH_KEEP:-0}" != 1 ]; then
+        git -C "$SOURCE" worktree remove --force "$WORK/src" 2>/dev/null || true
+        rm -rf "$WORK"
+    fi
+}
+trap cleanup EXIT
 
 # States for the sounding rack: every voice powered, the drums hitting on every step.
 NEW_RENDER=$BUILD/run/synthrender
