@@ -171,21 +171,17 @@ struct Chain {
         return (dur - static_cast<float>(c.step_sample)) / dur * now.level * v;
     }
 
-    // The envelope over the n frames of a run from the clock's frame on. With the LFO on,
-    // each frame's level is the one the LFO wrote on the frame before (lfo_run).
+    // The envelope over the n frames of a run from the clock's frame on, in place or from
+    // `in` (times `scale` first, that product rounded on its own, as TB303's x 32000). With
+    // the LFO on, each frame's level is the one the LFO wrote on the frame before (lfo_run).
     void envelope_run(float* v, int n, const StepClock& c) const {
-        const float dur = c.note_dur;
-        const int32_t j = c.step_sample;
-#if SYNTH_DESK
-        if (lfo_on && n > 0) {
-            v[0] = (dur - static_cast<float>(j)) / dur * now.level * v[0];
-            for (int k = 1; k < n; ++k)
-                v[k] = (dur - static_cast<float>(j + k)) / dur * levels_[k - 1] * v[k];
-            return;
-        }
-#endif
-        const float level = now.level;
-        for (int k = 0; k < n; ++k) v[k] = (dur - static_cast<float>(j + k)) / dur * level * v[k];
+        envelope_apply(v, v, n, c, [](float x) { return x; });
+    }
+    void envelope_run(const float* in, float* v, int n, const StepClock& c) const {
+        envelope_apply(in, v, n, c, [](float x) { return x; });
+    }
+    void envelope_run(const float* in, float scale, float* v, int n, const StepClock& c) const {
+        envelope_apply(in, v, n, c, [scale](float x) { return x * scale; });
     }
 
     void distortion_run(const float* in, float* v, int n) const {
@@ -298,6 +294,23 @@ struct Chain {
     State now;
 
   private:
+    template <typename Pre>
+    void envelope_apply(const float* in, float* v, int n, const StepClock& c, Pre pre) const {
+        const float dur = c.note_dur;
+        const int32_t j = c.step_sample;
+#if SYNTH_DESK
+        if (lfo_on && n > 0) {
+            v[0] = (dur - static_cast<float>(j)) / dur * now.level * pre(in[0]);
+            for (int k = 1; k < n; ++k)
+                v[k] = (dur - static_cast<float>(j + k)) / dur * levels_[k - 1] * pre(in[k]);
+            return;
+        }
+#endif
+        const float level = now.level;
+        for (int k = 0; k < n; ++k)
+            v[k] = (dur - static_cast<float>(j + k)) / dur * level * pre(in[k]);
+    }
+
     bool recall_filter(int n, const StepClock& c) {
         const float start = static_cast<float>(hi_cut);
         const uint64_t key =

@@ -87,13 +87,16 @@ void OSC::render(void* buff, int first, int end) {
             float v[kBlockFrames];
             const float* wave = play_wave(wave_memo_, clock, phase, advance, n,
                                           [&osc](float p) { return osc.mean(p); }, v);
-            if (wave != v) std::memcpy(v, wave, sizeof(float) * static_cast<size_t>(n));
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif
             chain.prepare_filter(n, clock);
             // Then each stage over the run, in the voice's order.
-            if (chain.enveloppe) chain.envelope_run(v, n, clock);
+            if (chain.enveloppe) {
+                chain.envelope_run(wave, v, n, clock);
+            } else if (wave != v) {
+                std::memcpy(v, wave, sizeof(float) * static_cast<size_t>(n));
+            }
             if (chain.distort) chain.distortion_run(v, v, n);
 #if SYNTH_DESK
             chain.lfo_run(n);

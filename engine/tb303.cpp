@@ -119,10 +119,12 @@ void TB303::render(void* buff, int first, int end) {
 #endif
             if (chain.distort) {
                 chain.distortion_run(w, v, n);
+                if (chain.enveloppe) chain.envelope_run(v, n, clock);
+            } else if (chain.enveloppe) {
+                chain.envelope_run(w, 32000.0f, v, n, clock);  // w x 32000, then the envelope
             } else {
                 for (int k = 0; k < n; ++k) v[k] = w[k] * 32000.0f;
             }
-            if (chain.enveloppe) chain.envelope_run(v, n, clock);
 #if SYNTH_DESK
             chain.lfo_run(n);
 #endif
