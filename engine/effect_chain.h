@@ -42,24 +42,39 @@ inline int sweep_length(const StepClock& c) {
     return static_cast<int>(c.note_dur) + 2;
 }
 
-// The waveform of the n frames from frame j of the step into out, and the phase after
-// them. The step's sweep (its waveform from phase 0) is read back when the phase is where
-// the sweep has it, which the phase is whenever the step has played from its start.
+// The waveform of the n frames from frame j of the step, and the phase after them. The
+// step's sweep (its waveform from phase 0) is read back in place when the phase is where
+// the sweep has it, which the phase is whenever the step has played from its start;
+// otherwise the waveform is worked out into `scratch`.
 template <typename Wave>
-float play_wave(synth::StepMemo& memo, const StepClock& c, float phase, float advance, int n,
-                Wave wave, float* out) {
+const float* play_wave(synth::StepMemo& memo, const StepClock& c, float& phase, float advance,
+                       int n, Wave wave, float* scratch) {
     const auto* s = memo.sweep(
         synth::real_bits(advance), 0.0f, sweep_length(c),
         [advance](float p) { return next_phase(p, advance); }, wave);
     const int j = c.step_sample;
     if (s != nullptr && j >= 0 && j + n < s->length && synth::same_bits(phase, s->x[j])) {
-        std::memcpy(out, &s->y[static_cast<size_t>(j) + 1], sizeof(float) * static_cast<size_t>(n));
-        return s->x[static_cast<size_t>(j + n)];
+        phase = s->x[static_cast<size_t>(j + n)];
+        return &s->y[static_cast<size_t>(j) + 1];
     }
     for (int k = 0; k < n; ++k) {
         phase = next_phase(phase, advance);
-        out[k] = wave(phase);
+        scratch[k] = wave(phase);
     }
+    return scratch;
+}
+
+// The phase after the n frames from frame j of the step while the voice is not heard (the
+// power off): it moves on as it would while playing, so it is read from the step's phases
+// (the sweep without its waveform) when it is where they have it, else counted.
+inline float skip_wave(synth::StepMemo& memo, const StepClock& c, float phase, float advance,
+                       int n) {
+    const auto* s = memo.phases(synth::real_bits(advance), 0.0f, sweep_length(c),
+                                [advance](float p) { return next_phase(p, advance); });
+    const int j = c.step_sample;
+    if (s != nullptr && j >= 0 && j + n < s->length && synth::same_bits(phase, s->x[j]))
+        return s->x[static_cast<size_t>(j + n)];
+    for (int k = 0; k < n; ++k) phase = next_phase(phase, advance);
     return phase;
 }
 
@@ -89,7 +104,28 @@ inline int32_t noise_modulus(float range) {
 // the chain carries from frame to frame (the filter's spring and cut-off, the level the
 // LFO writes, the LFO phase, the noise generator) is held here and written back at the end.
 struct Chain {
-    explicit Chain(INSTRUMENT& i)
+    // The chain's running values: Enveloppe_Level, the filter's state, LFO_Phase and
+    // NOISE_PARAM_3 (TB303 replaces a 0 there).
+    struct State {
+        float level, pos, speed, cut, coef;
+#if SYNTH_DESK
+        float lfo_phase, noise_p3;
+#endif
+    };
+    explicit Chain(INSTRUMENT& i) : Chain(i, running(i)) {}
+
+    // The running values as the block finds them, read once: `now` and `loaded` are both
+    // made from these, not one copied from the other just written (a wide read of narrow
+    // writes still in flight stalls the processor).
+    static State running(const INSTRUMENT& i) {
+        return State{i.Enveloppe_Level, i.Filter_Pos, i.Filter_Speed, i.Filter_Cut, i.Filter_Coef,
+#if SYNTH_DESK
+                     i.LFO_Phase, i.NOISE_PARAM_3
+#endif
+        };
+    }
+
+    Chain(INSTRUMENT& i, const State& s)
         : power(i.Power == 1),
           enveloppe(i.Enveloppe != 0),
           distort(i.Distort == 1),
@@ -112,13 +148,9 @@ struct Chain {
           noise_m(noise_modulus(noise_range)),
           noise_seed(i.noise_seed_),
 #endif
-          now {
-        i.Enveloppe_Level, i.Filter_Pos, i.Filter_Speed, i.Filter_Cut, i.Filter_Coef,
-#if SYNTH_DESK
-            i.LFO_Phase, i.NOISE_PARAM_3
-#endif
-    }
-    , loaded(now), memo(i.filter_memo_) {}
+          now(s),
+          loaded(s),
+          memo(i.filter_memo_) {}
 
     void store(INSTRUMENT& i) const {
         i.Enveloppe_Level.publish(loaded.level, now.level);
@@ -137,6 +169,28 @@ struct Chain {
     float envelope(float v, const StepClock& c) const {
         const float dur = c.note_dur;
         return (dur - static_cast<float>(c.step_sample)) / dur * now.level * v;
+    }
+
+    // The envelope over the n frames of a run from the clock's frame on, in place or from
+    // `in` (times `scale` first, that product rounded on its own, as TB303's x 32000). With
+    // the LFO on, each frame's level is the one the LFO wrote on the frame before (lfo_run).
+    void envelope_run(float* v, int n, const StepClock& c) const {
+        envelope_apply(v, v, n, c, [](float x) { return x; });
+    }
+    void envelope_run(const float* in, float* v, int n, const StepClock& c) const {
+        envelope_apply(in, v, n, c, [](float x) { return x; });
+    }
+    void envelope_run(const float* in, float scale, float* v, int n, const StepClock& c) const {
+        envelope_apply(in, v, n, c, [scale](float x) { return x * scale; });
+    }
+
+    void distortion_run(const float* in, float* v, int n) const {
+        for (int k = 0; k < n; ++k) v[k] = distortion(in[k]);
+    }
+
+    // The filter over the n frames of the run prepared by prepare_filter.
+    void filter_run(float* v, int n) {
+        for (int k = 0; k < n; ++k) v[k] = filter(v[k], k);
     }
 
     // v = v / ((|trunc(v)| + P2) * P1) * Distort_Level * 3200: soft saturation towards +-3200.
@@ -189,6 +243,10 @@ struct Chain {
     // Enveloppe_Level = 5 sin(LFO_Phase / LFO_PARAM_2) of the k-th frame of the run
     // prepared by prepare_lfo, heard from the next frame's envelope.
     void lfo(int k) { now.level = levels_[k]; }
+    // The level the LFO leaves after the n frames of a run.
+    void lfo_run(int n) {
+        if (lfo_on && n > 0) now.level = levels_[n - 1];
+    }
 
     // The LFO does not depend on the signal either: its levels for the next n frames,
     // LFO_Phase counting one a frame.
@@ -233,17 +291,26 @@ struct Chain {
 #endif
 
   public:
-    // The chain's running values: Enveloppe_Level, the filter's state, LFO_Phase and
-    // NOISE_PARAM_3 (TB303 replaces a 0 there).
-    struct State {
-        float level, pos, speed, cut, coef;
-#if SYNTH_DESK
-        float lfo_phase, noise_p3;
-#endif
-    };
     State now;
 
   private:
+    template <typename Pre>
+    void envelope_apply(const float* in, float* v, int n, const StepClock& c, Pre pre) const {
+        const float dur = c.note_dur;
+        const int32_t j = c.step_sample;
+#if SYNTH_DESK
+        if (lfo_on && n > 0) {
+            v[0] = (dur - static_cast<float>(j)) / dur * now.level * pre(in[0]);
+            for (int k = 1; k < n; ++k)
+                v[k] = (dur - static_cast<float>(j + k)) / dur * levels_[k - 1] * pre(in[k]);
+            return;
+        }
+#endif
+        const float level = now.level;
+        for (int k = 0; k < n; ++k)
+            v[k] = (dur - static_cast<float>(j + k)) / dur * level * pre(in[k]);
+    }
+
     bool recall_filter(int n, const StepClock& c) {
         const float start = static_cast<float>(hi_cut);
         const uint64_t key =
@@ -275,28 +342,59 @@ inline bool INSTRUMENT::run_step_clock(StepClock& clock, Chain& chain, const Clo
     return true;
 }
 
+// The clock after the n frames of a run, which ends where its step ends (in_steps): true,
+// the step ended and the next begun, when the run's last frame ended it. `last` is that
+// frame's index in the buffer (for notices).
+inline bool INSTRUMENT::end_run(StepClock& clock, Chain& chain, const ClockRules& rules, int n,
+                                int last) {
+    clock.step_sample += n - 1;
+    return run_step_clock(clock, chain, rules, last);
+}
+
 // Clipping to +-32000.
 inline float clip(float v) {
-    if (v > 32000.0f) return 32000.0f;
-    if (v < -32000.0f) return -32000.0f;
-    return v;
+    const float below = v > 32000.0f ? 32000.0f : v;
+    return v < -32000.0f ? -32000.0f : below;
 }
 
 // trunc(v) as a 16-bit sample. Beyond the 16-bit range (a Volume above about 1.024 from
 // a state file) it saturates, and a value without meaning (NaN) is silence.
+// Written as selections rather than early returns, so that a run's samples convert side
+// by side.
 inline int16_t to_sample(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 32767.0f) return 32767;
-    if (v <= -32768.0f) return -32768;
-    return static_cast<int16_t>(v);
+    float c = v >= 32767.0f ? 32767.0f : v;
+    c = c <= -32768.0f ? -32768.0f : c;
+    c = v == v ? c : 0.0f;
+    return static_cast<int16_t>(static_cast<int32_t>(c));
 }
 
 // Both slots of frame i, little-endian whatever the host.
 inline void write_frame(void* buff, int i, int16_t s) {
     auto* p = static_cast<uint8_t*>(buff) + 4 * i;
     const auto u = static_cast<uint16_t>(s);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const uint32_t both = static_cast<uint32_t>(u) | static_cast<uint32_t>(u) << 16;
+    std::memcpy(p, &both, sizeof both);
+#else
     p[0] = p[2] = static_cast<uint8_t>(u & 0xff);
     p[1] = p[3] = static_cast<uint8_t>(u >> 8);
+#endif
+}
+
+// Frames i..i+n-1: trunc(clip(v) * Volume), as OSC and TB808 end their chain.
+inline void write_clipped_then_volume(void* buff, int i, const float* v, int n, float volume) {
+    for (int k = 0; k < n; ++k) write_frame(buff, i + k, to_sample(clip(v[k]) * volume));
+}
+
+// Frames i..i+n-1: trunc(clip(v * Volume)), as TB303 ends its chain.
+inline void write_volume_then_clipped(void* buff, int i, const float* v, int n, float volume) {
+    for (int k = 0; k < n; ++k) write_frame(buff, i + k, to_sample(clip(v[k] * volume)));
+}
+
+// Frames i..i+n-1 silent.
+inline void write_silence(void* buff, int i, int n) {
+    auto* p = static_cast<uint8_t*>(buff) + 4 * static_cast<size_t>(i);
+    std::memset(p, 0, 4 * static_cast<size_t>(n));
 }
 
 }  // namespace SYNTH_NS

@@ -176,6 +176,8 @@ protected:
     // Runs once per frame after the frame is written; true at a step boundary.
     // `frame` is the frame's index in the buffer being rendered (for notices).
     bool run_step_clock(StepClock& clock, Chain& chain, const ClockRules& rules, int frame);
+    // The same after the n frames of a run from in_steps, `last` the index of its last frame.
+    bool end_run(StepClock& clock, Chain& chain, const ClockRules& rules, int n, int last);
 
 #if SYNTH_DESK
     // Index of the current pattern, kept inside the banks whatever a state file or

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "effect_chain.h"
 #include "param_table.h"
@@ -81,38 +82,34 @@ void OSC::render(void* buff, int first, int end) {
     float phase = loaded_phase;
     float advance = Notes[clock.cell()] / static_cast<float>(Frequency);  // cycles per frame
     in_steps(clock, first, end, [&](int i, int n) {
-        // Ahead of the frames: the shared phase and the oscillators' mean at each frame.
-        float wave[kBlockFrames];
         if (chain.power) {
-            phase = play_wave(wave_memo_, clock, phase, advance, n,
-                              [&osc](float p) { return osc.mean(p); }, wave);
-        } else {
-            for (int k = 0; k < n; ++k) phase = next_phase(phase, advance);
-        }
-        if (chain.power) {
+            // Ahead of the frames: the shared phase and the oscillators' mean at each frame.
+            float v[kBlockFrames];
+            const float* wave = play_wave(wave_memo_, clock, phase, advance, n,
+                                          [&osc](float p) { return osc.mean(p); }, v);
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif
             chain.prepare_filter(n, clock);
-        }
-        for (int k = 0; k < n; ++k, ++i) {
-            int16_t sample = 0;
-            if (chain.power) {
-                float v = wave[k];
-                if (chain.enveloppe) v = chain.envelope(v, clock);
-                if (chain.distort) v = chain.distortion(v);
+            // Then each stage over the run, in the voice's order.
+            if (chain.enveloppe) {
+                chain.envelope_run(wave, v, n, clock);
+            } else if (wave != v) {
+                std::memcpy(v, wave, sizeof(float) * static_cast<size_t>(n));
+            }
+            if (chain.distort) chain.distortion_run(v, v, n);
 #if SYNTH_DESK
-                if (chain.lfo_on) chain.lfo(k);
+            chain.lfo_run(n);
 #endif
-                if (chain.filter_on) v = chain.filter(v, k);
-                sample = to_sample(clip(v) * chain.volume);
-            }
-            write_frame(buff, i, sample);
-
-            if (run_step_clock(clock, chain, kRules, i)) {
-                phase = 0.0f;
-                advance = Notes[clock.cell()] / static_cast<float>(Frequency);
-            }
+            if (chain.filter_on) chain.filter_run(v, n);
+            write_clipped_then_volume(buff, i, v, n, chain.volume);
+        } else {
+            phase = skip_wave(wave_memo_, clock, phase, advance, n);
+            write_silence(buff, i, n);
+        }
+        if (end_run(clock, chain, kRules, n, i + n - 1)) {
+            phase = 0.0f;
+            advance = Notes[clock.cell()] / static_cast<float>(Frequency);
         }
     });
     Phase.publish(loaded_phase, phase);

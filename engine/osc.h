@@ -60,7 +60,8 @@ public:
 
 private:
     struct Oscillators;
-    synth::StepMemo wave_memo_{8};  // each note's waveform from phase 0 (audio thread only)
+    // Each note's waveform from phase 0, room for every step of a pattern (audio thread only).
+    synth::StepMemo wave_memo_{synth::kPatternSteps};
     void render(void* buff, int first, int end);  // frames first..end-1 of the buffer, one block
 #if SYNTH_DESK
     static void next_type(sint& t) { t = (t + 1 > 3) ? 1 : t + 1; }

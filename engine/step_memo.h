@@ -35,13 +35,22 @@ public:
         uint64_t key = 0;
         int length = 0;     // values held: x[0..length), y[0..length)
         uint32_t used = 0;  // when it was last asked for, to let the oldest go
-        std::unique_ptr<float[]> x, y;
+        bool valued = false;  // y holds the values too (phases() fills x alone)
+        float* x = nullptr;  // kFrames each, in the memo's one block
+        float* y = nullptr;
     };
 
-    explicit StepMemo(int sweeps) : sweeps_(static_cast<size_t>(sweeps)) {
+    // One block for every sweep: of a size the C library maps afresh, so a page of it takes
+    // memory only once a sweep is written there, and a memo with room for a whole bank's
+    // notes costs what the notes played take.
+    explicit StepMemo(int sweeps)
+        : sweeps_(static_cast<size_t>(sweeps)),
+          block_(new float[static_cast<size_t>(sweeps) * 2 * kFrames]) {
+        float* p = block_.get();
         for (Sweep& s : sweeps_) {
-            s.x.reset(new float[kFrames]);
-            s.y.reset(new float[kFrames]);
+            s.x = p;
+            s.y = p + kFrames;
+            p += 2 * kFrames;
         }
     }
 
@@ -54,7 +63,7 @@ public:
             return;
         std::memcpy(settings_, settings.data(), sizeof settings);
         settings_size_ = N;
-        for (Sweep& s : sweeps_) s.length = 0, s.used = 0;
+        for (Sweep& s : sweeps_) s.length = 0, s.used = 0, s.valued = false;
     }
 
     // The sweep for `key` with at least `length` values (at most kFrames), filled from
@@ -62,14 +71,50 @@ public:
     // the sweep asked for least recently makes room. nullptr when length is not positive.
     template <typename Next, typename Value>
     const Sweep* sweep(uint64_t key, float start, int length, Next next, Value value) {
+        Sweep* s = find(key, length);
+        if (s == nullptr) return nullptr;
+        if (s->length < length || s->key != key) {
+            fill(*s, key, start, length, next);
+        }
+        if (!s->valued) {
+            for (int m = 0; m < s->length; ++m) s->y[m] = value(s->x[m]);
+            s->valued = true;
+        }
+        return s;
+    }
+
+    // The same sweep's driving values alone, for a voice that runs without being heard
+    // (the power off): its phase moves on as it would, and no value is worked out for it
+    // until it plays.
+    template <typename Next>
+    const Sweep* phases(uint64_t key, float start, int length, Next next) {
+        Sweep* s = find(key, length);
+        if (s == nullptr) return nullptr;
+        if (s->length < length || s->key != key) fill(*s, key, start, length, next);
+        return s;
+    }
+
+private:
+    static constexpr size_t kSettings = 16;
+
+    // The held sweep for `key` with at least `length` values, else the one to fill in its
+    // place: a shorter one of that key (a slower tempo), else the one asked for least
+    // recently. nullptr when length is not positive; length is then at most kFrames.
+    Sweep* find(uint64_t key, int& length) {
         if (length <= 0) return nullptr;
         if (length > kFrames) length = kFrames;
         ++clock_;
+        // Runs of one step ask for the same sweep again and again.
+        if (last_ != nullptr && last_->length >= length && last_->key == key) {
+            last_->used = clock_;
+            return last_;
+        }
         Sweep* room = nullptr;
         for (Sweep& s : sweeps_) {
             if (s.length == 0 || s.key != key) continue;
             if (s.length >= length) {
                 s.used = clock_;
+                last_ = &s;
                 return &s;
             }
             room = &s;  // held, but too short for a slower tempo
@@ -79,30 +124,30 @@ public:
             for (Sweep& s : sweeps_)
                 if (s.used < room->used) room = &s;  // an empty sweep has used 0
         }
-        fill(*room, key, start, length, next, value);
+        room->length = 0;  // to be filled
+        last_ = room;
         return room;
     }
 
-private:
-    static constexpr size_t kSettings = 16;
-
-    template <typename Next, typename Value>
-    void fill(Sweep& s, uint64_t key, float start, int length, Next next, Value value) {
+    template <typename Next>
+    void fill(Sweep& s, uint64_t key, float start, int length, Next next) {
         float x = start;
         for (int m = 0; m < length; ++m) {
             s.x[m] = x;
-            s.y[m] = value(x);
             x = next(x);
         }
         s.key = key;
         s.length = length;
         s.used = clock_;
+        s.valued = false;
     }
 
     std::vector<Sweep> sweeps_;
+    std::unique_ptr<float[]> block_;
     uint32_t settings_[kSettings] = {};
     size_t settings_size_ = 0;
     uint32_t clock_ = 0;
+    Sweep* last_ = nullptr;  // the sweep the last call gave
 };
 
 }  // namespace synth

@@ -101,41 +101,43 @@ void TB303::render(void* buff, int first, int end) {
     const float transpose = Transpose;  // a held MIDI note (external_control.h)
     float advance = note(clock) * transpose / static_cast<float>(Frequency);  // cycles per frame
     in_steps(clock, first, end, [&](int i, int n) {
-        // Ahead of the frames: the phase and the waveform at each frame.
-        float wave[kBlockFrames];
         if (chain.power) {
-            phase = play_wave(wave_memo_, clock, phase, advance, n, waveform, wave);
-        } else {
-            for (int k = 0; k < n; ++k) phase = next_phase(phase, advance);
-        }
-        if (chain.power) {
+            // Ahead of the frames: the phase and the waveform at each frame.
+            float v[kBlockFrames];
+            const float* w = play_wave(wave_memo_, clock, phase, advance, n, waveform, v);
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif
             chain.prepare_filter(n, clock);
-        }
-        for (int k = 0; k < n; ++k, ++i) {
-            float v = 0.0f;
-            if (chain.power) {
-                float w = wave[k];
+            // Then each stage over the run, in the voice's order.
 #if SYNTH_DESK
-                if (chain.now.noise_p3 == 0.0f) chain.now.noise_p3 = 0.001f;
-                if (chain.noise_on) w = chain.noise(w);
-#endif
-                v = chain.distort ? chain.distortion(w) : w * 32000.0f;
-                if (chain.enveloppe) v = chain.envelope(v, clock);
-#if SYNTH_DESK
-                if (chain.lfo_on) chain.lfo(k);
-#endif
-                if (chain.filter_on) v = chain.filter(v, k);
+            if (chain.now.noise_p3 == 0.0f) chain.now.noise_p3 = 0.001f;
+            if (chain.noise_on) {
+                for (int k = 0; k < n; ++k) v[k] = chain.noise(w[k]);
+                w = v;
             }
+#endif
+            if (chain.distort) {
+                chain.distortion_run(w, v, n);
+                if (chain.enveloppe) chain.envelope_run(v, n, clock);
+            } else if (chain.enveloppe) {
+                chain.envelope_run(w, 32000.0f, v, n, clock);  // w x 32000, then the envelope
+            } else {
+                for (int k = 0; k < n; ++k) v[k] = w[k] * 32000.0f;
+            }
+#if SYNTH_DESK
+            chain.lfo_run(n);
+#endif
+            if (chain.filter_on) chain.filter_run(v, n);
             // TB303 clips after the volume.
-            write_frame(buff, i, to_sample(clip(v * chain.volume)));
-
-            if (run_step_clock(clock, chain, kRules, i)) {
-                phase = 0.0f;
-                advance = note(clock) * transpose / static_cast<float>(Frequency);
-            }
+            write_volume_then_clipped(buff, i, v, n, chain.volume);
+        } else {
+            phase = skip_wave(wave_memo_, clock, phase, advance, n);
+            write_silence(buff, i, n);
+        }
+        if (end_run(clock, chain, kRules, n, i + n - 1)) {
+            phase = 0.0f;
+            advance = note(clock) * transpose / static_cast<float>(Frequency);
         }
     });
     Phase.publish(loaded_phase, phase);

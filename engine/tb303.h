@@ -42,7 +42,8 @@ public:
 
 private:
     struct Waveform;
-    synth::StepMemo wave_memo_{16};  // each note's waveform from phase 0 (audio thread only)
+    // Each note's waveform from phase 0, room for every step of a pattern (audio thread only).
+    synth::StepMemo wave_memo_{synth::kPatternSteps};
     void render(void* buff, int first, int end);  // frames first..end-1 of the buffer, one block
     float note(const StepClock& clock) const;     // Hz of the step being played
 };

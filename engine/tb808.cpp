@@ -39,26 +39,28 @@ struct TB808::Drum {
         d.Drum_Phase.publish(loaded_phase, phase);
     }
 
+    synth::DrumSweep::Shape shape() const {
+        return {bpm, rate_factor, decay, multiplier, static_cast<float>(Frequency)};
+    }
+
     // sin(Drum_Phase * DRUM_FACTOR_4) for the next n frames of a hit, the phase turning as
-    // the pitch falls: it does not depend on the signal, so it is worked out ahead.
-    void fill(float* wave, int n) {
-        for (int k = 0; k < n; ++k) {
-            wave[k] = safe_sin(phase * multiplier);
-            turn();
-        }
+    // the pitch falls: it does not depend on the signal, so it is worked out ahead, or read
+    // back in place from the sweep of every hit where the drum is where that sweep has it.
+    const float* fill(synth::DrumSweep& sweep, int j, float* scratch, int n) {
+        if (const float* held = sweep.play(j, n, phase, pitch)) return held;
+        const auto s = shape();
+        for (int k = 0; k < n; ++k) scratch[k] = synth::DrumSweep::step(s, phase, pitch);
+        return scratch;
     }
 
     // The sine times 3001 and a linear fall over the step, scaled by the drum amplitude.
-    float hit(float sine, const StepClock& c) const {
-        const float e = (c.note_dur - static_cast<float>(c.step_sample)) / c.note_dur * amplitude;
-        return sine * e * 3001.0f;
-    }
-
-    // The phase turns by (BPM + DRUM_FACTOR_1 * Drum_Pitch) / Frequency radians a frame.
-    void turn() {
-        const float rate = bpm + rate_factor * pitch;
-        phase = rate / static_cast<float>(Frequency) + phase;
-        pitch = pitch * decay;
+    void hits(const float* sine, float* v, int n, const StepClock& c) const {
+        const float dur = c.note_dur;
+        const int32_t j = c.step_sample;
+        for (int k = 0; k < n; ++k) {
+            const float e = (dur - static_cast<float>(j + k)) / dur * amplitude;
+            v[k] = sine[k] * e * 3001.0f;
+        }
     }
 
     void restart() {
@@ -86,29 +88,27 @@ void TB808::render(void* buff, int first, int end) {
     Drum drum(*this);
     bool struck = Struck == 1;  // by a MIDI note during this step (external_control.h)
     bool hit = struck || is_hit(clock);
+    sweep_.shape(drum.shape());
     in_steps(clock, first, end, [&](int i, int n) {
-        const bool sounding = chain.power && hit;
-        float wave[kBlockFrames];
-        if (sounding) {
-            drum.fill(wave, n);
-            chain.prepare_filter(n, clock);
-        }
-        for (int k = 0; k < n; ++k, ++i) {
-            float v = 0.0f;
-            if (sounding) {
-                v = drum.hit(wave[k], clock);
-                if (chain.distort) v = chain.distortion(v);
-                if (chain.filter_on) v = chain.filter(v, k);
+        if (chain.power && hit) {
+            float v[kBlockFrames];
+            drum.hits(drum.fill(sweep_, clock.step_sample, v, n), v, n, clock);
+            if (chain.distort) chain.distortion_run(v, v, n);
+            if (chain.filter_on) {
+                chain.prepare_filter(n, clock);
+                chain.filter_run(v, n);
             }
             // TB808 clips before the volume.
-            write_frame(buff, i, to_sample(clip(v) * chain.volume));
-
-            if (run_step_clock(clock, chain, kRules, i)) {
-                if (struck) Struck = 0;
-                struck = false;
-                hit = is_hit(clock);
-                if (hit) drum.restart();
-            }
+            write_clipped_then_volume(buff, i, v, n, chain.volume);
+        } else {
+            // A rest or the power off: the drum, the filter and the chain rest.
+            write_silence(buff, i, n);
+        }
+        if (end_run(clock, chain, kRules, n, i + n - 1)) {
+            if (struck) Struck = 0;
+            struck = false;
+            hit = is_hit(clock);
+            if (hit) drum.restart();
         }
     });
     drum.store(*this);

@@ -1,6 +1,7 @@
 // TB808: one synthesized kick drum whose pitch falls after each hit.
 #pragma once
 
+#include "drum_sweep.h"
 #include "instrument.h"
 
 namespace SYNTH_NS {
@@ -56,6 +57,7 @@ public:
 
 private:
     struct Drum;
+    synth::DrumSweep sweep_;  // what every hit plays (audio thread only)
     void render(void* buff, int first, int end);  // frames first..end-1 of the buffer, one block
     bool is_hit(const StepClock& clock) const;    // the step being played sounds the drum
 };
