@@ -1,6 +1,7 @@
 # A private JACK server (dummy driver) and the rack on it, for tests and benchmarks.
-# Source this file at the top of a script (not from a function): the script then runs
-# again, at once, in a JACK of its own (see below). Then:
+# Source this file at the top of a script (not from a function, and before any cd): the
+# script then runs again, at once, with its arguments, in a JACK of its own (see below).
+# Then:
 #   start_jack_server NAME [RATE [PERIOD]]  runs jackd -R -n NAME -d dummy (44100 Hz, 1024
 #                          frames by default), exports JACK_DEFAULT_SERVER=NAME for every
 #                          client started afterwards, and waits until it answers; a server
@@ -23,6 +24,7 @@
 # The marker file tells a script already inside from one that only inherited the variable.
 source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
 if [ ! -e "/dev/shm/synth_own_jack.${SYNTH_OWN_JACK:-none}" ]; then
+    [ -f "$0" ] || { echo "jack_server.sh: $0 is not found from $PWD: source it before any cd" >&2; exit 1; }
     exec unshare -m --propagation private bash -c '
         mount -t tmpfs -o mode=1777,size=256m synth_jack /dev/shm || exit 97
         export SYNTH_OWN_JACK=$$
