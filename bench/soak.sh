@@ -11,7 +11,7 @@
 #   JACK       when jackd is installed (SOAK_JACK=0 skips it): a second synthterm on a
 #              private JACK server, fed MIDI clock, Control Change and Program Change
 # Each program passes when: no sanitizer report, no crash or hang, its live heap grows by
-# less than 1 MB from the end of the first minute to the end, sound is still there at the
+# less than 1 MB from the end of the first minute to the end (medians, see below), sound is still there at the
 # end (RMS of a recording above SOAK_FLOOR with a known state loaded), and quitting ("x" /
 # Escape) ends it with status 0. One line per program; exit status 1 on any failure.
 #
@@ -249,7 +249,6 @@ term_finish() {
     sleep 1
     term_rms=$(sink_rms soak_term 3)
     term_rss_end=$(rss_kb "$term_pid")
-    term_heap_end=$(heap_kb synthterm)
     term_exit=$(quit_with_x tt "$work/term.exit")
 }
 
@@ -305,7 +304,7 @@ desk_save_names=(saved.sta nodir/x.sta . "$long_name" --erase)
 
 desk_driver() {
     RANDOM=$1
-    local end=$(($2)) r x y p w h c actions=0 boxes=0 plays=0
+    local end=$(($2)) r x y p w h actions=0 boxes=0
     while [ "$SECONDS" -lt "$end" ]; do
         r=$((RANDOM % 100))
         actions=$((actions + 1))
@@ -320,9 +319,7 @@ desk_driver() {
             xdotool mousemove "$x" $((panel_y[p] + RANDOM % 125)) mousedown 3 \
                 mousemove_relative -- $((RANDOM % 20 - 10)) $((RANDOM % 20 - 10)) mouseup 3
         elif [ $r -lt 62 ]; then  # a character key, over a control or none
-            c=${desk_chars[RANDOM % ${#desk_chars[@]}]}
-            [ "$c" != p ] || plays=$((plays + 1))
-            xdotool mousemove "$x" "$y" type -- "$c"
+            xdotool mousemove "$x" "$y" type -- "${desk_chars[RANDOM % ${#desk_chars[@]}]}"
         elif [ $r -lt 70 ]; then  # pattern 1-8 or bank A-D
             p=$((RANDOM % 5)); w=$((RANDOM % 12))
             if [ $w -lt 8 ]; then x=$((660 + w % 4 * 18)); y=$((w < 4 ? 40 : 68))
@@ -348,16 +345,19 @@ desk_driver() {
         sleep "0.0$((2 + RANDOM % 8))"
     done 2>/dev/null
     echo "$actions actions, $boxes of them through the name box" >"$work/desk_actions"
-    echo "$plays" >"$work/desk_plays"  # p toggles play: an odd count left it stopped
 }
 
 desk_finish() {
-    [ $(($(cat "$work/desk_plays" 2>/dev/null || echo 0) % 2)) = 0 ] || xdotool mousemove 400 300 key p
     desk_disk 1 load bass.sta
     sleep 1
     desk_rms=$(sink_rms soak_desk 3)
+    # Random clicks reach the PLAY switch and random keys p: a stopped rack plays again.
+    if ! awk -v r="$desk_rms" -v f="$floor" 'BEGIN { exit !(r + 0 > f + 0) }'; then
+        echo "synthdesk: silent at the end (rms $desk_rms), p pressed to play"
+        xdotool mousemove 400 300 key p
+        desk_rms=$(sink_rms soak_desk 3)
+    fi
     desk_rss_end=$(rss_kb "$desk_pid")
-    desk_heap_end=$(heap_kb synthdesk)
     desk_shot "$work/desk_end.png" 2>/dev/null || true
     local i
     for _ in 1 2 3; do  # the box may be open: its Escape closes it first
@@ -406,7 +406,6 @@ import array, math, sys
 a = array.array("f", open(sys.argv[1], "rb").read())
 print("%.6f" % math.sqrt(sum(x * x for x in a) / max(len(a), 1)))' "$work/jack/master_L.f32" || echo 0)
     jack_rss_end=$(rss_kb "$jack_pid")
-    jack_heap_end=$(heap_kb synthterm_jack)
     jack_exit=$(quit_with_x jj "$work/jack.exit")
 }
 
@@ -423,22 +422,34 @@ desk_driver $((seed + 1)) "$stop" >"$work/desk_driver.log" 2>&1 &
 drivers+=($!)
 if [ "$use_jack" = 1 ]; then jack_driver $((seed + 2)) "$stop" & drivers+=($!); fi
 
-# Memory at the end of the first minute (or earlier in a shorter run), and every
-# ten seconds a look at whether each program still runs.
-term_rss_1=""; desk_rss_1=""; jack_rss_1=""; term_heap_1=""; desk_heap_1=""; jack_heap_1=""
+# Every five seconds the live heap of each program and a look at whether each still runs;
+# resident memory at the end of the first minute (or earlier in a shorter run).
+term_rss_1=""; desk_rss_1=""; jack_rss_1=""
 alive() { kill -0 "$1" 2>/dev/null; }
 while [ "$SECONDS" -lt "$stop" ]; do
     sleep 5
     echo "$((SECONDS - start)) $(heap_kb synthterm) $(heap_kb synthdesk) $(heap_kb synthterm_jack)" >>"$work/heap_series"
     if [ -z "$term_rss_1" ] && [ $((SECONDS - start)) -ge $((secs < 120 ? secs / 3 : 60)) ]; then
         term_rss_1=$(rss_kb "$term_pid"); desk_rss_1=$(rss_kb "$desk_pid")
-        term_heap_1=$(heap_kb synthterm); desk_heap_1=$(heap_kb synthdesk)
-        [ "$use_jack" = 0 ] || { jack_rss_1=$(rss_kb "$jack_pid"); jack_heap_1=$(heap_kb synthterm_jack); }
+        [ "$use_jack" = 0 ] || jack_rss_1=$(rss_kb "$jack_pid")
     fi
     alive "$term_pid" && alive "$desk_pid" || break
     [ "$use_jack" = 0 ] || alive "$jack_pid" || break
 done
 ran=$((SECONDS - start))
+# The heap is judged from the median of the readings over 15 s after the warm-up (the
+# first minute, a third of a shorter run) against the median of the last 15 s of play: a
+# single reading may fall in a moment when the window program has let go of a block it
+# holds again at once (up to 1.3 MB below its level in a 60 s run), and compared with such
+# a low the level itself would read as growth.
+heap_median() {  # COLUMN FROM TO
+    awk -v c="$1" -v a="$2" -v b="$3" '$1 >= a && $1 <= b { print $c }' "$work/heap_series" 2>/dev/null |
+        sort -n | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : 0 }'
+}
+warm=$((secs < 120 ? secs / 3 : 60))
+term_heap_1=$(heap_median 2 "$warm" $((warm + 15))); term_heap_end=$(heap_median 2 $((ran - 15)) "$ran")
+desk_heap_1=$(heap_median 3 "$warm" $((warm + 15))); desk_heap_end=$(heap_median 3 $((ran - 15)) "$ran")
+jack_heap_1=$(heap_median 4 "$warm" $((warm + 15))); jack_heap_end=$(heap_median 4 $((ran - 15)) "$ran")
 driver_status=0
 for p in "${drivers[@]}"; do wait "$p" || driver_status=1; done
 drivers=()
