@@ -2,14 +2,16 @@
 # Soak run: both programs built with AddressSanitizer + UBSan play through a private
 # PulseAudio server for SOAK_SECONDS (default 1800) while a seeded random stream of what
 # a person does is fed to them:
-#   synthterm  in tmux: every key of the key map, TAB, F5-F8, and the F1 / F2 dialogues
-#              with good, missing and hostile names; "x" only at the end
+#   synthterm  in tmux: every character key but "x" (only at the end), TAB, F5-F8, and
+#              the F1 / F2 dialogues with good, missing and hostile names, their questions
+#              answered yes or no
 #   synthdesk  under Xvfb with xdotool: clicks, knob drags, right-drags, pattern and bank
-#              keys, LOAD / SAVE through the name box, resizes, F1 (twice) and F2
+#              keys, every character key anywhere in the window, LOAD / SAVE through the
+#              name box, resizes, F1 (twice) and F2
 #   JACK       when jackd is installed (SOAK_JACK=0 skips it): a second synthterm on a
 #              private JACK server, fed MIDI clock, Control Change and Program Change
 # Each program passes when: no sanitizer report, no crash or hang, its live heap grows by
-# less than 1 MB from the end of the first minute to the end, sound is still there at the
+# less than 1 MB from the end of the first minute to the end (medians, see below), sound is still there at the
 # end (RMS of a recording above SOAK_FLOOR with a known state loaded), and quitting ("x" /
 # Escape) ends it with status 0. One line per program; exit status 1 on any failure.
 #
@@ -35,6 +37,8 @@ root=$PWD
 # namespace of its own, where Link's multicast cannot leave the machine.
 source tests/link/netns.sh
 private_netns || exec unshare -n bash "$root/tests/link/in_netns.sh" bash "$root/bench/soak.sh" "$@"
+# A JACK of the run's own (its own /dev/shm): entered here, before anything is decided.
+source tests/lib/jack_server.sh
 secs=${SOAK_SECONDS:-1800}
 seed=${SOAK_SEED:-$((RANDOM * 32768 + RANDOM))}
 build=$root/${SOAK_BUILD:-build/soak}
@@ -58,7 +62,6 @@ jack_sock=soakjack$$
 drivers=()
 failed=0
 source tests/lib/pulse_server.sh
-source tests/lib/jack_server.sh
 DESK_RUN=$run
 source tests/panels/desk_session.sh  # Xvfb, synthdesk in tmux, xdotool helpers
 
@@ -67,6 +70,7 @@ cleanup() {
     for p in "${drivers[@]}"; do kill "$p" 2>/dev/null || true; done
     tmux -L "$term_sock" kill-server 2>/dev/null || true
     tmux -L "$jack_sock" kill-server 2>/dev/null || true
+    cp "$DESK_LOG" "$work/desk.log" 2>/dev/null || true  # the window program's output, kept with the logs
     desk_stop
     stop_jack_server
     stop_pulse_server
@@ -128,7 +132,7 @@ twait() {  # TEXT SECONDS: polls the screen
 term_start() {
     tt new-session -d -s s -x 200 -y 60 \
         "cd '$work/term' && env XDG_STATE_HOME='$work/term/state' $(san_env synthterm 1) '$run/synthterm' --output pulse --driver $term_driver_nr; echo \$? > '$work/term.exit'; sleep 86400"
-    twait "Nbr channel 5" 60 || { echo "synthterm did not start"; tscreen; return 1; }
+    twait "Nbr channel 5" "$(patience 60)" || { echo "synthterm did not start"; tscreen; return 1; }
     term_pid=$(pgrep -P "$(tt display -p -t s '#{pane_pid}')" -x synthterm)
     # Every instrument on (they start off); TB808-3 gets hits on its first steps and is
     # saved as the state that proves the sound at the end.
@@ -161,15 +165,21 @@ term_select() {  # NAME: TAB until it is the selected instrument
 # One dialogue: F1 or F2, then a name (or Escape / Ctrl-D), then any message answered.
 term_dialogue() {  # KEY NAME|--escape|--eof
     tt send-keys -t s "$1"
-    twait "Entrez le nom du fichier svp" 10 || { echo "synthterm: no dialogue after $1"; return 1; }
+    twait "Entrez le nom du fichier svp" "$(patience 10)" || { echo "synthterm: no dialogue after $1"; return 1; }
     case $2 in
     --escape) tt send-keys -t s Escape ;;
     --eof) tt send-keys -t s C-d ;;
     *) tt send-keys -t s -l -- "$2"; tt send-keys -t s Enter ;;
     esac
-    local end=$((SECONDS + 10))
+    # A question (a cut name, a file to replace) is answered once, yes or no at random.
+    local end=$((SECONDS + $(patience 10))) asked="" question
     while [ "$SECONDS" -lt "$end" ]; do
         if tscreen | grep -qF "Press Enter to continue"; then tt send-keys -t s Enter; fi
+        question=$(tscreen | grep -F "(y/n)" | tail -n1 || true)
+        if [ -n "$question" ] && [ "$question" != "$asked" ]; then
+            tt send-keys -t s "$([ $((RANDOM % 2)) = 0 ] && echo y || echo n)" Enter
+        fi
+        asked=$question
         tscreen | grep -qF "Nbr channel 5" && return 0
         sleep 0.05
     done
@@ -182,8 +192,13 @@ load_names=(drums.sta saved.sta missing.sta /dev/zero /dev/null /etc/passwd / ..
             "two words" "$(printf 'esc\033[2Jape')" --escape --eof)
 # Saves stay in the working directory: the program runs as root here.
 save_names=(saved.sta saved.sta nodir/x.sta . "$long_name" "two words" --escape --eof)
-term_keys=(+ - b n / '*' c v j k : . 3 1 2 4 5 6 7 8 9 f F g G h H q s d
-           a z e r t y u i A Z E R T Y U I Q S D F G H J K)
+# Every printable character but x (quit), l and m (the tempo, kept in bounds below) and 0
+# (the power switch, rarely); p stops and plays, so the end plays again if it stopped.
+term_keys=()
+for code in $(seq 32 126); do
+    k=$(printf "\\$(printf %03o "$code")")
+    case $k in x | l | m | 0) ;; *) term_keys+=("$k") ;; esac
+done
 
 term_driver() {
     RANDOM=$1
@@ -230,10 +245,10 @@ quit_with_x() {  # WRAPPER EXIT-FILE
 term_finish() {
     term_select TB808-3
     term_dialogue F1 drums.sta
+    if tscreen | grep -qF "stopped"; then tt send-keys -t s p; twait "   playing" 10; fi
     sleep 1
     term_rms=$(sink_rms soak_term 3)
     term_rss_end=$(rss_kb "$term_pid")
-    term_heap_end=$(heap_kb synthterm)
     term_exit=$(quit_with_x tt "$work/term.exit")
 }
 
@@ -282,6 +297,8 @@ desk_begin() {
     sleep 0.3
 }
 
+desk_chars=()
+for code in $(seq 32 126); do desk_chars+=("$(printf "\\$(printf %03o "$code")")"); done
 desk_names=(bass.sta saved.sta missing.sta /dev/zero /etc/passwd .. "$long_name" --erase)
 desk_save_names=(saved.sta nodir/x.sta . "$long_name" --erase)
 
@@ -301,6 +318,8 @@ desk_driver() {
             p=$((RANDOM % 3 * 2))
             xdotool mousemove "$x" $((panel_y[p] + RANDOM % 125)) mousedown 3 \
                 mousemove_relative -- $((RANDOM % 20 - 10)) $((RANDOM % 20 - 10)) mouseup 3
+        elif [ $r -lt 62 ]; then  # a character key, over a control or none
+            xdotool mousemove "$x" "$y" type -- "${desk_chars[RANDOM % ${#desk_chars[@]}]}"
         elif [ $r -lt 70 ]; then  # pattern 1-8 or bank A-D
             p=$((RANDOM % 5)); w=$((RANDOM % 12))
             if [ $w -lt 8 ]; then x=$((660 + w % 4 * 18)); y=$((w < 4 ? 40 : 68))
@@ -332,8 +351,13 @@ desk_finish() {
     desk_disk 1 load bass.sta
     sleep 1
     desk_rms=$(sink_rms soak_desk 3)
+    # Random clicks reach the PLAY switch and random keys p: a stopped rack plays again.
+    if ! awk -v r="$desk_rms" -v f="$floor" 'BEGIN { exit !(r + 0 > f + 0) }'; then
+        echo "synthdesk: silent at the end (rms $desk_rms), p pressed to play"
+        xdotool mousemove 400 300 key p
+        desk_rms=$(sink_rms soak_desk 3)
+    fi
     desk_rss_end=$(rss_kb "$desk_pid")
-    desk_heap_end=$(heap_kb synthdesk)
     desk_shot "$work/desk_end.png" 2>/dev/null || true
     local i
     for _ in 1 2 3; do  # the box may be open: its Escape closes it first
@@ -382,7 +406,6 @@ import array, math, sys
 a = array.array("f", open(sys.argv[1], "rb").read())
 print("%.6f" % math.sqrt(sum(x * x for x in a) / max(len(a), 1)))' "$work/jack/master_L.f32" || echo 0)
     jack_rss_end=$(rss_kb "$jack_pid")
-    jack_heap_end=$(heap_kb synthterm_jack)
     jack_exit=$(quit_with_x jj "$work/jack.exit")
 }
 
@@ -399,21 +422,34 @@ desk_driver $((seed + 1)) "$stop" >"$work/desk_driver.log" 2>&1 &
 drivers+=($!)
 if [ "$use_jack" = 1 ]; then jack_driver $((seed + 2)) "$stop" & drivers+=($!); fi
 
-# Memory at the end of the first minute (or earlier in a shorter run), and every
-# ten seconds a look at whether each program still runs.
-term_rss_1=""; desk_rss_1=""; jack_rss_1=""; term_heap_1=""; desk_heap_1=""; jack_heap_1=""
+# Every five seconds the live heap of each program and a look at whether each still runs;
+# resident memory at the end of the first minute (or earlier in a shorter run).
+term_rss_1=""; desk_rss_1=""; jack_rss_1=""
 alive() { kill -0 "$1" 2>/dev/null; }
 while [ "$SECONDS" -lt "$stop" ]; do
     sleep 5
+    echo "$((SECONDS - start)) $(heap_kb synthterm) $(heap_kb synthdesk) $(heap_kb synthterm_jack)" >>"$work/heap_series"
     if [ -z "$term_rss_1" ] && [ $((SECONDS - start)) -ge $((secs < 120 ? secs / 3 : 60)) ]; then
         term_rss_1=$(rss_kb "$term_pid"); desk_rss_1=$(rss_kb "$desk_pid")
-        term_heap_1=$(heap_kb synthterm); desk_heap_1=$(heap_kb synthdesk)
-        [ "$use_jack" = 0 ] || { jack_rss_1=$(rss_kb "$jack_pid"); jack_heap_1=$(heap_kb synthterm_jack); }
+        [ "$use_jack" = 0 ] || jack_rss_1=$(rss_kb "$jack_pid")
     fi
     alive "$term_pid" && alive "$desk_pid" || break
     [ "$use_jack" = 0 ] || alive "$jack_pid" || break
 done
 ran=$((SECONDS - start))
+# The heap is judged from the median of the readings over 15 s after the warm-up (the
+# first minute, a third of a shorter run) against the median of the last 15 s of play: a
+# single reading may fall in a moment when the window program has let go of a block it
+# holds again at once (up to 1.3 MB below its level in a 60 s run), and compared with such
+# a low the level itself would read as growth.
+heap_median() {  # COLUMN FROM TO
+    awk -v c="$1" -v a="$2" -v b="$3" '$1 >= a && $1 <= b { print $c }' "$work/heap_series" 2>/dev/null |
+        sort -n | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : 0 }'
+}
+warm=$((secs < 120 ? secs / 3 : 60))
+term_heap_1=$(heap_median 2 "$warm" $((warm + 15))); term_heap_end=$(heap_median 2 $((ran - 15)) "$ran")
+desk_heap_1=$(heap_median 3 "$warm" $((warm + 15))); desk_heap_end=$(heap_median 3 $((ran - 15)) "$ran")
+jack_heap_1=$(heap_median 4 "$warm" $((warm + 15))); jack_heap_end=$(heap_median 4 $((ran - 15)) "$ran")
 driver_status=0
 for p in "${drivers[@]}"; do wait "$p" || driver_status=1; done
 drivers=()
@@ -423,10 +459,15 @@ desk_finish || true
 [ "$use_jack" = 0 ] || jack_finish || true
 
 # verdict NAME EXIT RSS1 RSS2 HEAP1 HEAP2 RMS: one line, and failed=1 on any failure.
+# OUTPUT, when given, is the program's own output: a report written there counts too.
 verdict() {
-    local name=$1 status=$2 rss1=${3:-0} rss2=${4:-0} heap1=${5:-0} heap2=${6:-0} rms=${7:-0} why=() reports
+    local name=$1 status=$2 rss1=${3:-0} rss2=${4:-0} heap1=${5:-0} heap2=${6:-0} rms=${7:-0} output=${8:-} why=() reports
     reports=$(find "$work/san" -name "$name.*" | wc -l)
     [ "$reports" = 0 ] || why+=("sanitizer reports: $(find "$work/san" -name "$name.*" | tr '\n' ' ')")
+    if [ -n "$output" ] && grep -qaE "runtime error:|ERROR: (Address|Leak)Sanitizer" "$output" 2>/dev/null; then
+        reports=$((reports + 1))
+        why+=("a sanitizer report in its output: $(grep -aE -m1 "runtime error:|ERROR: (Address|Leak)Sanitizer" "$output")")
+    fi
     [ "$status" = 0 ] || why+=("exit status $status")
     [ "$heap1" -gt 0 ] && [ "$heap2" -gt 0 ] || why+=("no heap figures from the preloaded reader")
     [ $((heap2 - heap1)) -lt 1024 ] || why+=("the heap grew")
@@ -441,8 +482,11 @@ verdict() {
 }
 echo "synthterm input: $(cat "$work/term_actions" 2>/dev/null)"
 echo "synthdesk input: $(cat "$work/desk_actions" 2>/dev/null)"
+# The live heap every 5 s (seconds, then KB of synthterm, synthdesk, the JACK synthterm):
+# growth that levels off is a warm-up, growth that goes on is what the verdict is for.
+echo "heap over the run (s: term desk jack KB): $(awk '{ printf "%s: %s %s %s, ", $1, $2, $3, $4 }' "$work/heap_series" 2>/dev/null)"
 verdict synthterm "${term_exit:-none}" "$term_rss_1" "${term_rss_end:-0}" "$term_heap_1" "${term_heap_end:-0}" "${term_rms:-0}"
-verdict synthdesk "${desk_exit:-none}" "$desk_rss_1" "${desk_rss_end:-0}" "$desk_heap_1" "${desk_heap_end:-0}" "${desk_rms:-0}"
+verdict synthdesk "${desk_exit:-none}" "$desk_rss_1" "${desk_rss_end:-0}" "$desk_heap_1" "${desk_heap_end:-0}" "${desk_rms:-0}" "$DESK_LOG"
 [ "$use_jack" = 0 ] ||
     verdict synthterm_jack "${jack_exit:-none}" "$jack_rss_1" "${jack_rss_end:-0}" "$jack_heap_1" "${jack_heap_end:-0}" "${jack_rms:-0}"
 if [ "$ran" -lt "$secs" ]; then echo "a program ended before the time was up"; failed=1; fi

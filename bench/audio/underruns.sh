@@ -11,6 +11,7 @@
 #                     server's process thread, real-time when the server runs with -R
 # Usage: bench/audio/underruns.sh [BUILD-DIR]   (needs latency_probe built there)
 set -euo pipefail
+source "$(dirname "$0")/../../tests/lib/jack_server.sh"  # first: the script runs again in a JACK of its own
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
 secs=${LOAD_SECONDS:-600}
@@ -19,7 +20,6 @@ probe=$build/bench/audio/latency_probe
 [ -x "$probe" ] || { echo "build $probe first (cmake --build $build --target latency_probe)"; exit 1; }
 
 source tests/lib/pulse_server.sh
-source tests/lib/jack_server.sh
 work=$(mktemp -d)
 busy=()
 cleanup() {

@@ -22,7 +22,12 @@ rack_start() {
     tmux -L "$SOCK" new-session -d -s s -x 200 -y 60 "cd '$BUILD/run' && ./synthterm --output jack --jack-name rack"
     wait_for_port rack:OSC-4_R 15
 }
-rack_stop() { tmux -L "$SOCK" kill-server 2>/dev/null || true; sleep 0.5; }
+rack_gone() { ! jack_lsp 2>/dev/null | grep -q '^rack:'; }
+rack_stop() {  # until the rack has left the server, however long a loaded machine takes
+    tmux -L "$SOCK" kill-server 2>/dev/null || true
+    local end=$((SECONDS + $(patience 10)))
+    until rack_gone || ((SECONDS >= end)); do sleep 0.05; done
+}
 
 # measure PERIOD SECONDS BUSY: one line per condition, without and with the rack.
 measure() {

@@ -19,9 +19,10 @@ protected:
     void TearDown() override { FSOUND_Close(); }
 };
 
-// Polls `done` every millisecond until it holds or `seconds` have passed.
+// Polls `done` every millisecond until it holds or `seconds` have passed (a minute by
+// default: the limit only decides when a failure is called, on however busy a machine).
 template <typename Done>
-bool eventually(Done done, double seconds = 10.0) {
+bool eventually(Done done, double seconds = 60.0) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;

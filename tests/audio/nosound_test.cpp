@@ -49,11 +49,13 @@ TEST_F(NoSound, CallbacksRunAtRealTimePaceInSmallSilentBlocks) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(FSOUND_Stream_Play(0, s), 0);
     ASSERT_TRUE(eventually([&] { return p.frames >= 22050; }));
+    const long frames = p.frames;
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     FSOUND_Stream_Close(s);
-    // Half a second of frames cannot be asked for much sooner than half a second
-    // (the first blocks may go out at once, like a device filling its buffer).
-    EXPECT_GT(elapsed, 0.4);
+    // A paced mixer never gets ahead of the clock, however late a busy machine wakes it
+    // (it only falls behind): the frames asked for so far are at most the time passed,
+    // plus a tenth of a second that may go out at once, like a device filling its buffer.
+    EXPECT_LE(frames, static_cast<long>(elapsed * 44100) + 4410) << "after " << elapsed << " s";
     EXPECT_EQ(p.max_len, fsound::kBlockBytes);
     EXPECT_EQ(p.min_len, fsound::kBlockBytes);
     EXPECT_FALSE(p.dirty);

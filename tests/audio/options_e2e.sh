@@ -37,7 +37,7 @@ for program in synthterm synthdesk; do
         IFS='|' read -r args status stream text <<<"$case"
         text=${text//PROGRAM/$program}
         # shellcheck disable=SC2086
-        (cd "$RUN" && SDL_VIDEODRIVER=dummy timeout 10 ./$program $args </dev/null >"$work/out" 2>"$work/err")
+        (cd "$RUN" && SDL_VIDEODRIVER=dummy timeout "$(patience 10)" ./$program $args </dev/null >"$work/out" 2>"$work/err")
         got=$?
         [ "$got" = "$status" ] || fail "$program $args: status $got, expected $status"
         grep -qF -- "$text" "$work/$stream" || fail "$program $args: '$text' not on std$stream: $(cat "$work/$stream")"

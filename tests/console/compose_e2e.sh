@@ -35,8 +35,9 @@ key o; wait_for "NOTE MODE [ ]" || fail "o did not turn note mode off"
 key 0; wait_for "-->TB303-0 16: " && wait_for "[PWR [*]" || fail "power"
 sleep 3
 key x
-for _ in $(seq 50); do tm has-session -t s 2>/dev/null && [ "$(tm display -p -t s '#{pane_dead}')" = 1 ] && break; sleep 0.1; done
-sleep 0.5
+# The pane is the program: its session ends with it (its recording then complete).
+ended() { ! tm has-session -t s 2>/dev/null || [ "$(tm display -p -t s '#{pane_dead}' 2>/dev/null)" = 1 ]; }
+wait_until 10 ended || fail "x did not end synthterm"
 heard_c3_and_e3 "$work/line.wav"
 
 [ $fails = 0 ] && echo "compose_e2e: all checks passed"

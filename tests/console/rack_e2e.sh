@@ -25,11 +25,20 @@ start() {  # start [OPTIONS...]: synthterm on NoSound
     key "clear; $run --output nosound $*; $after_exit" Enter
 }
 powered() { wait_for "[PWR [*] VOLUME[$1]]" "${2:-10}"; }
-# Types NAME into the rack dialogue opened by F3 or F4.
+# Types NAME into the rack dialogue opened by F3 or F4: once the last dialogue has gone,
+# and once this one shows its own title (the prompt line alone could be the last one's).
+rack_open() {
+    local title="LOAD THE RACK"
+    [ "$1" = F4 ] && title="SAVE THE RACK"
+    wait_gone "Rack file name: " || return 1
+    key "$1"; wait_for "$title" && wait_for "Rack file name: "
+}
 rack_key() {
-    key "$1"; wait_for "Rack file name: " || return 1
+    rack_open "$1" || return 1
     key -l "$2"; key Enter
 }
+# rack_says FILE FIELD VALUE: waits until FILE exists and rack_file.py reads VALUE in it.
+rack_says() { [ "$(python3 "$rackpy" "$2" "$work/$1" 2>&1)" = "$3" ]; }
 
 tm new-session -d -s s -x 250 -y 50 "cd '$work' && exec bash --norc --noprofile"
 tm set-option -t s remain-on-exit on >/dev/null
@@ -39,18 +48,19 @@ start; wait_for "Nbr channel 5" 15 || exit 1
 wait_for "-->TB808-3"
 key 0; powered 0.50
 key b; powered 0.51
-key l; key l; key l; sleep 0.6
+key l; key l; key l; wait_for "Tempo 136.00 BPM"
 rack_key F4 song.rack; wait_for "-->TB808-3"
-[ "$(python3 "$rackpy" program "$work/song.rack" 2>&1)" = synthterm ] || fail "song.rack does not say synthterm"
-[ "$(python3 "$rackpy" tempo "$work/song.rack" 2>&1)" = 136 ] || fail "song.rack's tempo is not 136"
-key n; key n; key 0; key m; sleep 0.8
-screen | grep -qF "[PWR [*]" && fail "the power switch did not go off"
-key F3; wait_for "Rack file name: "
+wait_until 10 rack_says song.rack tempo 136 || fail "song.rack's tempo is not 136: $(python3 "$rackpy" tempo "$work/song.rack" 2>&1)"
+rack_says song.rack program synthterm || fail "song.rack does not say synthterm"
+key n; key n; key 0; key m
+wait_gone "[PWR [*]" || fail "the power switch did not go off"
+rack_open F3
 screen | grep -qx "song.rack" || fail "the listing does not show song.rack"
 key -l song.rack; key Enter
 powered 0.51
 rack_key F4 again.rack; wait_for "-->TB808-3"
-[ "$(python3 "$rackpy" tempo "$work/again.rack" 2>&1)" = 136 ] || fail "the tempo did not come back with the rack"
+wait_until 10 rack_says again.rack tempo 136 ||
+    fail "the tempo did not come back with the rack: $(python3 "$rackpy" tempo "$work/again.rack" 2>&1)"
 
 echo "-- refusals change nothing"
 python3 "$rackpy" spoil other "$work/song.rack" "$work/other.rack"
@@ -67,8 +77,7 @@ for bad in "other.rack:it is a rack of synthdesk, not of synthterm" "cut.rack:it
 done
 
 echo "-- kill -9: the next start restores the kept rack on r"
-sleep 2.5  # the keeper looks once a second
-[ -f "$kept" ] || fail "no recovery rack after a change"
+wait_until 10 test -f "$kept" || fail "no recovery rack after a change"
 pid=$(pgrep -P "$(tm display -p -t s '#{pane_pid}')" -x synthterm)
 kill -9 "$pid"; wait_for "EXIT=137"
 start; wait_for "Unsaved changes of an earlier run of synthterm are kept in" 15
@@ -83,8 +92,7 @@ echo "-- --restore restores without asking; a saved rack leaves nothing to resto
 start --restore; wait_for "The unsaved rack of the last run is restored." 15
 powered 0.52
 rack_key F4 song2.rack; wait_for "-->TB808-3"
-sleep 1.5
-[ -f "$kept" ] && fail "the recovery rack outlived a rack save"
+wait_until 10 test ! -f "$kept" || fail "the recovery rack outlived a rack save"
 key x; wait_for "EXIT=0"
 screen | tail -n 3 | grep -qF "Unsaved changes" && fail "a quit after saving speaks of unsaved changes"
 [ -f "$kept" ] && fail "a recovery rack is left after a quit after saving"
@@ -96,7 +104,6 @@ key 0; powered 0.50
 key x; wait_for "EXIT=0"
 start; wait_for "Press r to restore them" 15
 key n; wait_for "The kept rack was moved to $XDG_STATE_HOME/synthrack/synthterm-declined.rack"
-sleep 0.5
 screen | grep -qF "[PWR [*]" && fail "the declined rack was restored"
 key x; wait_for "EXIT=0"
 [ -f "$XDG_STATE_HOME/synthrack/synthterm-declined.rack" ] || fail "the declined rack is gone"

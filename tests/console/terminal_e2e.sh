@@ -60,7 +60,7 @@ wait_for '$' || exit 1
 selected() { screen | grep -A1 -F -- '-->'; }
 volume_is() { wait_for_selected "VOLUME[$1]"; }
 wait_for_selected() {
-    local deadline=$((SECONDS + 10))
+    local deadline=$((SECONDS + $(patience 10)))
     while ((SECONDS < deadline)); do
         selected | grep -qF -- "$1" && return 0
         sleep 0.05
@@ -68,18 +68,15 @@ wait_for_selected() {
     fail "timed out waiting for '$1' on the selected instrument"
     return 1
 }
-wait_gone() {
-    local deadline=$((SECONDS + 10))
-    while ((SECONDS < deadline)); do
-        screen | grep -qF -- "$1" || return 0
-        sleep 0.05
-    done
-    fail "'$1' still shown after 10 s"
-    return 1
+# prompt KEY: F1 or F2 once the last dialogue's prompt has gone (the status screen that
+# follows a dialogue may still show it for a moment), then its own prompt.
+prompt() {
+    wait_gone "Entrez le nom du fichier svp : " || return 1
+    key "$1"; wait_for "Entrez le nom du fichier svp : "
 }
 # save NAME: F2, then NAME and Enter at the prompt.
 save() {
-    key F2; wait_for "Entrez le nom du fichier svp : " || return 1
+    prompt F2 || return 1
     key -l "$1"; key Enter
 }
 # answer TEXT: waits for TEXT, then Enter, then for the key loop.
@@ -90,7 +87,7 @@ answer() {
 echo "-- saving as nobody"
 # The status screen is back before the record is on disk: poll the size with a deadline.
 size_is() {  # FILE BYTES
-    local end=$((SECONDS + 5))
+    local end=$((SECONDS + $(patience 5)))
     until [ "$(stat -c %s "$1" 2>/dev/null)" = "$2" ]; do
         [ "$SECONDS" -lt "$end" ] || return 1
         sleep 0.1
@@ -102,7 +99,7 @@ key F2; wait_for "Escape or an empty line goes back." && key Escape
 # yes NAME: answers y to the question whether to replace NAME.
 yes() { wait_for "[$1] exists (a TB808 state record (synthterm)). Replace it? (y/n)" && key y Enter; }
 differs_from_old() {  # FILE: the program's record replaced the old one
-    local end=$((SECONDS + 5))
+    local end=$((SECONDS + $(patience 5)))
     while cmp -s "$1" "$work/old.sta"; do
         [ "$SECONDS" -lt "$end" ] || return 1
         sleep 0.1
@@ -124,12 +121,12 @@ size_is "$home/cut.sta" 1216 || fail "cut.sta was not saved"
 
 echo "-- backing out of the prompt, then single keys still act"
 key 0; wait_for_selected "[PWR [*] VOLUME[0.50]]"
-key F2; wait_for "Entrez le nom du fichier svp : "
+prompt F2
 key -l "typed"; key Escape
 wait_for "-->TB808-3"
 key b; volume_is 0.51
 [ -e "$home/typed" ] && fail "Escape at the prompt saved a file"
-key F1; wait_for "Entrez le nom du fichier svp : "
+prompt F1
 key C-d
 wait_for "-->TB808-3"
 key b; volume_is 0.52

@@ -10,15 +10,12 @@ start_jack_server "clockin$$"
 start_rack
 
 # shellcheck disable=SC2046
-peer 9 --record TB808-3_L $(drum_setup 0) --send 22050:FA \
-    --clock 120:22050:154350 --clock 150:154350:286650 &
-peer_pid=$!
+peer_start 9 --record TB808-3_L $(drum_setup 0) --send 22050:FA \
+    --clock 120:22050:154350 --clock 150:154350:286650
 # The clock drives from 0.5 s to 6.5 s of the recording: the key goes in about 3 s.
-end=$((SECONDS + 30))
-until grep -q recording "$WORK/peer.log" 2>/dev/null || [ "$SECONDS" -ge "$end" ]; do sleep 0.05; done
 sleep 3
 tm send-keys -t s l
-wait "$peer_pid" || finish
+peer_end
 check "step at 120 BPM" "$($ANALYSE steps "$WORK/TB808-3_L.f32" 66150 154350)" 5512.5 55
 check "step at 150 BPM" "$($ANALYSE steps "$WORK/TB808-3_L.f32" 189630 286650)" 4410 44
 check "own tempo, one key up, after the clock" "$($ANALYSE steps "$WORK/TB808-3_L.f32" 319725 396900)" 4937 1

@@ -12,7 +12,9 @@ wait_for_port "midi-monitor:input" 10 || fail "jack_midi_dump did not start"
 jack_connect "$RACK:midi_out" midi-monitor:input
 sleep 2
 quit_rack
-sleep 0.3
+# The rack's Stop on its way out reaches the dump before the dump is stopped.
+end=$((SECONDS + $(patience 10)))
+until grep -qi ' fc' "$WORK/dump" || ((SECONDS >= end)); do sleep 0.05; done
 kill "$DUMP_PID" 2>/dev/null; wait "$DUMP_PID" 2>/dev/null || true
 check "frames between pulses" "$($ANALYSE pulses "$WORK/dump")" 828.9 1
 pulses=$(grep -ci ' f8' "$WORK/dump" || true)

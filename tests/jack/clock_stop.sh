@@ -13,18 +13,16 @@ start_rack
 start=220500  # 5 s
 stop=308700   # 7 s
 # shellcheck disable=SC2046
-"$PEER" "$RACK" 12 "$WORK" --record TB808-3_L --record-midi midi_out $(drum_setup 0) \
-    --clock 120:0:352800 --send $start:FA --send $stop:FC >"$WORK/peer.log" 2>&1 &
-peer_pid=$!
-for _ in $(seq 200); do grep -q recording "$WORK/peer.log" 2>/dev/null && break; sleep 0.05; done
+peer_start 12 --record TB808-3_L --record-midi midi_out $(drum_setup 0) \
+    --clock 120:0:352800 --send $start:FA --send $stop:FC
 wait_screen "MIDI clock   playing" 5
 screen | grep -F "MIDI clock" | sed 's/^/note /'
 wait_screen "MIDI clock   stopped by MIDI" 10
-sleep 2.5  # the master's pulses end at 8 s: the rack stays stopped with its own tempo back
-screen | grep -qF "own clock   stopped by MIDI" || fail "not stopped on the own clock: $(screen | grep -F Tempo)"
+# The master's pulses end at 8 s: the rack stays stopped with its own tempo back.
+wait_screen "own clock   stopped by MIDI" || fail "not stopped on the own clock: $(screen | grep -F Tempo)"
 tm send-keys -t s p
 wait_screen "own clock   playing"
-wait "$peer_pid" || fail "peer: $(cat "$WORK/peer.log")"
+peer_end
 
 rec=$WORK/TB808-3_L.f32
 midi=$WORK/midi_out.txt

@@ -13,4 +13,5 @@ RACK=desk$$
 DESK_ARGS="--output jack --jack-name $RACK"
 source "$(dirname "${BASH_SOURCE[0]}")/../panels/desk_session.sh"
 WORK=$DESK_TMP
-trap 'desk_stop; stop_jack_server' EXIT INT TERM
+# The window program is a JACK client: it leaves the server before the server stops.
+trap 'tmux -L "$DESK_SOCK" kill-server 2>/dev/null || true; stop_jack_server_after "$RACK"; desk_stop' EXIT INT TERM

@@ -29,9 +29,7 @@ pulse_gap=$(awk '$2 == "F8" { if (p) print $1 - p; p = $1 }' "$midi" | sort -n |
 [ "$pulse_gap" = "829 " ] || fail "pulses not 829 frames apart: $pulse_gap"
 
 echo "-- p stops and plays"
-"$PEER" "$RACK" 5 "$WORK" --record TB808-3_L --record-midi midi_out >"$WORK/peer.log" 2>&1 &
-peer_pid=$!
-for _ in $(seq 200); do grep -q recording "$WORK/peer.log" 2>/dev/null && break; sleep 0.05; done
+peer_start 5 --record TB808-3_L --record-midi midi_out
 sleep 1.2
 tm send-keys -t s p
 wait_screen "Tempo 132.99 BPM   own clock   stopped"
@@ -40,7 +38,7 @@ tm send-keys -t s p
 wait_screen "Tempo 132.99 BPM   own clock   playing"
 tm send-keys -t s l  # 134 BPM plays 4937 frames a step
 wait_screen "Tempo 133.99 BPM   own clock   playing"
-wait "$peer_pid" || fail "peer: $(cat "$WORK/peer.log")"
+peer_end
 stop=$($ANALYSE after "$midi" FC 0)
 start=$($ANALYSE after "$midi" FA 0)
 [ "$stop" -gt 0 ] && [ "$start" -gt "$stop" ] || fail "no Stop then Start on midi_out: stop $stop, start $start"

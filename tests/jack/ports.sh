@@ -31,7 +31,7 @@ start_rack --no-connect
 
 echo "-- a --jack-name already taken"
 # A second rack under the same name, its input at its end: it starts, then quits as "x" does.
-(cd "$RUN" && XDG_STATE_HOME="$WORK/state2" timeout 60 ./synthterm --output jack --jack-name "$RACK" --no-connect \
+(cd "$RUN" && XDG_STATE_HOME="$WORK/state2" timeout "$(patience 60)" ./synthterm --output jack --jack-name "$RACK" --no-connect \
     </dev/null >"$WORK/second.txt" 2>&1) || fail "the second rack did not run: $(tail -n 3 "$WORK/second.txt")"
 line=$(grep -ao "The JACK client name \"$RACK\" is taken: the server named this rack \"$RACK-[0-9]*\"\." "$WORK/second.txt" | head -n1 || true)
 echo "note $line"

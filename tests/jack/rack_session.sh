@@ -14,9 +14,10 @@ WORK=$(mktemp -d)
 SOCK=${TEST_NAME:?}$$
 RACK=rack$$
 
+# The rack is a JACK client too: it goes, and is waited for, before the server.
 cleanup() {
     tmux -L "$SOCK" kill-server 2>/dev/null || true
-    stop_jack_server
+    stop_jack_server_after "$RACK"
     rm -rf "$WORK"
 }
 trap cleanup EXIT INT TERM
@@ -31,6 +32,7 @@ screen() { tm capture-pane -p -J -t s; }
 wait_screen() {  # TEXT [SECONDS]
     local end=$((SECONDS + $(patience "${2:-10}")))
     until screen | grep -qF -- "$1"; do
+        peer_watch
         [ "$SECONDS" -lt "$end" ] || { fail "timed out waiting for '$1'"; screen | tail -n 5; return 1; }
         sleep 0.05
     done
@@ -56,6 +58,35 @@ quit_rack() {
 peer() {
     local seconds=$1; shift
     "$PEER" "$RACK" "$seconds" "$WORK" "$@" >"$WORK/peer.log" 2>&1 || { fail "peer: $(cat "$WORK/peer.log")"; finish; }
+}
+
+# peer_start SECONDS [PEER-OPTIONS...]: the peer in the background (PEER_PID), returning
+# once it records; peer_watch (called by every wait) fails the test at once, with the
+# peer's log, when it has ended badly; peer_end waits for it and judges its status.
+PEER_PID=""
+peer_start() {
+    local seconds=$1; shift
+    "$PEER" "$RACK" "$seconds" "$WORK" "$@" >"$WORK/peer.log" 2>&1 &
+    PEER_PID=$!
+    jack_client "$PEER_PID"
+    local end=$((SECONDS + $(patience 10)))
+    until grep -q recording "$WORK/peer.log" 2>/dev/null; do
+        peer_watch
+        [ "$SECONDS" -lt "$end" ] || { fail "the peer did not start recording: $(cat "$WORK/peer.log")"; finish; }
+        sleep 0.05
+    done
+}
+peer_watch() {
+    if [ -n "$PEER_PID" ] && ! kill -0 "$PEER_PID" 2>/dev/null; then peer_end; fi
+    peer_watch_also
+}
+peer_watch_also() { :; }  # other peers (link_run.sh)
+peer_end() {
+    [ -n "$PEER_PID" ] || return 0
+    local status=0
+    wait "$PEER_PID" || status=$?
+    PEER_PID=""
+    [ "$status" = 0 ] || { fail "the peer ended with status $status: $(cat "$WORK/peer.log")"; finish; }
 }
 
 # cc CHANNEL CONTROLLER VALUE: the hex of a Control Change (channel 1..16).

@@ -7,7 +7,7 @@ source "$(dirname "$0")/rack_session.sh"
 for program in synthterm synthdesk; do
     [ -x "$RUN/$program" ] || continue
     status=0
-    (cd "$RUN" && JACK_DEFAULT_SERVER=absent$$ SDL_VIDEODRIVER=dummy timeout 10 ./$program --output jack \
+    (cd "$RUN" && JACK_DEFAULT_SERVER=absent$$ SDL_VIDEODRIVER=dummy timeout "$(patience 10)" ./$program --output jack \
         </dev/null >"$WORK/out" 2>"$WORK/err") || status=$?
     [ "$status" = 1 ] || fail "$program without a server: status $status"
     grep -qF "No JACK server is running" "$WORK/out" || fail "$program: no clear line: $(cat "$WORK/out" "$WORK/err")"

@@ -10,15 +10,13 @@ start_rack
 stop=110250      # 2.5 s
 continue=220500  # 5 s
 # shellcheck disable=SC2046
-"$PEER" "$RACK" 7 "$WORK" --record TB808-3_L $(drum_setup 0) --send 22050:FA --send $stop:FC \
-    --send $continue:FB --clock 120:22050:308700 >"$WORK/peer.log" 2>&1 &
-PEER_PID=$!
 # The steps' marks on the screen, twice while stopped (the peer's frame 0 is about when it
 # says "recording").
-for _ in $(seq 200); do grep -q recording "$WORK/peer.log" 2>/dev/null && break; sleep 0.05; done
+peer_start 7 --record TB808-3_L $(drum_setup 0) --send 22050:FA --send $stop:FC \
+    --send $continue:FB --clock 120:22050:308700
 sleep 3.0; held_1=$(screen | grep -E '^(-->)?TB303-0')
 sleep 0.6; held_2=$(screen | grep -E '^(-->)?TB303-0')
-wait "$PEER_PID" || { fail "peer: $(cat "$WORK/peer.log")"; finish; }
+peer_end
 [ "$held_1" = "$held_2" ] || fail "the steps moved while stopped: '$held_1' then '$held_2'"
 
 rec=$WORK/TB808-3_L.f32

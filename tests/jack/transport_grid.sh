@@ -16,22 +16,21 @@ start_rack --jack-transport
 fifo=$WORK/transport.fifo
 mkfifo "$fifo"
 jack_transport <"$fifo" >"$WORK/jack_transport.log" 2>&1 &
-master_pid=$!
+jack_client $!
 exec 3>"$fifo"
 say() { echo "$1" >&3; }
-trap 'exec 3>&-; kill $master_pid 2>/dev/null; cleanup' EXIT INT TERM
+# The master, like every client, is stopped and waited for before the server (cleanup).
+trap 'exec 3>&-; cleanup' EXIT INT TERM
 say master
 say "tempo 120"
 
 # shellcheck disable=SC2046
-"$PEER" "$RACK" 22 "$WORK" --record TB808-3_L --record-transport 1 $(drum_setup 0) >"$WORK/peer.log" 2>&1 &
-peer_pid=$!
-for _ in $(seq 200); do grep -q recording "$WORK/peer.log" 2>/dev/null && break; sleep 0.05; done
+peer_start 22 --record TB808-3_L --record-transport 1 $(drum_setup 0)
 sleep 1; say play
 wait_screen "Tempo 120.00 BPM   JACK transport   playing"
 sleep 10; say "tempo 133"
 wait_screen "Tempo 133.00 BPM   JACK transport   playing"
-wait "$peer_pid" || fail "peer: $(cat "$WORK/peer.log")"
+peer_end
 say stop
 wait_screen "JACK transport   stopped by transport"
 

@@ -2,8 +2,10 @@
 # Source this file, then:
 #   start_pulse_server DIR   runs the server with XDG_RUNTIME_DIR=DIR (exported, so every
 #                            client started afterwards finds it) and waits until it answers
-#   stop_pulse_server        stops it (call it from the caller's exit trap)
+#   stop_pulse_server        stops it and waits until it has gone (call it from the
+#                            caller's exit trap, before removing DIR)
 # The server's log is DIR/pa.log.
+source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
 
 start_pulse_server() {
     export XDG_RUNTIME_DIR=$1
@@ -16,15 +18,22 @@ start_pulse_server() {
     pulseaudio -n --daemonize=yes --exit-idle-time=-1 --enable-memfd=no --log-target=file:"$XDG_RUNTIME_DIR/pa.log" \
         --load="module-null-sink sink_name=nullsink" --load="module-native-protocol-unix" \
         || return 1
-    local _
-    for _ in $(seq 100); do
+    local end=$((SECONDS + $(patience 10)))
+    while ((SECONDS < end)); do
         pactl info >/dev/null 2>&1 && return 0
         sleep 0.05
     done
-    echo "the PulseAudio server does not answer" >&2
+    echo "the PulseAudio server does not answer; its log:" >&2
+    sed 's/^/  pulseaudio: /' "$XDG_RUNTIME_DIR/pa.log" >&2 2>/dev/null
     return 1
 }
 
+# pulseaudio --kill only asks the daemon to go: its pid file tells which process to wait for.
 stop_pulse_server() {
+    local pid
+    pid=$(cat "${XDG_RUNTIME_DIR:-/nonexistent}/pulse/pid" 2>/dev/null || true)
     pulseaudio --kill 2>/dev/null || true
+    [ -n "$pid" ] || return 0
+    local end=$((SECONDS + $(patience 10)))
+    while kill -0 "$pid" 2>/dev/null && ((SECONDS < end)); do sleep 0.05; done
 }

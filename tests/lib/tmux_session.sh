@@ -4,6 +4,8 @@
 #   screen                the pane as text, wrapped lines joined
 #   wait_for TEXT [SECS]  polls the screen until TEXT shows (at least 60 s, see patience.sh);
 #                         fails otherwise
+#   wait_gone TEXT [SECS] polls the screen until TEXT no longer shows; fails otherwise
+#   wait_until SECS CMD...  polls until CMD succeeds (at least 60 s); false otherwise
 #   key ARGS...           send-keys to the pane
 
 source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
@@ -18,5 +20,23 @@ wait_for() {
     fail "timed out waiting for '$1'"
     screen | tail -n 30
     return 1
+}
+wait_gone() {
+    local deadline=$((SECONDS + $(patience "${2:-10}")))
+    while ((SECONDS < deadline)); do
+        screen | grep -qF -- "$1" || return 0
+        sleep 0.05
+    done
+    fail "timed out waiting for '$1' to go"
+    screen | tail -n 30
+    return 1
+}
+wait_until() {
+    local deadline=$((SECONDS + $(patience "$1")))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
 }
 key() { tm send-keys -t s "$@"; }

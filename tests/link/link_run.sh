@@ -12,6 +12,7 @@ MS=44    # frames of a millisecond
 start_link_peer() {
     "$LINK_PEER" "$1" "$WORK" "${@:2}" >"$WORK/link.log" 2>&1 &
     LINK_PID=$!
+    jack_client "$LINK_PID"
     local end=$((SECONDS + $(patience 20)))
     until grep -q recording "$WORK/link.log"; do
         [ "$SECONDS" -lt "$end" ] && kill -0 "$LINK_PID" 2>/dev/null || { fail "link_peer: $(cat "$WORK/link.log")"; finish; }
@@ -19,7 +20,13 @@ start_link_peer() {
     done
 }
 
-# wait_link_peer: the recording is complete and written.
+# wait_link_peer: the recording is complete and written. A link_peer that ends early
+# fails the test at once (every wait_screen looks).
 wait_link_peer() {
-    wait "$LINK_PID" || { fail "link_peer: $(cat "$WORK/link.log")"; finish; }
+    [ -n "$LINK_PID" ] || return 0
+    local pid=$LINK_PID
+    LINK_PID=""
+    wait "$pid" || { fail "link_peer: $(cat "$WORK/link.log")"; finish; }
 }
+LINK_PID=""
+peer_watch_also() { [ -n "$LINK_PID" ] && ! kill -0 "$LINK_PID" 2>/dev/null && wait_link_peer; return 0; }

@@ -23,12 +23,12 @@ LV2_PATH=${SYNTH_BUILD:?}/lv2 jalv -x -n lv2smoke -c filter=1 urn:synthrack:lv2:
 JALV_PID=$!
 exec 3>"$work/console"  # jalv's console stays open until the end
 wait_for_port lv2smoke:out_l 20 || fail "jalv shows no output port"
-wait_for_port lv2smoke:out_r 5 || fail "no right output port"
+wait_for_port lv2smoke:out_r 10 || fail "no right output port"
 jack_lsp lv2smoke:events >/dev/null || fail "no MIDI and time input port"
 echo "set volume 0.8" >&3
-(echo play; sleep 0.2; echo quit) | timeout 10 jack_transport >/dev/null 2>&1 || fail "jack_transport"
+(echo play; sleep 0.2; echo quit) | timeout "$(patience 10)" jack_transport >/dev/null 2>&1 || fail "jack_transport"
 
-(cd "$work" && timeout 20 jack_rec -f out.wav -d 2 -b 16 lv2smoke:out_l lv2smoke:out_r) >"$work/rec.log" 2>&1 ||
+(cd "$work" && timeout "$(patience 20)" jack_rec -f out.wav -d 2 -b 16 lv2smoke:out_l lv2smoke:out_r) >"$work/rec.log" 2>&1 ||
     fail "jack_rec: $(cat "$work/rec.log")"
 peak=$(sox "$work/out.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')
 awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || fail "the plugin is silent (peak $peak)"

@@ -20,7 +20,7 @@ try() {
     local dir=$DESK_TMP/$name
     cp -r "$SYNTH_BUILD/run" "$dir"
     (cd "$dir" && "$@")
-    (cd "$dir" && timeout 60 ./synthdesk --output nosound >"$dir/out" 2>"$dir/err")
+    (cd "$dir" && timeout "$(patience 60)" ./synthdesk --output nosound >"$dir/out" 2>"$dir/err")
     local status=$?
     [ $status = 255 ] || fail "$name: status $status, not 255"
     grep -qxF -- "$expected" "$dir/err" || fail "$name: no line '$expected' in: $(cat "$dir/err")"

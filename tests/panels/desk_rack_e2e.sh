@@ -81,8 +81,7 @@ box_closes "$closed"
 echo "-- kill -9: the next start asks in the box, r restores"
 rack_box F4 off.rack
 box_closes "$closed"
-sleep 1.5
-[ -e "$kept" ] && fail "a recovery rack outlived a rack save"
+wait_until 10 test ! -e "$kept" || fail "a recovery rack outlived a rack save"
 toggle_switch
 wait_until 10 region_is $SWITCH "$on" || fail "the switch did not go on"
 wait_until 10 test -s "$kept" || fail "no recovery rack after a change"

@@ -80,7 +80,8 @@ wait_for "Nbr channel 5" 20 || fail "synthterm did not start"
 key F10
 wait_for "MIDI file rack-" 10 || fail "F10 wrote nothing"
 key x
-sleep 0.5
+session_gone() { ! tm has-session -t s 2>/dev/null; }
+wait_until 10 session_gone || fail "x did not end synthterm"
 mids=("$work"/rack-*.mid)
 [ -f "${mids[0]}" ] || fail "no rack-*.mid after F10"
 $mido -c 'import sys, mido; m = mido.MidiFile(sys.argv[1]); assert len(m.tracks) == 6 and m.type == 1' "${mids[0]}" ||

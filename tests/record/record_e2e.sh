@@ -19,8 +19,8 @@ work=$(mktemp -d)
 export XDG_STATE_HOME=$work/state
 
 stated_at_least() { [ -s "$1" ] && [ "$($tool frames "$1" 2>/dev/null || echo 0)" -ge "$2" ]; }
-wait_stated() {  # FILE FRAMES: polls for at most 60 s
-    local end=$((SECONDS + 60))
+wait_stated() {  # FILE FRAMES: polls for at most a minute (patience)
+    local end=$((SECONDS + $(patience 60)))
     until stated_at_least "$1" "$2"; do
         [ $SECONDS -lt $end ] || return 1
         sleep 0.2
@@ -53,13 +53,15 @@ tm new-session -d -s s -x 120 -y 60 "cd '$work' && exec '$run/synthterm' --outpu
 wait_for "Recording killed.wav" 20 || fail "no recording line"
 wait_stated "$work/killed.wav" 66150 || fail "the killed recording's header never stated 1.5 s"
 kill -KILL "$(tm display -p -t s '#{pane_pid}')"
-sleep 0.5
+# The pane was the program: the session ends with it, and the file is as it left it.
+session_gone() { ! tm has-session -t s 2>/dev/null; }
+wait_until 10 session_gone || fail "synthterm outlived kill -9"
 sox "$work/killed.wav" -n stat 2>"$work/stat" || fail "sox cannot read the killed recording: $(cat "$work/stat")"
 stated=$($tool frames "$work/killed.wav")
 held=$((($(stat -c %s "$work/killed.wav") - 44) / 4))
 [ "$stated" -ge 66150 ] && [ "$held" -ge "$stated" ] || fail "killed recording: header $stated frames, file $held"
 tm kill-server 2>/dev/null
-sleep 0.5
+sock=rec$$_f9  # a new server: one started at once on the old socket can meet the old one's end
 
 tm new-session -d -s s -x 120 -y 60 "cd '$work' && '$run/synthterm' --output nosound"
 wait_for "Nbr channel 5" 20 || fail "synthterm did not start"
@@ -69,7 +71,7 @@ sleep 1.5
 key F9
 wait_for "Recorded rec-" 10 || fail "F9 did not stop the recording"
 key x
-sleep 1
+wait_until 10 session_gone || fail "x did not end synthterm"
 recs=("$work"/rec-*.wav)
 [ ${#recs[@]} = 1 ] && [ -f "${recs[0]}" ] || fail "F9 did not make one rec-*.wav: ${recs[*]}"
 sox "${recs[0]}" -n stat 2>/dev/null || fail "sox cannot read the F9 recording"

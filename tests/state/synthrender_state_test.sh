@@ -2,6 +2,7 @@
 # synthrender with state files: --state loads a record before the --set options, --save
 # writes the record after rendering, --status prints the status text.
 set -uo pipefail
+source "$(dirname "$0")/../lib/patience.sh"  # limits that only call a failure
 render=$SYNTH_BUILD/run/synthrender
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -51,7 +52,7 @@ head -c 1000 "$work/bass.sta" >"$work/cut.sta"
 mkfifo "$work/in.sta"
 refused "state of another kind" --state "$work/bass.sta"
 refused "truncated state" --state "$work/cut.sta"
-timeout 10 "$render" --kind OSC --frames 10 -o "$work/r.wav" --state "$work/in.sta" 2>"$work/err"
+timeout "$(patience 10)" "$render" --kind OSC --frames 10 -o "$work/r.wav" --state "$work/in.sta" 2>"$work/err"
 [ $? = 2 ] && grep -qxF "synthrender: Cannot open $work/in.sta: not a regular file" "$work/err" \
     || fail "state from a pipe: $(cat "$work/err")"
 "$render" --kind OSC --frames 10 -o "$work/r.wav" --state /dev/zero 2>"$work/err"

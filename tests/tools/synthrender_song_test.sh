@@ -4,6 +4,7 @@
 # a directory or a pipe is refused in one line with status 2 and nothing written.
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../lib/patience.sh"  # limits that only call a failure
 rackpy="python3 $(dirname "$0")/../lib/rack_file.py"
 frames=44100
 
@@ -36,7 +37,7 @@ done
 bad() {
     local what=$1 said=$2; shift 2
     rm -rf "$work/bad.wav"
-    timeout 10 "$render" "$@" -o "$work/bad.wav" 2>"$work/err"
+    timeout "$(patience 10)" "$render" "$@" -o "$work/bad.wav" 2>"$work/err"
     local status=$?
     [ $status = 2 ] || fail "$what: status $status"
     [ -e "$work/bad.wav" ] && fail "$what: output written"
