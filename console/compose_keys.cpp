@@ -32,7 +32,7 @@ void print_note_names(INSTRUMENT& instrument, FILE* out) {
                                    instrument.Pattern_Size.get());
     std::fprintf(out, "%*s", lead, "NOTES:");
     const int shown = std::clamp(instrument.Pattern_Size.get(), 0, synth::kPatternSteps);
-    for (int s = 0; s < shown; ++s) std::fprintf(out, " %-3s", synth::note_name(p.cells[s]).c_str());
+    for (int s = 0; s < shown; ++s) std::fprintf(out, " %-3s", synth::step_name(p.cells[s]).c_str());
     std::fputs("\r\n", out);
 }
 

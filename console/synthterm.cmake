@@ -4,6 +4,8 @@ add_library(synthterm_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/key_map.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rack_dialogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/status_screen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/compact_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_fit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/record_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/arm_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compose_keys.cpp)

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kClear = "\x1b[H\x1b[2J\x1b[3J";
+const std::string kClear = "\x1b[H\x1b[2J";
 const std::string kPrompt = "Escape or an empty line goes back.\nEntrez le nom du fichier svp : ";
 
 std::string read_all(FILE* f) {
