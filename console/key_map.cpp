@@ -8,6 +8,7 @@
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
 #include "console/state_dialogue.h"
+#include "console/tracker_keys.h"
 #include "engine/note_names.h"
 #include "engine/param_table.h"
 #include "engine/pattern_edits.h"
@@ -140,6 +141,7 @@ void spec_keys(Rack& rack, INSTRUMENT& selected, const Key& key) {
 // Whatever a key does to the selected instrument's pattern (a step key, a state file
 // loaded) can be undone.
 void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
+    if (tracker_key(selected, key)) return;  // a note entered is an edit of its own
     if (compose_key(selected, key)) return;
     if (arm_key(selected, key)) return;  // a rest entered is an edit of its own
     term::pattern_edits().edit(selected, [&] { spec_keys(rack, selected, key); });

@@ -22,6 +22,7 @@
 #include "console/screen.h"
 #include "console/screen_fit.h"
 #include "console/status_screen.h"
+#include "console/tracker_keys.h"
 #include "engine/pattern_edits.h"
 #include "engine/rack.h"
 #include "engine/recovery.h"
@@ -101,6 +102,7 @@ void print_screen(console::Rack& rack, INSTRUMENT& selected, const std::vector<s
         if (!line.empty()) std::printf("%s\n", line.c_str());
     console::print_record_lines(stdout);
     console::print_compose_line(stdout);
+    console::print_tracker_line(selected, stdout);
 }
 
 // One pass: at most one key, then the screen as a whole (the full one if the terminal

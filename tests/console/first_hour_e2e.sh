@@ -61,6 +61,15 @@ wait_for "Pasted text ignored (10000 characters)"
 key b; wait_for "[PWR [*] VOLUME[0.52]]"
 screen | grep -qF "Tempo 133.99 BPM" || fail "the paste changed the tempo: $(screen | grep Tempo)"
 
+echo "-- a 10-note line typed tracker-style: O, then one key a note"
+for who in TB808-2 TB303-1; do key Tab; wait_for "-->$who"; done
+key O; wait_for "TRACKER [*] octave 2 ({}) step 1:"
+key -l "q3rt7i7tr"; key Space
+wait_for "NOTES: C2  D#2 F2  G2  A#2 C3  A#2 G2  F2  ---" || fail "the line was not entered"
+wait_for "TRACKER [*] octave 2 ({}) step 11:"
+key B; wait_for "NOTES: C2  D#2 F2  G2  A#2 C3  A#2 G2  F2  C2 " || fail "undo did not take back the rest alone"
+key O; wait_for "TRACKER [ ]"
+
 echo "-- x with keys typed behind it: nothing left for the shell, its screen back"
 key -l "xecho TYPED-AHEAD"
 wait_for "EXIT=0"
