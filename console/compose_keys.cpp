@@ -17,6 +17,13 @@ bool note_mode_on = false;
 
 bool note_mode() { return note_mode_on; }
 
+KeyHelps compose_key_help() {
+    KeyHelps list{{"o", "note mode on / off: the step keys move a semitone instead of 1 Hz"}};
+    for (const term::PatternKeyHelp& k : term::pattern_key_help())
+        list.push_back({std::string(1, static_cast<char>(k.ch)), k.what});
+    return list;
+}
+
 bool compose_key(INSTRUMENT& selected, const Key& key) {
     if (key.kind != Key::Plain) return false;
     if (key.code == 'o') return note_mode_on = !note_mode_on, true;

@@ -16,6 +16,7 @@
 #include "console/key_map.h"
 #include "console/compact_view.h"
 #include "console/compose_keys.h"
+#include "console/key_reference.h"
 #include "console/keys.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
@@ -115,9 +116,13 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     // What MIDI or a loaded file changed in a pattern since the last pass can be undone too.
     for (INSTRUMENT* i : rack.list) term::pattern_edits().look(*i);
     const std::vector<std::string> below = lines_below(rack);
-    std::string screen = console::printed([&] { print_screen(rack, selected, below, false); });
     int rows = 0, columns = 0;
-    if (terminal_size(&rows, &columns) && console::rows_taken(screen, columns) > rows)
+    const bool sized = terminal_size(&rows, &columns);
+    if (!sized) rows = 60, columns = 80;  // not a terminal: pages of a common size
+    bool reference = false;
+    std::string screen = console::printed([&] { reference = console::print_reference_page(rows, columns); });
+    if (!reference) screen = console::printed([&] { print_screen(rack, selected, below, false); });
+    if (!reference && sized && console::rows_taken(screen, columns) > rows)
         screen = console::printed([&] { print_screen(rack, selected, below, true); });
     clear_console(stdout);
     std::fputs(screen.c_str(), stdout);

@@ -23,6 +23,13 @@ int piano_note(int code) {
 
 bool tracker_entry() { return on; }
 
+KeyHelps tracker_key_help() {
+    return {{"O", "tracker entry on (from step 1) / off"},
+            {"q 2 w 3 e r 5 t 6 y 7 u i", "on: C C# D D# E F F# G G# A A# B C into the entry step, which moves on"},
+            {"space", "on: a rest into the entry step"},
+            {"{ / }", "the entry octave down / up"}};
+}
+
 bool tracker_key(term::INSTRUMENT& selected, const Key& key) {
     if (key.kind != Key::Plain) return false;
     switch (key.code) {

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "console/key_help.h"
 #include "console/keys.h"
 #include "engine/instrument.h"
 
@@ -21,6 +22,7 @@ constexpr const char* kPianoKeys = "q2w3er5t6y7ui";
 // True if the key is one of these (then nothing else is done with it).
 bool tracker_key(term::INSTRUMENT& selected, const Key& key);
 bool tracker_entry();  // on or off
+KeyHelps tracker_key_help();
 
 // "TRACKER [*] octave 2, next step 3 ...": the entry's state for the selected instrument.
 void print_tracker_line(const term::INSTRUMENT& selected, FILE* out);

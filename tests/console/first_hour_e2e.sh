@@ -44,6 +44,11 @@ done
 [ "$(head -n 1 <<<"$shown")" = "0 switches TB808-3 on, Tab selects the next instrument, ? lists every key" ] ||
     fail "the first line is not the hint: $(head -n 1 <<<"$shown")"
 
+echo "-- ? shows the keys, Escape goes back"
+key '?'; wait_for "KEYS, page 1 of"
+screen | grep -qF "Tab         select the next instrument" || fail "the key page does not list Tab"
+key Escape; wait_for "Nbr channel 5"
+
 echo "-- a held key: 100 repeats at once raise the tempo once"
 key -l "$(printf 'l%.0s' $(seq 100))"
 wait_for "Tempo 133.99 BPM"
