@@ -17,6 +17,7 @@
 #include "console/compact_view.h"
 #include "console/compose_keys.h"
 #include "console/key_reference.h"
+#include "console/message_line.h"
 #include "console/keys.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
@@ -41,22 +42,6 @@ class TerminalBytes : public console::ByteSource {
 
 OutputWatch output_watch;
 
-// A line for the user under the channel count, shown for a few seconds.
-struct Notice {
-    std::string text;
-    int passes = 0;  // passes left to show it
-    void show(const std::string& t) {
-        text = t;
-        passes = 40;  // 6 seconds
-    }
-    // The line for this pass ("" once it has been shown long enough).
-    std::string take() {
-        if (passes <= 0) return "";
-        --passes;
-        return text;
-    }
-};
-Notice notice;
 
 // Reads at most one key and applies it. A held key's repeats waiting behind it go with
 // it, and a paste is dropped whole with a word on screen: neither acts after the
@@ -69,7 +54,7 @@ void take_key(console::Rack& rack, INSTRUMENT& selected, TerminalBytes& keys) {
     // the program ends as "x" ends it.
     if (key.kind == console::Key::EndOfInput) rack.running = false;
     if (key.kind == console::Key::Paste)
-        notice.show("Pasted text ignored (" + std::to_string(key.code) +
+        console::show_message("Pasted text ignored (" + std::to_string(key.code) +
                     " characters): synthterm takes its keys one at a time.");
     console::apply_key(rack, selected, key);
 }
@@ -78,7 +63,7 @@ void take_key(console::Rack& rack, INSTRUMENT& selected, TerminalBytes& keys) {
 std::vector<std::string> lines_below(console::Rack& rack) {
     std::vector<std::string> lines;
     lines.push_back(output_watch.line(fsound::output_status(), fsound::monotonic_ns()));
-    lines.push_back(notice.take());
+    lines.push_back(console::message_for_pass());
     if (rack.keeper != nullptr) {
         rack.keeper->tick(fsound::monotonic_ns() / 1000000);
         lines.push_back(rack.keeper->trouble());
@@ -156,9 +141,9 @@ int main(int argc, char** argv) {
     RackKeeper keeper(rack.list);
     rack.keeper = &keeper;
     const std::string offered = console::offer_kept_rack(rack, chosen.restore, getch, stdout);
-    if (!offered.empty()) notice.show(offered);
+    if (!offered.empty()) console::show_message(offered);
     // The start-up line about the output would be gone with the first pass: it stays a while.
-    if (offered.empty() && fsound::init_note()[0] != '\0') notice.show(fsound::init_note());
+    if (offered.empty() && fsound::init_note()[0] != '\0') console::show_message(fsound::init_note());
     // The rack's screen is the terminal's alternate one: the shell's screen and scrollback
     // wait beneath it, untouched, and come back at the end.
     enter_key_screen();

@@ -44,6 +44,19 @@ done
 [ "$(head -n 1 <<<"$shown")" = "0 switches TB808-3 on, Tab selects the next instrument, ? lists every key" ] ||
     fail "the first line is not the hint: $(head -n 1 <<<"$shown")"
 
+echo "-- what a key did is said on screen: undo, copy, save, the replace question on y"
+key B; wait_for "Nothing to undo on TB808-3"
+key C; wait_for "Pattern of TB808-3 copied"
+key F2; wait_for "Entrez le nom du fichier svp : " || exit 1
+key -l kick; key Enter
+wait_for "Saved TB808-3 as $work/kick"
+key F2; wait_for "kick (no extension)"  # saved as typed, listed all the same
+key -l kick; key Enter
+wait_for "[kick] exists (a TB808 state record (synthterm)). Replace it? (y/n)"
+key y  # no Enter: the rack is back at once
+wait_for "-->TB808-3"
+screen | grep -qF "Saved TB808-3 as $work/kick" || fail "no word of the save"
+
 echo "-- ? shows the keys, Escape goes back"
 key '?'; wait_for "KEYS, page 1 of"
 screen | grep -qF "Tab         select the next instrument" || fail "the key page does not list Tab"
@@ -68,6 +81,7 @@ screen | grep -qF "Tempo 133.99 BPM" || fail "the paste changed the tempo: $(scr
 
 echo "-- a 10-note line typed tracker-style: O, then one key a note"
 for who in TB808-2 TB303-1; do key Tab; wait_for "-->$who"; done
+key V; wait_for "Not pasted: the copied pattern holds drum hits and TB303-1 plays notes"
 key O; wait_for "TRACKER [*] octave 2 ({}) step 1:"
 key -l "q3rt7i7tr"; key Space
 wait_for "NOTES: C2  D#2 F2  G2  A#2 C3  A#2 G2  F2  ---" || fail "the line was not entered"
