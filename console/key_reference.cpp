@@ -102,13 +102,18 @@ std::vector<std::string> page_lines() {
     return lines;
 }
 
-// Splits the lines into pages of at most `rows` rows at this width.
+// Splits the lines into pages of at most `rows` rows at this width; a section's title
+// goes on the page of its first key.
 std::vector<std::vector<std::string>> pages(int rows, int columns) {
+    const std::vector<std::string> lines = page_lines();
     std::vector<std::vector<std::string>> out(1);
     int used = 0;
-    for (const std::string& line : page_lines()) {
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
         const int need = rows_taken(line, columns);  // the rows the line fills
-        if (used + need > rows && !out.back().empty()) {
+        const bool title = line[0] != ' ' && n + 1 < lines.size();
+        const int keep = title ? need + rows_taken(lines[n + 1], columns) : need;
+        if (used + keep > rows && !out.back().empty()) {
             out.emplace_back();
             used = 0;
         }

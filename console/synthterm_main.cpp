@@ -42,7 +42,6 @@ class TerminalBytes : public console::ByteSource {
 
 OutputWatch output_watch;
 
-
 // Reads at most one key and applies it. A held key's repeats waiting behind it go with
 // it, and a paste is dropped whole with a word on screen: neither acts after the
 // keys are let go.
@@ -55,7 +54,7 @@ void take_key(console::Rack& rack, INSTRUMENT& selected, TerminalBytes& keys) {
     if (key.kind == console::Key::EndOfInput) rack.running = false;
     if (key.kind == console::Key::Paste)
         console::show_message("Pasted text ignored (" + std::to_string(key.code) +
-                    " characters): synthterm takes its keys one at a time.");
+                              " characters): synthterm takes its keys one at a time.");
     console::apply_key(rack, selected, key);
 }
 

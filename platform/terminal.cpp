@@ -164,6 +164,7 @@ void init_terminal() {
 void tcatexit() { restore(); }
 
 void enter_key_screen() {
+    init_terminal();  // the way back is armed before the screen changes
     if (on_screen != 0 || !isatty(STDOUT_FILENO)) return;
     std::fflush(stdout);
     send_enter();
