@@ -48,8 +48,9 @@ void restore() {
 }
 
 // Signals that end the process: the terminal is restored before it dies. SIGPIPE comes
-// from `synthterm | head`; SIGQUIT from Ctrl-\.
-constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// from `synthterm | head`; SIGQUIT from Ctrl-\; SIGABRT, SIGSEGV, SIGBUS and SIGFPE from
+// a fault, which then goes on to its core dump as before.
+constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 
 void install(int sig, void (*handler)(int)) {
     struct sigaction action{};

@@ -1,6 +1,7 @@
 // Single-key input on a Linux terminal: standard input leaves line-by-line mode on
 // first use (echo stays on) and is restored when the process exits, normally or by
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE. Input typed but not read by then is
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE, or dies of a fault (SIGABRT, SIGSEGV,
+// SIGBUS, SIGFPE). Input typed but not read by then is
 // dropped, so no key meant for the program lands on the shell's command line. Job control keeps working: on Ctrl-Z the
 // shell gets the terminal back as it was, and after `fg` the program's mode returns.
 //
