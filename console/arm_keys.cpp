@@ -5,6 +5,11 @@
 
 namespace console {
 
+KeyHelps arm_key_help() {
+    return {{"w", "arm / disarm the selected instrument for recording from a MIDI keyboard"},
+            {"space", "armed and stopped: a rest at the entry step"}};
+}
+
 bool arm_key(term::INSTRUMENT& selected, const Key& key) {
     if (key.kind != Key::Plain) return false;
     if (key.code == 'w') {

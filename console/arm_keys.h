@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "console/key_help.h"
 #include "console/keys.h"
 #include "engine/instrument.h"
 
@@ -12,6 +13,7 @@ namespace console {
 
 // True if the key is one of these (then nothing else is done with it).
 bool arm_key(term::INSTRUMENT& selected, const Key& key);
+KeyHelps arm_key_help();
 // Nothing for an instrument not armed (the status lines stay as they were).
 void print_armed(const term::INSTRUMENT& instrument, std::FILE* out);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/message_line.h"
 #include "engine/note_names.h"
 #include "engine/pattern_keys.h"
 
@@ -13,14 +14,39 @@ namespace {
 using term::INSTRUMENT;
 bool note_mode_on = false;
 
+// Tools whose effect may not show: a copy, an undo with nothing to undo, a paste the
+// pattern does not take.
+void confirm_tool(const std::string& who, int ch, bool could_undo, const synth::PatternClip& clip,
+                  const synth::Pattern& now) {
+    if (ch == 'C') show_message("Pattern of " + who + " copied: V pastes it over a pattern playing");
+    if (ch == 'B' && !could_undo) show_message("Nothing to undo on " + who);
+    if (ch == 'V' && !clip.full) show_message("Nothing to paste: C copies a pattern first");
+    if (ch == 'V' && clip.full && clip.pattern.hits != now.hits)
+        show_message(std::string("Not pasted: the copied pattern holds ") + (clip.pattern.hits ? "drum hits" : "notes") +
+                     " and " + who + (now.hits ? " plays drum hits" : " plays notes"));
+}
+
 }  // namespace
 
 bool note_mode() { return note_mode_on; }
 
+KeyHelps compose_key_help() {
+    KeyHelps list{{"o", "note mode on / off: the step keys move a semitone instead of 1 Hz"}};
+    for (const term::PatternKeyHelp& k : term::pattern_key_help())
+        list.push_back({std::string(1, static_cast<char>(k.ch)), k.what});
+    return list;
+}
+
 bool compose_key(INSTRUMENT& selected, const Key& key) {
     if (key.kind != Key::Plain) return false;
     if (key.code == 'o') return note_mode_on = !note_mode_on, true;
-    return term::apply_pattern_key(selected, key.code);
+    const std::string who = std::string(selected.kind_name) + "-" + std::to_string(selected.id.get());
+    term::PatternEdits& edits = term::pattern_edits();
+    const bool could_undo = edits.history(selected).undo_row() >= 0;
+    const synth::PatternClip clip = edits.clip;
+    if (!term::apply_pattern_key(selected, key.code)) return false;
+    confirm_tool(who, key.code, could_undo, clip, term::read_pattern(selected));
+    return true;
 }
 
 // The pattern line starts "TB303-1 16: " and gives each step four columns: the names
@@ -32,7 +58,7 @@ void print_note_names(INSTRUMENT& instrument, FILE* out) {
                                    instrument.Pattern_Size.get());
     std::fprintf(out, "%*s", lead, "NOTES:");
     const int shown = std::clamp(instrument.Pattern_Size.get(), 0, synth::kPatternSteps);
-    for (int s = 0; s < shown; ++s) std::fprintf(out, " %-3s", synth::note_name(p.cells[s]).c_str());
+    for (int s = 0; s < shown; ++s) std::fprintf(out, " %-3s", synth::step_name(p.cells[s]).c_str());
     std::fputs("\r\n", out);
 }
 

@@ -2,6 +2,7 @@
 # reading, safe opening for reading), then the dialogues once per engine generation.
 add_library(dialogue_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/screen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/state_files.cpp)
 target_include_directories(dialogue_common PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(dialogue_common PUBLIC safe_save)

@@ -5,9 +5,11 @@
 
 #include "console/arm_keys.h"
 #include "console/compose_keys.h"
+#include "console/key_reference.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
 #include "console/state_dialogue.h"
+#include "console/tracker_keys.h"
 #include "engine/note_names.h"
 #include "engine/param_table.h"
 #include "engine/pattern_edits.h"
@@ -27,6 +29,7 @@ using Action = void (*)(Rack&, INSTRUMENT&);
 struct Row {
     int key;
     Action act;
+    const char* what;  // for the key reference
 };
 
 // The dialogues write on the screen themselves: what the pass buffered goes out first.
@@ -36,35 +39,35 @@ void load_rack(Rack& r, INSTRUMENT&) { std::fflush(stdout); load_rack_dialogue(r
 void save_rack(Rack& r, INSTRUMENT&) { std::fflush(stdout); save_rack_dialogue(r, stdin, stdout); }
 
 const Row kPrefixed[] = {
-    {kF1, load},
-    {kF2, save},
-    {kF3, load_rack},
-    {kF4, save_rack},
-    {kF9, [](Rack&, INSTRUMENT&) { record_key(); }},
-    {kF10, [](Rack& r, INSTRUMENT&) { midi_key(r.list); }},
+    {kF1, load, "load the selected instrument's state (.sta)"},
+    {kF2, save, "save the selected instrument's state (.sta)"},
+    {kF3, load_rack, "load a rack: every instrument and the tempo (.rack)"},
+    {kF4, save_rack, "save the rack (.rack)"},
+    {kF9, [](Rack&, INSTRUMENT&) { record_key(); }, "start / stop recording what is heard (WAV)"},
+    {kF10, [](Rack& r, INSTRUMENT&) { midi_key(r.list); }, "write the rack's lines to a MIDI file"},
 };
 
 const Row kSelection[] = {
-    {'\t', [](Rack& r, INSTRUMENT&) { r.selector += 1; }},
-    {'x', [](Rack& r, INSTRUMENT&) { r.running = false; }},
+    {'\t', [](Rack& r, INSTRUMENT&) { r.selector += 1; }, "select the next instrument"},
+    {'x', [](Rack& r, INSTRUMENT&) { r.running = false; }, "quit"},
 };
 
 // "l" / "m": one beat per minute up or down, no limit; every step length follows. The
 // audio thread, tempo's one writer, applies the change before its next block.
 const Row kTempo[] = {
-    {'l', [](Rack&, INSTRUMENT&) { term::request_tempo_change(1); }},
-    {'m', [](Rack&, INSTRUMENT&) { term::request_tempo_change(-1); }},
+    {'l', [](Rack&, INSTRUMENT&) { term::request_tempo_change(1); }, "tempo up 1 BPM"},
+    {'m', [](Rack&, INSTRUMENT&) { term::request_tempo_change(-1); }, "tempo down 1 BPM"},
 };
 
 // "=": joins or leaves the Ableton Link session (rack/link/session.h).
 const Row kLink[] = {
-    {'=', [](Rack&, INSTRUMENT&) { link_sync::toggle(); }},
+    {'=', [](Rack&, INSTRUMENT&) { link_sync::toggle(); }, "join / leave the Ableton Link session"},
 };
 
 // "p": stop while playing, play (every pattern from step 0) while stopped, whoever
 // stopped it. The audio thread, the play state's one writer, acts before its next block.
 const Row kTransport[] = {
-    {'p', [](Rack&, INSTRUMENT&) { term::request_play_toggle(); }},
+    {'p', [](Rack&, INSTRUMENT&) { term::request_play_toggle(); }, "stop / play the rack (from step 1)"},
 };
 
 template <size_t N>
@@ -135,11 +138,42 @@ void spec_keys(Rack& rack, INSTRUMENT& selected, const Key& key) {
     run_rows(kTransport, key.code, rack, selected);
 }
 
+template <size_t N>
+void help_rows(const Row (&rows)[N], Key::Kind kind, KeyHelps* out) {
+    for (const Row& row : rows) out->push_back({key_name(Key{kind, row.key}), row.what});
+}
+
 }  // namespace
+
+std::string key_name(const Key& key) {
+    static const struct { int code; const char* name; } kFunctionKeys[] = {
+        {kF1, "F1"}, {kF2, "F2"}, {kF3, "F3"}, {kF4, "F4"}, {kF5, "F5"},
+        {kF6, "F6"}, {kF7, "F7"}, {kF8, "F8"}, {kF9, "F9"}, {kF10, "F10"}};
+    if (key.kind == Key::Prefixed) {
+        for (const auto& f : kFunctionKeys)
+            if (f.code == key.code) return f.name;
+        return "0 " + std::string(1, static_cast<char>(key.code));
+    }
+    if (key.code == '\t') return "Tab";
+    if (key.code == ' ') return "space";
+    return std::string(1, static_cast<char>(key.code));
+}
+
+KeyHelps map_key_help() {
+    KeyHelps list;
+    help_rows(kSelection, Key::Plain, &list);
+    help_rows(kTransport, Key::Plain, &list);
+    help_rows(kTempo, Key::Plain, &list);
+    help_rows(kLink, Key::Plain, &list);
+    help_rows(kPrefixed, Key::Prefixed, &list);
+    return list;
+}
 
 // Whatever a key does to the selected instrument's pattern (a step key, a state file
 // loaded) can be undone.
 void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
+    if (reference_key(key)) return;
+    if (tracker_key(selected, key)) return;  // a note entered is an edit of its own
     if (compose_key(selected, key)) return;
     if (arm_key(selected, key)) return;  // a rest entered is an edit of its own
     term::pattern_edits().edit(selected, [&] { spec_keys(rack, selected, key); });

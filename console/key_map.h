@@ -6,8 +6,10 @@
 //   prefixed keys | keys for every kind | the kind's table | tempo keys.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "console/key_help.h"
 #include "console/keys.h"
 #include "engine/instrument.h"
 
@@ -26,5 +28,11 @@ struct Rack {
 
 // Applies one key to `selected`, the instrument chosen for this pass.
 void apply_key(Rack& rack, term::INSTRUMENT& selected, const Key& key);
+
+// The keys of the tables above that are not parameters (selection, quit, play, tempo,
+// Link, function keys), for the key reference; the parameters' keys are in their table.
+KeyHelps map_key_help();
+// A key as the references name it: "F1", "Tab", "space", "b".
+std::string key_name(const Key& key);
 
 }  // namespace console

@@ -7,6 +7,10 @@
 // swallowed whole, so its bytes never act as keys. ESC followed by anything else (a key
 // typed right after Escape, or Alt+key) does nothing itself and gives the bytes after it
 // back, to be read as keys of their own; a lone ESC does nothing.
+//
+// A paste arrives between the terminal's paste marks (ESC [ 200 ~ ... ESC [ 201 ~, once
+// bracketed paste is on): it is read whole as one Paste key, so none of its characters
+// acts as a key (an "x" in it would quit).
 #pragma once
 
 #include <string>
@@ -14,8 +18,8 @@
 namespace console {
 
 struct Key {
-    enum Kind { None, Plain, Prefixed, EndOfInput } kind = None;
-    int code = 0;  // the byte (Plain) or the second byte (Prefixed)
+    enum Kind { None, Plain, Prefixed, EndOfInput, Paste } kind = None;
+    int code = 0;  // the byte (Plain), the second byte (Prefixed), the bytes pasted (Paste)
 };
 
 // Where the bytes come from: the terminal input in the program, a script in the tests.
@@ -26,6 +30,7 @@ public:
     int next_byte();  // a byte given back, else the next byte, waiting; -1 at end of input
     bool ready();     // a byte was given back, or one arrives within a short time
     void give_back(const std::string& bytes);  // read again, in order, before anything new
+    std::string take_held();                    // the bytes given back and not read yet
 
 private:
     virtual int wait_byte() = 0;    // the next byte, waiting; -1 at end of input
@@ -35,6 +40,12 @@ private:
 
 // Turns `first` (just read) and what follows it into one key.
 Key decode_key(int first, ByteSource& source);
+
+// A held key repeats faster than the passes take keys: when two or more repeats of `key`
+// wait right behind it, they are read and dropped, so a key stops acting when it is
+// released. One repeat (a key pressed twice quickly) stays, and so does the first other
+// key waiting and all after it.
+void drop_repeats(const Key& key, ByteSource& source);
 
 // Prefixed codes of the function keys.
 constexpr int kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F, kF6 = 0x40, kF7 = 0x41, kF8 = 0x42;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/message_line.h"
 #include "console/screen.h"
 #include "console/state_dialogue.h"
 #include "console/state_files.h"
@@ -26,7 +27,7 @@ void show(FILE* in, FILE* out, const std::string& message) {
 std::string ask_rack_name(FILE* in, FILE* out, const char* title) {
     clear_console(out);
     std::fprintf(out, "%s\n", title);
-    list_files_matching(out, "*.rack");
+    list_records(out, "*.rack", "rack file");
     std::fputs("Escape or an empty line goes back.\n", out);
     std::fputs("Rack file name: ", out);
     std::fflush(out);
@@ -52,6 +53,7 @@ void load_rack_dialogue(Rack& rack, FILE* in, FILE* out) {
     if (name.empty()) return;
     const std::string why = term::load_rack(name, rack.list);
     if (!why.empty()) return show(in, out, why + "\nThe rack is unchanged.");
+    show_message("Rack loaded from " + full_path(name));
     if (rack.keeper != nullptr) rack.keeper->mark_saved();
 }
 
@@ -60,6 +62,7 @@ void save_rack_dialogue(Rack& rack, FILE* in, FILE* out) {
     if (name.empty() || !term::may_replace(in, out, name)) return;
     const std::string why = term::save_rack(name, rack.list);
     if (!why.empty()) return show(in, out, why);
+    show_message("Rack saved as " + full_path(name));
     if (rack.keeper != nullptr) rack.keeper->mark_saved();
 }
 

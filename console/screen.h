@@ -3,6 +3,6 @@
 
 #include <cstdio>
 
-// Clears the screen and its scrollback and puts the cursor at the top left, with the
+// Clears the screen (not the scrollback) and puts the cursor at the top left, with the
 // terminal's own escape sequences (no shell is run). Thread: user interface.
 void clear_console(FILE* out = stdout);

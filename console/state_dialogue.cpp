@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/message_line.h"
 #include "console/screen.h"
 #include "console/state_files.h"
 #include "engine/file_identity.h"
@@ -13,6 +17,8 @@
 namespace SYNTH_NS {
 
 namespace {
+
+std::string label(INSTRUMENT& i) { return std::string(i.kind_name) + "-" + std::to_string(i.id.get()); }
 
 bool named(NameRead r) { return r == NameRead::Name || r == NameRead::Cut; }
 
@@ -45,11 +51,20 @@ void report(FILE* in, FILE* out, const char* what, const std::string& name,
     show(in, out, std::string(what) + " [" + printable(name) + "]: " + why);
 }
 
-// A yes-or-no question answered with a line: only y (or Y) says yes; an empty line,
-// Escape, Ctrl-D and anything else say no.
+// A yes-or-no question. On a terminal one key answers, without Enter: only y (or Y) says
+// yes; what was typed with it is dropped so it cannot act as keys. Other
+// input is read as a line: only y says yes; an empty line, Escape, Ctrl-D and anything
+// else say no.
 bool confirm(FILE* in, FILE* out, const std::string& question) {
     std::fprintf(out, "%s (y/n) ", question.c_str());
     std::fflush(out);
+    if (isatty(fileno(in))) {
+        const int key = std::getc(in);
+        // What came with the key belongs to it: an Enter typed by habit (it would dismiss
+        // the next message unread), the rest of an escape sequence.
+        tcflush(fileno(in), TCIFLUSH);
+        return key == 'y' || key == 'Y';
+    }
     LineMode line(in);
     int c = std::getc(in);
     while (c == ' ' || c == '\t') c = std::getc(in);
@@ -85,6 +100,7 @@ int load_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out) {
     if (!named(read) || !cut_name_confirmed(in, out, read, "load from", name)) return 1;
     const std::string why = load_state_record(*instrument, name);
     if (!why.empty()) show(in, out, why);
+    if (why.empty()) console::show_message("Loaded " + console::full_path(name) + " into " + label(*instrument));
     return 1;
 }
 
@@ -94,8 +110,11 @@ int save_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out) {
     if (!named(read) || !cut_name_confirmed(in, out, read, "save as", name) || !may_replace(in, out, name))
         return 1;
     std::string why;
-    if (!safe_save::save(name, [instrument](FILE* f) { instrument->save_state(f); }, &why))
+    if (!safe_save::save(name, [instrument](FILE* f) { instrument->save_state(f); }, &why)) {
         report(in, out, "Cannot save state file", name, why);
+    } else {
+        console::show_message("Saved " + label(*instrument) + " as " + console::full_path(name));
+    }
     return 1;
 }
 

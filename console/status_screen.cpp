@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/arm_keys.h"
+#include "engine/pattern_edits.h"
 #include "engine/sync_state.h"
 
 namespace console {
@@ -12,6 +13,30 @@ namespace console {
 namespace {
 constexpr const char* kSeparator =
     "*******************************************************************************\r\n";
+
+bool any_hit(term::INSTRUMENT& i) {
+    const synth::Pattern p = term::read_pattern(i);
+    if (!p.hits) return true;
+    for (int s = 0; s < p.size; ++s)
+        if (p.cells[s] == 1.0f) return true;
+    return false;
+}
+
+}  // namespace
+
+// The rack starts silent, every instrument off and the drums without a step: the first
+// line says what makes a sound with the instrument selected.
+void print_hint(term::INSTRUMENT& selected) {
+    const int id = selected.id.get();
+    if (selected.Power != 1) {
+        std::printf("0 switches %s-%d on, Tab selects the next instrument, ? lists every key\n",
+                    selected.kind_name, id);
+    } else if (!any_hit(selected)) {
+        std::printf("a z e r t y u i give %s-%d its 8 steps (drums start empty); Tab next, ? keys\n",
+                    selected.kind_name, id);
+    } else {
+        std::puts("0 power, Tab next, ? keys");
+    }
 }
 
 // The TB808 and TB303 tests are one choice; the OSC test stands on its own.
@@ -20,7 +45,7 @@ void print_help(const char* kind) {
         std::fputs("[96] FACTOR_1 ", stdout);
         std::fputs("[85] FACTOR_2\n", stdout);
         std::fputs("[74] FACTOR_3 ", stdout);
-        std::fputs("[op] FACTOR_4\n", stdout);
+        std::fputs("[21] FACTOR_4\n", stdout);  // "p" plays and stops the rack
         std::fputs("[azertyui] NOTE ON TB808\n", stdout);
     } else if (std::strcmp(kind, "TB303") == 0) {
         std::fputs("[96] FACTOR_1 ", stdout);

@@ -4,9 +4,13 @@ add_library(synthterm_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/key_map.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rack_dialogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/status_screen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/compact_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_fit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/record_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/arm_keys.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/compose_keys.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/compose_keys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tracker_keys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_reference.cpp)
 target_include_directories(synthterm_core PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(synthterm_core PUBLIC engine_term dialogue_term record record_midi_term midi_term link_session)
 synth_warnings(synthterm_core)

@@ -14,12 +14,17 @@
 #include "sound/pacer.h"
 #include "rack/streams.h"
 #include "console/key_map.h"
+#include "console/compact_view.h"
 #include "console/compose_keys.h"
+#include "console/key_reference.h"
+#include "console/message_line.h"
 #include "console/keys.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
 #include "console/screen.h"
+#include "console/screen_fit.h"
 #include "console/status_screen.h"
+#include "console/tracker_keys.h"
 #include "engine/pattern_edits.h"
 #include "engine/rack.h"
 #include "engine/recovery.h"
@@ -37,54 +42,77 @@ class TerminalBytes : public console::ByteSource {
 
 OutputWatch output_watch;
 
-// A line for the user under the channel count, shown for a few seconds.
-struct Notice {
-    std::string text;
-    int passes = 0;  // passes left to show it
-    void show(const std::string& t) {
-        text = t;
-        passes = 40;  // 6 seconds
-    }
-    void print() {
-        if (passes <= 0) return;
-        --passes;
-        std::printf("%s\n", text.c_str());
-    }
-};
-Notice notice;
+// Reads at most one key and applies it. A held key's repeats waiting behind it go with
+// it, and a paste is dropped whole with a word on screen: neither acts after the
+// keys are let go.
+void take_key(console::Rack& rack, INSTRUMENT& selected, TerminalBytes& keys) {
+    if (!keys.ready()) return;
+    const console::Key key = console::decode_key(keys.next_byte(), keys);
+    console::drop_repeats(key, keys);
+    // With standard input at its end no key can ever come again (not even "x"):
+    // the program ends as "x" ends it.
+    if (key.kind == console::Key::EndOfInput) rack.running = false;
+    if (key.kind == console::Key::Paste)
+        console::show_message("Pasted text ignored (" + std::to_string(key.code) +
+                              " characters): synthterm takes its keys one at a time.");
+    console::apply_key(rack, selected, key);
+}
 
-// One pass: clear, help, at most one key, status, channel count, the output's health
-// when there is something to say, then a pause.
+// The lines under the status that this pass shows, each worked out once.
+std::vector<std::string> lines_below(console::Rack& rack) {
+    std::vector<std::string> lines;
+    lines.push_back(output_watch.line(fsound::output_status(), fsound::monotonic_ns()));
+    lines.push_back(console::message_for_pass());
+    if (rack.keeper != nullptr) {
+        rack.keeper->tick(fsound::monotonic_ns() / 1000000);
+        lines.push_back(rack.keeper->trouble());
+    }
+    return lines;
+}
+
+// The screen: help, status, channel count and the lines below. `compact` for a terminal
+// too small for the statuses of all five.
+void print_screen(console::Rack& rack, INSTRUMENT& selected, const std::vector<std::string>& below,
+                  bool compact) {
+    console::print_hint(selected);
+    console::print_help(selected.kind_name);
+    if (compact) {
+        console::print_compact_rack(rack);
+    } else {
+        console::print_rack(rack);
+    }
+    std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
+    console::print_sync_line();
+    for (const std::string& line : below)
+        if (!line.empty()) std::printf("%s\n", line.c_str());
+    console::print_record_lines(stdout);
+    console::print_compose_line(stdout);
+    console::print_tracker_line(selected, stdout);
+}
+
+// One pass: at most one key, then the screen as a whole (the full one if the terminal
+// has room for it, else the compact one), then a pause.
 void pass(console::Rack& rack, TerminalBytes& keys) {
-    clear_console(stdout);
     if (rack.selector >= static_cast<int>(rack.list.size())) rack.selector = 0;
     INSTRUMENT& selected = *rack.list[static_cast<size_t>(rack.selector)];
-    console::print_help(selected.kind_name);
-    if (keys.ready()) {
-        const console::Key key = console::decode_key(keys.next_byte(), keys);
-        // With standard input at its end no key can ever come again (not even "x"):
-        // the program ends as "x" ends it.
-        if (key.kind == console::Key::EndOfInput) rack.running = false;
-        console::apply_key(rack, selected, key);
-    }
+    take_key(rack, selected, keys);
     apply_captured(rack.list);  // notes recorded from a keyboard, shown in this pass
     // What MIDI or a loaded file changed in a pattern since the last pass can be undone too.
     for (INSTRUMENT* i : rack.list) term::pattern_edits().look(*i);
-    console::print_rack(rack);
-    std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
-    console::print_sync_line();
-    const char* health = output_watch.line(fsound::output_status(), fsound::monotonic_ns());
-    if (*health != '\0') std::printf("%s\n", health);
-    notice.print();
-    if (rack.keeper != nullptr) {
-        rack.keeper->tick(fsound::monotonic_ns() / 1000000);
-        if (!rack.keeper->trouble().empty()) std::printf("%s\n", rack.keeper->trouble().c_str());
-    }
-    console::print_record_lines(stdout);
-    console::print_compose_line(stdout);
+    const std::vector<std::string> below = lines_below(rack);
+    int rows = 0, columns = 0;
+    const bool sized = terminal_size(&rows, &columns);
+    if (!sized) rows = 60, columns = 80;  // not a terminal: pages of a common size
+    bool reference = false;
+    std::string screen = console::printed([&] { reference = console::print_reference_page(rows, columns); });
+    if (!reference) screen = console::printed([&] { print_screen(rack, selected, below, false); });
+    if (!reference && sized && console::rows_taken(screen, columns) > rows)
+        screen = console::printed([&] { print_screen(rack, selected, below, true); });
+    clear_console(stdout);
+    std::fputs(screen.c_str(), stdout);
     // The whole pass leaves in one write, so the screen does not flicker.
     std::fflush(stdout);
-    usleep(150000);
+    usleep(150000);  // a new terminal size cuts it short
 }
 
 }  // namespace
@@ -112,10 +140,14 @@ int main(int argc, char** argv) {
     RackKeeper keeper(rack.list);
     rack.keeper = &keeper;
     const std::string offered = console::offer_kept_rack(rack, chosen.restore, getch, stdout);
-    if (!offered.empty()) notice.show(offered);
+    if (!offered.empty()) console::show_message(offered);
     // The start-up line about the output would be gone with the first pass: it stays a while.
-    if (offered.empty() && fsound::init_note()[0] != '\0') notice.show(fsound::init_note());
+    if (offered.empty() && fsound::init_note()[0] != '\0') console::show_message(fsound::init_note());
+    // The rack's screen is the terminal's alternate one: the shell's screen and scrollback
+    // wait beneath it, untouched, and come back at the end.
+    enter_key_screen();
     while (rack.running) pass(rack, keys);
+    leave_key_screen();
 
     close_streams(rack.list);  // the mixing thread is gone: nothing renders them any more
     const std::string kept = keeper.finish();

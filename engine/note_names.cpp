@@ -62,6 +62,8 @@ std::string note_name(float hz) {
     return std::string(pitch_class_name(n)) + std::to_string(n / 12 - 1);
 }
 
+std::string step_name(float hz) { return hz == 0.0f ? "---" : note_name(hz); }
+
 std::string note_readout(float hz) {
     char hertz[32];
     std::snprintf(hertz, sizeof hertz, " %.1f", static_cast<double>(hz));

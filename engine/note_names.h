@@ -30,6 +30,9 @@ const char* pitch_class_name(int pitch_class);  // "C", "C#" .. "B" (taken modul
 // "A2", "C#-1": the nearest note's name and octave (octave 4 holds A 440 Hz).
 std::string note_name(float hz);
 
+// A pattern step's name: the note's, or "---" for a rest (an empty step, 0 Hz).
+std::string step_name(float hz);
+
 // "A2 110.0": the name, then the frequency to a tenth of a hertz.
 std::string note_readout(float hz);
 

@@ -1,5 +1,7 @@
 #include "engine/pattern_keys.h"
 
+#include <iterator>
+
 namespace SYNTH_NS {
 
 namespace {
@@ -7,12 +9,29 @@ namespace {
 struct ToolKey {
     int ch;
     PatternTool tool;
+    const char* what;
 };
 constexpr ToolKey kToolKeys[] = {
-    {'C', PatternTool::Copy},         {'V', PatternTool::Paste},      {'X', PatternTool::Clear},
-    {'(', PatternTool::SemitoneDown}, {')', PatternTool::SemitoneUp}, {'[', PatternTool::OctaveDown},
-    {']', PatternTool::OctaveUp},     {'<', PatternTool::RotateLeft}, {'>', PatternTool::RotateRight},
-    {'L', PatternTool::Generate},     {'M', PatternTool::GenerateNext},
+    {'C', PatternTool::Copy, "copy the pattern"},
+    {'V', PatternTool::Paste, "paste it over the pattern playing"},
+    {'X', PatternTool::Clear, "clear: every step a rest (drums) or 0 Hz (notes)"},
+    {'(', PatternTool::SemitoneDown, "transpose a semitone down"},
+    {')', PatternTool::SemitoneUp, "transpose a semitone up"},
+    {'[', PatternTool::OctaveDown, "transpose an octave down"},
+    {']', PatternTool::OctaveUp, "transpose an octave up"},
+    {'<', PatternTool::RotateLeft, "rotate the steps one left"},
+    {'>', PatternTool::RotateRight, "rotate the steps one right"},
+    {'L', PatternTool::Generate, "generate again from the seed shown"},
+    {'M', PatternTool::GenerateNext, "generate a new pattern from the next seed"},
+};
+
+// The keys the code below reads besides the tools.
+constexpr PatternKeyHelp kOtherKeys[] = {
+    {'B', "undo the last pattern edit"},
+    {'N', "redo"},
+    {',', "generator: root up a semitone"},
+    {';', "generator: next scale"},
+    {'!', "generator: density 25-50-75-100 %"},
 };
 
 // The generator's settings step round: root by a semitone, scale, density by a quarter.
@@ -26,6 +45,15 @@ bool setting_key(synth::GeneratorSettings& g, int ch) {
 }
 
 }  // namespace
+
+const std::vector<PatternKeyHelp>& pattern_key_help() {
+    static const std::vector<PatternKeyHelp> list = [] {
+        std::vector<PatternKeyHelp> l(std::begin(kOtherKeys), std::end(kOtherKeys));
+        for (const ToolKey& t : kToolKeys) l.push_back({t.ch, t.what});
+        return l;
+    }();
+    return list;
+}
 
 bool apply_pattern_key(INSTRUMENT& instrument, int ch) {
     PatternEdits& edits = pattern_edits();

@@ -3,11 +3,20 @@
 // so the two teach the same keys. Listed in the README.
 #pragma once
 
+#include <vector>
+
 #include "engine/pattern_edits.h"
 
 namespace SYNTH_NS {
 
 // Acts on the instrument for a character of this set: true if it is one.
 bool apply_pattern_key(INSTRUMENT& instrument, int ch);
+
+// Every character of the set with what it does, in the order of the key references.
+struct PatternKeyHelp {
+    int ch;
+    const char* what;
+};
+const std::vector<PatternKeyHelp>& pattern_key_help();
 
 }  // namespace SYNTH_NS

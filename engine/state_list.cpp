@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include "file_identity.h"
 
 namespace {
 
@@ -32,7 +35,23 @@ void list_files_matching(FILE* out, const char* pattern) {
     for (const std::string& n : file_names_matching(pattern)) std::fprintf(out, "%s\n", printable(n).c_str());
 }
 
-void list_state_files(FILE* out) { list_files_matching(out, "*.sta"); }
+std::vector<std::string> records_without_extension(const char* what) {
+    std::vector<std::string> names;
+    for (const std::string& n : file_names_matching("*")) {
+        if (n.find('.') != std::string::npos) continue;
+        const file_identity::Identity id = file_identity::identify(n);
+        if (id.ours && id.what.find(what) != std::string::npos) names.push_back(n);
+    }
+    return names;
+}
+
+void list_records(FILE* out, const char* pattern, const char* what) {
+    list_files_matching(out, pattern);
+    for (const std::string& n : records_without_extension(what))
+        std::fprintf(out, "%s (no extension)\n", printable(n).c_str());
+}
+
+void list_state_files(FILE* out) { list_records(out, "*.sta", "state record"); }
 
 std::string printable(const std::string& text) {
     std::string out = text;

@@ -1,5 +1,6 @@
 #include "platform/terminal.h"
 
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,10 +18,39 @@ termios resume;                      // the mode in force when the job was stopp
 volatile sig_atomic_t saved = 0;     // 1 once ori and keys hold the terminal's attributes
 volatile sig_atomic_t stopped = 0;   // 1 while resume holds the mode to bring back
 int inited = 0;                      // 1 once init_terminal has run
+volatile sig_atomic_t on_screen = 0;  // 1 while the key screen is entered
+volatile sig_atomic_t screen_stopped = 0;  // 1 while a stopped job left the key screen
+
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?2004h";  // alternate screen, bracketed paste
+constexpr char kLeaveScreen[] = "\x1b[?2004l\x1b[?1049l";
+
+// write() only: these run in signal handlers too.
+void send(const char* text, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(STDOUT_FILENO, text, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+void send_leave() { send(kLeaveScreen, sizeof kLeaveScreen - 1); }
+void send_enter() { send(kEnterScreen, sizeof kEnterScreen - 1); }
+
+// The way back on every exit path: unread keys dropped (a paste's rest would run as a
+// shell command), the shell's screen, then the saved attributes.
+void restore() {
+    if (on_screen != 0) send_leave();
+    on_screen = 0;
+    if (saved == 0) return;
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    tcsetattr(STDIN_FILENO, TCSANOW, &ori);
+}
 
 // Signals that end the process: the terminal is restored before it dies. SIGPIPE comes
-// from `synthterm | head`; SIGQUIT from Ctrl-\.
-constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// from `synthterm | head`; SIGQUIT from Ctrl-\; SIGABRT, SIGSEGV, SIGBUS and SIGFPE from
+// a fault, which then goes on to its core dump as before.
+constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 
 void install(int sig, void (*handler)(int)) {
     struct sigaction action{};
@@ -33,7 +63,7 @@ void install(int sig, void (*handler)(int)) {
 // Restores the terminal, then dies by the same signal with its default action so the
 // parent sees the true cause (a shell prints nothing, `$?` is 128 + signal).
 void restore_and_die(int sig) {
-    if (saved != 0) tcsetattr(STDIN_FILENO, TCSANOW, &ori);
+    restore();
     install(sig, SIG_DFL);
     raise(sig);
 }
@@ -49,6 +79,11 @@ void stop_job(int sig) {
     if (saved != 0 && in_foreground() && tcgetattr(STDIN_FILENO, &resume) == 0) {
         stopped = 1;
         tcsetattr(STDIN_FILENO, TCSANOW, &ori);
+    }
+    if (on_screen != 0) {
+        send_leave();
+        on_screen = 0;
+        screen_stopped = 1;
     }
     install(sig, SIG_DFL);
     sigset_t mask;
@@ -68,6 +103,11 @@ void resume_job(int) {
     if (saved != 0 && in_foreground()) {
         tcsetattr(STDIN_FILENO, TCSANOW, stopped != 0 ? &resume : &keys);
         stopped = 0;
+        if (screen_stopped != 0) {
+            send_enter();
+            on_screen = 1;
+            screen_stopped = 0;
+        }
     }
     errno = saved_errno;
 }
@@ -76,7 +116,10 @@ struct Takeover {
     int sig;
     void (*handler)(int);
 };
-constexpr Takeover kJobSignals[] = {{SIGTSTP, stop_job}, {SIGCONT, resume_job}};
+// A new size only cuts the pause short (the key loop redraws at once for it); the size
+// itself is read when a screen is drawn.
+void resized(int) {}
+constexpr Takeover kJobSignals[] = {{SIGTSTP, stop_job}, {SIGCONT, resume_job}, {SIGWINCH, resized}};
 
 // Only signals left at their default action are taken over: an ignored SIGHUP (nohup)
 // or a handler the program installed first stays as it is.
@@ -119,8 +162,29 @@ void init_terminal() {
     atexit(tcatexit);
 }
 
-void tcatexit() {
-    if (saved != 0) tcsetattr(STDIN_FILENO, TCSANOW, &ori);
+void tcatexit() { restore(); }
+
+void enter_key_screen() {
+    init_terminal();  // the way back is armed before the screen changes
+    if (on_screen != 0 || !isatty(STDOUT_FILENO)) return;
+    std::fflush(stdout);
+    send_enter();
+    on_screen = 1;
+}
+
+void leave_key_screen() {
+    if (on_screen == 0) return;
+    std::fflush(stdout);
+    on_screen = 0;
+    send_leave();
+}
+
+bool terminal_size(int* rows, int* columns) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+    *rows = size.ws_row;
+    *columns = size.ws_col;
+    return true;
 }
 
 int kbhit() {

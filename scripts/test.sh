@@ -14,7 +14,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 build() {  # build DIR CMAKE-ARGS...
     local dir=$1; shift
-    cmake -S . -B "$dir" -G Ninja -DSYNTH_WERROR=ON "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DSYNTH_WERROR=ON -DBUILD_TESTING=ON "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
 

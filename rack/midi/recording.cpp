@@ -116,6 +116,12 @@ bool apply_captured(const std::vector<INSTRUMENT*>& list) {
 
 void enter_rest(INSTRUMENT& instrument) { write_captured(instrument, Captured{instrument.id, kEntry, kRest}); }
 
+void enter_note(INSTRUMENT& instrument, int note) {
+    write_captured(instrument, Captured{instrument.id, kEntry, note});
+}
+
 int entry_step(const INSTRUMENT& instrument) { return entry_of(instrument).step(); }
+
+void set_entry_step(INSTRUMENT& instrument, int step) { entry_of(instrument).go_to(step); }
 
 }  // namespace SYNTH_NS

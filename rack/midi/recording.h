@@ -42,6 +42,8 @@ bool capture_rest(const INSTRUMENT& instrument);
 bool apply_captured(const std::vector<INSTRUMENT*>& list);
 // Interface thread: step entry of a rest (the rest key) and where the next entry goes.
 void enter_rest(INSTRUMENT& instrument);
+void enter_note(INSTRUMENT& instrument, int note);  // a MIDI note, as a keyboard's
 int entry_step(const INSTRUMENT& instrument);
+void set_entry_step(INSTRUMENT& instrument, int step);
 
 }  // namespace SYNTH_NS

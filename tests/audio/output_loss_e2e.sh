@@ -75,8 +75,9 @@ for output in pulse alsa; do
     # Each run starts with no kept rack: the one before quit with the OSC switched on.
     tm send-keys -t s "clear; rm -rf '$XDG_STATE_HOME'; ./synthterm --output $output; echo EXIT=\$?" Enter
     wait_screen "Nbr channel 5" 15 || continue
-    tm send-keys -t s Tab Tab Tab Tab 0  # the OSC, power on
-    wait_screen "-->OSC-4"
+    # The OSC, power on. One Tab at a time: Tabs sent at once look like a held key.
+    for who in TB808-2 TB303-1 TB303-0 OSC-4; do tm send-keys -t s Tab; wait_screen "-->$who"; done
+    tm send-keys -t s 0
     pid=$(program_pid)
     crash_server
     wait_screen "Sound output lost - reopening it every second"

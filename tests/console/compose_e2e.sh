@@ -19,11 +19,12 @@ notes_of() { screen | grep -A3 -F -- "-->$1" | grep -F "NOTES:"; }
 tm new-session -d -s s -x 200 -y 60 "cd '$work' && exec '$run' --output nosound --record line.wav"
 wait_for "Nbr channel 5" 20 || exit 1
 wait_for "NOTE MODE [ ]  GENERATOR A minor DENSITY 50% SEED 1" || fail "no note mode line"
-key Tab Tab Tab; wait_for "-->TB303-0" || exit 1
-key X; wait_for "NOTES: C-1 C-1" || fail "X did not clear the pattern"
+# One key at a time where a key repeats: repeats sent at once look like a held key.
+for who in TB808-2 TB303-1 TB303-0; do key Tab; wait_for "-->$who" || exit 1; done
+key X; wait_for "NOTES: --- ---" || fail "X did not clear the pattern"
 key o; wait_for "NOTE MODE [*]" || fail "o did not turn note mode on"
 key azertyuiqsdfghjk
-key ']' ']' ']' ']'
+for octave in C0 C1 C2 C3; do key ']'; wait_for "NOTES: $octave  $octave " || fail "] did not go to $octave"; done
 for _ in 1 2 3 4; do key qsdfghjk; done
 line="NOTES: C3  C3  C3  C3  C3  C3  C3  C3  E3  E3  E3  E3  E3  E3  E3  E3"
 wait_for "$line" 30 || fail "the line was not entered by semitones"

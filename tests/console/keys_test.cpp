@@ -69,6 +69,9 @@ TEST(Keys, DecodesBytesAndSequences) {
         {"\x1b", Key::None, 0, ""},          // ESC alone does nothing
         {"\x1b[", Key::None, 0, "["},        // a sequence cut short by a pause
         {"\x1b[" + std::string(20, '1') + "b", Key::None, 0, std::string(5, '1') + "b"},  // cut at 16 bytes
+        // A paste is one key, whatever it holds (an "x", escape sequences, a 0 byte).
+        {"\x1b[200~ls -l\nx\x1b[A" + std::string(1, '\0') + ";\x1b[201~b", Key::Paste, 12, "b"},
+        {"\x1b[200~\x1b[201~", Key::Paste, 0, ""},
     };
     for (const Case& c : cases) {
         Script s(c.typed.substr(1));
@@ -87,6 +90,28 @@ TEST(Keys, EndOfInputAndFailedReads) {
     Script f5("[15~");
     f5.bytes.push_back(-1);
     EXPECT_EQ(decode_key(27, f5).kind, Key::Prefixed);
+}
+
+TEST(Keys, RepeatsOfTheKeyReadAreDropped) {
+    struct Case { std::string typed; std::string rest; };
+    const Case cases[] = {
+        {"llllll", ""},
+        {"lllmll", "mll"},  // the first other key and all after it stay
+        {"ll", "l"},        // pressed twice: both count
+        {"llm", "lm"},
+        {std::string("\t\0", 2), std::string("\0", 1)},  // a 0 byte: not waited for (it waits for a second)
+        {"l\x1b[15~l", "\x1b[15~l"},                      // a sequence is a key of its own
+        {"ll\x1blll", "l\x1blll"},                       // so is Escape, and what follows it
+        {"lll\x1bl", "\x1bl"},
+        {"\x1b[15~\x1b[15~\x1b[15~\x1b[15~b", "b"},  // a held function key
+        {"\x1b[15~\x1b[17~", "\x1b[17~"},
+    };
+    for (const Case& c : cases) {
+        Script s(c.typed.substr(1));
+        const Key k = decode_key(static_cast<unsigned char>(c.typed[0]), s);
+        drop_repeats(k, s);
+        EXPECT_EQ(s.rest(), c.rest) << testing::PrintToString(c.typed);
+    }
 }
 
 }  // namespace

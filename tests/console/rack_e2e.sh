@@ -48,7 +48,8 @@ start; wait_for "Nbr channel 5" 15 || exit 1
 wait_for "-->TB808-3"
 key 0; powered 0.50
 key b; powered 0.51
-key l; key l; key l; wait_for "Tempo 136.00 BPM"
+# One tempo key at a time: keys sent at once look like a held key.
+for bpm in 133.99 134.97 136.00; do key l; wait_for "Tempo $bpm BPM"; done
 rack_key F4 song.rack; wait_for "-->TB808-3"
 wait_until 10 rack_says song.rack tempo 136 || fail "song.rack's tempo is not 136: $(python3 "$rackpy" tempo "$work/song.rack" 2>&1)"
 rack_says song.rack program synthterm || fail "song.rack does not say synthterm"

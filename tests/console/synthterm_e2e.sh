@@ -131,7 +131,8 @@ parecord --device=nullsink.monitor --latency-msec=20 --file-format=wav "$work/re
 rec_pid=$!
 sleep 1
 start_synthterm 3 1 Alsa || exit 1
-key Tab Tab Tab Tab; wait_for "-->OSC-4"
+# One Tab at a time: Tabs sent at once look like a held key.
+for who in TB808-2 TB303-1 TB303-0 OSC-4; do key Tab; wait_for "-->$who"; done
 key 0; wait_for "[PWR [*]"
 sleep 2
 key x; wait_for "EXIT=0"

@@ -68,5 +68,11 @@ TEST(NoteNames, NamesAcrossOctaves) {
     }
 }
 
+TEST(NoteNames, AnEmptyStepIsARest) {
+    EXPECT_EQ(step_name(0.0f), "---");
+    EXPECT_EQ(step_name(note_hz(0)), "C-1");  // the lowest note is a note
+    EXPECT_EQ(step_name(-0.5f), "C-1");
+}
+
 }  // namespace
 }  // namespace synth

@@ -117,7 +117,8 @@ wait_for "NoSound Driver list"
 key 1
 wait_for "Nbr channel 5" 20
 key x
-ended "menus" 0 "Nbr channel 5"
+# The rack's screen was the terminal's alternate one: the menus before it stay.
+ended "menus" 0 "NoSound Driver list"
 # The window program too; there Escape in the output menu still quits.
 start "DISPLAY=$plain ./synthdesk"
 wait_for "VARN_ENGINE" 20  # the earlier screen, with its two menus, is gone

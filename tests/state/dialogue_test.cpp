@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kClear = "\x1b[H\x1b[2J\x1b[3J";
+const std::string kClear = "\x1b[H\x1b[2J";
 const std::string kPrompt = "Escape or an empty line goes back.\nEntrez le nom du fichier svp : ";
 
 std::string read_all(FILE* f) {
@@ -61,7 +61,8 @@ TEST_F(Dialogue, SavesAndLoadsByTheNameAsTyped) {
 
     OSC loader;
     r = run(false, loader, "  mystate\r\nX");
-    EXPECT_EQ(r.out, kClear + "a.sta\nb.sta\n" + kPrompt) << "listed by name, bare, .sta only";
+    EXPECT_EQ(r.out, kClear + "a.sta\nb.sta\nmystate (no extension)\n" + kPrompt)
+        << "listed by name, bare: .sta files, then records saved without an extension";
     EXPECT_EQ(r.rest, "X") << "the rest of the line is consumed, the next line is not";
     EXPECT_EQ(restored_words(loader), restored_words(saver));
 }

@@ -51,6 +51,22 @@ TEST_F(StateFiles, ListingShowsRegularStaFilesSortedAndHarmless) {
     EXPECT_EQ(listing(), "B.sta\na.sta\nb.sta\ne?[31m.sta\n\xc3\xa9t\xc3\xa9.sta\n");
 }
 
+// A name is used as typed: a rack saved as "song" is listed too, marked as such; a file
+// without an extension that is not a record is not.
+TEST_F(StateFiles, RecordsWithoutAnExtensionAreListed) {
+    touch("song", std::string("SYNTHRCK") + std::string(24, '\0'));
+    touch("letter", "not a record");
+    touch("b.rack");
+    touch("x.y", "SYNTHRCK");
+    FILE* out = std::tmpfile();
+    list_records(out, "*.rack", "rack file");
+    std::rewind(out);
+    std::string s;
+    for (int c = std::getc(out); c != EOF; c = std::getc(out)) s.push_back(static_cast<char>(c));
+    std::fclose(out);
+    EXPECT_EQ(s, "b.rack\nsong (no extension)\n");
+}
+
 TEST_F(StateFiles, NameReading) {
     struct Case {
         std::string input;

@@ -81,6 +81,7 @@ bad "longer than a WAV holds" --kind OSC --frames 1073741815
 grep -q '^usage: synthrender --kind' "$work/help" || fail "--help: no usage: $(head -3 "$work/help")"
 listed=$(awk '/^  -/ { print $1 }' "$work/help")
 [ -n "$listed" ] || fail "--help lists no option"
+"$render" --version | grep -q '^synthrender (synthrack) [0-9]' || fail "--version: $("$render" --version 2>&1)"
 for option in $listed; do
     [ "$option" = --help ] && continue
     "$render" "$option" 2>"$work/err" >/dev/null

@@ -24,13 +24,17 @@ void paragraphs(const std::vector<std::string>& list) {
     }
 }
 
-void options_section(const std::vector<ManOption>& list) {
-    std::printf(".SH OPTIONS\n");
+void items(const std::vector<ManOption>& list) {
     for (const ManOption& o : list) {
         std::printf(".TP\n\\fB%s\\fR", roff(o.name).c_str());
         if (!o.value.empty()) std::printf(" \\fI%s\\fR", roff(o.value).c_str());
         std::printf("\n%s.\n", roff(o.help).c_str());
     }
+}
+
+void options_section(const std::vector<ManOption>& list) {
+    std::printf(".SH OPTIONS\n");
+    items(list);
 }
 
 void write(const ManPage& page) {
@@ -49,6 +53,7 @@ void write(const ManPage& page) {
     for (const ManSection& s : page.sections) {
         std::printf(".SH \"%s\"\n", s.title.c_str());
         paragraphs(s.paragraphs);
+        items(s.items);
     }
 }
 

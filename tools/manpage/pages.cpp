@@ -2,6 +2,7 @@
 // tables that --help prints (audio/option_table.cpp, tools/synthrender/options.cpp).
 #include "pages.h"
 
+#include "console/key_reference.h"
 #include "rack/options.h"
 #include "options.h"
 
@@ -63,6 +64,31 @@ const ManSection kLicence = {
     {"synthrack is free software under the GNU General Public License, version 2 or (at your "
      "option) any later version. There is NO WARRANTY."}};
 
+std::string upper_title(const std::string& title) {
+    std::string s = "KEYS: " + title;
+    for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return s;
+}
+
+// The key reference "?" shows, one section per part of it.
+std::vector<ManSection> key_sections() {
+    std::vector<ManSection> list;
+    for (const console::KeySection& s : console::key_reference()) {
+        ManSection section{upper_title(s.title), {}, {}};
+        for (const console::KeyHelp& k : s.keys) section.items.push_back({k.keys, "", k.what});
+        list.push_back(section);
+    }
+    return list;
+}
+
+std::vector<ManSection> synthterm_sections() {
+    std::vector<ManSection> list = key_sections();
+    list.insert(list.begin(), kOutputs);
+    for (const ManSection& s : {kExit, ManSection{"SEE ALSO", {"synthdesk(1), synthrender(1)"}, {}}, kLicence})
+        list.push_back(s);
+    return list;
+}
+
 ManPage synthterm_page() {
     return {"synthterm",
             "play the synthrack rack of five instruments from the console",
@@ -70,9 +96,11 @@ ManPage synthterm_page() {
             {kRack, kMenus,
              "The screen then shows the state of every instrument and the keys of the selected "
              "one: TAB selects the next instrument, F1 loads and F2 saves its state (a .sta "
-             "file of the working directory), x quits."},
+             "file of the working directory), x quits. The first line says what makes a sound "
+             "with the instrument selected (every instrument starts off); ? shows every key, as "
+             "the KEYS sections below list them."},
             program_options(),
-            {kOutputs, kExit, {"SEE ALSO", {"synthdesk(1), synthrender(1)"}}, kLicence}};
+            synthterm_sections()};
 }
 
 ManPage synthdesk_page() {

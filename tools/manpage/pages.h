@@ -13,6 +13,7 @@ struct ManOption {
 struct ManSection {
     std::string title;                    // "FILES"
     std::vector<std::string> paragraphs;  // plain text, one paragraph each
+    std::vector<ManOption> items{};       // after the paragraphs, as OPTIONS lists them
 };
 
 struct ManPage {

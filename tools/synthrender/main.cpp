@@ -39,6 +39,10 @@ int main(int argc, char** argv) {
             synthrender::print_help(stdout);
             return 0;
         }
+        if (options.version) {
+            std::printf("synthrender (synthrack) %s\n", SYNTH_VERSION);
+            return 0;
+        }
         return run(options);
     } catch (const synthrender::UsageError& e) {
         std::fprintf(stderr, "synthrender: %s\n", e.what.c_str());

@@ -52,6 +52,7 @@ const OptionHelp kOptionHelp[] = {
     {"--midi", "FILE.mid", "also (or, without -o, only) write the instruments' lines as a Standard MIDI File"},
     {"--rounds", "N", "pattern rounds in the MIDI file (default 1)"},
     {"--help", nullptr, "print this help and exit"},
+    {"--version", nullptr, "print the version and exit"},
 };
 const int kOptionHelpCount = static_cast<int>(sizeof kOptionHelp / sizeof kOptionHelp[0]);
 
@@ -156,6 +157,10 @@ Options parse_options(int argc, char** argv) {
         if (!has_help_row(a)) throw UsageError{"unknown option '" + a + "'"};
         if (a == "--help") {
             o.help = true;
+            return o;
+        }
+        if (a == "--version") {
+            o.version = true;
             return o;
         }
         if (a == "--kind") {

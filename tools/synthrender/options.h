@@ -38,6 +38,7 @@ struct Options {
     std::string midi;                 // Standard MIDI File of the lines, or ""
     int rounds = 1;                   // pattern rounds in the MIDI file
     bool help = false;                // --help: print the usage and render nothing
+    bool version = false;             // --version: print the version and render nothing
 };
 
 // One option as --help and the manual page show it.
