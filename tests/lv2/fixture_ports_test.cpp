@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../state/fixture_values.h"
+#include "engine/field_payload.h"
 #include "engine/fields.h"
 #include "engine/state_load.h"
 #include "plugin_host.h"
@@ -28,8 +29,9 @@ TEST(Lv2Fixture, AStateSavedByAnEarlierReleaseRestores) {
     // What the plugin holds now, read back through its own save.
     const std::vector<uint8_t> now = host.save_record();
     desk::TB303 probe;
-    ASSERT_EQ(now.size(), static_cast<size_t>(desk::record_fields(probe).record_size));
-    desk::apply_state_record(probe, now.data(), now.size());
+    desk::FieldPayload payload;
+    ASSERT_EQ(desk::decode_fields(now.data(), now.size(), &payload), "");
+    desk::apply_fields(probe, payload);
     for (const auto& v : fixture::kLv2Tb303) {
         const desk::FieldDesc* f = desk::record_fields(probe).find(v.field);
         ASSERT_NE(f, nullptr) << v.field;
