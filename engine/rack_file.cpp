@@ -17,6 +17,7 @@
 #include "engine/state_list.h"
 #include "engine/param_table.h"
 #include "engine/state_load.h"
+#include "engine/tempo_owner.h"
 
 namespace SYNTH_NS {
 
@@ -192,7 +193,7 @@ std::string check_fits(const RackImage& image, const std::vector<INSTRUMENT*>& r
 }
 
 void apply_rack(const RackImage& image, const std::vector<INSTRUMENT*>& rack) {
-    BPM = image.bpm;
+    set_rack_tempo(image.bpm);
     for (INSTRUMENT* instrument : rack) {
         const auto i = static_cast<size_t>(
             std::find(image.ids.begin(), image.ids.end(), instrument->id.get()) - image.ids.begin());
