@@ -1,5 +1,6 @@
 #include "rack/midi/cc_table.h"
 
+#include "engine/note_names.h"
 #include "rack/midi/recording.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ float cc_value(const CcRow& row, int value) {
             const int choices = static_cast<int>(row.hi - row.lo) + 1;
             return row.lo + static_cast<float>(v * choices / 128);
         }
-        case CcMode::Note: return 440.0f * std::exp2(static_cast<float>(v - 69) / 12.0f);
+        case CcMode::Note: return synth::note_hz(v);  // the pitch every other path gives the note
         case CcMode::Knob: break;
     }
     const float x = row.lo + static_cast<float>(v) / 127.0f * (row.hi - row.lo);
