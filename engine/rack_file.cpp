@@ -12,7 +12,7 @@
 
 #include "engine/field_payload.h"
 #include "engine/fields.h"
-#include "engine/file_identity.h"
+#include "engine/guarded_save.h"
 #include "engine/safe_save.h"
 #include "engine/state_list.h"
 #include "engine/param_table.h"
@@ -245,13 +245,12 @@ std::string load_rack(const std::string& path, const std::vector<INSTRUMENT*>& r
 
 std::string save_rack(const std::string& path, const std::vector<INSTRUMENT*>& rack) {
     // Whatever the front end asked, a file that is not one of ours is never replaced.
-    const std::string refusal = file_identity::refusal(path);
-    if (!refusal.empty()) return printable(path) + " " + refusal;
     const std::vector<uint8_t> bytes = encode_rack(rack, BPM);
-    std::string why;
     const auto write = [&bytes](FILE* f) { std::fwrite(bytes.data(), 1, bytes.size(), f); };
-    if (safe_save::save(path, write, &why)) return "";
-    return "Cannot save " + printable(path) + ": " + why;
+    const safe_save::Guarded saved = safe_save::save_guarded(path, write);
+    if (saved.outcome == safe_save::Guarded::NotOurs) return printable(path) + " " + saved.why;
+    if (!saved.saved()) return "Cannot save " + printable(path) + ": " + saved.why;
+    return "";
 }
 
 }  // namespace SYNTH_NS
