@@ -158,8 +158,6 @@ constexpr ParamRow kTb303[] = {
     {REAL(TB303, PARAM_2), "param_2", "Phase offset", T::Real, 1.0f, 0.0f, 1.0f, 0.01f, DOWN_LOWERS,
      21, 1, "8", "5", KNOB("SLD_PARAM2", "PARAM2", -1, 0, nullptr, 100.0f, 0.0f, 0, "%2.2f"),
      "cycles", "Phase offset of the waveform.", OPS(TB303, set_PARAM_2_Raise, set_PARAM_2_Lower)},
-    {REAL(TB303, TUNE), "tune", "Tune", T::Real, 1.0f, 0.5f, 2.0f, 0.01f, DOWN_LOWERS, 0, 1, "", "",
-     NO_WIDGET, "", "Factor on every note's pitch.", OPS(TB303, set_TUNE_Raise, set_TUNE_Lower)},
     {
 #if SYNTH_DESK
         "Patterns",

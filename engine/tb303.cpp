@@ -99,8 +99,7 @@ void TB303::render(void* buff, int first, int end) {
     const float loaded_phase = Phase;
     float phase = loaded_phase;
     const float transpose = Transpose;  // a held MIDI note (external_control.h)
-    const float tune = TUNE;
-    float advance = note(clock) * transpose * tune / static_cast<float>(Frequency);  // cycles per frame
+    float advance = note(clock) * transpose / static_cast<float>(Frequency);  // cycles per frame
     in_steps(clock, first, end, [&](int i, int n) {
         // Ahead of the frames: the phase and the waveform at each frame.
         float wave[kBlockFrames];

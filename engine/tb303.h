@@ -24,7 +24,6 @@ public:
     sreal Notes[synth::kPatternSteps];  // Hz per step
 #endif
     sreal Phase;  // in cycles
-    sreal TUNE;   // factor on every note's pitch
     // Factor on every note while a MIDI note is held (external_control.h); 1 otherwise.
     // Not part of the state record.
     sreal Transpose{1.0f};
@@ -33,8 +32,6 @@ public:
     int set_PARAM_1_Lower() { return adjust(PARAM_1, -0.01f); }
     int set_PARAM_2_Raise() { return adjust(PARAM_2, 0.01f); }
     int set_PARAM_2_Lower() { return adjust(PARAM_2, -0.01f); }
-    int set_TUNE_Raise() { return adjust(TUNE, 0.01f); }
-    int set_TUNE_Lower() { return adjust(TUNE, -0.01f); }
 #if SYNTH_DESK
     void set_OSC_Type_Next() { OSC_TYPE = (OSC_TYPE + 1 > 3) ? 1 : OSC_TYPE + 1; }
     int get_OSC_TYPE() const { return OSC_TYPE; }
