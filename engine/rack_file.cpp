@@ -245,7 +245,7 @@ std::string load_rack(const std::string& path, const std::vector<INSTRUMENT*>& r
 
 std::string save_rack(const std::string& path, const std::vector<INSTRUMENT*>& rack) {
     // Whatever the front end asked, a file that is not one of ours is never replaced.
-    const std::vector<uint8_t> bytes = encode_rack(rack, BPM);
+    const std::vector<uint8_t> bytes = encode_rack(rack, tempo_to_save());
     const auto write = [&bytes](FILE* f) { std::fwrite(bytes.data(), 1, bytes.size(), f); };
     const safe_save::Guarded saved = safe_save::save_guarded(path, write);
     if (saved.outcome == safe_save::Guarded::NotOurs) return printable(path) + " " + saved.why;

@@ -13,6 +13,7 @@
 #include "engine/field_payload.h"
 #include "engine/fields.h"
 #include "engine/rack_file.h"
+#include "engine/tempo_owner.h"
 
 namespace SYNTH_NS {
 
@@ -60,7 +61,7 @@ RackKeeper::RackKeeper(std::vector<INSTRUMENT*> rack, std::string dir)
 
 std::vector<uint8_t> RackKeeper::fingerprint() const {
     std::vector<uint8_t> all(4);
-    const auto bpm = static_cast<uint32_t>(BPM.get());
+    const auto bpm = static_cast<uint32_t>(tempo_to_save());
     for (int i = 0; i < 4; ++i) all[static_cast<size_t>(i)] = static_cast<uint8_t>(bpm >> (8 * i));
     for (INSTRUMENT* instrument : rack_) {
         const std::vector<uint8_t> record = settings_of(*instrument);
@@ -97,7 +98,7 @@ bool RackKeeper::unsaved() { return fingerprint() != saved_; }
 // The bytes are made here, on the caller's thread, and written by the file's own thread.
 void RackKeeper::keep(const std::vector<uint8_t>& now) {
     if (now == written_ && file_.trouble().empty()) return;  // a failed write is tried again
-    file_.write(encode_rack(rack_, BPM));
+    file_.write(encode_rack(rack_, tempo_to_save()));
     written_ = now;
 }
 

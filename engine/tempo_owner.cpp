@@ -52,6 +52,11 @@ void set_rack_tempo(int bpm) {
     BPM = bpm;
 }
 
+int tempo_to_save() {
+    const int32_t waiting = g_set_bpm.load(std::memory_order_relaxed);
+    return waiting != kNoTempo ? waiting : BPM.get();
+}
+
 int take_tempo_requests() {
     if (g_requested.load(std::memory_order_relaxed) == 0) return 0;
     return g_requested.exchange(0, std::memory_order_relaxed);

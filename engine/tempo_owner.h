@@ -33,6 +33,10 @@ void request_tempo_change(int delta);
 // loads them with the instruments' records.
 void set_rack_tempo(int bpm);
 
+// Interface thread: the tempo a rack saved now keeps: a loaded rack's tempo that waits
+// for the rendering thread, else BPM.
+int tempo_to_save();
+
 // Rendering thread, before a block: applies the waiting requests to the own tempo, and,
 // unless a clock drives the rack, to BPM and the step length of every instrument of
 // `rack`. Costs one atomic exchange when nothing waits.

@@ -202,7 +202,9 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
 // An outside tempo: every step `length` frames (times `lead`), and BPM shows it.
 void MidiRack::follow_tempo(double length, double lead) {
     if (length <= 0.0) return;
-    const int bpm = static_cast<int>(std::lround(synth::step_tempo(rate_, length)));
+    // A step of a fraction of a frame would be a tempo past any 32-bit tempo.
+    const double tempo = std::fmin(synth::step_tempo(rate_, length), 1e9);
+    const int bpm = static_cast<int>(std::lround(tempo));
     SYNTH_NS::follow_tempo(bpm, static_cast<float>(length * lead), list_);
 }
 

@@ -81,6 +81,11 @@ TEST_F(Tempo, ARackLoadedUnderAClockKeepsItsTempoForWhenTheClockStops) {
         s.act(rack_);
         EXPECT_EQ(BPM.get(), s.bpm) << s.what;
     }
+    // A rack saved right after a load, before the next block, keeps the loaded tempo.
+    set_rack_tempo(77);
+    EXPECT_EQ(tempo_to_save(), 77);
+    apply_tempo_requests(rack_);
+    EXPECT_EQ(tempo_to_save(), 77);
 }
 
 }  // namespace
