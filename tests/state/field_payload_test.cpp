@@ -4,16 +4,20 @@
 #include "engine/field_payload.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/param_table.h"
 #include "engine/rack_file.h"
+#include "engine/recovery.h"
 #include "rack_helpers.h"
+#include "temp_dir.h"
 
 namespace SYNTH_NS {
 namespace {
@@ -182,6 +186,27 @@ TEST(RackTempo, OutsideTheTablesRangeIsRefusedWithTheReason) {
     const std::vector<uint8_t> low = encode_rack(rack.list, -5);
     ASSERT_EQ(decode_rack(low.data(), low.size(), &image), "");
     EXPECT_EQ(image.bpm, kTempoMin);
+}
+
+using RecoveryTempo = InTempDir;
+
+// A recovery rack is a rack file: one with a tempo out of range is refused as well, and the
+// rack keeps what it had.
+TEST_F(RecoveryTempo, OutsideTheRangeIsNotRestored) {
+    TestRack rack;
+    BPM = 133;
+    std::vector<uint8_t> file = encode_rack(rack.list, 133);
+    const size_t at = 12 + 8 + std::string(rack_program()).size() + 8;
+    for (int i = 0; i < 4; ++i) file.at(at + i) = static_cast<uint8_t>(0x7fffffffu >> (8 * i));
+    ASSERT_EQ(mkdir("kept", 0700), 0);
+    FILE* f = std::fopen((std::string("kept/") + rack_program() + ".rack").c_str(), "wb");
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+    RackKeeper keeper(rack.list, "kept");
+    ASSERT_TRUE(keeper.kept());
+    EXPECT_NE(keeper.restore().find("its tempo of 2147483647 BPM is outside 1 .. 999"),
+              std::string::npos);
+    EXPECT_EQ(BPM, 133);
 }
 
 }  // namespace
