@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kinds.h"
 #include "param_table.h"
 #include "tempo.h"
 
@@ -157,10 +158,8 @@ const FieldTable& tb808_fields() {
 }
 
 const FieldTable& record_fields(const INSTRUMENT& instrument) {
-    if (dynamic_cast<const OSC*>(&instrument) != nullptr) return osc_fields();
-    if (dynamic_cast<const TB303*>(&instrument) != nullptr) return tb303_fields();
-    if (dynamic_cast<const TB808*>(&instrument) != nullptr) return tb808_fields();
-    return instrument_fields();
+    const KindDescriptor* kind = kind_of(instrument);
+    return kind != nullptr ? kind->fields() : instrument_fields();
 }
 
 int32_t field_int(INSTRUMENT& instrument, const FieldDesc& field, int index) {
