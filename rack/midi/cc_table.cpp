@@ -1,5 +1,6 @@
 #include "rack/midi/cc_table.h"
 
+#include "engine/kinds.h"
 #include "engine/note_names.h"
 #include "rack/midi/recording.h"
 
@@ -73,11 +74,10 @@ const CcTable* kind_cc_tables(int* count) {
     return kind_tables();
 }
 
+// The tables are in the kinds' order (kParamKinds, as all_kinds()).
 const CcTable* kind_cc_table(const INSTRUMENT& instrument) {
-    if (dynamic_cast<const TB303*>(&instrument) != nullptr) return &kind_tables()[0];
-    if (dynamic_cast<const TB808*>(&instrument) != nullptr) return &kind_tables()[1];
-    if (dynamic_cast<const OSC*>(&instrument) != nullptr) return &kind_tables()[2];
-    return nullptr;
+    const KindDescriptor* kind = kind_of(instrument);
+    return kind != nullptr ? &kind_tables()[kind - all_kinds()] : nullptr;
 }
 
 float cc_value(const CcRow& row, int value) {
