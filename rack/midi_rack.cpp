@@ -8,6 +8,7 @@
 #include "rack/midi/program_change.h"
 #include "rack/midi/recording.h"
 #include "engine/external_control.h"
+#include "engine/kinds.h"
 #include "engine/notices.h"
 #include "engine/play_state.h"
 #include "engine/sync_state.h"
@@ -237,7 +238,8 @@ void MidiRack::finish(fsound::EventOut& out) {
 void MidiRack::note(INSTRUMENT& instrument, const midi::Message& m) {
     if (m.kind == midi::Kind::NoteOn && record_armed(instrument)) {
         capture_note(instrument, m.data1, rack_plays(), step_length(instrument));
-        if (dynamic_cast<TB808*>(&instrument) == nullptr) return;
+        const KindDescriptor* kind = kind_of(instrument);
+        if (kind == nullptr || kind->hits == nullptr) return;
     }
     play_note(instrument, held_[m.channel], m);
 }
