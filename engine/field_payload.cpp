@@ -93,11 +93,13 @@ double value_at(const FieldPayload::Entry& e, uint32_t i) {
                           : static_cast<double>(synth::bits_real(w));
 }
 
-void set_element(INSTRUMENT& instrument, const FieldDesc& field, int i, double v) {
+// Element i of the field whose first element is at `first` (located once per field: a
+// pattern bank is 65025 elements).
+void set_element(void* first, const FieldDesc& field, int i, double v) {
     if (field.type == FieldType::Int)
-        set_field_int(instrument, field, i, static_cast<int32_t>(std::lround(clamped(v, field))));
+        static_cast<sint*>(first)[i] = static_cast<int32_t>(std::lround(clamped(v, field)));
     else
-        set_field_real(instrument, field, i, static_cast<float>(clamped(v, field)));
+        static_cast<sreal*>(first)[i] = static_cast<float>(clamped(v, field));
 }
 
 void apply_field(INSTRUMENT& instrument, const FieldDesc& field, const FieldPayload::Entry* e) {
@@ -106,24 +108,26 @@ void apply_field(INSTRUMENT& instrument, const FieldDesc& field, const FieldPayl
     const int n = field.count();
     const int given =
         e == nullptr ? 0 : static_cast<int>(std::min<uint32_t>(e->count, static_cast<uint32_t>(n)));
+    void* const first = field.locate(instrument);
     for (int i = 0; i < n; ++i) {
         const double v = i < given ? value_at(*e, static_cast<uint32_t>(i)) : fallback;
         if (i < given && std::isfinite(v))
-            set_element(instrument, field, i, v);
+            set_element(first, field, i, v);
         else if (has_default)
-            set_element(instrument, field, i, fallback);
+            set_element(first, field, i, fallback);
     }
 }
 
 }  // namespace
 
 void append_values(INSTRUMENT& instrument, const FieldDesc& field, std::vector<uint8_t>* out) {
+    const void* const first = field.locate(instrument);
     for (int i = 0; i < field.count(); ++i) {
         if (field.type == FieldType::Int) {
-            const int32_t v = field_int(instrument, field, i);
+            const int32_t v = static_cast<const sint*>(first)[i].get();
             put_word(out, static_cast<uint32_t>(v < 0 && field.none_if_negative ? 0 : v));
         } else {
-            put_word(out, synth::real_bits(field_real(instrument, field, i)));
+            put_word(out, synth::real_bits(static_cast<const sreal*>(first)[i].get()));
         }
     }
 }
