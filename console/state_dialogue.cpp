@@ -9,7 +9,7 @@
 #include "console/screen.h"
 #include "console/state_files.h"
 #include "engine/file_identity.h"
-#include "engine/safe_save.h"
+#include "engine/guarded_save.h"
 #include "engine/state_list.h"
 #include "engine/state_load.h"
 #include "platform/line_mode.h"
@@ -109,12 +109,11 @@ int save_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out) {
     const NameRead read = ask_name(in, out, &name);
     if (!named(read) || !cut_name_confirmed(in, out, read, "save as", name) || !may_replace(in, out, name))
         return 1;
-    std::string why;
-    if (!safe_save::save(name, [instrument](FILE* f) { instrument->save_state(f); }, &why)) {
-        report(in, out, "Cannot save state file", name, why);
-    } else {
-        console::show_message("Saved " + label(*instrument) + " as " + console::full_path(name));
-    }
+    const safe_save::Guarded saved =
+        safe_save::save_guarded(name, [instrument](FILE* f) { instrument->save_state(f); });
+    if (saved.outcome == safe_save::Guarded::NotOurs) show(in, out, "[" + printable(name) + "] " + saved.why);
+    else if (!saved.saved()) report(in, out, "Cannot save state file", name, saved.why);
+    else console::show_message("Saved " + label(*instrument) + " as " + console::full_path(name));
     return 1;
 }
 

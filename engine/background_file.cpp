@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/safe_save.h"
+#include "engine/guarded_save.h"
 
 namespace {
 
@@ -84,8 +84,9 @@ std::string BackgroundFile::perform(Job job, const std::vector<uint8_t>& bytes) 
         return "";
     }
     if (!make_dirs(dir_)) return "Cannot make " + dir_ + ": " + std::strerror(errno);
-    std::string why;
     const auto put = [&bytes](FILE* f) { std::fwrite(bytes.data(), 1, bytes.size(), f); };
-    if (!safe_save::save(path_, put, &why)) return "Cannot save " + path_ + ": " + why;
+    const safe_save::Guarded saved = safe_save::save_guarded(path_, put);
+    if (saved.outcome == safe_save::Guarded::NotOurs) return path_ + " " + saved.why;
+    if (!saved.saved()) return "Cannot save " + path_ + ": " + saved.why;
     return "";
 }

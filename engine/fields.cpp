@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kinds.h"
 #include "param_table.h"
 #include "tempo.h"
 
@@ -15,112 +16,94 @@ using synth::kLastStep;
 using synth::kPatterns;
 using synth::kPatternSteps;
 
-// Fields as declared, without offsets; the record tables below give them offsets.
-#define SYNTH_BASE(name, type)                                                \
-    FieldDesc {                                                               \
-        #name, FieldType::type, 1, 1, 0, true,                                \
-            [](INSTRUMENT& i) -> void* { return &i.name; }                    \
-    }
-#define SYNTH_VOICE(cls, name, type, rows, columns)                           \
-    FieldDesc {                                                               \
-        #name, FieldType::type, rows, columns, 0, true,                       \
-            [](INSTRUMENT& i) -> void* { return &dynamic_cast<cls&>(i).name; } \
-    }
-const FieldDesc kIgnored{"", FieldType::Ignored, 1, 1, 0, false, nullptr};
+// The part of an instrument that holds a field (a virtual base in the desk generation,
+// hence dynamic_cast).
+template <class P>
+P& part_of(INSTRUMENT& i) {
+    return dynamic_cast<P&>(i);
+}
+template <>
+INSTRUMENT& part_of<INSTRUMENT>(INSTRUMENT& i) {
+    return i;
+}
 
-std::vector<FieldDesc> base_fields() {
-    FieldDesc stream{"stream", FieldType::Handle, 1, 1, 0, false,
-                     [](INSTRUMENT& i) -> void* { return &i.stream; }};
-    FieldDesc kind{"kind_name", FieldType::Text, 1, 80, 0, false,
-                   [](INSTRUMENT& i) -> void* { return i.kind_name; }};
-    FieldDesc id = SYNTH_BASE(id, Int);
-    id.restored = false;
+// The declaration's lines as fields, in record order; offsets come later (BuiltTable).
+#define SYNTH_ENTRY(cls, name, type, rows, columns, role, offset)                 \
+    FieldDesc{#name,                                                              \
+              FieldType::type,                                                    \
+              rows,                                                               \
+              columns,                                                            \
+              offset,                                                             \
+              FieldRole::role != FieldRole::Fixed,                                \
+              [](INSTRUMENT& i) -> void* { return &part_of<cls>(i).name; },       \
+              false,                                                              \
+              -kRealLimit,                                                        \
+              kRealLimit,                                                         \
+              false,                                                              \
+              FieldRole::role},
+#define SYNTH_FIELD(cls, name, type, rows, columns, role) \
+    SYNTH_ENTRY(cls, name, type, rows, columns, role, 0)
+#define SYNTH_KEYED(cls, name, type, rows, columns, role) \
+    SYNTH_ENTRY(cls, name, type, rows, columns, role, -1)
+#define SYNTH_IGNORED() FieldDesc{"", FieldType::Ignored, 1, 1, 0, false, nullptr},
+
+std::vector<FieldDesc> declared(int kind) {
+    switch (kind) {
+        case 1: return {
+#define SYNTH_KIND 1
+#include "engine/record_layout.def"
+#undef SYNTH_KIND
+        };
+        case 2: return {
+#define SYNTH_KIND 2
+#include "engine/record_layout.def"
+#undef SYNTH_KIND
+        };
+        case 3: return {
+#define SYNTH_KIND 3
+#include "engine/record_layout.def"
+#undef SYNTH_KIND
+        };
+        default: return {
+#define SYNTH_KIND 0
+#include "engine/record_layout.def"
+#undef SYNTH_KIND
+        };
+    }
+}
+#undef SYNTH_ENTRY
+#undef SYNTH_FIELD
+#undef SYNTH_KEYED
+#undef SYNTH_IGNORED
+
+// The ranges the voices rely on, for the values that are not a parameter's.
+FieldDesc bounded_running(FieldDesc d) {
     // The longest step the tempo gives, at 1 BPM; a negative tempo gives a negative length.
     const double longest = synth::step_frames(Frequency, 1);
-#if SYNTH_DESK
-    FieldDesc next = SYNTH_BASE(Next_Pattern, Int).within(0, kLastPattern);
-    next.none_if_negative = true;
-#endif
-    return {
-        stream, kind, id,
-        SYNTH_BASE(Pattern_Size, Int).within(1, kPatternSteps),
-        SYNTH_BASE(Step, Int).within(0, kLastStep),  // then kept below Pattern_Size
-        SYNTH_BASE(Step_Sample, Int).within(0, longest),
-#if SYNTH_DESK
-        next, SYNTH_BASE(Pattern_Chain, Int),
-        SYNTH_BASE(Pattern_Count, Int), SYNTH_BASE(Pattern, Int).within(0, kLastPattern),
-#endif
-        SYNTH_BASE(NoteDur, Real).within(-longest, longest),
-        SYNTH_BASE(Power, Int), SYNTH_BASE(Volume, Real),
-#if SYNTH_DESK
-        SYNTH_BASE(LFO, Int), SYNTH_BASE(LFO_Phase, Real), SYNTH_BASE(LFO_PARAM_1, Real),
-        SYNTH_BASE(LFO_PARAM_2, Real), SYNTH_BASE(LFO_PARAM_3, Real), SYNTH_BASE(Noise, Int),
-        SYNTH_BASE(NOISE_PARAM_1, Real), SYNTH_BASE(NOISE_PARAM_2, Real),
-        SYNTH_BASE(NOISE_PARAM_3, Real),
-#endif
-        SYNTH_BASE(Distort, Int), SYNTH_BASE(Distort_Level, Real),
-        SYNTH_BASE(DISTORT_PARAM_1, Real), SYNTH_BASE(DISTORT_PARAM_2, Real),
-        SYNTH_BASE(Enveloppe, Int), SYNTH_BASE(Enveloppe_Level, Real),
-        SYNTH_BASE(Filter, Int), SYNTH_BASE(Filter_HiCutOff, Int), SYNTH_BASE(Filter_Level, Real),
-        SYNTH_BASE(Filter_Cut, Real),
-        SYNTH_BASE(Filter_Damping, Real).within(0, 1),  // above 1 the spring gains energy
-        SYNTH_BASE(Filter_Coef, Real).within(0, 4),     // 2 - 2 cos(x) lies in 0..4
-        SYNTH_BASE(Filter_Pos, Real), SYNTH_BASE(Filter_Speed, Real),
+    const struct {
+        const char* name;
+        double low, high;
+    } kRanges[] = {
+        {"Pattern_Size", 1, kPatternSteps},
+        {"Step", 0, kLastStep},  // then kept below Pattern_Size
+        {"Step_Sample", 0, longest},
+        {"Next_Pattern", 0, kLastPattern},
+        {"Pattern", 0, kLastPattern},
+        {"NoteDur", -longest, longest},
+        {"Filter_Damping", 0, 1},  // above 1 the spring gains energy
+        {"Filter_Coef", 0, 4},     // 2 - 2 cos(x) lies in 0..4
     };
+    for (const auto& r : kRanges)
+        if (std::strcmp(d.name, r.name) == 0) d = d.within(r.low, r.high);
+    d.none_if_negative = std::strcmp(d.name, "Next_Pattern") == 0;
+    return d;
 }
 
-std::vector<FieldDesc> osc_own() {
-    return {
-#if SYNTH_DESK
-        SYNTH_VOICE(OSC, OSC1_TYPE, Int, 1, 1), SYNTH_VOICE(OSC, OSC2_TYPE, Int, 1, 1),
-        SYNTH_VOICE(OSC, OSC3_TYPE, Int, 1, 1),
-#endif
-        SYNTH_VOICE(OSC, OSC1_Toggle, Int, 1, 1), SYNTH_VOICE(OSC, OSC2_Toggle, Int, 1, 1),
-        SYNTH_VOICE(OSC, OSC3_Toggle, Int, 1, 1), SYNTH_VOICE(OSC, OSC1_FACTOR, Real, 1, 1),
-        SYNTH_VOICE(OSC, OSC2_FACTOR, Real, 1, 1), SYNTH_VOICE(OSC, OSC3_FACTOR, Real, 1, 1),
-        SYNTH_VOICE(OSC, OSC1_OFFSET, Real, 1, 1), SYNTH_VOICE(OSC, OSC2_OFFSET, Real, 1, 1),
-        SYNTH_VOICE(OSC, OSC3_OFFSET, Real, 1, 1), SYNTH_VOICE(OSC, Notes, Real, 1, kPatternSteps),
-        SYNTH_VOICE(OSC, Phase, Real, 1, 1),
-    };
-}
-
-std::vector<FieldDesc> tb303_own() {
-    return {
-#if SYNTH_DESK
-        SYNTH_VOICE(TB303, OSC_TYPE, Int, 1, 1),
-#endif
-        SYNTH_VOICE(TB303, PARAM_1, Real, 1, 1), SYNTH_VOICE(TB303, PARAM_2, Real, 1, 1),
-#if SYNTH_DESK
-        SYNTH_VOICE(TB303, Patterns, Real, kPatterns, kPatternSteps),
-#else
-        SYNTH_VOICE(TB303, Notes, Real, 1, kPatternSteps),
-#endif
-        SYNTH_VOICE(TB303, Phase, Real, 1, 1),
-    };
-}
-
-std::vector<FieldDesc> tb808_own() {
-    return {
-        SYNTH_VOICE(TB808, DRUM_FACTOR_1, Int, 1, 1), SYNTH_VOICE(TB808, DRUM_FACTOR_2, Real, 1, 1),
-        SYNTH_VOICE(TB808, DRUM_FACTOR_3, Real, 1, 1), SYNTH_VOICE(TB808, DRUM_FACTOR_4, Real, 1, 1),
-        SYNTH_VOICE(TB808, Drum_Pitch, Real, 1, 1), SYNTH_VOICE(TB808, Drum_Phase, Real, 1, 1),
-#if SYNTH_DESK
-        SYNTH_VOICE(TB808, Patterns, Int, kPatterns, kPatternSteps),
-#else
-        SYNTH_VOICE(TB808, Hits, Int, 1, kPatternSteps),
-#endif
-    };
-}
-#undef SYNTH_BASE
-#undef SYNTH_VOICE
-
-// Each part of a record starts with the word where the writing process kept its class
-// identity. The console record holds the instrument part, then the voice part; the desk
-// record holds the voice part and one more word first, then the instrument part.
 // A parameter's field takes its range from its row: an enumeration holds its choices, a
 // whole number stays where a key's step cannot overflow it. Matched by name, and both
 // names are spelled by the compiler from the members themselves.
 FieldDesc bounded_by_param(const char* kind, FieldDesc d) {
+    d = bounded_running(d);
     const ParamRow* row = d.name[0] != '\0' ? find_param(kind, d.name) : nullptr;
     if (row == nullptr || d.bounded) return d;
     if (row->type == ParamType::Enumeration) return d.within(row->min, row->max);
@@ -128,29 +111,9 @@ FieldDesc bounded_by_param(const char* kind, FieldDesc d) {
     return d;
 }
 
-std::vector<FieldDesc> record_order(const char* kind, const std::vector<FieldDesc>& voice) {
+std::vector<FieldDesc> record_order(const char* kind, int number) {
     std::vector<FieldDesc> out;
-    auto append = [&out, kind](const std::vector<FieldDesc>& part) {
-        for (const FieldDesc& d : part) out.push_back(bounded_by_param(kind, d));
-    };
-#if SYNTH_DESK
-    out.push_back(kIgnored);
-    append(voice);
-    out.push_back(kIgnored);
-    out.push_back(kIgnored);
-    append(base_fields());
-#else
-    out.push_back(kIgnored);
-    append(base_fields());
-    append(voice);
-#endif
-    return out;
-}
-
-// INSTRUMENT's own fields, bounded as in every record.
-std::vector<FieldDesc> record_order_of_base() {
-    std::vector<FieldDesc> out;
-    for (const FieldDesc& d : base_fields()) out.push_back(bounded_by_param("", d));
+    for (const FieldDesc& d : declared(number)) out.push_back(bounded_by_param(kind, d));
     return out;
 }
 
@@ -161,6 +124,7 @@ struct BuiltTable {
     explicit BuiltTable(std::vector<FieldDesc> f) : fields(std::move(f)) {
         int offset = 0;
         for (FieldDesc& d : fields) {
+            if (d.offset < 0) continue;  // keyed payloads only
             d.offset = offset;
             offset += d.byte_size();
         }
@@ -177,27 +141,25 @@ const FieldDesc* FieldTable::find(const char* name) const {
 }
 
 const FieldTable& instrument_fields() {
-    static const BuiltTable t(record_order_of_base());
+    static const BuiltTable t(record_order("", 0));
     return t.table;
 }
 const FieldTable& osc_fields() {
-    static const BuiltTable t(record_order("OSC", osc_own()));
+    static const BuiltTable t(record_order("OSC", 1));
     return t.table;
 }
 const FieldTable& tb303_fields() {
-    static const BuiltTable t(record_order("TB303", tb303_own()));
+    static const BuiltTable t(record_order("TB303", 2));
     return t.table;
 }
 const FieldTable& tb808_fields() {
-    static const BuiltTable t(record_order("TB808", tb808_own()));
+    static const BuiltTable t(record_order("TB808", 3));
     return t.table;
 }
 
 const FieldTable& record_fields(const INSTRUMENT& instrument) {
-    if (dynamic_cast<const OSC*>(&instrument) != nullptr) return osc_fields();
-    if (dynamic_cast<const TB303*>(&instrument) != nullptr) return tb303_fields();
-    if (dynamic_cast<const TB808*>(&instrument) != nullptr) return tb808_fields();
-    return instrument_fields();
+    const KindDescriptor* kind = kind_of(instrument);
+    return kind != nullptr ? kind->fields() : instrument_fields();
 }
 
 int32_t field_int(INSTRUMENT& instrument, const FieldDesc& field, int index) {

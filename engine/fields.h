@@ -1,7 +1,8 @@
 // One table of fields per instrument class, in the order of that class's state
-// record: name, type, element count and byte offset in the record. State files and
-// tools reach the fields only through these tables, never by copying memory, so the
-// record layout does not depend on pointer size, padding or byte order.
+// record: name, type, element count, byte offset in the record and role. The tables are
+// built from the one declaration of the fields (record_part.def). State files, racks,
+// plug-in state and tools reach the fields only through these tables, never by copying
+// memory, so the record layout does not depend on pointer size, padding or byte order.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ enum class FieldType : uint8_t {
     Ignored,  // a 4-byte word with no meaning outside the writing process
 };
 
+// What a field is to the instrument (record_part.def says more).
+enum class FieldRole : uint8_t { Fixed, Param, Setting, Running };
+
 // Beyond any value a knob or key reaches in practice (a note of 10 MHz is ten million
 // key presses), and small enough that the product of two such values stays finite.
 constexpr double kRealLimit = 1e7;
@@ -27,7 +31,7 @@ struct FieldDesc {
     FieldType type;
     int rows;     // kPatterns for a pattern bank, else 1
     int columns;  // elements per row: 1, 80 text bytes, or kPatternSteps cells
-    int offset;   // byte offset in the state record
+    int offset;   // byte offset in the state record; -1: not in it (keyed payloads only)
     bool restored;  // false: written by a save, left alone by a load (stream, kind_name, id)
     void* (*locate)(INSTRUMENT&);  // address of the first element; null for ignored words
     // The range a loaded value is clamped into (inclusive): the range the voices rely on.
@@ -38,7 +42,9 @@ struct FieldDesc {
     // A negative value is a request held only in memory (Next_Pattern's queued pattern 0),
     // written to a record as 0.
     bool none_if_negative = false;
+    FieldRole role = FieldRole::Fixed;
 
+    bool in_record() const { return offset >= 0; }
     int count() const { return rows * columns; }
     int element_size() const { return type == FieldType::Text ? 1 : 4; }
     int byte_size() const { return count() * element_size(); }
@@ -54,7 +60,7 @@ struct FieldDesc {
 struct FieldTable {
     const FieldDesc* fields;
     int size;
-    int record_size;  // bytes of the whole record
+    int record_size;  // bytes of the whole ".sta" record
 
     const FieldDesc* begin() const { return fields; }
     const FieldDesc* end() const { return fields + size; }

@@ -5,11 +5,64 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string_view>
 #include <vector>
+
+#include "engine/pattern_bank.h"
 
 namespace file_identity {
 
 namespace {
+
+// One field of a record as its declaration gives it: the bytes it takes, and whether it
+// is the kind name.
+struct Extent {
+    int bytes;
+    bool kind;
+};
+constexpr int kBytesInt = 4, kBytesReal = 4, kBytesHandle = 4, kBytesText = 1;
+
+#define SYNTH_FIELD(cls, name, type, rows, columns, role) \
+    Extent{kBytes##type * (rows) * (columns), std::string_view(#name) == "kind_name"},
+#define SYNTH_KEYED(cls, name, type, rows, columns, role)  // not in a record
+#define SYNTH_IGNORED() Extent{4, false},
+#define SYNTH_DESK 0
+#define SYNTH_KIND 1
+constexpr Extent kTermOsc[] = {
+#include "engine/record_layout.def"
+};
+#undef SYNTH_KIND
+#define SYNTH_KIND 2
+constexpr Extent kTermTb303[] = {
+#include "engine/record_layout.def"
+};
+#undef SYNTH_KIND
+#define SYNTH_KIND 3
+constexpr Extent kTermTb808[] = {
+#include "engine/record_layout.def"
+};
+#undef SYNTH_KIND
+#undef SYNTH_DESK
+#define SYNTH_DESK 1
+#define SYNTH_KIND 1
+constexpr Extent kDeskOsc[] = {
+#include "engine/record_layout.def"
+};
+#undef SYNTH_KIND
+#define SYNTH_KIND 2
+constexpr Extent kDeskTb303[] = {
+#include "engine/record_layout.def"
+};
+#undef SYNTH_KIND
+#define SYNTH_KIND 3
+constexpr Extent kDeskTb808[] = {
+#include "engine/record_layout.def"
+};
+#undef SYNTH_KIND
+#undef SYNTH_DESK
+#undef SYNTH_FIELD
+#undef SYNTH_KEYED
+#undef SYNTH_IGNORED
 
 struct RecordLayout {
     long size;         // bytes of the whole record
@@ -18,12 +71,29 @@ struct RecordLayout {
     const char* program;
 };
 
-// The six state records (checked against the field tables by the unit test).
+template <size_t N>
+constexpr RecordLayout layout(const Extent (&fields)[N], const char* kind, const char* program) {
+    RecordLayout r{0, 0, kind, program};
+    for (const Extent& e : fields) {
+        if (e.kind) r.kind_offset = r.size;
+        r.size += e.bytes;
+    }
+    return r;
+}
+
+// The six state records, from their declaration.
 constexpr RecordLayout kRecords[] = {
-    {1232, 8, "OSC", "synthterm"},        {1204, 8, "TB303", "synthterm"},
-    {1216, 8, "TB808", "synthterm"},      {1304, 1088, "OSC", "synthdesk"},
-    {260348, 260132, "TB303", "synthdesk"}, {260356, 260140, "TB808", "synthdesk"},
+    layout(kTermOsc, "OSC", "synthterm"),   layout(kTermTb303, "TB303", "synthterm"),
+    layout(kTermTb808, "TB808", "synthterm"), layout(kDeskOsc, "OSC", "synthdesk"),
+    layout(kDeskTb303, "TB303", "synthdesk"), layout(kDeskTb808, "TB808", "synthdesk"),
 };
+// The fixed layouts of the state files: a record grows only in keyed payloads.
+static_assert(kRecords[0].size == 1232 && kRecords[1].size == 1204 && kRecords[2].size == 1216 &&
+                  kRecords[3].size == 1304 && kRecords[4].size == 260348 && kRecords[5].size == 260356,
+              "a state file's record layout is fixed: declare a new field with SYNTH_KEYED");
+static_assert(kRecords[0].kind_offset == 8 && kRecords[3].kind_offset == 1088 &&
+                  kRecords[4].kind_offset == 260132 && kRecords[5].kind_offset == 260140,
+              "the kind name stays where the state files keep it");
 
 constexpr char kRackMagic[] = "SYNTHRCK";  // the first bytes of a rack file
 constexpr size_t kSniff = 64;              // bytes read to name a foreign file

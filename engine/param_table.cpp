@@ -1,6 +1,7 @@
 // The rows of the parameter table (param_table.h says how to add one).
 #include "param_table.h"
 
+#include "kinds.h"
 #include "rack.h"
 
 #include <cmath>
@@ -275,10 +276,8 @@ const ParamRows& kind_param_rows(const char* kind) {
 }
 
 const ParamRows& kind_param_rows(const INSTRUMENT& instrument) {
-    if (dynamic_cast<const TB303*>(&instrument) != nullptr) return kind_param_rows("TB303");
-    if (dynamic_cast<const TB808*>(&instrument) != nullptr) return kind_param_rows("TB808");
-    if (dynamic_cast<const OSC*>(&instrument) != nullptr) return kind_param_rows("OSC");
-    return kind_param_rows("");
+    const KindDescriptor* kind = kind_of(instrument);
+    return kind != nullptr ? kind->rows() : kind_param_rows("");
 }
 
 const ParamRows& param_rows(const char* kind) {
@@ -300,9 +299,8 @@ const ParamRow* find_param(const char* kind, const char* field) {
 }
 
 std::unique_ptr<INSTRUMENT> make_instrument(const char* kind) {
-    if (std::strcmp(kind, "OSC") == 0) return std::make_unique<OSC>();
-    if (std::strcmp(kind, "TB303") == 0) return std::make_unique<TB303>();
-    return std::make_unique<TB808>();
+    const KindDescriptor* k = find_kind(kind);
+    return k != nullptr ? k->make() : find_kind("TB808")->make();  // as before: any other name
 }
 
 void apply_param_defaults(INSTRUMENT& instrument, const ParamRows& rows) {

@@ -6,8 +6,10 @@
 //
 // To add a parameter: declare its field (and its Raise / Lower or Toggle operation) in its
 // class, add one row to the table of its kind in param_table.cpp, and add its line to the
-// record layout in fields.cpp (the layout is explicit: the record tests guard it); a knob on
-// the window also needs its item in the kind's RC layout script.
+// declaration of the fields (record_part.def) with SYNTH_KEYED: racks, the recovery rack and
+// the plug-ins' state keep it by name, files without it load with its default, and the
+// ".sta" records keep their fixed layout. A knob on the window also needs its item in the
+// kind's RC layout script.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +86,12 @@ const ParamRow* find_param(const char* kind, const char* field);
 
 // Writes every row's default (steps not included) into the instrument.
 void apply_param_defaults(INSTRUMENT& instrument, const ParamRows& rows);
+
+// The rack's tempo, which belongs to no instrument: the range in beats per minute that a
+// rack file holds (a tempo outside it is refused on loading, and saved as its nearest
+// end). The keys themselves move the tempo without limit.
+constexpr int kTempoMin = 1;
+constexpr int kTempoMax = 999;
 
 // The kinds of instrument, in the order the tables list them.
 constexpr const char* kParamKinds[] = {"TB303", "TB808", "OSC"};

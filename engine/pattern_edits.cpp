@@ -4,6 +4,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include "engine/kinds.h"
+
 namespace SYNTH_NS {
 
 namespace {
@@ -12,33 +14,20 @@ namespace {
 // float (hits converted); false if the instrument has no pattern.
 template <typename F>
 bool with_cells(INSTRUMENT& instrument, int row, bool* hits, F f) {
-    [[maybe_unused]] const int r = synth::pattern_index(row);
-    if (auto* bass = dynamic_cast<TB303*>(&instrument)) {
-        *hits = false;
-#if SYNTH_DESK
-        return f(bass->Patterns[r]), true;
-#else
-        return f(bass->Notes), true;
-#endif
-    }
-    if (auto* drum = dynamic_cast<TB808*>(&instrument)) {
-        *hits = true;
-#if SYNTH_DESK
-        return f(drum->Patterns[r]), true;
-#else
-        return f(drum->Hits), true;
-#endif
-    }
-    if (auto* osc = dynamic_cast<OSC*>(&instrument)) {
-        *hits = false;
-        return f(osc->Notes), true;
-    }
-    return false;
+    const KindDescriptor* kind = kind_of(instrument);
+    if (kind == nullptr) return false;
+    const int r = kind->patterns > 1 ? synth::pattern_index(row) : 0;
+    *hits = kind->hits != nullptr;
+    if (sint* cells = *hits ? kind->hits(instrument, r) : nullptr) return f(cells), true;
+    sreal* cells = kind->pitches(instrument, r);
+    return f(cells), true;
 }
 
+// The pattern playing: a bank's current row.
 int playing_row(const INSTRUMENT& instrument) {
 #if SYNTH_DESK
-    if (dynamic_cast<const OSC*>(&instrument) == nullptr) return synth::pattern_index(instrument.Pattern);
+    const KindDescriptor* kind = kind_of(instrument);
+    if (kind != nullptr && kind->patterns > 1) return synth::pattern_index(instrument.Pattern);
 #endif
     (void)instrument;
     return 0;

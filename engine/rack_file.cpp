@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/field_payload.h"
 #include "engine/fields.h"
-#include "engine/file_identity.h"
+#include "engine/guarded_save.h"
 #include "engine/safe_save.h"
 #include "engine/state_list.h"
+#include "engine/param_table.h"
 #include "engine/state_load.h"
+#include "engine/tempo_owner.h"
 
 namespace SYNTH_NS {
 
@@ -41,7 +44,7 @@ void put_section(std::vector<uint8_t>& out, const char* tag, const std::vector<u
 }
 
 std::vector<uint8_t> instrument_payload(INSTRUMENT& instrument) {
-    const std::vector<uint8_t> record = state_record(instrument);
+    const std::vector<uint8_t> record = encode_fields(instrument);
     std::vector<uint8_t> p;
     p.reserve(kInstrumentHead + record.size());
     put_word(p, static_cast<uint32_t>(instrument.id.get()));
@@ -69,6 +72,9 @@ std::string take_section(const char* tag, const uint8_t* p, size_t n, RackImage*
     } else if (std::memcmp(tag, "TMPO", 4) == 0) {
         if (n != 4) return "its tempo is damaged";
         image->bpm = static_cast<int32_t>(get_word(p));
+        if (image->bpm < kTempoMin || image->bpm > kTempoMax)
+            return "its tempo of " + std::to_string(image->bpm) + " BPM is outside " + std::to_string(kTempoMin) +
+                   " .. " + std::to_string(kTempoMax);
         *tempo_seen = true;
     } else if (std::memcmp(tag, "INST", 4) == 0) {
         if (n < kInstrumentHead) return "an instrument in it is damaged";
@@ -76,6 +82,23 @@ std::string take_section(const char* tag, const uint8_t* p, size_t n, RackImage*
         image->kinds.push_back(kind_text(p + 4));
         image->records.emplace_back(p + kInstrumentHead, p + n);
     }
+    return "";
+}
+
+// Empty when the instrument's section holds what this instrument can load: the fixed
+// record of its kind (version 1), or its fields.
+std::string check_record(const RackImage& image, size_t i, INSTRUMENT& instrument) {
+    const std::vector<uint8_t>& record = image.records[i];
+    if (image.version == 1) {
+        const FieldTable& table = record_fields(instrument);
+        if (record.size() == static_cast<size_t>(table.record_size)) return "";
+        return "is damaged (" + std::to_string(record.size()) + " bytes, not " + std::to_string(table.record_size) +
+               ")";
+    }
+    FieldPayload payload;
+    const std::string why = decode_fields(record.data(), record.size(), &payload);
+    if (!why.empty()) return "is damaged: " + why;
+    if (payload.kind != instrument.kind_name) return "is damaged: its fields are those of another kind";
     return "";
 }
 
@@ -114,7 +137,7 @@ std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm) 
     const char* program = rack_program();
     put_section(out, "PROG", std::vector<uint8_t>(program, program + std::strlen(program)));
     std::vector<uint8_t> tempo;
-    put_word(tempo, static_cast<uint32_t>(bpm));
+    put_word(tempo, static_cast<uint32_t>(std::clamp(bpm, kTempoMin, kTempoMax)));
     put_section(out, "TMPO", tempo);
     for (const std::vector<uint8_t>& payload : payloads) put_section(out, "INST", payload);
     put_section(out, "END ", {});
@@ -129,6 +152,7 @@ std::string decode_rack(const uint8_t* data, size_t size, RackImage* image) {
     if (version > kRackVersion || version == 0)
         return "it is a rack file of version " + std::to_string(version) + ", this program reads version " +
                std::to_string(kRackVersion);
+    image->version = version;
     bool program = false, tempo = false, end = false;
     size_t at = kHeader;
     while (!end) {
@@ -162,20 +186,24 @@ std::string check_fits(const RackImage& image, const std::vector<INSTRUMENT*>& r
         if (image.kinds[i] != instrument->kind_name)
             return "its instrument " + std::to_string(instrument->id) + " is a " + image.kinds[i].substr(0, 8) +
                    ", not a " + instrument->kind_name;
-        const FieldTable& table = record_fields(*instrument);
-        if (image.records[i].size() != static_cast<size_t>(table.record_size))
-            return "the record of " + label + " is damaged (" + std::to_string(image.records[i].size()) +
-                   " bytes, not " + std::to_string(table.record_size) + ")";
+        const std::string why = check_record(image, i, *instrument);
+        if (!why.empty()) return "the record of " + label + " " + why;
     }
     return "";
 }
 
 void apply_rack(const RackImage& image, const std::vector<INSTRUMENT*>& rack) {
-    BPM = image.bpm;
+    set_rack_tempo(image.bpm);
     for (INSTRUMENT* instrument : rack) {
         const auto i = static_cast<size_t>(
             std::find(image.ids.begin(), image.ids.end(), instrument->id.get()) - image.ids.begin());
-        apply_state_record(*instrument, image.records[i].data(), image.records[i].size());
+        const std::vector<uint8_t>& record = image.records[i];
+        if (image.version == 1) {
+            apply_state_record(*instrument, record.data(), record.size());
+            continue;
+        }
+        FieldPayload payload;
+        if (decode_fields(record.data(), record.size(), &payload).empty()) apply_fields(*instrument, payload);
     }
 }
 
@@ -217,13 +245,12 @@ std::string load_rack(const std::string& path, const std::vector<INSTRUMENT*>& r
 
 std::string save_rack(const std::string& path, const std::vector<INSTRUMENT*>& rack) {
     // Whatever the front end asked, a file that is not one of ours is never replaced.
-    const std::string refusal = file_identity::refusal(path);
-    if (!refusal.empty()) return printable(path) + " " + refusal;
-    const std::vector<uint8_t> bytes = encode_rack(rack, BPM);
-    std::string why;
+    const std::vector<uint8_t> bytes = encode_rack(rack, tempo_to_save());
     const auto write = [&bytes](FILE* f) { std::fwrite(bytes.data(), 1, bytes.size(), f); };
-    if (safe_save::save(path, write, &why)) return "";
-    return "Cannot save " + printable(path) + ": " + why;
+    const safe_save::Guarded saved = safe_save::save_guarded(path, write);
+    if (saved.outcome == safe_save::Guarded::NotOurs) return printable(path) + " " + saved.why;
+    if (!saved.saved()) return "Cannot save " + printable(path) + ": " + saved.why;
+    return "";
 }
 
 }  // namespace SYNTH_NS

@@ -7,15 +7,17 @@
 //   version                kRackVersion; a newer file is refused
 //   sections, each:        4-byte ASCII tag, payload length, payload
 //     "PROG"  the program's name, "synthterm" or "synthdesk" (no terminator)
-//     "TMPO"  the tempo in beats per minute (signed)
+//     "TMPO"  the tempo in beats per minute (signed), kTempoMin .. kTempoMax
 //     "INST"  one per instrument: its id, its kind as 8 bytes ("TB303" and zeros), then
-//             its state record, byte for byte what a ".sta" file of it holds (fields.h)
+//             its fields by name (field_payload.h). In a file of version 1: its state
+//             record instead, byte for byte what a ".sta" file of it holds (fields.h);
+//             such files are still read.
 //     "END "  empty; the last section, so a file cut between two sections is seen
 //   Sections with other tags are skipped: a later version may add some.
 //
 // Reading checks everything before anything changes: a file of the other program, a
-// damaged or truncated one, or one whose instruments are not this rack's, is refused with
-// the reason and the rack is left as it was.
+// damaged or truncated one, one with a tempo out of range, or one whose instruments are
+// not this rack's, is refused with the reason and the rack is left as it was.
 //
 // Thread: user interface (reads and writes the disk). Never call from the audio thread.
 #pragma once
@@ -28,7 +30,7 @@
 
 namespace SYNTH_NS {
 
-constexpr uint32_t kRackVersion = 1;
+constexpr uint32_t kRackVersion = 2;
 // Far above the largest rack (synthdesk's, about 1 MB): a bigger file is not one of ours,
 // and is refused before it is read.
 constexpr size_t kMaxRackBytes = 4u << 20;
@@ -38,15 +40,16 @@ const char* rack_program();  // "synthterm" or "synthdesk": this generation's pr
 // The instrument's state record, as save_state writes it to a ".sta" file.
 std::vector<uint8_t> state_record(INSTRUMENT& instrument);
 
-// The rack file of these instruments at this tempo.
+// The rack file of these instruments at this tempo (held within kTempoMin .. kTempoMax).
 std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm);
 
 // A rack file read and checked, not applied yet.
 struct RackImage {
+    uint32_t version = 0;
     int bpm = 0;
     std::vector<int> ids;                        // per instrument section, in file order
     std::vector<std::string> kinds;              // "TB303", ...
-    std::vector<std::vector<uint8_t>> records;   // the state records
+    std::vector<std::vector<uint8_t>> records;   // the fields (version 1: the state records)
 };
 
 // Checks the bytes of a rack file of this program. Empty on success, else the reason.
@@ -56,7 +59,8 @@ std::string decode_rack(const uint8_t* data, size_t size, RackImage* image);
 // `rack` (matched by id), else the reason. `rack` is not changed.
 std::string check_fits(const RackImage& image, const std::vector<INSTRUMENT*>& rack);
 
-// Sets the tempo and loads every instrument's record; call after check_fits said yes.
+// Loads every instrument's fields and hands the tempo to the tempo owner (tempo_owner.h:
+// a clock that drives the rack keeps it until it stops); call after check_fits said yes.
 void apply_rack(const RackImage& image, const std::vector<INSTRUMENT*>& rack);
 
 // The file operations. Empty on success, else one line for the user naming the file.

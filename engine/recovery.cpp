@@ -10,33 +10,28 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/field_payload.h"
 #include "engine/fields.h"
 #include "engine/rack_file.h"
+#include "engine/tempo_owner.h"
 
 namespace SYNTH_NS {
 
 namespace {
 
-// Fields that move by themselves while the music plays.
-constexpr const char* kRunning[] = {
-    "Step", "Step_Sample", "Pattern", "Next_Pattern", "Filter_Cut", "Filter_Coef",
-    "Filter_Pos", "Filter_Speed", "LFO_Phase", "Phase", "Drum_Pitch", "Drum_Phase",
-};
-
-void blank(std::vector<uint8_t>& record, const FieldTable& table, const char* name) {
-    const FieldDesc* field = table.find(name);
-    if (field == nullptr) return;
-    std::fill_n(record.begin() + field->offset, field->byte_size(), uint8_t{0});
-}
-
-// The instrument's record with its running values blanked.
+// The instrument's settings: every field but those the music moves by itself while it
+// plays (the fields declared as running values, and the envelope level under the LFO).
 std::vector<uint8_t> settings_of(INSTRUMENT& instrument) {
-    std::vector<uint8_t> record = state_record(instrument);
     const FieldTable& table = record_fields(instrument);
-    for (const char* name : kRunning) blank(record, table, name);
     const FieldDesc* lfo = table.find("LFO");
-    if (lfo != nullptr && field_int(instrument, *lfo, 0) == 1) blank(record, table, "Enveloppe_Level");
-    return record;
+    const bool lfo_moves_envelope = lfo != nullptr && field_int(instrument, *lfo, 0) == 1;
+    std::vector<uint8_t> settings;
+    for (const FieldDesc& field : table) {
+        if (!field.restored || field.role == FieldRole::Running) continue;
+        if (lfo_moves_envelope && std::strcmp(field.name, "Enveloppe_Level") == 0) continue;
+        append_values(instrument, field, &settings);
+    }
+    return settings;
 }
 
 std::string home() {
@@ -66,7 +61,7 @@ RackKeeper::RackKeeper(std::vector<INSTRUMENT*> rack, std::string dir)
 
 std::vector<uint8_t> RackKeeper::fingerprint() const {
     std::vector<uint8_t> all(4);
-    const auto bpm = static_cast<uint32_t>(BPM.get());
+    const auto bpm = static_cast<uint32_t>(tempo_to_save());
     for (int i = 0; i < 4; ++i) all[static_cast<size_t>(i)] = static_cast<uint8_t>(bpm >> (8 * i));
     for (INSTRUMENT* instrument : rack_) {
         const std::vector<uint8_t> record = settings_of(*instrument);
@@ -103,7 +98,7 @@ bool RackKeeper::unsaved() { return fingerprint() != saved_; }
 // The bytes are made here, on the caller's thread, and written by the file's own thread.
 void RackKeeper::keep(const std::vector<uint8_t>& now) {
     if (now == written_ && file_.trouble().empty()) return;  // a failed write is tried again
-    file_.write(encode_rack(rack_, BPM));
+    file_.write(encode_rack(rack_, tempo_to_save()));
     written_ = now;
 }
 

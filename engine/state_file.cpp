@@ -115,22 +115,16 @@ void apply_field(INSTRUMENT& instrument, const FieldDesc& field, const uint8_t* 
     }
 }
 
-// What one field's range cannot say on its own.
-void settle(INSTRUMENT& instrument) {
-    if (instrument.NoteDur == 0.0f) instrument.NoteDur = 0.1f;
-    const int size = std::clamp(instrument.Pattern_Size.get(), 1, synth::kPatternSteps);
-    if (instrument.Step >= size) instrument.Step = size - 1;
-}
-
 void apply_record(INSTRUMENT& instrument, const FieldTable& table, const uint8_t* data,
                   size_t size) {
     for (const FieldDesc& field : table) {
-        if (!field.restored || (field.type != FieldType::Int && field.type != FieldType::Real))
+        if (!field.restored || !field.in_record() ||
+            (field.type != FieldType::Int && field.type != FieldType::Real))
             continue;
         const int n = covered(field, size);
         if (n > 0) apply_field(instrument, field, data + field.offset, n);
     }
-    settle(instrument);
+    settle_loaded_state(instrument);
 }
 
 // The whole record in one block write. Returns 1, as callers expect; a caller that needs
@@ -138,7 +132,8 @@ void apply_record(INSTRUMENT& instrument, const FieldTable& table, const uint8_t
 int write_record(INSTRUMENT& instrument, FILE* file) {
     const FieldTable& table = record_fields(instrument);
     std::vector<uint8_t> record(static_cast<size_t>(table.record_size), 0);
-    for (const FieldDesc& field : table) encode_field(instrument, field, record.data() + field.offset);
+    for (const FieldDesc& field : table)
+        if (field.in_record()) encode_field(instrument, field, record.data() + field.offset);
     std::fwrite(record.data(), 1, record.size(), file);
     return 1;
 }
@@ -158,6 +153,13 @@ int read_record(INSTRUMENT& instrument, FILE* file) {
 }
 
 }  // namespace
+
+// What one field's range cannot say on its own.
+void settle_loaded_state(INSTRUMENT& instrument) {
+    if (instrument.NoteDur == 0.0f) instrument.NoteDur = 0.1f;
+    const int size = std::clamp(instrument.Pattern_Size.get(), 1, synth::kPatternSteps);
+    if (instrument.Step >= size) instrument.Step = size - 1;
+}
 
 int apply_state_record(INSTRUMENT& instrument, const uint8_t* data, size_t size) {
     apply_record(instrument, record_fields(instrument), data, size);

@@ -30,4 +30,8 @@ std::string load_state_record(INSTRUMENT& instrument, const std::string& path);
 // under the same clamping rule as load_state. Returns 1.
 int apply_state_record(INSTRUMENT& instrument, const uint8_t* data, size_t size);
 
+// After a load: a step length of 0 becomes 0.1 frame (the envelope divides by it), and
+// Step is kept below the Pattern_Size now in force.
+void settle_loaded_state(INSTRUMENT& instrument);
+
 }  // namespace SYNTH_NS

@@ -8,6 +8,7 @@
 #include "rack/midi/program_change.h"
 #include "rack/midi/recording.h"
 #include "engine/external_control.h"
+#include "engine/kinds.h"
 #include "engine/notices.h"
 #include "engine/play_state.h"
 #include "engine/sync_state.h"
@@ -202,7 +203,9 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
 // An outside tempo: every step `length` frames (times `lead`), and BPM shows it.
 void MidiRack::follow_tempo(double length, double lead) {
     if (length <= 0.0) return;
-    const int bpm = static_cast<int>(std::lround(synth::step_tempo(rate_, length)));
+    // A step of a fraction of a frame would be a tempo past any 32-bit tempo.
+    const double tempo = std::fmin(synth::step_tempo(rate_, length), 1e9);
+    const int bpm = static_cast<int>(std::lround(tempo));
     SYNTH_NS::follow_tempo(bpm, static_cast<float>(length * lead), list_);
 }
 
@@ -235,7 +238,8 @@ void MidiRack::finish(fsound::EventOut& out) {
 void MidiRack::note(INSTRUMENT& instrument, const midi::Message& m) {
     if (m.kind == midi::Kind::NoteOn && record_armed(instrument)) {
         capture_note(instrument, m.data1, rack_plays(), step_length(instrument));
-        if (dynamic_cast<TB808*>(&instrument) == nullptr) return;
+        const KindDescriptor* kind = kind_of(instrument);
+        if (kind == nullptr || kind->hits == nullptr) return;
     }
     play_note(instrument, held_[m.channel], m);
 }

@@ -5,10 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/osc.h"
+#include "engine/kinds.h"
 #include "engine/safe_save.h"
-#include "engine/tb303.h"
-#include "engine/tb808.h"
 #include "record/new_name.h"
 #include "record/smf.h"
 
@@ -20,8 +18,6 @@ constexpr uint32_t kStepTicks = smf::kTicksPerQuarter / 4;
 constexpr uint8_t kVelocity = 100;
 
 std::string label(const INSTRUMENT& i) { return std::string(i.kind_name) + "-" + std::to_string(i.id); }
-
-bool is(const INSTRUMENT& i, const char* kind) { return std::strcmp(i.kind_name, kind) == 0; }
 
 // The pattern row each round plays; the console generation has one pattern.
 int round_row([[maybe_unused]] const INSTRUMENT& i, [[maybe_unused]] int round) {
@@ -37,23 +33,25 @@ int round_row([[maybe_unused]] const INSTRUMENT& i, [[maybe_unused]] int round) 
 #endif
 }
 
+// The kind's row of its bank that `row` names (a single pattern is row 0).
+int bank_row(const KindDescriptor& kind, int row) { return kind.patterns > 1 ? row : 0; }
+
 // Hz of step `step` of row `row`, or a negative value for a kind without pitches.
-float pitch_of(INSTRUMENT& i, [[maybe_unused]] int row, int step) {
-    if (is(i, "OSC")) return dynamic_cast<OSC&>(i).Notes[step];
-#if SYNTH_DESK
-    if (is(i, "TB303")) return dynamic_cast<TB303&>(i).Patterns[row][step];
-#else
-    if (is(i, "TB303")) return dynamic_cast<TB303&>(i).Notes[step];
-#endif
-    return -1.0f;
+float pitch_of(INSTRUMENT& i, int row, int step) {
+    const KindDescriptor* kind = kind_of(i);
+    if (kind == nullptr || kind->pitches == nullptr) return -1.0f;
+    return kind->pitches(i, bank_row(*kind, row))[step];
 }
 
-bool hit_at(INSTRUMENT& i, [[maybe_unused]] int row, int step) {
-#if SYNTH_DESK
-    return dynamic_cast<TB808&>(i).Patterns[row][step] == 1;
-#else
-    return dynamic_cast<TB808&>(i).Hits[step] == 1;
-#endif
+bool has_hits(const INSTRUMENT& i) {
+    const KindDescriptor* kind = kind_of(i);
+    return kind != nullptr && kind->hits != nullptr;
+}
+
+// Only for a kind with hits (has_hits).
+bool hit_at(INSTRUMENT& i, int row, int step) {
+    const KindDescriptor& kind = *kind_of(i);
+    return kind.hits(i, bank_row(kind, row))[step] == 1;
 }
 
 std::string where(const INSTRUMENT& i, int round, int step) {
@@ -83,7 +81,7 @@ bool key_of(float hz, const std::string& at, uint8_t* key, std::vector<std::stri
 smf::Track track_of(INSTRUMENT& i, int rounds, std::vector<std::string>* off) {
     smf::Track track{label(i), static_cast<uint8_t>(i.id & 0x0f), {}};
     const int size = std::clamp(i.Pattern_Size.get(), 1, 255);
-    const bool drums = is(i, "TB808");
+    const bool drums = has_hits(i);
     uint32_t tick = 0;
     for (int round = 0; round < rounds; ++round) {
         const int row = round_row(i, round);

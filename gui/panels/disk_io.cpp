@@ -1,6 +1,6 @@
 #include "gui/panels/disk_io.h"
 
-#include "engine/safe_save.h"
+#include "engine/guarded_save.h"
 #include "engine/state_list.h"
 #include "engine/state_load.h"
 
@@ -9,7 +9,9 @@ std::string load_state_file(desk::INSTRUMENT& instrument, const std::string& pat
 }
 
 std::string save_state_file(desk::INSTRUMENT& instrument, const std::string& path) {
-    std::string why;
-    if (safe_save::save(path, [&instrument](FILE* f) { instrument.save_state(f); }, &why)) return "";
-    return "Cannot write " + printable(path) + ": " + why;
+    const safe_save::Guarded saved =
+        safe_save::save_guarded(path, [&instrument](FILE* f) { instrument.save_state(f); });
+    if (saved.outcome == safe_save::Guarded::NotOurs) return "[" + printable(path) + "] " + saved.why;
+    if (!saved.saved()) return "Cannot write " + printable(path) + ": " + saved.why;
+    return "";
 }

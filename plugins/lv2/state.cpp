@@ -2,34 +2,42 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "engine/field_payload.h"
 #include "engine/fields.h"
+#include "engine/state_load.h"
 #include "plugins/lv2/instance.h"
 
 namespace plugin {
 
 namespace {
 
+// The instrument's fields by name (field_payload.h), so a project outlives a change of
+// the fields; under the key the first release kept its whole state record.
 LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle host,
                       uint32_t, const LV2_Feature* const*) {
     auto& self = *static_cast<Instance*>(handle);
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* memory = open_memstream(&data, &size);
-    if (memory == nullptr) return LV2_STATE_ERR_UNKNOWN;
-    self.instrument().save_state(memory);
-    const bool written = std::fflush(memory) == 0 && std::ferror(memory) == 0;
-    std::fclose(memory);
-    LV2_State_Status status = LV2_STATE_ERR_UNKNOWN;
-    if (written) {
-        status = store(host, self.urids().record, data, size, self.urids().atom_chunk,
-                       LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
-    }
-    std::free(data);
-    return status;
+    const std::vector<uint8_t> fields = desk::encode_fields(self.instrument());
+    return store(host, self.urids().record, fields.data(), fields.size(), self.urids().atom_chunk,
+                 LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
 }
 
-// A record of another size is another kind's (or another program's): refused whole.
+// Fields of another kind, damaged ones, or an earlier release's record of another size
+// (another kind's, or another program's) are refused whole.
+bool apply_saved(desk::INSTRUMENT& instrument, const uint8_t* data, size_t size) {
+    if (desk::is_field_payload(data, size)) {
+        desk::FieldPayload payload;
+        if (!desk::decode_fields(data, size, &payload).empty() || payload.kind != instrument.kind_name)
+            return false;
+        desk::apply_fields(instrument, payload);
+        return true;
+    }
+    if (size != static_cast<size_t>(desk::record_fields(instrument).record_size)) return false;
+    desk::apply_state_record(instrument, data, size);
+    return true;
+}
+
 LV2_State_Status restore(LV2_Handle handle, LV2_State_Retrieve_Function retrieve,
                          LV2_State_Handle host, uint32_t, const LV2_Feature* const*) {
     auto& self = *static_cast<Instance*>(handle);
@@ -38,12 +46,8 @@ LV2_State_Status restore(LV2_Handle handle, LV2_State_Retrieve_Function retrieve
     uint32_t flags = 0;
     const void* data = retrieve(host, self.urids().record, &size, &type, &flags);
     if (data == nullptr) return LV2_STATE_ERR_NO_PROPERTY;
-    const auto expected = static_cast<size_t>(desk::record_fields(self.instrument()).record_size);
-    if (type != self.urids().atom_chunk || size != expected) return LV2_STATE_ERR_BAD_TYPE;
-    FILE* memory = fmemopen(const_cast<void*>(data), size, "rb");
-    if (memory == nullptr) return LV2_STATE_ERR_UNKNOWN;
-    self.instrument().load_state(memory);
-    std::fclose(memory);
+    if (type != self.urids().atom_chunk || !apply_saved(self.instrument(), static_cast<const uint8_t*>(data), size))
+        return LV2_STATE_ERR_BAD_TYPE;
     self.adopt_ports();
     return LV2_STATE_SUCCESS;
 }

@@ -7,7 +7,7 @@
 namespace plugin {
 
 #define SYNTHRACK_LV2_URI "urn:synthrack:lv2:"
-// The state key under which the instrument's whole state record is stored.
+// The state key under which the instrument's whole state is stored.
 #define SYNTHRACK_LV2_RECORD SYNTHRACK_LV2_URI "record"
 
 struct Urids {

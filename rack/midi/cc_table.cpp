@@ -1,5 +1,7 @@
 #include "rack/midi/cc_table.h"
 
+#include "engine/kinds.h"
+#include "engine/note_names.h"
 #include "rack/midi/recording.h"
 
 #include <algorithm>
@@ -72,11 +74,10 @@ const CcTable* kind_cc_tables(int* count) {
     return kind_tables();
 }
 
+// The tables are in the kinds' order (kParamKinds, as all_kinds()).
 const CcTable* kind_cc_table(const INSTRUMENT& instrument) {
-    if (dynamic_cast<const TB303*>(&instrument) != nullptr) return &kind_tables()[0];
-    if (dynamic_cast<const TB808*>(&instrument) != nullptr) return &kind_tables()[1];
-    if (dynamic_cast<const OSC*>(&instrument) != nullptr) return &kind_tables()[2];
-    return nullptr;
+    const KindDescriptor* kind = kind_of(instrument);
+    return kind != nullptr ? &kind_tables()[kind - all_kinds()] : nullptr;
 }
 
 float cc_value(const CcRow& row, int value) {
@@ -88,7 +89,7 @@ float cc_value(const CcRow& row, int value) {
             const int choices = static_cast<int>(row.hi - row.lo) + 1;
             return row.lo + static_cast<float>(v * choices / 128);
         }
-        case CcMode::Note: return 440.0f * std::exp2(static_cast<float>(v - 69) / 12.0f);
+        case CcMode::Note: return synth::note_hz(v);  // the pitch every other path gives the note
         case CcMode::Knob: break;
     }
     const float x = row.lo + static_cast<float>(v) / 127.0f * (row.hi - row.lo);

@@ -1,11 +1,14 @@
 #include "rack/midi/program_change.h"
 
+#include "engine/kinds.h"
+
 namespace SYNTH_NS {
 
 bool program_change([[maybe_unused]] INSTRUMENT& instrument, [[maybe_unused]] int program) {
 #if SYNTH_DESK
     // OSC plays one pattern; only the pattern banks of TB303 and TB808 take requests.
-    if (dynamic_cast<OSC*>(&instrument) != nullptr) return false;
+    const KindDescriptor* kind = kind_of(instrument);
+    if (kind == nullptr || kind->patterns == 1) return false;
     if (program < 0 || program >= instrument.Pattern_Count) return false;
     instrument.set_Next_Pattern(program);
     return true;

@@ -3,6 +3,7 @@
 
   rack_file.py tempo FILE                  prints the tempo
   rack_file.py program FILE                prints the program named in it
+  rack_file.py field FILE ID NAME          prints the first value of a field of instrument ID
   rack_file.py spoil KIND IN OUT           writes a spoilt copy: other (the other
                                            program's), cut (truncated), noise (random bytes)
   rack_file.py build PROGRAM BPM OUT KIND-ID=STATE...
@@ -29,6 +30,31 @@ def field(data, wanted):
     raise SystemExit("no %s section" % wanted)
 
 
+def named_field(payload, wanted):
+    """The first value of a field in an instrument's fields by name (after its id and kind)."""
+    data = payload[12:]
+    assert data[:8] == b"SYNTHFLD", "not fields by name"
+    at = 12
+    at += 1 + data[at]  # the kind
+    count = struct.unpack_from("<I", data, at)[0]
+    at += 4
+    for _ in range(count):
+        name = data[at + 1:at + 1 + data[at]].decode()
+        at += 1 + data[at]
+        kind, n = data[at], struct.unpack_from("<I", data, at + 1)[0]
+        if name == wanted and n > 0:
+            return struct.unpack_from("<i" if kind == 1 else "<f", data, at + 5)[0]
+        at += 5 + 4 * n
+    raise SystemExit("no field %s" % wanted)
+
+
+def instrument(data, ident):
+    for tag, _, payload in sections(data):
+        if tag == b"INST" and struct.unpack_from("<i", payload, 0)[0] == ident:
+            return payload
+    raise SystemExit("no instrument %d" % ident)
+
+
 def section(tag, payload):
     return tag + struct.pack("<I", len(payload)) + payload
 
@@ -50,6 +76,9 @@ def main():
         print(struct.unpack("<i", field(open(sys.argv[2], "rb").read(), b"TMPO"))[0])
     elif what == "program":
         print(field(open(sys.argv[2], "rb").read(), b"PROG").decode())
+    elif what == "field":
+        data = open(sys.argv[2], "rb").read()
+        print(named_field(instrument(data, int(sys.argv[3])), sys.argv[4]))
     elif what == "build":
         open(sys.argv[4], "wb").write(build(sys.argv[2], sys.argv[3], sys.argv[5:]))
     elif what == "spoil":

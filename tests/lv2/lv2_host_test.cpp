@@ -18,6 +18,7 @@
 #include "engine/instrument.h"
 #include "engine/param_table.h"
 #include "plugin_host.h"
+#include "saved_fields.h"
 
 namespace {
 
@@ -167,20 +168,14 @@ TEST(Lv2Plugin, AnyBlockLengthGivesTheSameOutput) {
     }
 }
 
-// Step and Step_Sample of the plugin's instrument, read from its state record.
+// Step and Step_Sample of the plugin's instrument, read from its saved state.
 struct Clock {
     int step, step_sample;
 };
 
 Clock clock_of(PluginHost& host) {
-    const std::vector<uint8_t> record = host.save_record();
-    auto word = [&](const char* name) {
-        const desk::FieldDesc* f = desk::osc_fields().find(name);
-        int32_t v = 0;
-        std::memcpy(&v, &record.at(static_cast<size_t>(f->offset)), 4);
-        return v;
-    };
-    return {word("Step"), word("Step_Sample")};
+    const std::vector<uint8_t> state = host.save_record();
+    return {lv2test::saved_int(state, "Step"), lv2test::saved_int(state, "Step_Sample")};
 }
 
 TEST(Lv2Plugin, StepsBeginOnTheHostsSixteenthsAndStopWithItsTransport) {
@@ -332,10 +327,7 @@ TEST(Lv2Plugin, EveryRateSoundsAsTheEngineAtThatRate) {
                       static_cast<float>(pcm[static_cast<size_t>(2 * f)]))
                 << "frame " << f;
         // 133 BPM: a step ends after the first whole frame count above rate * 15 / 133.
-        const std::vector<uint8_t> record = host.save_record();
-        const desk::FieldDesc* step = desk::tb303_fields().find("Step");
-        int32_t s = 0;
-        std::memcpy(&s, &record.at(static_cast<size_t>(step->offset)), 4);
+        const int32_t s = lv2test::saved_int(host.save_record(), "Step");
         EXPECT_EQ(s, static_cast<int>(frames / (std::floor(rate * 15.0f / 133.0f) + 1)) % 16);
     }
 }

@@ -24,18 +24,7 @@ region_changes() { [ "$(crop_sum "$1" "$2" "$3" "$4")" != "$5" ]; }
 SWITCH="20 20 526 34"  # the distortion switch of the top drum panel (instrument 0)
 BOX="62 12 20 131"     # the name box's title line on the first bass panel
 # Distort of instrument 0 (a TB808) in a synthdesk rack file.
-distort_0() {
-    python3 - "$1" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-at = 12
-while at < len(data):
-    tag, n = data[at:at + 4], struct.unpack_from("<I", data, at + 4)[0]
-    if tag == b"INST" and struct.unpack_from("<i", data, at + 8)[0] == 0:
-        print(struct.unpack_from("<i", data, at + 20 + 260132 + 168)[0])
-    at += 8 + n
-PY
-}
+distort_0() { $rackpy field "$1" 0 Distort; }
 toggle_switch() { xdotool mousemove 536 44 click 1; }
 rack_box() {  # F3|F4 NAME: types NAME into the rack box and confirms
     local closed

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/field_payload.h"
 #include "engine/rack_file.h"
 #include "rack_helpers.h"
 #include "temp_dir.h"
@@ -35,16 +36,23 @@ TEST_F(RackFile, EveryFieldAndTheTempoComeBack) {
     BPM = 133;
 }
 
-// A rack file records are exactly the ".sta" records of the same instruments.
-TEST_F(RackFile, HoldsTheStateRecordsAsStateFilesDo) {
+// A rack file holds every field a ".sta" file of the same instrument holds: an instrument
+// given the fields of a rack's section saves the same state file as the one that was saved.
+TEST_F(RackFile, HoldsEveryFieldAStateFileHolds) {
     TestRack a;
+    a.fill();
     const std::vector<uint8_t> file = encode_rack(a.list, 133);
     RackImage image;
     ASSERT_EQ(decode_rack(file.data(), file.size(), &image), "");
-    for (INSTRUMENT* i : a.list) {
-        const auto at = std::find(image.ids.begin(), image.ids.end(), i->id.get()) - image.ids.begin();
-        EXPECT_EQ(image.records[static_cast<size_t>(at)], save_bytes(*i));
-        EXPECT_EQ(image.kinds[static_cast<size_t>(at)], i->kind_name);
+    TestRack b;
+    for (size_t n = 0; n < a.list.size(); ++n) {
+        const auto at = std::find(image.ids.begin(), image.ids.end(), a.list[n]->id.get()) - image.ids.begin();
+        const std::vector<uint8_t>& section = image.records[static_cast<size_t>(at)];
+        FieldPayload payload;
+        ASSERT_EQ(decode_fields(section.data(), section.size(), &payload), "");
+        apply_fields(*b.list[n], payload);
+        EXPECT_EQ(save_bytes(*b.list[n]), save_bytes(*a.list[n])) << a.list[n]->kind_name;
+        EXPECT_EQ(image.kinds[static_cast<size_t>(at)], a.list[n]->kind_name);
     }
 }
 

@@ -32,7 +32,7 @@ struct TestRack {
     }
     std::vector<std::vector<uint32_t>> words() {
         std::vector<std::vector<uint32_t>> all;
-        for (INSTRUMENT* i : list) all.push_back(restored_words(*i));
+        for (INSTRUMENT* i : list) all.push_back(restored_words(*i, true));
         return all;
     }
 };

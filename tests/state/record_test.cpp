@@ -126,7 +126,7 @@ TEST(Record, ShortFileAppliesOnlyWhatItCovers) {
             const std::vector<uint32_t> after = restored_words(*loader);
             size_t n = 0;
             for (const FieldDesc& f : record_fields(*loader)) {
-                if (!f.restored) continue;
+                if (!f.restored || !f.in_record()) continue;
                 for (int i = 0; i < f.count(); ++i, ++n) {
                     const bool inside = static_cast<size_t>(f.offset) + 4u * (i + 1) <= cut;
                     const uint32_t want = inside ? word_at(record, f.offset + 4u * i) : before[n];

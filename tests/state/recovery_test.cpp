@@ -79,7 +79,7 @@ TEST_F(Recovery, AQuitWithChangesSaysWhereTheyAreAndTheNextRunRestoresThem) {
         RackKeeper keeper(rack.list, dir);
         fill_valid(*rack.list[1], 2);
         BPM = 97;
-        changed = restored_words(*rack.list[1]);
+        changed = restored_words(*rack.list[1], true);
         const std::string said = keeper.finish();  // no tick since the change: written now
         EXPECT_NE(said.find(keeper.path()), std::string::npos) << said;
         EXPECT_TRUE(exists(keeper.path()));
@@ -91,7 +91,7 @@ TEST_F(Recovery, AQuitWithChangesSaysWhereTheyAreAndTheNextRunRestoresThem) {
     keeper.tick(0);  // an answer is awaited: the kept file must stay as it is
     EXPECT_EQ(keeper.restore(), "");
     EXPECT_EQ(BPM, 97);
-    EXPECT_EQ(restored_words(*rack.list[1]), changed);
+    EXPECT_EQ(restored_words(*rack.list[1], true), changed);
     EXPECT_TRUE(keeper.unsaved());  // restored is not saved
     EXPECT_NE(keeper.finish(), "");
     EXPECT_TRUE(exists(keeper.path()));

@@ -59,11 +59,12 @@ inline uint32_t bits(float f) {
     return u;
 }
 
-// Every element of every restored Int or Real field, as raw 32-bit words, in table order.
-inline std::vector<uint32_t> restored_words(INSTRUMENT& inst) {
+// Every element of every restored Int or Real field, as raw 32-bit words, in table order:
+// those of the ".sta" record, or (`keyed`) also those only racks and plug-in state keep.
+inline std::vector<uint32_t> restored_words(INSTRUMENT& inst, bool keyed = false) {
     std::vector<uint32_t> out;
     for (const FieldDesc& f : record_fields(inst)) {
-        if (!f.restored) continue;
+        if (!f.restored || (!keyed && !f.in_record())) continue;
         for (int i = 0; i < f.count(); ++i)
             out.push_back(f.type == FieldType::Int ? static_cast<uint32_t>(field_int(inst, f, i))
                                                    : bits(field_real(inst, f, i)));

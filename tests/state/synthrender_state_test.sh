@@ -63,6 +63,18 @@ mkfifo "$work/pipe.sta"
 refused "save into a pipe" --save "$work/pipe.sta"  # refused at once: no reader awaited
 [ -p "$work/pipe.sta" ] || fail "the pipe was replaced"
 
+# A file that is not a record of ours is never replaced: a picture, a text.
+printf '\x89PNG\r\n\x1a\n picture' >"$work/pic.png"
+printf 'notes for tomorrow\n' >"$work/notes.txt"
+for foreign in "pic.png:a PNG picture" "notes.txt:a text file of 19 bytes"; do
+    name=${foreign%%:*}
+    cp "$work/$name" "$work/before"
+    refused "save over $name" --save "$work/$name"
+    grep -qxF "synthrender: [$work/$name] is ${foreign#*:}, not a state or rack record: left as it is" \
+        "$work/err" || fail "save over $name: $(cat "$work/err")"
+    cmp -s "$work/before" "$work/$name" || fail "$name was changed"
+done
+
 # A saved link stays a link and its target receives the record.
 ln -s b.sta "$work/link.sta"
 "$render" --kind OSC --frames 0 -o "$work/x.wav" --save "$work/link.sta" || fail "save through a link"

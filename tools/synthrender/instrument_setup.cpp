@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "engine/fields.h"
+#include "engine/guarded_save.h"
 #include "engine/notices.h"
-#include "engine/safe_save.h"
+#include "engine/state_list.h"
 #include "engine/state_load.h"
 #include "field_path.h"
 #include "mixdown.h"
@@ -71,9 +72,11 @@ void load_record(INSTRUMENT& instrument, const std::string& path) {
 }
 
 void save_record(INSTRUMENT& instrument, const std::string& path) {
-    std::string why;
-    if (!safe_save::save(path, [&instrument](FILE* f) { instrument.save_state(f); }, &why))
-        throw synthrender::UsageError{"cannot write state file '" + path + "': " + why};
+    const safe_save::Guarded saved =
+        safe_save::save_guarded(path, [&instrument](FILE* f) { instrument.save_state(f); });
+    if (saved.outcome == safe_save::Guarded::NotOurs)
+        throw synthrender::UsageError{"[" + printable(path) + "] " + saved.why};
+    if (!saved.saved()) throw synthrender::UsageError{"cannot write state file '" + path + "': " + saved.why};
 }
 
 void write_midi(const synthrender::Options& options, const std::vector<INSTRUMENT*>& instruments) {
