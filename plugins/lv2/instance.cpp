@@ -81,7 +81,7 @@ void Instance::apply_controls() {
 
 void Instance::run(uint32_t frames) {
     apply_controls();
-    if (!clock_.following()) {
+    if (!clock_.has_grid()) {
         const int tempo = ports_.index_of(Role::Tempo);
         const float bpm = controls_[tempo] != nullptr ? *controls_[tempo] : 133.0f;
         if (std::isfinite(bpm)) {
@@ -160,26 +160,41 @@ void Instance::position(const LV2_Atom_Object& object, int frame) {
     }
     const int tempo = ports_.index_of(Role::Tempo);
     const double own = controls_[tempo] != nullptr ? *controls_[tempo] : 133.0;
+    const bool was_rolling = clock_.rolling();
     clock_.update(block_start_ + frame, p, own, rate_);
+    if (was_rolling && !clock_.rolling()) begin_fade();
     if (clock_.rolling())
         desk::set_own_tempo(*instrument_, static_cast<float>(clock_.quarter_bpm()), rate_);
+    align_step(frame);
+}
+
+// Within a step of the host's grid, the step clock is put where the grid is, as the rack
+// puts it on a server's transport: its step ends on the frame the host's next sixteenth
+// begins, at the tempo there is now, so the voice never begins a step by itself before or
+// after the host's sixteenth (a tempo ramp shortens the step as it goes).
+void Instance::align_step(int frame) {
+    if (!clock_.rolling() || !clock_.has_grid() || clock_.relocated()) return;
+    const int64_t ahead = clock_.next_step_frame() - (block_start_ + frame);
+    if (ahead <= 0) return;  // the step begins now
+    desk::place_step(*instrument_, clock_.next_step() - 1,
+                     static_cast<int>(std::min<int64_t>(ahead, 1 << 30)));
 }
 
 // Renders up to block frame `to`, beginning each of the host's sixteenths on its frame.
 // A sixteenth that begins exactly at `to` waits for the next call, so an event on that
-// frame (a pattern queued, a note) acts before it.
+// frame (a pattern queued, a note) acts before it. Until the host's transport rolls, and
+// while it stands still, the pattern is silent; at a stop it fades out over a few ms.
 void Instance::play_until(int& cursor, int to) {
     while (cursor < to) {
-        if (!clock_.following()) {
-            render(cursor, to);
-            cursor = to;
-        } else if (!clock_.rolling()) {
-            silence(cursor, to);
+        if (!clock_.rolling()) {
+            const int fading = std::min(to - cursor, fade_left_);
+            fade_out(cursor, cursor + fading);
+            silence(cursor + fading, to);
             cursor = to;
         } else {
             const int64_t due = clock_.next_step_frame() - block_start_;
             if (due <= cursor) {
-                begin_host_step();
+                begin_host_step(cursor);
                 continue;
             }
             const int stop = due < to ? static_cast<int>(due) : to;
@@ -189,21 +204,47 @@ void Instance::play_until(int& cursor, int to) {
     }
 }
 
-// The host's next sixteenth begins on this frame. When the step clock has just ended the
-// step by itself (its step length is the host's sixteenth, so it does so on most of them),
-// that is the step; otherwise the step clock is made to end the step now: one frame is
-// rendered and dropped, after which the new step begins, note, hit and pattern end included.
-void Instance::begin_host_step() {
+// The host's next sixteenth begins on this frame. When the step clock has just begun that
+// step by itself (its step length is the host's sixteenth, so it does so on most of them,
+// up to the host's rounding), that is the step; so is a start or locate to where the step
+// clock already stands (a restored project played from where it was saved). Otherwise the
+// step clock is made to end the step now: one frame is rendered and dropped, after which
+// the new step begins, note, hit and pattern end included.
+void Instance::begin_host_step(int frame) {
     desk::INSTRUMENT& i = *instrument_;
     const int size = std::max(1, i.Pattern_Size.get());
     const int step = static_cast<int>(((clock_.next_step() % size) + size) % size);
-    const bool begun = i.Step == step && i.Step_Sample == 0;
-    if (!begun) {
+    const auto count = static_cast<float>(i.Step_Sample.get());
+    const bool there = clock_.relocated()
+                           ? std::fabs(count - static_cast<float>(clock_.into_step())) <= clock_.tolerance_frames()
+                           : count < i.NoteDur / 4.0f;
+    if (i.Step != step || !there) {
         desk::begin_step(i, step, true);
         int16_t dropped[2];
         i.callback(nullptr, dropped, sizeof dropped, nullptr);
     }
     clock_.step_begun();
+    align_step(frame);
+}
+
+// The transport stopped: the voice plays on for a few ms, fading, but begins no new step
+// in them (a hit struck under the fade would click).
+void Instance::begin_fade() {
+    desk::INSTRUMENT& i = *instrument_;
+    fade_left_ = fade_frames();
+    const int last = static_cast<int>(std::clamp(i.NoteDur.get(), 0.0f, 1e9f));
+    if (last + 1 - i.Step_Sample.get() <= fade_left_) i.Step_Sample = std::max(0, last - fade_left_);
+}
+
+// The last frames before a stop, rendered and faded to silence.
+void Instance::fade_out(int from, int to) {
+    render(from, to);
+    const float length = static_cast<float>(fade_frames());
+    for (int f = from; f < to; ++f, --fade_left_) {
+        const float gain = static_cast<float>(fade_left_) / length;
+        for (float* out : out_)
+            if (out != nullptr) out[f] *= gain;
+    }
 }
 
 void Instance::render(int from, int to) {

@@ -152,6 +152,7 @@ TEST(Lv2Plugin, AnyBlockLengthGivesTheSameOutput) {
         for (int block : {8192, 1, 7, 64}) {
             SCOPED_TRACE(block);
             PluginHost host(s.kind);
+            host.keep_stopped();
             for (const Setting& setting : s.settings) host.set(setting.symbol, setting.value);
             std::vector<Event> sorted = events;
             std::stable_sort(sorted.begin(), sorted.end(),
@@ -204,6 +205,7 @@ TEST(Lv2Plugin, StepsBeginOnTheHostsSixteenthsAndStopWithItsTransport) {
 
     PluginHost host("OSC");
     ASSERT_TRUE(host.ok());
+    host.keep_stopped();
     std::vector<float> out;
     auto play_to = [&](int64_t frame) {
         const std::vector<float> more = host.render(frame - host.position(), 100, events);
@@ -212,24 +214,24 @@ TEST(Lv2Plugin, StepsBeginOnTheHostsSixteenthsAndStopWithItsTransport) {
     for (int k : {0, 1, 2, 3, 7, 8, 9, 17, 18, 19, 20, 23, 32, 33, 34, 40}) {
         SCOPED_TRACE(k);
         if (k > 0 && k != 32) {
-            play_to(begins(k) - 1);
-            const Clock before = clock_of(host);
-            EXPECT_EQ(before.step, (k - 1) % 8);
-            EXPECT_EQ(before.step_sample, begins(k) - 1 - begins(k - 1));
+            play_to(begins(k) - 1);  // all but the last frame of step k - 1
+            EXPECT_EQ(clock_of(host).step, (k - 1) % 8);
         }
         if (k == 32) {
-            // Stopped: silence, and the step stands where the transport stopped.
+            // Stopped: faded out over 5 ms from the stop, then silence, and the step
+            // stands where the fade ended.
+            constexpr int64_t kFade = 44100 / 200;
             play_to(start - 1);
-            const Clock held = clock_of(host);
-            EXPECT_EQ(held.step, 23 % 8);
-            EXPECT_EQ(held.step_sample, stop - begins(23));
-            for (int64_t f = stop; f < start - 1; ++f)
+            EXPECT_EQ(clock_of(host).step, 23 % 8);
+            EXPECT_GT(std::fabs(out[static_cast<size_t>(stop)]), 0.0f);
+            for (int64_t f = stop; f < stop + kFade; ++f)
+                ASSERT_LE(std::fabs(out[static_cast<size_t>(f)]),
+                          1.0 - static_cast<double>(f - stop) / kFade + 1e-6) << "frame " << f;
+            for (int64_t f = stop + kFade; f < start - 1; ++f)
                 ASSERT_EQ(out[static_cast<size_t>(f)], 0.0f) << "frame " << f;
         }
-        play_to(begins(k) + 1);
-        const Clock after = clock_of(host);
-        EXPECT_EQ(after.step, k % 8);
-        EXPECT_EQ(after.step_sample, 1);
+        play_to(begins(k) + 1);  // and the first frame of step k
+        EXPECT_EQ(clock_of(host).step, k % 8);
     }
     int64_t sounding = 0;
     for (int64_t f = 0; f < stop; ++f) sounding += out[static_cast<size_t>(f)] != 0.0f;
@@ -237,18 +239,20 @@ TEST(Lv2Plugin, StepsBeginOnTheHostsSixteenthsAndStopWithItsTransport) {
 }
 
 // A transport that counts frames only (JACK without a tempo master, as jalv passes it on):
-// the steps start when it rolls, from its frame, at the plugin's tempo port.
+// the steps start when it rolls, on the sixteenth of its frame, and the step clock runs on
+// at the plugin's tempo port (a step of the engine's own length).
 TEST(Lv2Plugin, AFrameOnlyTransportStartsTheStepsAtTheTempoPort) {
     const double at120 = 44100.0 * 15.0 / 120.0;
     const int64_t start = 1000;
     const std::vector<Event> events = {position_at(0, {0, 0, 0, 0, 0}),
                                        position_at(start, {0, 1, 0, 0, 11025})};  // sixteenth 2
     PluginHost host("OSC");
+    host.keep_stopped();
     host.set("tempo", 120.0f);
     const std::vector<float> silent = host.render(start, 64, events);
     EXPECT_EQ(silent, std::vector<float>(static_cast<size_t>(start), 0.0f));
     for (int k : {0, 1, 2}) {
-        const int64_t begins = start + static_cast<int64_t>(std::ceil(k * at120));
+        const int64_t begins = start + k * static_cast<int64_t>(std::floor(at120) + 1);
         host.render(begins + 1 - host.position(), 64, events);
         const Clock c = clock_of(host);
         EXPECT_EQ(c.step, 2 + k);
@@ -276,14 +280,17 @@ TEST(Lv2Plugin, StateRestoredIntoAFreshInstanceSoundsTheSame) {
         LilvState* state = first.save_state();
         ASSERT_NE(state, nullptr);
 
+        // The project reopened and played from where it was: the host's transport starts
+        // at the frame the first instance has reached.
         PluginHost second(s.kind);
+        second.keep_stopped();
         PluginHost fresh(s.kind);
         for (const Setting& setting : s.settings) fresh.set(setting.symbol, setting.value);
         fresh.set("noise", 0.0f);
         second.restore_state(state);
         lilv_state_free(state);
         const std::vector<float> want = first.render(60000, 1024);
-        EXPECT_EQ(second.render(60000, 1024), want);
+        EXPECT_EQ(second.render(60000, 1024, {position_at(0, {0, 1, 0, 0, 70000})}), want);
         EXPECT_NE(fresh.render(60000, 1024), want);
     }
 }

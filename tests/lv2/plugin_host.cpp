@@ -152,42 +152,46 @@ float PluginHost::get(const std::string& symbol) const {
     return controls_[lilv_port_get_index(plugin_, port)];
 }
 
-void PluginHost::write_events(const std::vector<Event>& events, int64_t from, int64_t to) {
+void PluginHost::write_event(const Event& e, int64_t from) {
     const LV2_URID_Map* m = urid_map();
     auto id = [m](const char* uri) { return m->map(m->handle, uri); };
+    lv2_atom_forge_frame_time(&forge_, e.frame - from);
+    if (!e.midi.empty()) {
+        lv2_atom_forge_atom(&forge_, static_cast<uint32_t>(e.midi.size()), id(LV2_MIDI__MidiEvent));
+        lv2_atom_forge_write(&forge_, e.midi.data(), static_cast<uint32_t>(e.midi.size()));
+        return;
+    }
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_object(&forge_, &object, 0, id(LV2_TIME__Position));
+    lv2_atom_forge_key(&forge_, id(LV2_TIME__speed));
+    lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.speed));
+    if (e.transport.frame >= 0) {
+        lv2_atom_forge_key(&forge_, id(LV2_TIME__frame));
+        lv2_atom_forge_long(&forge_, e.transport.frame);
+        lv2_atom_forge_pop(&forge_, &object);
+        return;
+    }
+    lv2_atom_forge_key(&forge_, id(LV2_TIME__beatsPerMinute));
+    lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.bpm));
+    lv2_atom_forge_key(&forge_, id(LV2_TIME__bar));
+    lv2_atom_forge_long(&forge_, e.transport.bar);
+    lv2_atom_forge_key(&forge_, id(LV2_TIME__barBeat));
+    lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.bar_beat));
+    lv2_atom_forge_key(&forge_, id(LV2_TIME__beatsPerBar));
+    lv2_atom_forge_float(&forge_, 4.0f);
+    lv2_atom_forge_key(&forge_, id(LV2_TIME__beatUnit));
+    lv2_atom_forge_int(&forge_, 4);
+    lv2_atom_forge_pop(&forge_, &object);
+}
+
+void PluginHost::write_events(const std::vector<Event>& events, int64_t from, int64_t to) {
     lv2_atom_forge_set_buffer(&forge_, atoms_.data(), atoms_.size());
     LV2_Atom_Forge_Frame sequence;
     lv2_atom_forge_sequence_head(&forge_, &sequence, 0);
-    for (const Event& e : events) {
-        if (e.frame < from || e.frame >= to) continue;
-        lv2_atom_forge_frame_time(&forge_, e.frame - from);
-        if (!e.midi.empty()) {
-            lv2_atom_forge_atom(&forge_, static_cast<uint32_t>(e.midi.size()), id(LV2_MIDI__MidiEvent));
-            lv2_atom_forge_write(&forge_, e.midi.data(), static_cast<uint32_t>(e.midi.size()));
-            continue;
-        }
-        LV2_Atom_Forge_Frame object;
-        lv2_atom_forge_object(&forge_, &object, 0, id(LV2_TIME__Position));
-        lv2_atom_forge_key(&forge_, id(LV2_TIME__speed));
-        lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.speed));
-        if (e.transport.frame >= 0) {
-            lv2_atom_forge_key(&forge_, id(LV2_TIME__frame));
-            lv2_atom_forge_long(&forge_, e.transport.frame);
-            lv2_atom_forge_pop(&forge_, &object);
-            continue;
-        }
-        lv2_atom_forge_key(&forge_, id(LV2_TIME__beatsPerMinute));
-        lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.bpm));
-        lv2_atom_forge_key(&forge_, id(LV2_TIME__bar));
-        lv2_atom_forge_long(&forge_, e.transport.bar);
-        lv2_atom_forge_key(&forge_, id(LV2_TIME__barBeat));
-        lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.bar_beat));
-        lv2_atom_forge_key(&forge_, id(LV2_TIME__beatsPerBar));
-        lv2_atom_forge_float(&forge_, 4.0f);
-        lv2_atom_forge_key(&forge_, id(LV2_TIME__beatUnit));
-        lv2_atom_forge_int(&forge_, 4);
-        lv2_atom_forge_pop(&forge_, &object);
-    }
+    // A host whose transport rolls from the start says so in its first block.
+    if (rolls_ && from == 0) write_event(position_at(0, {0, 1, 0, 0, 0}), from);
+    for (const Event& e : events)
+        if (e.frame >= from && e.frame < to) write_event(e, from);
     lv2_atom_forge_pop(&forge_, &sequence);
 }
 
