@@ -117,8 +117,14 @@ Played play(const Song& s, double rate) {
     return p;
 }
 
-// Step and Step_Sample of the plugin's instrument, from its state record.
-std::pair<int, int> clock_of(PluginHost& host, const std::string& kind) {
+// Step, Step_Sample and (TB808) the drum's falling pitch, which a hit sets back to 1, of
+// the plugin's instrument, from its state record.
+struct Clock {
+    int step, count;
+    float pitch;
+};
+
+Clock clock_of(PluginHost& host, const std::string& kind) {
     const std::vector<uint8_t> record = host.save_record();
     const desk::FieldTable& fields = kind == "TB808" ? desk::tb808_fields() : desk::tb303_fields();
     auto word = [&](const char* name) {
@@ -127,7 +133,10 @@ std::pair<int, int> clock_of(PluginHost& host, const std::string& kind) {
         std::memcpy(&v, &record.at(static_cast<size_t>(f->offset)), 4);
         return v;
     };
-    return {word("Step"), word("Step_Sample")};
+    const int32_t pitch = kind == "TB808" ? word("Drum_Pitch") : 0;
+    float p = 0.0f;
+    std::memcpy(&p, &pitch, 4);
+    return {word("Step"), word("Step_Sample"), p};
 }
 
 struct Heard {
@@ -152,21 +161,26 @@ Heard hear(const std::string& kind, double rate, int64_t frames, std::vector<Eve
     host.keep_stopped();
     Heard h;
     int step = -1, count = -kBlock;  // a fresh instance begins its first step with the first frame
+    float pitch = 0.0f;
     const double slack = 60.0 * rate / 90.0 * kTick + 2.0;  // the grid's corrections
     while (host.position() < frames) {
         const std::vector<float> block = host.render(kBlock, kBlock, events);
         h.out.insert(h.out.end(), block.begin(), block.end());
-        const auto [now_step, now_count] = clock_of(host, kind);
-        // A new step, or the same one begun again: its count went back, or at a start
-        // it is not where the frames played put it (a new tempo re-bases the count, but
-        // not as the transport starts).
+        const Clock now = clock_of(host, kind);
+        const int now_step = now.step, now_count = now.count;
+        // A new step, or the same one begun again: its count or its drum's pitch went back (or
+        // stands far short of the frames played), or at a start it is not where the frames
+        // played put it (a new tempo re-bases the count, but not as the transport starts).
         const size_t b = static_cast<size_t>(host.position() / kBlock) - 1;
         const bool starting = rolling[b] && b > 0 && !rolling[b - 1];
-        if (now_step != step || now_count < count ||
+        const bool rolled = rolling[b] && b > 0 && rolling[b - 1];
+        if (now_step != step || now_count < count || now.pitch > pitch ||
+            (rolled && now_count < count + kBlock / 2) ||
             (starting && std::abs(now_count - (count + kBlock)) > slack))
             h.starts.push_back(host.position() - now_count);
         step = now_step;
         count = now_count;
+        pitch = now.pitch;
     }
     return h;
 }
