@@ -10,6 +10,7 @@
 #include "rack/midi/note.h"
 #include "rack/midi/program_change.h"
 #include "engine/external_control.h"
+#include "engine/note_names.h"
 #include "plugins/lv2/default_notes.h"
 
 namespace plugin {
@@ -23,7 +24,11 @@ std::unique_ptr<desk::INSTRUMENT> make_instrument(Kind kind) {
             fill_default_notes(*bass);
             return bass;
         }
-        case Kind::TB808: return std::make_unique<desk::TB808>();
+        case Kind::TB808: {
+            auto drum = std::make_unique<desk::TB808>();
+            fill_default_beat(*drum);
+            return drum;
+        }
         case Kind::OSC: break;
     }
     return std::make_unique<desk::OSC>();
@@ -72,11 +77,26 @@ void Instance::apply_controls() {
         const float in_range = std::clamp(v, port.lo, port.hi);
         if (port.role == Role::Control) {
             port.row->set(*instrument_, 0, in_range);
+        } else if (port.role == Role::Step) {
+            set_step(port, in_range);
         } else if (port.role == Role::Pattern && applied_once_) {
             instrument_->set_Next_Pattern(static_cast<int>(std::lrint(in_range)));
         }
     }
     applied_once_ = true;
+}
+
+// A step port writes its cell of the pattern playing. A note port leaves a cell that
+// already sounds its note alone (a default or a restored cell keeps its exact frequency).
+void Instance::set_step(const Port& port, float value) {
+    desk::INSTRUMENT& i = *instrument_;
+    if (port.row->type == desk::ParamType::StepHit) {
+        port.row->set(i, port.step, value >= 0.5f ? 1.0f : 0.0f);
+        return;
+    }
+    const int note = static_cast<int>(std::lrint(value));
+    if (synth::nearest_note(port.row->get(i, port.step)) != note)
+        port.row->set(i, port.step, synth::note_hz(note));
 }
 
 void Instance::run(uint32_t frames) {

@@ -42,6 +42,7 @@ public:
 
 private:
     void apply_controls();
+    void set_step(const Port& port, float value);
     void event(const LV2_Atom_Event& ev, int frame);
     void midi(const uint8_t* bytes, uint32_t size, int frame);
     void position(const LV2_Atom_Object& object, int frame);

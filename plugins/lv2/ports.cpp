@@ -1,6 +1,9 @@
 #include "plugins/lv2/ports.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "plugins/lv2/default_notes.h"
 
 namespace plugin {
 
@@ -29,6 +32,36 @@ Port control(const ParamRow& row) {
     p.integer = row.is_integer();
     p.unit = std::strcmp(row.unit, "Hz") == 0 ? Unit::Hz : Unit::None;
     p.row = &row;
+    return p;
+}
+
+// Symbols and names of the step ports, which the list points into.
+struct StepText {
+    char symbol[24];
+    char name[32];
+};
+StepText step_texts[3][PortList::kCapacity];
+
+Port step_port(Kind kind, const ParamRow& row, int step) {
+    StepText& text = step_texts[static_cast<int>(kind)][step];
+    const bool hits = row.type == ParamType::StepHit;
+    std::snprintf(text.symbol, sizeof text.symbol, "%s_%d", hits ? "hit" : "note", step + 1);
+    std::snprintf(text.name, sizeof text.name, "Step %d %s", step + 1, hits ? "hit" : "note");
+    Port p = fixed(Role::Step, text.symbol, text.name);
+    p.row = &row;
+    p.step = step;
+    p.integer = true;
+    if (hits) {
+        p.comment = "A hit on this step of the pattern playing";
+        p.toggled = true;
+        p.hi = 1.0f;
+        p.def = default_hit(step) ? 1.0f : 0.0f;
+    } else {
+        p.comment = "The note of this step of the pattern playing (MIDI note number)";
+        p.hi = 127.0f;
+        p.def = static_cast<float>(kind == Kind::TB303 ? default_note_number(step) : default_osc_note_number(step));
+        p.unit = Unit::Note;
+    }
     return p;
 }
 
@@ -64,6 +97,9 @@ PortList build(Kind kind) {
     }
     for (const ParamRow* row : desk::param_rows(kind_name(kind)))
         if (!row->is_step()) add(control(*row));
+    for (const ParamRow* row : desk::param_rows(kind_name(kind)))
+        if (row->is_step())
+            for (int step = 0; step < row->count; ++step) add(step_port(kind, *row, step));
     return list;
 }
 

@@ -62,7 +62,8 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
     if (port.comment[0] != '\0')
         std::fprintf(out, " ;\n        rdfs:comment \"%s\"", text(port.comment).c_str());
     const bool control = port.role == Role::Tempo || port.role == Role::Pattern ||
-                         port.role == Role::Playing || port.role == Role::Control;
+                         port.role == Role::Playing || port.role == Role::Control ||
+                         port.role == Role::Step;
     if (control) {
         std::fprintf(out, " ;\n        lv2:default %s ;\n        lv2:minimum %s ;\n        lv2:maximum %s",
                      number(port.def).c_str(), number(port.lo).c_str(),
@@ -81,6 +82,7 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
         }
         if (port.unit == Unit::Hz) std::fprintf(out, " ;\n        units:unit units:hz");
         if (port.unit == Unit::Bpm) std::fprintf(out, " ;\n        units:unit units:bpm");
+        if (port.unit == Unit::Note) std::fprintf(out, " ;\n        units:unit units:midiNote");
     }
     std::fprintf(out, "\n    ]");
 }

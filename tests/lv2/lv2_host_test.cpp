@@ -16,6 +16,7 @@
 #include "engine/external_control.h"
 #include "engine/fields.h"
 #include "engine/instrument.h"
+#include "engine/note_names.h"
 #include "engine/param_table.h"
 #include "plugin_host.h"
 
@@ -32,7 +33,13 @@ std::unique_ptr<desk::INSTRUMENT> engine_instrument(const std::string& kind, int
     desk::Frequency = rate;
     std::srand(1);  // the generator's state in a fresh process: the default notes
     if (kind == "TB303") return std::make_unique<desk::TB303>();
-    if (kind == "TB808") return std::make_unique<desk::TB808>();
+    if (kind == "TB808") {
+        // A new TB808 plugin plays a kick on every beat.
+        auto drum = std::make_unique<desk::TB808>();
+        drum->cell(0) = 1;
+        drum->cell(4) = 1;
+        return drum;
+    }
     return std::make_unique<desk::OSC>();
 }
 
@@ -353,6 +360,49 @@ TEST(Lv2Plugin, AnotherRateIsRefusedWhileAnInstanceLives) {
     ASSERT_TRUE(first.ok());
     EXPECT_FALSE(PluginHost("TB808", 44100).ok());
     EXPECT_TRUE(PluginHost("TB808", 48000).ok());
+}
+
+}  // namespace
+
+namespace {
+
+// Peak of each step of a render at `step` frames a step.
+std::vector<float> step_peaks(const std::vector<float>& out, double step) {
+    std::vector<float> peaks;
+    for (int k = 0; (k + 1) * step <= static_cast<double>(out.size()); ++k) {
+        float peak = 0.0f;
+        for (auto f = static_cast<size_t>(std::ceil(k * step)); f < static_cast<size_t>(std::ceil((k + 1) * step)); ++f)
+            peak = std::max(peak, std::fabs(out[f]));
+        peaks.push_back(peak);
+    }
+    return peaks;
+}
+
+// A TB808 inserted with nothing set plays a kick on every beat; its step ports write the
+// pattern playing, as a TB303's note ports write its notes.
+TEST(Lv2Plugin, ANewDrumPlaysABeatAndTheStepPortsWriteThePattern) {
+    PluginHost drum("TB808");
+    drum.set("tempo", 120.0f);
+    const double step = 44100.0 * 15.0 / 120.0;
+    std::vector<float> peaks = step_peaks(drum.render(static_cast<int64_t>(16 * step), 256), step);
+    for (size_t k = 0; k < peaks.size(); ++k) EXPECT_EQ(peaks[k] > 0.01f, k % 4 == 0) << "step " << k;
+
+    drum.set("hit_3", 1.0f);
+    drum.set("hit_5", 0.0f);
+    peaks = step_peaks(drum.render(static_cast<int64_t>(8 * step), 256), step);
+    for (size_t k = 0; k < peaks.size(); ++k) EXPECT_EQ(peaks[k] > 0.01f, k == 0 || k == 2) << "step " << k;
+
+    PluginHost bass("TB303");
+    bass.render(64, 64);
+    bass.set("note_2", 57.0f);
+    bass.render(64, 64);
+    const std::vector<uint8_t> record = bass.save_record();
+    const desk::FieldDesc* cells = desk::tb303_fields().find("Patterns");
+    float hz[2];
+    std::memcpy(hz, &record.at(static_cast<size_t>(cells->offset)), sizeof hz);
+    EXPECT_FLOAT_EQ(hz[1], 220.0f);
+    // The ports' defaults are the notes a new TB303 plays.
+    EXPECT_EQ(static_cast<float>(synth::nearest_note(hz[0])), bass.get("note_1"));
 }
 
 }  // namespace
