@@ -2,13 +2,15 @@
 // the build): names, symbols, ranges, defaults, units and properties of every port come
 // from the same list run() reads, built from the parameter table.
 //
-//   synthrack_lv2_ttl DIR BINARY   writes DIR/manifest.ttl and DIR/synthrack.ttl;
+//   synthrack_lv2_ttl DIR BINARY   writes DIR/manifest.ttl, DIR/synthrack.ttl and the
+//                                  factory presets, DIR/presets.ttl;
 //                                  BINARY is the plugin library's file name
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "plugins/lv2/ports.h"
+#include "plugins/lv2/presets.h"
 #include "plugins/lv2/uris.h"
 
 namespace plugin {
@@ -92,6 +94,7 @@ const char* const kPrefixes =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
     "@prefix midi: <http://lv2plug.in/ns/ext/midi#> .\n"
+    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
@@ -123,10 +126,37 @@ void write_plugin(FILE* out, Kind kind) {
     }
 }
 
+void write_preset(FILE* out, const Preset& preset, bool manifest) {
+    std::fprintf(out,
+                 "<" SYNTHRACK_LV2_URI "preset:%s:%s>\n"
+                 "    a pset:Preset ;\n"
+                 "    lv2:appliesTo <" SYNTHRACK_LV2_URI "%s> ;\n",
+                 kind_name(preset.kind), preset.id, kind_name(preset.kind));
+    if (manifest) {
+        std::fprintf(out, "    rdfs:seeAlso <presets.ttl> .\n\n");
+        return;
+    }
+    std::fprintf(out, "    rdfs:label \"%s\" ;\n    lv2:port", text(preset.label).c_str());
+    for (int v = 0; v < preset.size; ++v)
+        std::fprintf(out, "%s\n        [ lv2:symbol \"%s\" ; pset:value %s ]", v == 0 ? "" : " ,",
+                     preset.values[v].symbol, number(preset.values[v].value).c_str());
+    std::fprintf(out, " .\n\n");
+}
+
+bool write_presets(const std::string& path) {
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (out == nullptr) return false;
+    std::fputs(kPrefixes, out);
+    for (const Preset* p = presets_begin(); p != presets_end(); ++p) write_preset(out, *p, false);
+    return std::fclose(out) == 0;
+}
+
 bool write_file(const std::string& path, const std::string& binary, bool manifest) {
     FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr) return false;
     std::fputs(kPrefixes, out);
+    if (manifest)
+        for (const Preset* p = presets_begin(); p != presets_end(); ++p) write_preset(out, *p, true);
     for (Kind kind : kKinds) {
         if (manifest) {
             std::fprintf(out,
@@ -152,7 +182,8 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     if (!plugin::write_file(dir + "/manifest.ttl", argv[2], true) ||
-        !plugin::write_file(dir + "/synthrack.ttl", argv[2], false)) {
+        !plugin::write_file(dir + "/synthrack.ttl", argv[2], false) ||
+        !plugin::write_presets(dir + "/presets.ttl")) {
         std::perror(dir.c_str());
         return 1;
     }

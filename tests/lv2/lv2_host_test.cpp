@@ -366,12 +366,14 @@ TEST(Lv2Plugin, AnotherRateIsRefusedWhileAnInstanceLives) {
 
 namespace {
 
-// Peak of each step of a render at `step` frames a step.
+// Peak of each step of a render at `step` frames a step, from a few frames into it (the
+// steps of a transport without a tempo map run at the step clock's own length, which the
+// grid passes by a frame a step).
 std::vector<float> step_peaks(const std::vector<float>& out, double step) {
     std::vector<float> peaks;
     for (int k = 0; (k + 1) * step <= static_cast<double>(out.size()); ++k) {
         float peak = 0.0f;
-        for (auto f = static_cast<size_t>(std::ceil(k * step)); f < static_cast<size_t>(std::ceil((k + 1) * step)); ++f)
+        for (auto f = static_cast<size_t>(std::ceil(k * step)) + 32; f < static_cast<size_t>(std::ceil((k + 1) * step)); ++f)
             peak = std::max(peak, std::fabs(out[f]));
         peaks.push_back(peak);
     }
@@ -403,6 +405,48 @@ TEST(Lv2Plugin, ANewDrumPlaysABeatAndTheStepPortsWriteThePattern) {
     EXPECT_FLOAT_EQ(hz[1], 220.0f);
     // The ports' defaults are the notes a new TB303 plays.
     EXPECT_EQ(static_cast<float>(synth::nearest_note(hz[0])), bass.get("note_1"));
+}
+
+}  // namespace
+
+namespace {
+
+// The factory presets as a host lists and loads them: each sounds once the transport rolls,
+// a beat strikes on the steps it names, and a bass or sound takes the notes it names.
+TEST(Lv2Plugin, EveryPresetIsListedLoadsAndPlaysWhatItsNameSays) {
+    int beats = 0;
+    for (const char* kind : {"TB303", "TB808", "OSC"}) {
+        PluginHost probe(kind);
+        const auto presets = probe.presets();
+        EXPECT_GE(presets.size(), 3u) << kind;
+        for (const auto& [uri, label] : presets) {
+            SCOPED_TRACE(label);
+            EXPECT_FALSE(label.empty()) << uri;
+            PluginHost host(kind);
+            host.set("tempo", 120.0f);
+            ASSERT_TRUE(host.load_preset(uri));
+            const double step = 44100.0 * 15.0 / 120.0;
+            const std::vector<float> peaks = step_peaks(host.render(static_cast<int64_t>(16 * step), 512), step);
+            EXPECT_GT(*std::max_element(peaks.begin(), peaks.end()), 0.05f);
+            if (std::string(kind) == "TB808") {
+                ++beats;
+                for (size_t k = 0; k < peaks.size(); ++k) {
+                    const std::string hit = "hit_" + std::to_string(k % 8 + 1);
+                    EXPECT_EQ(peaks[k] > 0.01f, host.get(hit) == 1.0f) << "step " << k;
+                }
+            } else {
+                const std::vector<uint8_t> record = host.save_record();
+                const bool bass = std::string(kind) == "TB303";
+                const desk::FieldDesc* cells = (bass ? desk::tb303_fields() : desk::osc_fields()).find(bass ? "Patterns" : "Notes");
+                for (int k = 0; k < 8; ++k) {
+                    float hz = 0.0f;
+                    std::memcpy(&hz, &record.at(static_cast<size_t>(cells->offset + 4 * k)), 4);
+                    EXPECT_EQ(static_cast<float>(synth::nearest_note(hz)), host.get("note_" + std::to_string(k + 1))) << k;
+                }
+            }
+        }
+    }
+    EXPECT_GE(beats, 3);
 }
 
 }  // namespace

@@ -305,4 +305,31 @@ void PluginHost::restore_state(const LilvState* state) {
     lilv_state_restore(state, instance_, set_port_value, &user, 0, nullptr);
 }
 
+std::vector<std::pair<std::string, std::string>> PluginHost::presets() const {
+    std::vector<std::pair<std::string, std::string>> found;
+    LilvNode* label = lilv_new_uri(world(), LILV_NS_RDFS "label");
+    LilvNodes* all = lilv_plugin_get_related(plugin_, nullptr);
+    LILV_FOREACH (nodes, i, all) {
+        const LilvNode* preset = lilv_nodes_get(all, i);
+        lilv_world_load_resource(world(), preset);
+        LilvNodes* labels = lilv_world_find_nodes(world(), preset, label, nullptr);
+        const LilvNode* first = labels != nullptr ? lilv_nodes_get_first(labels) : nullptr;
+        found.emplace_back(lilv_node_as_uri(preset), first != nullptr ? lilv_node_as_string(first) : "");
+        lilv_nodes_free(labels);
+    }
+    lilv_nodes_free(all);
+    lilv_node_free(label);
+    return found;
+}
+
+bool PluginHost::load_preset(const std::string& uri) {
+    LilvNode* node = lilv_new_uri(world(), uri.c_str());
+    LilvState* state = lilv_state_new_from_world(world(), urid_map(), node);
+    lilv_node_free(node);
+    if (state == nullptr) return false;
+    restore_state(state);
+    lilv_state_free(state);
+    return true;
+}
+
 }  // namespace lv2test

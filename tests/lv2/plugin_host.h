@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lilv/lilv.h>
@@ -59,6 +60,9 @@ public:
     // The same through lilv's state functions, as a host saves a project.
     LilvState* save_state();
     void restore_state(const LilvState* state);
+    // The plugin's presets (URI, label) as a host lists them, and one loaded as it loads it.
+    std::vector<std::pair<std::string, std::string>> presets() const;
+    bool load_preset(const std::string& uri);
 
 private:
     void write_events(const std::vector<Event>& events, int64_t from, int64_t to);
