@@ -48,7 +48,7 @@ double number(const LV2_Atom* atom, const Urids& u) {
 }  // namespace
 
 Instance::Instance(Kind kind, int rate, LV2_URID_Map* map)
-    : rate_(rate), instrument_(make_instrument(kind)), ports_(plugin_ports(kind)) {
+    : rate_(rate), kind_(kind), instrument_(make_instrument(kind)), ports_(plugin_ports(kind)), notes_(*instrument_) {
     urids_.map(map);
 }
 
@@ -132,19 +132,45 @@ void Instance::event(const LV2_Atom_Event& ev, int frame) {
     }
 }
 
-// The rack's MIDI map on every channel: the host routes one track to one plugin.
-// Clock and transport messages are left to the host's time.
+// The rack's MIDI map on the channel port's channel (every channel by default: the host
+// routes one track to one plugin). Clock and transport messages are left to the host's time.
 void Instance::midi(const uint8_t* bytes, uint32_t size, int frame) {
     decoder_.feed(static_cast<uint32_t>(frame), bytes, size, [this](const midi::Message& m) {
+        if (!listens_to(m)) return;
         desk::INSTRUMENT& i = *instrument_;
         switch (m.kind) {
             case midi::Kind::ControlChange: desk::apply_cc(i, m.data1, m.data2); break;
             case midi::Kind::ProgramChange: desk::program_change(i, m.data1); break;
             case midi::Kind::NoteOn:
-            case midi::Kind::NoteOff: desk::play_note(i, held_, m); break;
+            case midi::Kind::NoteOff: note(m); break;
             default: break;
         }
     });
+}
+
+bool Instance::listens_to(const midi::Message& m) const {
+    const int port = ports_.index_of(Role::Channel);
+    const float channel = controls_[port] != nullptr ? *controls_[port] : 0.0f;
+    const auto wanted = static_cast<int>(std::lrint(std::clamp(std::isfinite(channel) ? channel : 0.0f, 0.0f, 16.0f)));
+    return wanted == 0 || m.kind >= midi::Kind::SongPosition || m.channel + 1 == wanted;
+}
+
+// A TB808 note strikes the note voice (one level wherever it lands, rolling or not). A
+// TB303's notes transpose its line while the transport rolls and sound the note voice at
+// their pitch while it stands still.
+void Instance::note(const midi::Message& m) {
+    if (kind_ == Kind::TB808) {
+        if (m.kind == midi::Kind::NoteOn) notes_.strike(m.data2);
+        return;
+    }
+    if (m.kind == midi::Kind::NoteOff) {
+        notes_.release(m.data1);
+        desk::play_note(*instrument_, held_, m);
+    } else if (clock_.rolling()) {
+        desk::play_note(*instrument_, held_, m);
+    } else {
+        notes_.audition(m.data1, m.data2);
+    }
 }
 
 void Instance::position(const LV2_Atom_Object& object, int frame) {
@@ -205,6 +231,8 @@ void Instance::align_step(int frame) {
 // frame (a pattern queued, a note) acts before it. Until the host's transport rolls, and
 // while it stands still, the pattern is silent; at a stop it fades out over a few ms.
 void Instance::play_until(int& cursor, int to) {
+    const int from = cursor;
+    notes_.follow(*instrument_);
     while (cursor < to) {
         if (!clock_.rolling()) {
             const int fading = std::min(to - cursor, fade_left_);
@@ -222,6 +250,7 @@ void Instance::play_until(int& cursor, int to) {
             cursor = stop;
         }
     }
+    notes_.mix(out_, from, to);
 }
 
 // The host's next sixteenth begins on this frame. When the step clock has just begun that

@@ -22,6 +22,7 @@
 #include "rack/midi/held_notes.h"
 #include "engine/instrument.h"
 #include "plugins/lv2/host_clock.h"
+#include "plugins/lv2/note_voice.h"
 #include "plugins/lv2/ports.h"
 #include "plugins/lv2/uris.h"
 
@@ -45,6 +46,8 @@ private:
     void set_step(const Port& port, float value);
     void event(const LV2_Atom_Event& ev, int frame);
     void midi(const uint8_t* bytes, uint32_t size, int frame);
+    void note(const midi::Message& m);
+    bool listens_to(const midi::Message& m) const;
     void position(const LV2_Atom_Object& object, int frame);
     void play_until(int& cursor, int to);
     void begin_host_step(int frame);
@@ -58,6 +61,7 @@ private:
     static constexpr int kChunk = 256;  // frames rendered per engine call
 
     const int rate_;
+    const Kind kind_;
     std::unique_ptr<desk::INSTRUMENT> instrument_;
     const PortList& ports_;
     Urids urids_{};
@@ -71,6 +75,7 @@ private:
     const LV2_Atom_Sequence* events_ = nullptr;
 
     HostClock clock_;
+    NoteVoice notes_;
     midi::Decoder decoder_;
     midi::HeldNotes held_;
     int fade_left_ = 0;        // frames of the fade at a stop still to play

@@ -100,6 +100,12 @@ PortList build(Kind kind) {
     for (const ParamRow* row : desk::param_rows(kind_name(kind)))
         if (row->is_step())
             for (int step = 0; step < row->count; ++step) add(step_port(kind, *row, step));
+    Port channel = fixed(Role::Channel, "channel", "MIDI channel");
+    channel.comment = "The MIDI channel the plugin listens to (omni: every channel)";
+    channel.hi = 16.0f;
+    channel.integer = true;
+    channel.enumeration = true;
+    add(channel);
     return list;
 }
 

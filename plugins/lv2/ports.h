@@ -23,6 +23,7 @@ enum class Role {
     Playing,  // output: the pattern playing now
     Control,  // one knob or switch of the parameter table (row)
     Step,     // one cell of the pattern playing (row: the kind's step row; step: the cell)
+    Channel,  // the MIDI channel listened to: 0 every channel, 1..16 that one
 };
 
 enum class Unit { None, Hz, Bpm, Note };

@@ -38,6 +38,15 @@ std::string text(const char* s) {
 // Labels of the waveform selectors' values.
 const char* const kTb303Waves[] = {"sine", "ramp", "three-level"};
 
+// What a host shows for value v of a selector. The OSC's three oscillators render a sine
+// whichever waveform is selected: their labels say so rather than promise a ramp.
+std::string value_label(const Port& port, Kind kind, int v) {
+    if (port.role == Role::Channel) return v == 0 ? "omni" : "channel " + std::to_string(v);
+    if (v < 1 || v > 3) return "type " + std::to_string(v);
+    if (kind == Kind::TB303) return kTb303Waves[v - 1];
+    return "sine (selector " + std::to_string(v) + ")";
+}
+
 void write_port(FILE* out, int index, const Port& port, Kind kind) {
     std::fprintf(out, "    [\n");
     switch (port.role) {
@@ -65,7 +74,7 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
         std::fprintf(out, " ;\n        rdfs:comment \"%s\"", text(port.comment).c_str());
     const bool control = port.role == Role::Tempo || port.role == Role::Pattern ||
                          port.role == Role::Playing || port.role == Role::Control ||
-                         port.role == Role::Step;
+                         port.role == Role::Step || port.role == Role::Channel;
     if (control) {
         std::fprintf(out, " ;\n        lv2:default %s ;\n        lv2:minimum %s ;\n        lv2:maximum %s",
                      number(port.def).c_str(), number(port.lo).c_str(),
@@ -75,11 +84,8 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
         if (port.enumeration) {
             std::fprintf(out, " ;\n        lv2:portProperty lv2:enumeration");
             for (int v = static_cast<int>(port.lo); v <= static_cast<int>(port.hi); ++v) {
-                const bool named = kind == Kind::TB303 && v >= 1 && v <= 3;
-                std::fprintf(out, " ;\n        lv2:scalePoint [ rdfs:label \"%s%s\" ; rdf:value %s ]",
-                             named ? "" : "type ",
-                             named ? kTb303Waves[v - 1] : std::to_string(v).c_str(),
-                             number(v).c_str());
+                std::fprintf(out, " ;\n        lv2:scalePoint [ rdfs:label \"%s\" ; rdf:value %s ]",
+                             value_label(port, kind, v).c_str(), number(v).c_str());
             }
         }
         if (port.unit == Unit::Hz) std::fprintf(out, " ;\n        units:unit units:hz");

@@ -122,14 +122,19 @@ constexpr int64_t kFrames = 3 * 44100;
 TEST(Lv2Plugin, SoundsAsTheEngineRendersOfflineWithMidiOnItsFrames) {
     for (const Scenario& s : scenarios()) {
         SCOPED_TRACE(s.kind);
+        // A TB808's notes sound through the plugin's note voice, not the pattern's (their
+        // own test below).
+        std::vector<Event> midi;
+        for (const Event& e : s.midi)
+            if (std::string(s.kind) != "TB808" || (e.midi[0] & 0xE0) != 0x80) midi.push_back(e);
         PluginHost host(s.kind);
         ASSERT_TRUE(host.ok());
         for (const Setting& setting : s.settings) host.set(setting.symbol, setting.value);
-        const std::vector<float> plugin = host.render(kFrames, 512, s.midi);
+        const std::vector<float> plugin = host.render(kFrames, 512, midi);
 
         auto engine = engine_instrument(s.kind, 44100);
         for (const Setting& setting : s.settings) set_engine(*engine, setting);
-        const std::vector<int16_t> pcm = engine_render(*engine, kFrames, s.midi);
+        const std::vector<int16_t> pcm = engine_render(*engine, kFrames, midi);
 
         int64_t sounding = 0;
         for (int64_t f = 0; f < kFrames; ++f) {
@@ -447,6 +452,55 @@ TEST(Lv2Plugin, EveryPresetIsListedLoadsAndPlaysWhatItsNameSays) {
         }
     }
     EXPECT_GE(beats, 3);
+}
+
+}  // namespace
+
+namespace {
+
+float peak_of(const std::vector<float>& out, size_t from, size_t to) {
+    float peak = 0.0f;
+    for (size_t f = from; f < to && f < out.size(); ++f) peak = std::max(peak, std::fabs(out[f]));
+    return peak;
+}
+
+// A drum's note strikes at one level wherever in the step it lands, rolling or stopped, its
+// velocity scaling it; a bass's note sounds at its pitch while the transport stands still.
+TEST(Lv2Plugin, NotesStrikeAtOneLevelWhereverTheyLandAndSoundWhileStopped) {
+    const double step = 44100.0 * 15.0 / 120.0;
+    std::vector<float> peaks;
+    for (double offset : {0.0, 0.2, 0.5, 0.8, 0.95}) {
+        PluginHost drum("TB808");
+        drum.set("tempo", 120.0f);
+        drum.set("hit_1", 0.0f);
+        drum.set("hit_5", 0.0f);
+        const auto at = static_cast<int64_t>((3.0 + offset) * step);
+        const std::vector<float> out = drum.render(at + static_cast<int64_t>(step), 512, {midi_at(at, {0x99, 36, 127})});
+        peaks.push_back(peak_of(out, static_cast<size_t>(at), out.size()));
+        EXPECT_EQ(peak_of(out, 0, static_cast<size_t>(at)), 0.0f);
+    }
+    for (float p : peaks) EXPECT_NEAR(p, peaks[0], 0.02f * peaks[0]) << p;
+    EXPECT_GT(peaks[0], 0.1f);
+
+    PluginHost stopped("TB808");
+    stopped.keep_stopped();
+    const std::vector<float> soft = stopped.render(20000, 512, {midi_at(1000, {0x90, 36, 64})});
+    EXPECT_NEAR(peak_of(soft, 0, soft.size()), peaks[0] * 64.0f / 127.0f, 0.03f * peaks[0]);
+
+    PluginHost bass("TB303");
+    bass.keep_stopped();
+    bass.set("channel", 2.0f);
+    const std::vector<float> out = bass.render(44100, 512, {midi_at(0, {0x90, 45, 100}), midi_at(100, {0x91, 57, 100}),
+                                                            midi_at(30000, {0x81, 57, 0})});
+    int rises = 0;  // upward zero crossings over a quarter second: 220 Hz
+    for (size_t f = 2000; f < 2000 + 11025; ++f) rises += out[f - 1] < 0.0f && out[f] >= 0.0f;
+    EXPECT_NEAR(rises, 55, 2);
+    EXPECT_EQ(peak_of(out, 30000 + static_cast<size_t>(step) + 2, out.size()), 0.0f);  // released
+
+    PluginHost other("TB303");  // a note on another channel than the one set is not heard
+    other.keep_stopped();
+    other.set("channel", 2.0f);
+    EXPECT_EQ(peak_of(other.render(8000, 512, {midi_at(0, {0x90, 57, 100})}), 0, 8000), 0.0f);
 }
 
 }  // namespace
