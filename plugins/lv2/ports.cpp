@@ -21,6 +21,32 @@ Port fixed(Role role, const char* symbol, const char* name) {
     return p;
 }
 
+// How a host shows some of the knobs: a unit, a slider that moves by ratios, and for the
+// cut-off a lowest value a ratio can start from (below 20 Hz the filter closes anyway).
+struct Presentation {
+    const char* symbol;
+    Unit unit;
+    bool logarithmic;
+    float lo;  // NaN: the row's own
+};
+
+constexpr float kOwn = __builtin_nanf("");
+constexpr Presentation kPresentations[] = {
+    {"filter_hicutoff", Unit::Hz, true, 20.0f}, {"volume", Unit::Coefficient, false, kOwn},
+    {"lfo_param_2", Unit::None, true, kOwn},    {"lfo_param_3", Unit::Degree, false, kOwn},
+    {"noise_param_2", Unit::None, true, kOwn},  {"noise_param_3", Unit::None, true, kOwn},
+    {"distort_param_2", Unit::None, true, kOwn}, {"param_1", Unit::None, true, kOwn},
+};
+
+void present(Port& p) {
+    for (const Presentation& look : kPresentations) {
+        if (std::strcmp(look.symbol, p.symbol) != 0) continue;
+        if (look.unit != Unit::None) p.unit = look.unit;
+        p.logarithmic = look.logarithmic;
+        if (look.lo == look.lo) p.lo = look.lo;
+    }
+}
+
 Port control(const ParamRow& row) {
     Port p = fixed(Role::Control, row.symbol, row.name);
     p.comment = row.help;
@@ -32,6 +58,7 @@ Port control(const ParamRow& row) {
     p.integer = row.is_integer();
     p.unit = std::strcmp(row.unit, "Hz") == 0 ? Unit::Hz : Unit::None;
     p.row = &row;
+    present(p);
     return p;
 }
 

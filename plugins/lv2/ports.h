@@ -26,7 +26,7 @@ enum class Role {
     Channel,  // the MIDI channel listened to: 0 every channel, 1..16 that one
 };
 
-enum class Unit { None, Hz, Bpm, Note };
+enum class Unit { None, Hz, Bpm, Note, Coefficient, Degree };
 
 struct Port {
     Role role;
@@ -35,6 +35,7 @@ struct Port {
     const char* comment;  // what it does, or ""
     float def, lo, hi;
     bool integer, toggled, enumeration;
+    bool logarithmic;  // a host's slider moves by ratios (a cut-off, a range of decades)
     Unit unit;
     const desk::ParamRow* row;  // Control, Step: the row whose setter the port drives
     int step;                   // Step: the cell (0 for the first step)

@@ -52,7 +52,12 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
     switch (port.role) {
         case Role::AudioLeft:
         case Role::AudioRight:
-            std::fprintf(out, "        a lv2:OutputPort , lv2:AudioPort ;\n");
+            // One stereo pair: hosts connect and label it as such.
+            std::fprintf(out,
+                         "        a lv2:OutputPort , lv2:AudioPort ;\n"
+                         "        pg:group <" SYNTHRACK_LV2_URI "%s#out> ;\n"
+                         "        lv2:designation pg:%s ;\n",
+                         kind_name(kind), port.role == Role::AudioLeft ? "left" : "right");
             break;
         case Role::Events:
             std::fprintf(out,
@@ -81,6 +86,7 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
                      number(port.hi).c_str());
         if (port.integer) std::fprintf(out, " ;\n        lv2:portProperty lv2:integer");
         if (port.toggled) std::fprintf(out, " ;\n        lv2:portProperty lv2:toggled");
+        if (port.logarithmic) std::fprintf(out, " ;\n        lv2:portProperty pprops:logarithmic");
         if (port.enumeration) {
             std::fprintf(out, " ;\n        lv2:portProperty lv2:enumeration");
             for (int v = static_cast<int>(port.lo); v <= static_cast<int>(port.hi); ++v) {
@@ -91,6 +97,8 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
         if (port.unit == Unit::Hz) std::fprintf(out, " ;\n        units:unit units:hz");
         if (port.unit == Unit::Bpm) std::fprintf(out, " ;\n        units:unit units:bpm");
         if (port.unit == Unit::Note) std::fprintf(out, " ;\n        units:unit units:midiNote");
+        if (port.unit == Unit::Coefficient) std::fprintf(out, " ;\n        units:unit units:coef");
+        if (port.unit == Unit::Degree) std::fprintf(out, " ;\n        units:unit units:degree");
     }
     std::fprintf(out, "\n    ]");
 }
@@ -100,6 +108,9 @@ const char* const kPrefixes =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
     "@prefix midi: <http://lv2plug.in/ns/ext/midi#> .\n"
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+    "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
+    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
@@ -114,18 +125,36 @@ const char* const kSummary[] = {
     "three oscillators on one phase, playing an 8-step pattern",
 };
 
+// The plugins' version for hosts: the minor number goes up (to the next even number for a
+// release) whenever ports or presets are added, so a host knows its cached data is old.
+constexpr int kMinorVersion = 2;
+constexpr int kMicroVersion = 0;
+
 void write_plugin(FILE* out, Kind kind) {
     const PortList& ports = plugin_ports(kind);
     std::fprintf(out,
+                 "<" SYNTHRACK_LV2_URI "%s#out>\n"
+                 "    a pg:OutputGroup , pg:StereoGroup ;\n"
+                 "    lv2:symbol \"out\" ;\n"
+                 "    rdfs:label \"Output\" .\n\n",
+                 kind_name(kind));
+    std::fprintf(out,
                  "<" SYNTHRACK_LV2_URI "%s>\n"
-                 "    a lv2:Plugin , lv2:InstrumentPlugin ;\n"
+                 "    a lv2:Plugin , lv2:InstrumentPlugin , doap:Project ;\n"
                  "    doap:name \"synthrack %s\" ;\n"
+                 "    doap:license <https://spdx.org/licenses/GPL-2.0-or-later> ;\n"
+                 "    doap:maintainer [ foaf:name \"synthrack developers\" ; foaf:mbox <mailto:dev@synthrack.org> ;\n"
+                 "                      foaf:homepage <https://synthrack.org/> ] ;\n"
+                 "    doap:release [ doap:revision \"" SYNTH_VERSION "\" ] ;\n"
+                 "    lv2:minorVersion %d ;\n"
+                 "    lv2:microVersion %d ;\n"
                  "    rdfs:comment \"%s\" ;\n"
                  "    lv2:requiredFeature urid:map ;\n"
                  "    lv2:optionalFeature lv2:hardRTCapable ;\n"
                  "    lv2:extensionData state:interface ;\n"
                  "    lv2:port\n",
-                 kind_name(kind), kind_name(kind), kSummary[static_cast<int>(kind)]);
+                 kind_name(kind), kind_name(kind), kMinorVersion, kMicroVersion,
+                 kSummary[static_cast<int>(kind)]);
     for (int i = 0; i < ports.size; ++i) {
         write_port(out, i, ports.ports[i], kind);
         std::fprintf(out, i + 1 < ports.size ? " ,\n" : " .\n\n");

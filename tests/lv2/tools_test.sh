@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bundle as LV2's own tools see it, in the build tree and installed by `cmake --install`:
-# lv2_validate finds no error, lv2ls lists the three plugins, lv2info shows their ports and
-# the factory presets.
+# lv2_validate finds no error, lv2ls lists the three plugins, lv2info shows their author,
+# their ports (a logarithmic cut-off, the stereo group) and the factory presets.
 set -euo pipefail
 build=${SYNTH_BUILD:?}
 work=$(mktemp -d)
@@ -30,6 +30,10 @@ for bundle in "$build/lv2/synthrack.lv2" "$installed"; do
         LV2_PATH=$path lv2info "$uri" >"$work/info" || fail "lv2info $uri"
         grep -q "Binary: *file://$bundle/synthrack.so" "$work/info" || fail "$uri: binary"
         grep -q 'Extension Data: *http://lv2plug.in/ns/ext/state#interface' "$work/info" || fail "$uri: state"
+        grep -q 'Author: *synthrack developers' "$work/info" || fail "$uri: no author"
+        grep -A8 'Symbol: *filter_hicutoff$' "$work/info" | grep -q 'port-props#logarithmic' ||
+            fail "$uri: the cut-off is not logarithmic"
+        grep -A3 'Symbol: *out_l$' "$work/info" | grep -q "Group: *$uri#out" || fail "$uri: no stereo group"
         for symbol in out_l out_r events tempo volume power filter_hicutoff lfo noise; do
             grep -q "Symbol: *$symbol\$" "$work/info" || fail "$uri: no port $symbol"
         done
