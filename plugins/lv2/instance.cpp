@@ -59,6 +59,7 @@ void Instance::connect(uint32_t port, void* data) {
         case Role::AudioRight: out_[1] = static_cast<float*>(data); break;
         case Role::Events: events_ = static_cast<const LV2_Atom_Sequence*>(data); break;
         case Role::Playing: playing_ = static_cast<float*>(data); break;
+        case Role::Readout: readouts_[port] = static_cast<float*>(data); break;
         default: controls_[port] = static_cast<const float*>(data); break;
     }
 }
@@ -121,6 +122,8 @@ void Instance::run(uint32_t frames) {
     play_until(cursor, n);
     block_start_ += n;
     if (playing_ != nullptr) *playing_ = static_cast<float>(instrument_->Pattern.get());
+    for (int p = 0; p < ports_.size; ++p)
+        if (readouts_[p] != nullptr) *readouts_[p] = ports_.ports[p].row->get(*instrument_, 0);
 }
 
 void Instance::event(const LV2_Atom_Event& ev, int frame) {

@@ -72,6 +72,7 @@ private:
     std::atomic<bool> adopt_ports_{false};
     float* out_[2] = {};
     float* playing_ = nullptr;  // the pattern playing, written after each block
+    float* readouts_[PortList::kCapacity] = {};  // knob values now, written after each block
     const LV2_Atom_Sequence* events_ = nullptr;
 
     HostClock clock_;

@@ -92,6 +92,20 @@ Port step_port(Kind kind, const ParamRow& row, int step) {
     return p;
 }
 
+StepText readout_texts[3][PortList::kCapacity];
+
+Port readout(Kind kind, const ParamRow& row, int n) {
+    StepText& text = readout_texts[static_cast<int>(kind)][n];
+    std::snprintf(text.symbol, sizeof text.symbol, "%s_now", row.symbol);
+    std::snprintf(text.name, sizeof text.name, "%s now", row.name);
+    Port p = control(row);
+    p.role = Role::Readout;
+    p.symbol = text.symbol;
+    p.name = text.name;
+    p.comment = "The value now (MIDI Control Change moves it too)";
+    return p;
+}
+
 PortList build(Kind kind) {
     PortList list{};
     auto add = [&list](const Port& p) {
@@ -133,6 +147,9 @@ PortList build(Kind kind) {
     channel.integer = true;
     channel.enumeration = true;
     add(channel);
+    int readouts = 0;
+    for (const ParamRow* row : desk::param_rows(kind_name(kind)))
+        if (!row->is_step()) add(readout(kind, *row, readouts++));
     return list;
 }
 

@@ -3,7 +3,8 @@
 // Every knob and switch of the parameter table is a control input, with the row's symbol,
 // name, range, default and unit. After them (indexes only ever grow) come the cells of the
 // pattern playing: a hit switch per step of a TB808, a MIDI note number per step of a TB303
-// or OSC, so a line can be written from the host's own controls.
+// or OSC, so a line can be written from the host's own controls; the MIDI channel; and an
+// output per knob and switch giving its value now, so a host shows what MIDI has moved.
 #pragma once
 
 #include "engine/param_table.h"
@@ -24,6 +25,7 @@ enum class Role {
     Control,  // one knob or switch of the parameter table (row)
     Step,     // one cell of the pattern playing (row: the kind's step row; step: the cell)
     Channel,  // the MIDI channel listened to: 0 every channel, 1..16 that one
+    Readout,  // output: the value of a knob or switch (row) now, as MIDI may have moved it
 };
 
 enum class Unit { None, Hz, Bpm, Note, Coefficient, Degree };
@@ -42,7 +44,7 @@ struct Port {
 };
 
 struct PortList {
-    static constexpr int kCapacity = 80;
+    static constexpr int kCapacity = 96;
     Port ports[kCapacity];
     int size;
 

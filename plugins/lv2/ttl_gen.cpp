@@ -67,6 +67,7 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
                          "        lv2:designation lv2:control ;\n");
             break;
         case Role::Playing:
+        case Role::Readout:
             std::fprintf(out, "        a lv2:OutputPort , lv2:ControlPort ;\n");
             break;
         default:
@@ -79,7 +80,8 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
         std::fprintf(out, " ;\n        rdfs:comment \"%s\"", text(port.comment).c_str());
     const bool control = port.role == Role::Tempo || port.role == Role::Pattern ||
                          port.role == Role::Playing || port.role == Role::Control ||
-                         port.role == Role::Step || port.role == Role::Channel;
+                         port.role == Role::Step || port.role == Role::Channel ||
+                         port.role == Role::Readout;
     if (control) {
         std::fprintf(out, " ;\n        lv2:default %s ;\n        lv2:minimum %s ;\n        lv2:maximum %s",
                      number(port.def).c_str(), number(port.lo).c_str(),

@@ -504,3 +504,24 @@ TEST(Lv2Plugin, NotesStrikeAtOneLevelWhereverTheyLandAndSoundWhileStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The outputs show each knob as it is now, moved by a port or by MIDI alike.
+TEST(Lv2Plugin, TheReadoutsFollowTheKnobsThatMidiMoves) {
+    PluginHost host("TB303");
+    host.set("filter_level", 9.0f);
+    host.render(64, 64);
+    EXPECT_EQ(host.get("volume_now"), 0.5f);
+    EXPECT_EQ(host.get("filter_level_now"), 9.0f);
+    host.render(64, 64, {midi_at(host.position() + 10, {0xB0, 7, 100}), midi_at(host.position() + 20, {0xB0, 74, 30})});
+    auto engine = engine_instrument("TB303", 44100);
+    desk::apply_cc(*engine, 7, 100);
+    desk::apply_cc(*engine, 74, 30);
+    EXPECT_EQ(host.get("volume_now"), engine->Volume.get());
+    EXPECT_EQ(host.get("filter_hicutoff_now"), static_cast<float>(engine->Filter_HiCutOff.get()));
+    EXPECT_NE(host.get("volume_now"), 0.5f);
+    EXPECT_EQ(host.get("volume"), 0.5f);  // the input stays the host's
+}
+
+}  // namespace
