@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A smoke run in a real host: jalv plays the TB303 plugin on a private JACK server (dummy
-# driver), takes a control from its command line and one from its console, and once the
-# JACK transport rolls (jalv hands it to the plugin as the host's time) the plugin's
+# driver), takes a control from its command line and one from its console, is silent while
+# the new server's transport stands still, and once the JACK transport rolls (jalv hands it to the plugin as the host's time) the plugin's
 # output, recorded from its JACK ports, is sound. Its console lists the factory presets
 # and loads one.
 set -euo pipefail
@@ -28,6 +28,13 @@ wait_for_port lv2smoke:out_l 20 || fail "jalv shows no output port"
 wait_for_port lv2smoke:out_r 5 || fail "no right output port"
 jack_lsp lv2smoke:events >/dev/null || fail "no MIDI and time input port"
 echo "set volume 0.8" >&3
+
+# A fresh server's transport stands still and jalv sends no position: silence.
+(cd "$work" && timeout 20 jack_rec -f still.wav -d 1 -b 16 lv2smoke:out_l lv2smoke:out_r) >"$work/rec.log" 2>&1 ||
+    fail "jack_rec: $(cat "$work/rec.log")"
+still=$(sox "$work/still.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')
+awk -v p="$still" 'BEGIN { exit !(p == 0) }' || fail "the plugin sounds before the transport rolls (peak $still)"
+
 (echo play; sleep 0.2; echo quit) | timeout 10 jack_transport >/dev/null 2>&1 || fail "jack_transport"
 
 (cd "$work" && timeout 20 jack_rec -f out.wav -d 2 -b 16 lv2smoke:out_l lv2smoke:out_r) >"$work/rec.log" 2>&1 ||
