@@ -525,3 +525,21 @@ TEST(Lv2Plugin, TheReadoutsFollowTheKnobsThatMidiMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that gives no time, or a transport that has not rolled yet: nothing of the pattern
+// sounds (a fresh JACK server's transport stands still). Once it rolls, it plays.
+TEST(Lv2Plugin, SilentUntilTheHostsTransportRolls) {
+    for (const char* kind : {"TB303", "TB808", "OSC"}) {
+        SCOPED_TRACE(kind);
+        PluginHost host(kind);
+        host.keep_stopped();
+        const std::vector<float> still = host.render(44100, 512);
+        EXPECT_EQ(peak_of(still, 0, still.size()), 0.0f);
+        const std::vector<float> rolling = host.render(44100, 512, {position_at(44100, {120, 1, 3, 0})});
+        EXPECT_GT(peak_of(rolling, 0, rolling.size()), 0.01f);
+    }
+}
+
+}  // namespace
