@@ -24,7 +24,6 @@ void HostClock::update(int64_t frame, const HostPosition& p, double own_bpm, int
     if (p.has_beats_per_bar && p.beats_per_bar > 0.0) beats_per_bar_ = p.beats_per_bar;
     if (p.has_beat_unit && p.beat_unit > 0) beat_unit_ = p.beat_unit;
     const double quarters_per_beat = 4.0 / beat_unit_;
-    following_ = true;
     rolling_ = speed_ > 0.0 && bpm_ > 0.0;
     quarter_bpm_ = rolling_ ? bpm_ * speed_ * quarters_per_beat : 0.0;
     if (!rolling_) {

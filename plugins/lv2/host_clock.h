@@ -32,7 +32,6 @@ public:
     // the host never gave.
     void update(int64_t frame, const HostPosition& p, double own_bpm, int rate);
 
-    bool following() const { return following_; }  // the host has given its time
     bool rolling() const { return rolling_; }
     // The host has given a tempo or a beat: its sixteenths make the grid. A transport that
     // counts frames only starts the steps on the sixteenth its frame falls on, at the
@@ -56,7 +55,6 @@ public:
     void step_begun();
 
 private:
-    bool following_ = false;
     bool rolling_ = false;
     bool relocated_ = false;
     bool grid_ = false;
