@@ -6,7 +6,8 @@
 // sends a position only when something changes is followed as well as one that sends one
 // every block. A position that agrees with the running song within the host's rounding
 // (a tick, 1/1920 beat) is the same position, and a new tempo goes on from where the song
-// is: only a locate or a start moves the steps. Frames are counted from the plugin's first block (absolute frames).
+// is: only a locate or a start moves the steps (the placer the rack's transports use,
+// engine/step_grid.h). Frames are counted from the plugin's first block (absolute frames).
 // Plain arithmetic, no allocation: called from run().
 #pragma once
 
