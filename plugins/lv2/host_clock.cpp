@@ -51,7 +51,13 @@ void HostClock::update(int64_t frame, const HostPosition& p, double own_bpm, int
     anchor_frame_ = frame;
     anchor_beat_ = at.beat;
     const synth::StepPlace place = synth::place_steps(at.beat, quarter_bpm_, rate_);
-    if (at.jumped || !was_rolling) {
+    if (at.beat < 0.0 && (at.jumped || !was_rolling || counting_in_)) {
+        next_ = 0;
+        into_step_ = 0;
+        counting_in_ = true;
+        relocated_ = true;
+        due_now_ = false;
+    } else if (at.jumped || !was_rolling) {
         // Played from here: the sixteenth under the position begins now.
         next_ = place.step;
         into_step_ = place.into_step;
@@ -80,6 +86,7 @@ int64_t HostClock::next_step_frame() const {
 
 void HostClock::step_begun() {
     next_ += 1;
+    counting_in_ = false;
     due_now_ = false;
     relocated_ = false;
 }

@@ -47,6 +47,9 @@ public:
     // The next sixteenth begins because the host moved (a locate, or the transport
     // started): it starts again even if the voice is on that step already.
     bool relocated() const { return relocated_; }
+    // The song has not reached its start yet (a host's count-in gives beats below 0): the
+    // first sixteenth begins where the beat reaches 0, and nothing plays before it.
+    bool counting_in() const { return counting_in_; }
     // After a relocation: the whole frames of the sixteenth that lie before the position,
     // and how far a voice's own count may be from them and still be in the same place
     // (the host's rounding).
@@ -59,6 +62,7 @@ private:
     bool rolling_ = false;
     bool relocated_ = false;
     bool grid_ = false;
+    bool counting_in_ = false;
     int into_step_ = 0;
     double bpm_ = 0.0;  // host beats per minute, in its beat unit
     double speed_ = 0.0;

@@ -237,7 +237,16 @@ void Instance::play_until(int& cursor, int to) {
     const int from = cursor;
     notes_.follow(*instrument_);
     while (cursor < to) {
-        if (!clock_.rolling()) {
+        if (clock_.rolling() && clock_.counting_in()) {
+            const int64_t due = clock_.next_step_frame() - block_start_;
+            if (due <= cursor) {
+                begin_host_step(cursor);
+                continue;
+            }
+            const int stop = due < to ? static_cast<int>(due) : to;
+            silence(cursor, stop);
+            cursor = stop;
+        } else if (!clock_.rolling()) {
             const int fading = std::min(to - cursor, fade_left_);
             fade_out(cursor, cursor + fading);
             silence(cursor + fading, to);

@@ -543,3 +543,28 @@ TEST(Lv2Plugin, SilentUntilTheHostsTransportRolls) {
 }
 
 }  // namespace
+
+namespace {
+
+// A count-in: the host rolls from beat -1 (positions below the song's start, every block).
+// Nothing sounds before beat 0, where the first step begins, and the steps go on from it.
+TEST(Lv2Plugin, ACountInIsSilentAndTheFirstStepBeginsAtBeatZero) {
+    const double step = 44100.0 * 15.0 / 120.0;
+    const int64_t zero = 22050;  // beat -1 at frame 0, 120 BPM
+    std::vector<Event> positions;
+    for (int64_t f = 0; f < 3 * 44100; f += 1024) {
+        const double beat = std::round((-1.0 + f * 2.0 / 44100.0) * 1920.0) / 1920.0;
+        const double bar = std::floor(beat / 4.0);
+        positions.push_back(position_at(f, {120, 1, static_cast<int64_t>(bar), beat - 4.0 * bar}));
+    }
+    PluginHost host("TB808");
+    host.keep_stopped();
+    const std::vector<float> before = host.render(zero, 1024, positions);
+    EXPECT_EQ(peak_of(before, 0, before.size()), 0.0f);
+    const std::vector<float> after = host.render(static_cast<int64_t>(8 * step), 1024, positions);
+    EXPECT_GT(peak_of(after, 0, 64), 0.01f);  // the first hit, at once
+    const std::vector<float> peaks = step_peaks(after, step);
+    for (size_t k = 0; k < peaks.size(); ++k) EXPECT_EQ(peaks[k] > 0.01f, k % 4 == 0) << "step " << k;
+}
+
+}  // namespace
