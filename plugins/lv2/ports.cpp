@@ -117,7 +117,7 @@ PortList build(Kind kind) {
     events.comment = "MIDI (the rack's Control Change map, Program Change, notes) and the host's transport";
     add(events);
     Port tempo = fixed(Role::Tempo, "tempo", "Tempo");
-    tempo.comment = "Beats per minute, four steps a beat, while the host gives no time";
+    tempo.comment = "Beats per minute, four steps a beat, while the host's transport gives no tempo";
     tempo.def = static_cast<float>(desk::BPM.get());
     tempo.lo = 20.0f;
     tempo.hi = 300.0f;
