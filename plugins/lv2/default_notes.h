@@ -2,6 +2,9 @@
 // that generator's state is the host's, so each new plugin would start with other notes.
 // The plugin fills them again from a generator of its own in the unseeded state: every new
 // TB303 plugin starts with the notes of the first TB303 of a fresh program.
+//
+// A new TB808 plugin plays a beat (the program's own TB808 starts empty): a kick on every
+// beat, so a drum inserted in a DAW sounds as soon as the transport rolls.
 #pragma once
 
 #include "engine/instrument.h"
@@ -9,5 +12,11 @@
 namespace plugin {
 
 void fill_default_notes(desk::TB303& bass);
+// The MIDI note number of step `step` of a new TB303's first pattern, and of a new OSC.
+int default_note_number(int step);
+int default_osc_note_number(int step);
+
+bool default_hit(int step);
+void fill_default_beat(desk::TB808& drum);  // the first pattern
 
 }  // namespace plugin

@@ -1,87 +1,94 @@
 #include "plugins/lv2/host_clock.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace plugin {
 
 namespace {
 
-// Positions and step starts closer than this to a frame count as on it: hosts round their
-// bar and beat values, and a float barBeat carries about seven digits.
-constexpr double kFrameTolerance = 0.5;
-// A step start worked out as 5513.0000001 frames away is 5513: the rest is rounding.
-constexpr double kRounding = 1e-6;
+// Hosts give their beat to a tick (Ardour rounds it to 1/1920 beat, a JACK transport
+// master truncates it to its ticks) and a float barBeat carries about seven digits.
+constexpr double kTick = 1.0 / 1920.0;
 
 }  // namespace
 
-double HostClock::frames_per_sixteenth() const {
-    return quarter_bpm_ > 0.0 ? static_cast<double>(rate_) * 15.0 / quarter_bpm_ : 0.0;
-}
-
-double HostClock::position_at(int64_t frame) const {
-    return anchor_pos_ + static_cast<double>(frame - anchor_frame_) * per_frame_;
-}
-
 void HostClock::update(int64_t frame, const HostPosition& p, double own_bpm, int rate) {
-    const double predicted = following_ ? position_at(frame) : 0.0;
+    const bool was_rolling = rolling_;
+    const double running_bpm = quarter_bpm_;
     rate_ = rate;
     if (p.has_speed) speed_ = p.speed;
     if (p.has_bpm && p.bpm > 0.0) bpm_ = p.bpm;
-    if (bpm_ <= 0.0) bpm_ = own_bpm;
+    grid_ = grid_ || (p.has_bpm && p.bpm > 0.0) || (p.has_bar && p.has_bar_beat) || p.has_beat;
+    if (!grid_ || bpm_ <= 0.0) bpm_ = own_bpm;
     if (p.has_beats_per_bar && p.beats_per_bar > 0.0) beats_per_bar_ = p.beats_per_bar;
     if (p.has_beat_unit && p.beat_unit > 0) beat_unit_ = p.beat_unit;
-    const double sixteenths_per_beat = 16.0 / beat_unit_;
+    const double quarters_per_beat = 4.0 / beat_unit_;
+    rolling_ = speed_ > 0.0 && bpm_ > 0.0;
+    quarter_bpm_ = rolling_ ? bpm_ * speed_ * quarters_per_beat : 0.0;
+    if (!rolling_) {
+        anchor_.reset();  // the next start is played from where the host then is
+        return;
+    }
 
-    double pos = predicted;
+    // Where the host says the song is, in quarter notes; a position without one goes on.
+    double reading = was_rolling ? anchor_beat_ + static_cast<double>(frame - anchor_frame_) *
+                                                      running_bpm / (60.0 * rate_)
+                                 : 0.0;
     if (p.has_bar && p.has_bar_beat) {
-        pos = (static_cast<double>(p.bar) * beats_per_bar_ + p.bar_beat) * sixteenths_per_beat;
+        reading = (static_cast<double>(p.bar) * beats_per_bar_ + p.bar_beat) * quarters_per_beat;
     } else if (p.has_beat) {
-        pos = p.beat * sixteenths_per_beat;
-    } else if (p.has_frame && bpm_ > 0.0) {
+        reading = p.beat * quarters_per_beat;
+    } else if (p.has_frame) {
         // A transport that counts frames only (JACK without a tempo master): its frames
         // at the tempo there is, from frame 0 on a bar line.
-        pos = static_cast<double>(p.frame) / rate_ * bpm_ / 60.0 * sixteenths_per_beat;
+        reading = static_cast<double>(p.frame) / rate_ * bpm_ / 60.0 * quarters_per_beat;
     }
-
-    rolling_ = speed_ > 0.0 && bpm_ > 0.0;
-    quarter_bpm_ = rolling_ ? bpm_ * speed_ * 4.0 / beat_unit_ : 0.0;
-    const double frames = frames_per_sixteenth();
-    const bool jumped =
-        !following_ || std::fabs(pos - predicted) * std::max(frames, 1.0) > kFrameTolerance;
-    following_ = true;
-    relocated_ = relocated_ || jumped;
+    const double coarseness =
+        kTick * quarters_per_beat + quarter_bpm_ / (60.0 * rate_);  // + a frame
+    const synth::Followed at =
+        anchor_.follow(reading, static_cast<uint32_t>(frame), quarter_bpm_, rate_, coarseness);
     anchor_frame_ = frame;
-    anchor_pos_ = pos;
-    per_frame_ = rolling_ ? 1.0 / frames : 0.0;
-    if (!rolling_) return;
-
-    const double nearest = std::round(pos);
-    const bool on_sixteenth = std::fabs(pos - nearest) * frames < kFrameTolerance;
-    if (relocated_) {
+    anchor_beat_ = at.beat;
+    const synth::StepPlace place = synth::place_steps(at.beat, quarter_bpm_, rate_);
+    if (at.beat < 0.0 && (at.jumped || !was_rolling || counting_in_)) {
+        next_ = 0;
+        into_step_ = 0;
+        counting_in_ = true;
+        relocated_ = true;
+        due_now_ = false;
+    } else if (at.jumped || !was_rolling) {
         // Played from here: the sixteenth under the position begins now.
-        next_ = static_cast<int64_t>(on_sixteenth ? nearest : std::floor(pos));
+        next_ = place.step;
+        into_step_ = place.into_step;
+        relocated_ = true;
         due_now_ = true;
         due_frame_ = frame;
-        relocated_ = false;
-    } else if (!due_now_) {
-        // The song goes on: the next sixteenth is the one after the position, unless the
-        // position is its very start (then it begins here).
-        const auto after = static_cast<int64_t>(on_sixteenth ? nearest : std::floor(pos) + 1.0);
-        next_ = std::max(next_, after);
+    } else if (!due_now_ && next_ <= place.step) {
+        // The host's rounding put the song a few frames past the start of the sixteenth
+        // due next: it begins now, late by those frames rather than never.
+        next_ = place.step;
+        due_now_ = true;
+        due_frame_ = frame;
     }
+}
+
+double HostClock::tolerance_frames() const {
+    const double frames_per_quarter = quarter_bpm_ > 0.0 ? 60.0 * rate_ / quarter_bpm_ : 0.0;
+    return 2.0 * (kTick * 4.0 / beat_unit_ * frames_per_quarter + 1.0);
 }
 
 int64_t HostClock::next_step_frame() const {
     if (due_now_) return due_frame_;
-    const double frames = (static_cast<double>(next_) - anchor_pos_) / per_frame_;
-    const auto at = anchor_frame_ + static_cast<int64_t>(std::ceil(frames - kRounding));
-    return std::max(at, anchor_frame_);
+    if (!grid_) return INT64_MAX;
+    return anchor_frame_ + synth::frames_to_step(anchor_beat_, next_, quarter_bpm_, rate_);
 }
 
 void HostClock::step_begun() {
     next_ += 1;
+    counting_in_ = false;
     due_now_ = false;
+    relocated_ = false;
 }
 
 }  // namespace plugin

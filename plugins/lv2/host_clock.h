@@ -4,11 +4,16 @@
 //
 // Between two positions the song moves on at the last tempo and speed, so a host that
 // sends a position only when something changes is followed as well as one that sends one
-// every block. Frames are counted from the plugin's first block (absolute frames).
+// every block. A position that agrees with the running song within the host's rounding
+// (a tick, 1/1920 beat) is the same position, and a new tempo goes on from where the song
+// is: only a locate or a start moves the steps (the placer the rack's transports use,
+// engine/step_grid.h). Frames are counted from the plugin's first block (absolute frames).
 // Plain arithmetic, no allocation: called from run().
 #pragma once
 
 #include <cstdint>
+
+#include "engine/step_grid.h"
 
 namespace plugin {
 
@@ -28,33 +33,46 @@ public:
     // the host never gave.
     void update(int64_t frame, const HostPosition& p, double own_bpm, int rate);
 
-    bool following() const { return following_; }  // the host has given its time
     bool rolling() const { return rolling_; }
+    // The host has given a tempo or a beat: its sixteenths make the grid. A transport that
+    // counts frames only starts the steps on the sixteenth its frame falls on, at the
+    // plugin's own tempo, and the step clock runs on from there by itself.
+    bool has_grid() const { return grid_; }
     // Quarter notes per minute the steps run at (tempo times speed, in quarters).
     double quarter_bpm() const { return quarter_bpm_; }
 
     // The sixteenth that begins next and the absolute frame it begins at (rolling only).
     int64_t next_step() const { return next_; }
     int64_t next_step_frame() const;
+    // The next sixteenth begins because the host moved (a locate, or the transport
+    // started): it starts again even if the voice is on that step already.
+    bool relocated() const { return relocated_; }
+    // The song has not reached its start yet (a host's count-in gives beats below 0): the
+    // first sixteenth begins where the beat reaches 0, and nothing plays before it.
+    bool counting_in() const { return counting_in_; }
+    // After a relocation: the whole frames of the sixteenth that lie before the position,
+    // and how far a voice's own count may be from them and still be in the same place
+    // (the host's rounding).
+    int into_step() const { return into_step_; }
+    double tolerance_frames() const;
     // Called once the next sixteenth has begun.
     void step_begun();
 
 private:
-    double position_at(int64_t frame) const;  // sixteenths since the song's start
-    double frames_per_sixteenth() const;
-
-    bool following_ = false;
     bool rolling_ = false;
-    bool relocated_ = false;  // a jump not yet played: the next start plays it at once
-    double bpm_ = 0.0;        // host beats per minute, in its beat unit
+    bool relocated_ = false;
+    bool grid_ = false;
+    bool counting_in_ = false;
+    int into_step_ = 0;
+    double bpm_ = 0.0;  // host beats per minute, in its beat unit
     double speed_ = 0.0;
     double beats_per_bar_ = 4.0;
     int beat_unit_ = 4;
     double quarter_bpm_ = 0.0;
     int rate_ = 44100;
+    synth::BeatAnchor anchor_;   // the host's readings made one running position
     int64_t anchor_frame_ = 0;   // the last position's frame ...
-    double anchor_pos_ = 0.0;    // ... and sixteenth there
-    double per_frame_ = 0.0;     // sixteenths per frame while rolling
+    double anchor_beat_ = 0.0;   // ... and quarter note there
     int64_t next_ = 0;
     bool due_now_ = false;       // next_ begins at due_frame_, not where the tempo puts it
     int64_t due_frame_ = 0;

@@ -10,6 +10,7 @@
 #include "rack/midi/note.h"
 #include "rack/midi/program_change.h"
 #include "engine/external_control.h"
+#include "engine/note_names.h"
 #include "plugins/lv2/default_notes.h"
 
 namespace plugin {
@@ -23,7 +24,11 @@ std::unique_ptr<desk::INSTRUMENT> make_instrument(Kind kind) {
             fill_default_notes(*bass);
             return bass;
         }
-        case Kind::TB808: return std::make_unique<desk::TB808>();
+        case Kind::TB808: {
+            auto drum = std::make_unique<desk::TB808>();
+            fill_default_beat(*drum);
+            return drum;
+        }
         case Kind::OSC: break;
     }
     return std::make_unique<desk::OSC>();
@@ -43,7 +48,7 @@ double number(const LV2_Atom* atom, const Urids& u) {
 }  // namespace
 
 Instance::Instance(Kind kind, int rate, LV2_URID_Map* map)
-    : rate_(rate), instrument_(make_instrument(kind)), ports_(plugin_ports(kind)) {
+    : rate_(rate), kind_(kind), instrument_(make_instrument(kind)), ports_(plugin_ports(kind)), notes_(*instrument_) {
     urids_.map(map);
 }
 
@@ -54,6 +59,7 @@ void Instance::connect(uint32_t port, void* data) {
         case Role::AudioRight: out_[1] = static_cast<float*>(data); break;
         case Role::Events: events_ = static_cast<const LV2_Atom_Sequence*>(data); break;
         case Role::Playing: playing_ = static_cast<float*>(data); break;
+        case Role::Readout: readouts_[port] = static_cast<float*>(data); break;
         default: controls_[port] = static_cast<const float*>(data); break;
     }
 }
@@ -72,6 +78,8 @@ void Instance::apply_controls() {
         const float in_range = std::clamp(v, port.lo, port.hi);
         if (port.role == Role::Control) {
             port.row->set(*instrument_, 0, in_range);
+        } else if (port.role == Role::Step) {
+            set_step(port, in_range);
         } else if (port.role == Role::Pattern && applied_once_) {
             instrument_->set_Next_Pattern(static_cast<int>(std::lrint(in_range)));
         }
@@ -79,9 +87,22 @@ void Instance::apply_controls() {
     applied_once_ = true;
 }
 
+// A step port writes its cell of the pattern playing. A note port leaves a cell that
+// already sounds its note alone (a default or a restored cell keeps its exact frequency).
+void Instance::set_step(const Port& port, float value) {
+    desk::INSTRUMENT& i = *instrument_;
+    if (port.row->type == desk::ParamType::StepHit) {
+        port.row->set(i, port.step, value >= 0.5f ? 1.0f : 0.0f);
+        return;
+    }
+    const int note = static_cast<int>(std::lrint(value));
+    if (synth::nearest_note(port.row->get(i, port.step)) != note)
+        port.row->set(i, port.step, synth::note_hz(note));
+}
+
 void Instance::run(uint32_t frames) {
     apply_controls();
-    if (!clock_.following()) {
+    if (!clock_.has_grid()) {
         const int tempo = ports_.index_of(Role::Tempo);
         const float bpm = controls_[tempo] != nullptr ? *controls_[tempo] : 133.0f;
         if (std::isfinite(bpm)) {
@@ -101,6 +122,8 @@ void Instance::run(uint32_t frames) {
     play_until(cursor, n);
     block_start_ += n;
     if (playing_ != nullptr) *playing_ = static_cast<float>(instrument_->Pattern.get());
+    for (int p = 0; p < ports_.size; ++p)
+        if (readouts_[p] != nullptr) *readouts_[p] = ports_.ports[p].row->get(*instrument_, 0);
 }
 
 void Instance::event(const LV2_Atom_Event& ev, int frame) {
@@ -112,19 +135,45 @@ void Instance::event(const LV2_Atom_Event& ev, int frame) {
     }
 }
 
-// The rack's MIDI map on every channel: the host routes one track to one plugin.
-// Clock and transport messages are left to the host's time.
+// The rack's MIDI map on the channel port's channel (every channel by default: the host
+// routes one track to one plugin). Clock and transport messages are left to the host's time.
 void Instance::midi(const uint8_t* bytes, uint32_t size, int frame) {
     decoder_.feed(static_cast<uint32_t>(frame), bytes, size, [this](const midi::Message& m) {
+        if (!listens_to(m)) return;
         desk::INSTRUMENT& i = *instrument_;
         switch (m.kind) {
             case midi::Kind::ControlChange: desk::apply_cc(i, m.data1, m.data2); break;
             case midi::Kind::ProgramChange: desk::program_change(i, m.data1); break;
             case midi::Kind::NoteOn:
-            case midi::Kind::NoteOff: desk::play_note(i, held_, m); break;
+            case midi::Kind::NoteOff: note(m); break;
             default: break;
         }
     });
+}
+
+bool Instance::listens_to(const midi::Message& m) const {
+    const int port = ports_.index_of(Role::Channel);
+    const float channel = controls_[port] != nullptr ? *controls_[port] : 0.0f;
+    const auto wanted = static_cast<int>(std::lrint(std::clamp(std::isfinite(channel) ? channel : 0.0f, 0.0f, 16.0f)));
+    return wanted == 0 || m.kind >= midi::Kind::SongPosition || m.channel + 1 == wanted;
+}
+
+// A TB808 note strikes the note voice (one level wherever it lands, rolling or not). A
+// TB303's notes transpose its line while the transport rolls and sound the note voice at
+// their pitch while it stands still.
+void Instance::note(const midi::Message& m) {
+    if (kind_ == Kind::TB808) {
+        if (m.kind == midi::Kind::NoteOn) notes_.strike(m.data2);
+        return;
+    }
+    if (m.kind == midi::Kind::NoteOff) {
+        notes_.release(m.data1);
+        desk::play_note(*instrument_, held_, m);
+    } else if (clock_.rolling()) {
+        desk::play_note(*instrument_, held_, m);
+    } else {
+        notes_.audition(m.data1, m.data2);
+    }
 }
 
 void Instance::position(const LV2_Atom_Object& object, int frame) {
@@ -160,26 +209,52 @@ void Instance::position(const LV2_Atom_Object& object, int frame) {
     }
     const int tempo = ports_.index_of(Role::Tempo);
     const double own = controls_[tempo] != nullptr ? *controls_[tempo] : 133.0;
+    const bool was_rolling = clock_.rolling();
     clock_.update(block_start_ + frame, p, own, rate_);
+    if (was_rolling && !clock_.rolling()) begin_fade();
     if (clock_.rolling())
         desk::set_own_tempo(*instrument_, static_cast<float>(clock_.quarter_bpm()), rate_);
+    align_step(frame);
+}
+
+// Within a step of the host's grid, the step clock is put where the grid is, as the rack
+// puts it on a server's transport: its step ends on the frame the host's next sixteenth
+// begins, at the tempo there is now, so the voice never begins a step by itself before or
+// after the host's sixteenth (a tempo ramp shortens the step as it goes).
+void Instance::align_step(int frame) {
+    if (!clock_.rolling() || !clock_.has_grid() || clock_.relocated()) return;
+    const int64_t ahead = clock_.next_step_frame() - (block_start_ + frame);
+    if (ahead <= 0) return;  // the step begins now
+    desk::place_step(*instrument_, clock_.next_step() - 1,
+                     static_cast<int>(std::min<int64_t>(ahead, 1 << 30)));
 }
 
 // Renders up to block frame `to`, beginning each of the host's sixteenths on its frame.
 // A sixteenth that begins exactly at `to` waits for the next call, so an event on that
-// frame (a pattern queued, a note) acts before it.
+// frame (a pattern queued, a note) acts before it. Until the host's transport rolls, and
+// while it stands still, the pattern is silent; at a stop it fades out over a few ms.
 void Instance::play_until(int& cursor, int to) {
+    const int from = cursor;
+    notes_.follow(*instrument_);
     while (cursor < to) {
-        if (!clock_.following()) {
-            render(cursor, to);
-            cursor = to;
+        if (clock_.rolling() && clock_.counting_in()) {
+            const int64_t due = clock_.next_step_frame() - block_start_;
+            if (due <= cursor) {
+                begin_host_step(cursor);
+                continue;
+            }
+            const int stop = due < to ? static_cast<int>(due) : to;
+            silence(cursor, stop);
+            cursor = stop;
         } else if (!clock_.rolling()) {
-            silence(cursor, to);
+            const int fading = std::min(to - cursor, fade_left_);
+            fade_out(cursor, cursor + fading);
+            silence(cursor + fading, to);
             cursor = to;
         } else {
             const int64_t due = clock_.next_step_frame() - block_start_;
             if (due <= cursor) {
-                begin_host_step();
+                begin_host_step(cursor);
                 continue;
             }
             const int stop = due < to ? static_cast<int>(due) : to;
@@ -187,23 +262,50 @@ void Instance::play_until(int& cursor, int to) {
             cursor = stop;
         }
     }
+    notes_.mix(out_, from, to);
 }
 
-// The host's next sixteenth begins on this frame. When the step clock has just ended the
-// step by itself (its step length is the host's sixteenth, so it does so on most of them),
-// that is the step; otherwise the step clock is made to end the step now: one frame is
-// rendered and dropped, after which the new step begins, note, hit and pattern end included.
-void Instance::begin_host_step() {
+// The host's next sixteenth begins on this frame. When the step clock has just begun that
+// step by itself (its step length is the host's sixteenth, so it does so on most of them,
+// up to the host's rounding), that is the step; so is a start or locate to where the step
+// clock already stands (a restored project played from where it was saved). Otherwise the
+// step clock is made to end the step now: one frame is rendered and dropped, after which
+// the new step begins, note, hit and pattern end included.
+void Instance::begin_host_step(int frame) {
     desk::INSTRUMENT& i = *instrument_;
     const int size = std::max(1, i.Pattern_Size.get());
     const int step = static_cast<int>(((clock_.next_step() % size) + size) % size);
-    const bool begun = i.Step == step && i.Step_Sample == 0;
-    if (!begun) {
+    const auto count = static_cast<float>(i.Step_Sample.get());
+    const bool there = clock_.relocated()
+                           ? std::fabs(count - static_cast<float>(clock_.into_step())) <= clock_.tolerance_frames()
+                           : count < i.NoteDur / 4.0f;
+    if (i.Step != step || !there) {
         desk::begin_step(i, step, true);
         int16_t dropped[2];
         i.callback(nullptr, dropped, sizeof dropped, nullptr);
     }
     clock_.step_begun();
+    align_step(frame);
+}
+
+// The transport stopped: the voice plays on for a few ms, fading, but begins no new step
+// in them (a hit struck under the fade would click).
+void Instance::begin_fade() {
+    desk::INSTRUMENT& i = *instrument_;
+    fade_left_ = fade_frames();
+    const int last = static_cast<int>(std::clamp(i.NoteDur.get(), 0.0f, 1e9f));
+    if (last + 1 - i.Step_Sample.get() <= fade_left_) i.Step_Sample = std::max(0, last - fade_left_);
+}
+
+// The last frames before a stop, rendered and faded to silence.
+void Instance::fade_out(int from, int to) {
+    render(from, to);
+    const float length = static_cast<float>(fade_frames());
+    for (int f = from; f < to; ++f, --fade_left_) {
+        const float gain = static_cast<float>(fade_left_) / length;
+        for (float* out : out_)
+            if (out != nullptr) out[f] *= gain;
+    }
 }
 
 void Instance::render(int from, int to) {

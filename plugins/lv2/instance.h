@@ -3,10 +3,9 @@
 // between them, so a MIDI message, a new position of the host's transport and the start of
 // each of the host's sixteenths act on the very frame they name, whatever the block length.
 //
-// Steps: while the host has given no time, the instrument's own step clock runs at the
-// tempo port. Once the host gives its time, each step begins on the host's sixteenth (the
-// step clock still measures the step, at the host's tempo) and nothing plays while the
-// host's transport stands still.
+// Steps: each step begins on the host's sixteenth (the step clock still measures the
+// step, at the host's tempo). Nothing of the pattern plays before the host's transport
+// rolls (a host that gives no time hears it silent) or while it stands still.
 //
 // Real time: run() reads ports and atoms, calls the engine and writes floats; it never
 // allocates, locks, prints or touches a file.
@@ -23,6 +22,7 @@
 #include "rack/midi/held_notes.h"
 #include "engine/instrument.h"
 #include "plugins/lv2/host_clock.h"
+#include "plugins/lv2/note_voice.h"
 #include "plugins/lv2/ports.h"
 #include "plugins/lv2/uris.h"
 
@@ -43,17 +43,25 @@ public:
 
 private:
     void apply_controls();
+    void set_step(const Port& port, float value);
     void event(const LV2_Atom_Event& ev, int frame);
     void midi(const uint8_t* bytes, uint32_t size, int frame);
+    void note(const midi::Message& m);
+    bool listens_to(const midi::Message& m) const;
     void position(const LV2_Atom_Object& object, int frame);
     void play_until(int& cursor, int to);
-    void begin_host_step();
+    void begin_host_step(int frame);
+    void align_step(int frame);
     void render(int from, int to);
     void silence(int from, int to);
+    void begin_fade();
+    void fade_out(int from, int to);
+    int fade_frames() const { return rate_ / 200; }  // 5 ms
 
     static constexpr int kChunk = 256;  // frames rendered per engine call
 
     const int rate_;
+    const Kind kind_;
     std::unique_ptr<desk::INSTRUMENT> instrument_;
     const PortList& ports_;
     Urids urids_{};
@@ -64,11 +72,14 @@ private:
     std::atomic<bool> adopt_ports_{false};
     float* out_[2] = {};
     float* playing_ = nullptr;  // the pattern playing, written after each block
+    float* readouts_[PortList::kCapacity] = {};  // knob values now, written after each block
     const LV2_Atom_Sequence* events_ = nullptr;
 
     HostClock clock_;
+    NoteVoice notes_;
     midi::Decoder decoder_;
     midi::HeldNotes held_;
+    int fade_left_ = 0;        // frames of the fade at a stop still to play
     int64_t block_start_ = 0;  // absolute frame of this block's first frame
     int16_t pcm_[2 * kChunk] = {};
 };

@@ -1,6 +1,9 @@
 #include "plugins/lv2/ports.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "plugins/lv2/default_notes.h"
 
 namespace plugin {
 
@@ -18,6 +21,32 @@ Port fixed(Role role, const char* symbol, const char* name) {
     return p;
 }
 
+// How a host shows some of the knobs: a unit, a slider that moves by ratios, and for the
+// cut-off a lowest value a ratio can start from (below 20 Hz the filter closes anyway).
+struct Presentation {
+    const char* symbol;
+    Unit unit;
+    bool logarithmic;
+    float lo;  // NaN: the row's own
+};
+
+constexpr float kOwn = __builtin_nanf("");
+constexpr Presentation kPresentations[] = {
+    {"filter_hicutoff", Unit::Hz, true, 20.0f}, {"volume", Unit::Coefficient, false, kOwn},
+    {"lfo_param_2", Unit::None, true, kOwn},    {"lfo_param_3", Unit::Degree, false, kOwn},
+    {"noise_param_2", Unit::None, true, kOwn},  {"noise_param_3", Unit::None, true, kOwn},
+    {"distort_param_2", Unit::None, true, kOwn}, {"param_1", Unit::None, true, kOwn},
+};
+
+void present(Port& p) {
+    for (const Presentation& look : kPresentations) {
+        if (std::strcmp(look.symbol, p.symbol) != 0) continue;
+        if (look.unit != Unit::None) p.unit = look.unit;
+        p.logarithmic = look.logarithmic;
+        if (look.lo == look.lo) p.lo = look.lo;
+    }
+}
+
 Port control(const ParamRow& row) {
     Port p = fixed(Role::Control, row.symbol, row.name);
     p.comment = row.help;
@@ -29,6 +58,51 @@ Port control(const ParamRow& row) {
     p.integer = row.is_integer();
     p.unit = std::strcmp(row.unit, "Hz") == 0 ? Unit::Hz : Unit::None;
     p.row = &row;
+    present(p);
+    return p;
+}
+
+// Symbols and names of the step ports, which the list points into.
+struct StepText {
+    char symbol[24];
+    char name[32];
+};
+StepText step_texts[3][PortList::kCapacity];
+
+Port step_port(Kind kind, const ParamRow& row, int step) {
+    StepText& text = step_texts[static_cast<int>(kind)][step];
+    const bool hits = row.type == ParamType::StepHit;
+    std::snprintf(text.symbol, sizeof text.symbol, "%s_%d", hits ? "hit" : "note", step + 1);
+    std::snprintf(text.name, sizeof text.name, "Step %d %s", step + 1, hits ? "hit" : "note");
+    Port p = fixed(Role::Step, text.symbol, text.name);
+    p.row = &row;
+    p.step = step;
+    p.integer = true;
+    if (hits) {
+        p.comment = "A hit on this step of the pattern playing";
+        p.toggled = true;
+        p.hi = 1.0f;
+        p.def = default_hit(step) ? 1.0f : 0.0f;
+    } else {
+        p.comment = "The note of this step of the pattern playing (MIDI note number)";
+        p.hi = 127.0f;
+        p.def = static_cast<float>(kind == Kind::TB303 ? default_note_number(step) : default_osc_note_number(step));
+        p.unit = Unit::Note;
+    }
+    return p;
+}
+
+StepText readout_texts[3][PortList::kCapacity];
+
+Port readout(Kind kind, const ParamRow& row, int n) {
+    StepText& text = readout_texts[static_cast<int>(kind)][n];
+    std::snprintf(text.symbol, sizeof text.symbol, "%s_now", row.symbol);
+    std::snprintf(text.name, sizeof text.name, "%s now", row.name);
+    Port p = control(row);
+    p.role = Role::Readout;
+    p.symbol = text.symbol;
+    p.name = text.name;
+    p.comment = "The value now (MIDI Control Change moves it too)";
     return p;
 }
 
@@ -43,7 +117,7 @@ PortList build(Kind kind) {
     events.comment = "MIDI (the rack's Control Change map, Program Change, notes) and the host's transport";
     add(events);
     Port tempo = fixed(Role::Tempo, "tempo", "Tempo");
-    tempo.comment = "Beats per minute, four steps a beat, while the host gives no time";
+    tempo.comment = "Beats per minute, four steps a beat, while the host's transport gives no tempo";
     tempo.def = static_cast<float>(desk::BPM.get());
     tempo.lo = 20.0f;
     tempo.hi = 300.0f;
@@ -64,6 +138,18 @@ PortList build(Kind kind) {
     }
     for (const ParamRow* row : desk::param_rows(kind_name(kind)))
         if (!row->is_step()) add(control(*row));
+    for (const ParamRow* row : desk::param_rows(kind_name(kind)))
+        if (row->is_step())
+            for (int step = 0; step < row->count; ++step) add(step_port(kind, *row, step));
+    Port channel = fixed(Role::Channel, "channel", "MIDI channel");
+    channel.comment = "The MIDI channel the plugin listens to (omni: every channel)";
+    channel.hi = 16.0f;
+    channel.integer = true;
+    channel.enumeration = true;
+    add(channel);
+    int readouts = 0;
+    for (const ParamRow* row : desk::param_rows(kind_name(kind)))
+        if (!row->is_step()) add(readout(kind, *row, readouts++));
     return list;
 }
 

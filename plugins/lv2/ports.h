@@ -1,7 +1,10 @@
 // The ports of each plugin of the bundle, in index order. The .ttl files (written at build
 // time by synthrack_lv2_ttl) and run() read the same list, so they cannot disagree.
 // Every knob and switch of the parameter table is a control input, with the row's symbol,
-// name, range, default and unit; the pattern cells (step rows) are the state's and MIDI's.
+// name, range, default and unit. After them (indexes only ever grow) come the cells of the
+// pattern playing: a hit switch per step of a TB808, a MIDI note number per step of a TB303
+// or OSC, so a line can be written from the host's own controls; the MIDI channel; and an
+// output per knob and switch giving its value now, so a host shows what MIDI has moved.
 #pragma once
 
 #include "engine/param_table.h"
@@ -20,9 +23,12 @@ enum class Role {
     Pattern,  // the pattern to play, queued for the next step as a pattern button queues it
     Playing,  // output: the pattern playing now
     Control,  // one knob or switch of the parameter table (row)
+    Step,     // one cell of the pattern playing (row: the kind's step row; step: the cell)
+    Channel,  // the MIDI channel listened to: 0 every channel, 1..16 that one
+    Readout,  // output: the value of a knob or switch (row) now, as MIDI may have moved it
 };
 
-enum class Unit { None, Hz, Bpm };
+enum class Unit { None, Hz, Bpm, Note, Coefficient, Degree };
 
 struct Port {
     Role role;
@@ -31,12 +37,14 @@ struct Port {
     const char* comment;  // what it does, or ""
     float def, lo, hi;
     bool integer, toggled, enumeration;
+    bool logarithmic;  // a host's slider moves by ratios (a cut-off, a range of decades)
     Unit unit;
-    const desk::ParamRow* row;  // Control: the row whose setter the port drives
+    const desk::ParamRow* row;  // Control, Step: the row whose setter the port drives
+    int step;                   // Step: the cell (0 for the first step)
 };
 
 struct PortList {
-    static constexpr int kCapacity = 64;
+    static constexpr int kCapacity = 96;
     Port ports[kCapacity];
     int size;
 

@@ -2,13 +2,15 @@
 // the build): names, symbols, ranges, defaults, units and properties of every port come
 // from the same list run() reads, built from the parameter table.
 //
-//   synthrack_lv2_ttl DIR BINARY   writes DIR/manifest.ttl and DIR/synthrack.ttl;
+//   synthrack_lv2_ttl DIR BINARY   writes DIR/manifest.ttl, DIR/synthrack.ttl and the
+//                                  factory presets, DIR/presets.ttl;
 //                                  BINARY is the plugin library's file name
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "plugins/lv2/ports.h"
+#include "plugins/lv2/presets.h"
 #include "plugins/lv2/uris.h"
 
 namespace plugin {
@@ -36,12 +38,26 @@ std::string text(const char* s) {
 // Labels of the waveform selectors' values.
 const char* const kTb303Waves[] = {"sine", "ramp", "three-level"};
 
+// What a host shows for value v of a selector. The OSC's three oscillators render a sine
+// whichever waveform is selected: their labels say so rather than promise a ramp.
+std::string value_label(const Port& port, Kind kind, int v) {
+    if (port.role == Role::Channel) return v == 0 ? "omni" : "channel " + std::to_string(v);
+    if (v < 1 || v > 3) return "type " + std::to_string(v);
+    if (kind == Kind::TB303) return kTb303Waves[v - 1];
+    return "sine (selector " + std::to_string(v) + ")";
+}
+
 void write_port(FILE* out, int index, const Port& port, Kind kind) {
     std::fprintf(out, "    [\n");
     switch (port.role) {
         case Role::AudioLeft:
         case Role::AudioRight:
-            std::fprintf(out, "        a lv2:OutputPort , lv2:AudioPort ;\n");
+            // One stereo pair: hosts connect and label it as such.
+            std::fprintf(out,
+                         "        a lv2:OutputPort , lv2:AudioPort ;\n"
+                         "        pg:group <" SYNTHRACK_LV2_URI "%s#out> ;\n"
+                         "        lv2:designation pg:%s ;\n",
+                         kind_name(kind), port.role == Role::AudioLeft ? "left" : "right");
             break;
         case Role::Events:
             std::fprintf(out,
@@ -51,6 +67,7 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
                          "        lv2:designation lv2:control ;\n");
             break;
         case Role::Playing:
+        case Role::Readout:
             std::fprintf(out, "        a lv2:OutputPort , lv2:ControlPort ;\n");
             break;
         default:
@@ -62,25 +79,28 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
     if (port.comment[0] != '\0')
         std::fprintf(out, " ;\n        rdfs:comment \"%s\"", text(port.comment).c_str());
     const bool control = port.role == Role::Tempo || port.role == Role::Pattern ||
-                         port.role == Role::Playing || port.role == Role::Control;
+                         port.role == Role::Playing || port.role == Role::Control ||
+                         port.role == Role::Step || port.role == Role::Channel ||
+                         port.role == Role::Readout;
     if (control) {
         std::fprintf(out, " ;\n        lv2:default %s ;\n        lv2:minimum %s ;\n        lv2:maximum %s",
                      number(port.def).c_str(), number(port.lo).c_str(),
                      number(port.hi).c_str());
         if (port.integer) std::fprintf(out, " ;\n        lv2:portProperty lv2:integer");
         if (port.toggled) std::fprintf(out, " ;\n        lv2:portProperty lv2:toggled");
+        if (port.logarithmic) std::fprintf(out, " ;\n        lv2:portProperty pprops:logarithmic");
         if (port.enumeration) {
             std::fprintf(out, " ;\n        lv2:portProperty lv2:enumeration");
             for (int v = static_cast<int>(port.lo); v <= static_cast<int>(port.hi); ++v) {
-                const bool named = kind == Kind::TB303 && v >= 1 && v <= 3;
-                std::fprintf(out, " ;\n        lv2:scalePoint [ rdfs:label \"%s%s\" ; rdf:value %s ]",
-                             named ? "" : "type ",
-                             named ? kTb303Waves[v - 1] : std::to_string(v).c_str(),
-                             number(v).c_str());
+                std::fprintf(out, " ;\n        lv2:scalePoint [ rdfs:label \"%s\" ; rdf:value %s ]",
+                             value_label(port, kind, v).c_str(), number(v).c_str());
             }
         }
         if (port.unit == Unit::Hz) std::fprintf(out, " ;\n        units:unit units:hz");
         if (port.unit == Unit::Bpm) std::fprintf(out, " ;\n        units:unit units:bpm");
+        if (port.unit == Unit::Note) std::fprintf(out, " ;\n        units:unit units:midiNote");
+        if (port.unit == Unit::Coefficient) std::fprintf(out, " ;\n        units:unit units:coef");
+        if (port.unit == Unit::Degree) std::fprintf(out, " ;\n        units:unit units:degree");
     }
     std::fprintf(out, "\n    ]");
 }
@@ -90,6 +110,10 @@ const char* const kPrefixes =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
     "@prefix midi: <http://lv2plug.in/ns/ext/midi#> .\n"
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+    "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
+    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
+    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
@@ -103,28 +127,73 @@ const char* const kSummary[] = {
     "three oscillators on one phase, playing an 8-step pattern",
 };
 
+// The plugins' version for hosts: the minor number goes up (to the next even number for a
+// release) whenever ports or presets are added, so a host knows its cached data is old.
+constexpr int kMinorVersion = 2;
+constexpr int kMicroVersion = 0;
+
 void write_plugin(FILE* out, Kind kind) {
     const PortList& ports = plugin_ports(kind);
     std::fprintf(out,
+                 "<" SYNTHRACK_LV2_URI "%s#out>\n"
+                 "    a pg:OutputGroup , pg:StereoGroup ;\n"
+                 "    lv2:symbol \"out\" ;\n"
+                 "    rdfs:label \"Output\" .\n\n",
+                 kind_name(kind));
+    std::fprintf(out,
                  "<" SYNTHRACK_LV2_URI "%s>\n"
-                 "    a lv2:Plugin , lv2:InstrumentPlugin ;\n"
+                 "    a lv2:Plugin , lv2:InstrumentPlugin , doap:Project ;\n"
                  "    doap:name \"synthrack %s\" ;\n"
+                 "    doap:license <https://spdx.org/licenses/GPL-2.0-or-later> ;\n"
+                 "    doap:maintainer [ foaf:name \"synthrack developers\" ; foaf:mbox <mailto:dev@synthrack.org> ;\n"
+                 "                      foaf:homepage <https://synthrack.org/> ] ;\n"
+                 "    doap:release [ doap:revision \"" SYNTH_VERSION "\" ] ;\n"
+                 "    lv2:minorVersion %d ;\n"
+                 "    lv2:microVersion %d ;\n"
                  "    rdfs:comment \"%s\" ;\n"
                  "    lv2:requiredFeature urid:map ;\n"
                  "    lv2:optionalFeature lv2:hardRTCapable ;\n"
                  "    lv2:extensionData state:interface ;\n"
                  "    lv2:port\n",
-                 kind_name(kind), kind_name(kind), kSummary[static_cast<int>(kind)]);
+                 kind_name(kind), kind_name(kind), kMinorVersion, kMicroVersion,
+                 kSummary[static_cast<int>(kind)]);
     for (int i = 0; i < ports.size; ++i) {
         write_port(out, i, ports.ports[i], kind);
         std::fprintf(out, i + 1 < ports.size ? " ,\n" : " .\n\n");
     }
 }
 
+void write_preset(FILE* out, const Preset& preset, bool manifest) {
+    std::fprintf(out,
+                 "<" SYNTHRACK_LV2_URI "preset:%s:%s>\n"
+                 "    a pset:Preset ;\n"
+                 "    lv2:appliesTo <" SYNTHRACK_LV2_URI "%s> ;\n",
+                 kind_name(preset.kind), preset.id, kind_name(preset.kind));
+    if (manifest) {
+        std::fprintf(out, "    rdfs:seeAlso <presets.ttl> .\n\n");
+        return;
+    }
+    std::fprintf(out, "    rdfs:label \"%s\" ;\n    lv2:port", text(preset.label).c_str());
+    for (int v = 0; v < preset.size; ++v)
+        std::fprintf(out, "%s\n        [ lv2:symbol \"%s\" ; pset:value %s ]", v == 0 ? "" : " ,",
+                     preset.values[v].symbol, number(preset.values[v].value).c_str());
+    std::fprintf(out, " .\n\n");
+}
+
+bool write_presets(const std::string& path) {
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (out == nullptr) return false;
+    std::fputs(kPrefixes, out);
+    for (const Preset* p = presets_begin(); p != presets_end(); ++p) write_preset(out, *p, false);
+    return std::fclose(out) == 0;
+}
+
 bool write_file(const std::string& path, const std::string& binary, bool manifest) {
     FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr) return false;
     std::fputs(kPrefixes, out);
+    if (manifest)
+        for (const Preset* p = presets_begin(); p != presets_end(); ++p) write_preset(out, *p, true);
     for (Kind kind : kKinds) {
         if (manifest) {
             std::fprintf(out,
@@ -150,7 +219,8 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     if (!plugin::write_file(dir + "/manifest.ttl", argv[2], true) ||
-        !plugin::write_file(dir + "/synthrack.ttl", argv[2], false)) {
+        !plugin::write_file(dir + "/synthrack.ttl", argv[2], false) ||
+        !plugin::write_presets(dir + "/presets.ttl")) {
         std::perror(dir.c_str());
         return 1;
     }

@@ -30,6 +30,7 @@ for f in ./usr/bin/synthterm ./usr/bin/synthdesk ./usr/bin/synthrender \
          ./usr/share/icons/hicolor/scalable/apps/synthterm.svg \
          ./usr/share/doc/synthrack/copyright ./usr/share/doc/synthrack/changelog.gz \
          ./usr/lib/lv2/synthrack.lv2/manifest.ttl ./usr/lib/lv2/synthrack.lv2/synthrack.ttl \
+         ./usr/lib/lv2/synthrack.lv2/presets.ttl \
          ./usr/lib/lv2/synthrack.lv2/synthrack.so; do
     grep -qxF "$f" "$work/files" || fail "$f not packed"
 done

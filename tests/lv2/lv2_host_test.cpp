@@ -16,6 +16,7 @@
 #include "engine/external_control.h"
 #include "engine/fields.h"
 #include "engine/instrument.h"
+#include "engine/note_names.h"
 #include "engine/param_table.h"
 #include "plugin_host.h"
 #include "saved_fields.h"
@@ -33,7 +34,13 @@ std::unique_ptr<desk::INSTRUMENT> engine_instrument(const std::string& kind, int
     desk::Frequency = rate;
     std::srand(1);  // the generator's state in a fresh process: the default notes
     if (kind == "TB303") return std::make_unique<desk::TB303>();
-    if (kind == "TB808") return std::make_unique<desk::TB808>();
+    if (kind == "TB808") {
+        // A new TB808 plugin plays a kick on every beat.
+        auto drum = std::make_unique<desk::TB808>();
+        drum->cell(0) = 1;
+        drum->cell(4) = 1;
+        return drum;
+    }
     return std::make_unique<desk::OSC>();
 }
 
@@ -116,14 +123,19 @@ constexpr int64_t kFrames = 3 * 44100;
 TEST(Lv2Plugin, SoundsAsTheEngineRendersOfflineWithMidiOnItsFrames) {
     for (const Scenario& s : scenarios()) {
         SCOPED_TRACE(s.kind);
+        // A TB808's notes sound through the plugin's note voice, not the pattern's (their
+        // own test below).
+        std::vector<Event> midi;
+        for (const Event& e : s.midi)
+            if (std::string(s.kind) != "TB808" || (e.midi[0] & 0xE0) != 0x80) midi.push_back(e);
         PluginHost host(s.kind);
         ASSERT_TRUE(host.ok());
         for (const Setting& setting : s.settings) host.set(setting.symbol, setting.value);
-        const std::vector<float> plugin = host.render(kFrames, 512, s.midi);
+        const std::vector<float> plugin = host.render(kFrames, 512, midi);
 
         auto engine = engine_instrument(s.kind, 44100);
         for (const Setting& setting : s.settings) set_engine(*engine, setting);
-        const std::vector<int16_t> pcm = engine_render(*engine, kFrames, s.midi);
+        const std::vector<int16_t> pcm = engine_render(*engine, kFrames, midi);
 
         int64_t sounding = 0;
         for (int64_t f = 0; f < kFrames; ++f) {
@@ -153,6 +165,7 @@ TEST(Lv2Plugin, AnyBlockLengthGivesTheSameOutput) {
         for (int block : {8192, 1, 7, 64}) {
             SCOPED_TRACE(block);
             PluginHost host(s.kind);
+            host.keep_stopped();
             for (const Setting& setting : s.settings) host.set(setting.symbol, setting.value);
             std::vector<Event> sorted = events;
             std::stable_sort(sorted.begin(), sorted.end(),
@@ -199,6 +212,7 @@ TEST(Lv2Plugin, StepsBeginOnTheHostsSixteenthsAndStopWithItsTransport) {
 
     PluginHost host("OSC");
     ASSERT_TRUE(host.ok());
+    host.keep_stopped();
     std::vector<float> out;
     auto play_to = [&](int64_t frame) {
         const std::vector<float> more = host.render(frame - host.position(), 100, events);
@@ -207,24 +221,24 @@ TEST(Lv2Plugin, StepsBeginOnTheHostsSixteenthsAndStopWithItsTransport) {
     for (int k : {0, 1, 2, 3, 7, 8, 9, 17, 18, 19, 20, 23, 32, 33, 34, 40}) {
         SCOPED_TRACE(k);
         if (k > 0 && k != 32) {
-            play_to(begins(k) - 1);
-            const Clock before = clock_of(host);
-            EXPECT_EQ(before.step, (k - 1) % 8);
-            EXPECT_EQ(before.step_sample, begins(k) - 1 - begins(k - 1));
+            play_to(begins(k) - 1);  // all but the last frame of step k - 1
+            EXPECT_EQ(clock_of(host).step, (k - 1) % 8);
         }
         if (k == 32) {
-            // Stopped: silence, and the step stands where the transport stopped.
+            // Stopped: faded out over 5 ms from the stop, then silence, and the step
+            // stands where the fade ended.
+            constexpr int64_t kFade = 44100 / 200;
             play_to(start - 1);
-            const Clock held = clock_of(host);
-            EXPECT_EQ(held.step, 23 % 8);
-            EXPECT_EQ(held.step_sample, stop - begins(23));
-            for (int64_t f = stop; f < start - 1; ++f)
+            EXPECT_EQ(clock_of(host).step, 23 % 8);
+            EXPECT_GT(std::fabs(out[static_cast<size_t>(stop)]), 0.0f);
+            for (int64_t f = stop; f < stop + kFade; ++f)
+                ASSERT_LE(std::fabs(out[static_cast<size_t>(f)]),
+                          1.0 - static_cast<double>(f - stop) / kFade + 1e-6) << "frame " << f;
+            for (int64_t f = stop + kFade; f < start - 1; ++f)
                 ASSERT_EQ(out[static_cast<size_t>(f)], 0.0f) << "frame " << f;
         }
-        play_to(begins(k) + 1);
-        const Clock after = clock_of(host);
-        EXPECT_EQ(after.step, k % 8);
-        EXPECT_EQ(after.step_sample, 1);
+        play_to(begins(k) + 1);  // and the first frame of step k
+        EXPECT_EQ(clock_of(host).step, k % 8);
     }
     int64_t sounding = 0;
     for (int64_t f = 0; f < stop; ++f) sounding += out[static_cast<size_t>(f)] != 0.0f;
@@ -232,18 +246,20 @@ TEST(Lv2Plugin, StepsBeginOnTheHostsSixteenthsAndStopWithItsTransport) {
 }
 
 // A transport that counts frames only (JACK without a tempo master, as jalv passes it on):
-// the steps start when it rolls, from its frame, at the plugin's tempo port.
+// the steps start when it rolls, on the sixteenth of its frame, and the step clock runs on
+// at the plugin's tempo port (a step of the engine's own length).
 TEST(Lv2Plugin, AFrameOnlyTransportStartsTheStepsAtTheTempoPort) {
     const double at120 = 44100.0 * 15.0 / 120.0;
     const int64_t start = 1000;
     const std::vector<Event> events = {position_at(0, {0, 0, 0, 0, 0}),
                                        position_at(start, {0, 1, 0, 0, 11025})};  // sixteenth 2
     PluginHost host("OSC");
+    host.keep_stopped();
     host.set("tempo", 120.0f);
     const std::vector<float> silent = host.render(start, 64, events);
     EXPECT_EQ(silent, std::vector<float>(static_cast<size_t>(start), 0.0f));
     for (int k : {0, 1, 2}) {
-        const int64_t begins = start + static_cast<int64_t>(std::ceil(k * at120));
+        const int64_t begins = start + k * static_cast<int64_t>(std::floor(at120) + 1);
         host.render(begins + 1 - host.position(), 64, events);
         const Clock c = clock_of(host);
         EXPECT_EQ(c.step, 2 + k);
@@ -271,14 +287,17 @@ TEST(Lv2Plugin, StateRestoredIntoAFreshInstanceSoundsTheSame) {
         LilvState* state = first.save_state();
         ASSERT_NE(state, nullptr);
 
+        // The project reopened and played from where it was: the host's transport starts
+        // at the frame the first instance has reached.
         PluginHost second(s.kind);
+        second.keep_stopped();
         PluginHost fresh(s.kind);
         for (const Setting& setting : s.settings) fresh.set(setting.symbol, setting.value);
         fresh.set("noise", 0.0f);
         second.restore_state(state);
         lilv_state_free(state);
         const std::vector<float> want = first.render(60000, 1024);
-        EXPECT_EQ(second.render(60000, 1024), want);
+        EXPECT_EQ(second.render(60000, 1024, {position_at(0, {0, 1, 0, 0, 70000})}), want);
         EXPECT_NE(fresh.render(60000, 1024), want);
     }
 }
@@ -338,6 +357,206 @@ TEST(Lv2Plugin, AnotherRateIsRefusedWhileAnInstanceLives) {
     ASSERT_TRUE(first.ok());
     EXPECT_FALSE(PluginHost("TB808", 44100).ok());
     EXPECT_TRUE(PluginHost("TB808", 48000).ok());
+}
+
+}  // namespace
+
+namespace {
+
+// Peak of each step of a render at `step` frames a step, from a few frames into it (the
+// steps of a transport without a tempo map run at the step clock's own length, which the
+// grid passes by a frame a step).
+std::vector<float> step_peaks(const std::vector<float>& out, double step) {
+    std::vector<float> peaks;
+    for (int k = 0; (k + 1) * step <= static_cast<double>(out.size()); ++k) {
+        float peak = 0.0f;
+        for (auto f = static_cast<size_t>(std::ceil(k * step)) + 32; f < static_cast<size_t>(std::ceil((k + 1) * step)); ++f)
+            peak = std::max(peak, std::fabs(out[f]));
+        peaks.push_back(peak);
+    }
+    return peaks;
+}
+
+// A TB808 inserted with nothing set plays a kick on every beat; its step ports write the
+// pattern playing, as a TB303's note ports write its notes.
+TEST(Lv2Plugin, ANewDrumPlaysABeatAndTheStepPortsWriteThePattern) {
+    PluginHost drum("TB808");
+    drum.set("tempo", 120.0f);
+    const double step = 44100.0 * 15.0 / 120.0;
+    std::vector<float> peaks = step_peaks(drum.render(static_cast<int64_t>(16 * step), 256), step);
+    for (size_t k = 0; k < peaks.size(); ++k) EXPECT_EQ(peaks[k] > 0.01f, k % 4 == 0) << "step " << k;
+
+    drum.set("hit_3", 1.0f);
+    drum.set("hit_5", 0.0f);
+    peaks = step_peaks(drum.render(static_cast<int64_t>(8 * step), 256), step);
+    for (size_t k = 0; k < peaks.size(); ++k) EXPECT_EQ(peaks[k] > 0.01f, k == 0 || k == 2) << "step " << k;
+
+    PluginHost bass("TB303");
+    bass.render(64, 64);
+    bass.set("note_2", 57.0f);
+    bass.render(64, 64);
+    const std::vector<uint8_t> record = bass.save_record();
+    const desk::FieldDesc* cells = desk::tb303_fields().find("Patterns");
+    float hz[2];
+    std::memcpy(hz, &record.at(static_cast<size_t>(cells->offset)), sizeof hz);
+    EXPECT_FLOAT_EQ(hz[1], 220.0f);
+    // The ports' defaults are the notes a new TB303 plays.
+    EXPECT_EQ(static_cast<float>(synth::nearest_note(hz[0])), bass.get("note_1"));
+}
+
+}  // namespace
+
+namespace {
+
+// The factory presets as a host lists and loads them: each sounds once the transport rolls,
+// a beat strikes on the steps it names, and a bass or sound takes the notes it names.
+TEST(Lv2Plugin, EveryPresetIsListedLoadsAndPlaysWhatItsNameSays) {
+    int beats = 0;
+    for (const char* kind : {"TB303", "TB808", "OSC"}) {
+        PluginHost probe(kind);
+        const auto presets = probe.presets();
+        EXPECT_GE(presets.size(), 3u) << kind;
+        for (const auto& [uri, label] : presets) {
+            SCOPED_TRACE(label);
+            EXPECT_FALSE(label.empty()) << uri;
+            PluginHost host(kind);
+            host.set("tempo", 120.0f);
+            ASSERT_TRUE(host.load_preset(uri));
+            const double step = 44100.0 * 15.0 / 120.0;
+            const std::vector<float> peaks = step_peaks(host.render(static_cast<int64_t>(16 * step), 512), step);
+            EXPECT_GT(*std::max_element(peaks.begin(), peaks.end()), 0.05f);
+            if (std::string(kind) == "TB808") {
+                ++beats;
+                for (size_t k = 0; k < peaks.size(); ++k) {
+                    const std::string hit = "hit_" + std::to_string(k % 8 + 1);
+                    EXPECT_EQ(peaks[k] > 0.01f, host.get(hit) == 1.0f) << "step " << k;
+                }
+            } else {
+                const std::vector<uint8_t> record = host.save_record();
+                const bool bass = std::string(kind) == "TB303";
+                const desk::FieldDesc* cells = (bass ? desk::tb303_fields() : desk::osc_fields()).find(bass ? "Patterns" : "Notes");
+                for (int k = 0; k < 8; ++k) {
+                    float hz = 0.0f;
+                    std::memcpy(&hz, &record.at(static_cast<size_t>(cells->offset + 4 * k)), 4);
+                    EXPECT_EQ(static_cast<float>(synth::nearest_note(hz)), host.get("note_" + std::to_string(k + 1))) << k;
+                }
+            }
+        }
+    }
+    EXPECT_GE(beats, 3);
+}
+
+}  // namespace
+
+namespace {
+
+float peak_of(const std::vector<float>& out, size_t from, size_t to) {
+    float peak = 0.0f;
+    for (size_t f = from; f < to && f < out.size(); ++f) peak = std::max(peak, std::fabs(out[f]));
+    return peak;
+}
+
+// A drum's note strikes at one level wherever in the step it lands, rolling or stopped, its
+// velocity scaling it; a bass's note sounds at its pitch while the transport stands still.
+TEST(Lv2Plugin, NotesStrikeAtOneLevelWhereverTheyLandAndSoundWhileStopped) {
+    const double step = 44100.0 * 15.0 / 120.0;
+    std::vector<float> peaks;
+    for (double offset : {0.0, 0.2, 0.5, 0.8, 0.95}) {
+        PluginHost drum("TB808");
+        drum.set("tempo", 120.0f);
+        drum.set("hit_1", 0.0f);
+        drum.set("hit_5", 0.0f);
+        const auto at = static_cast<int64_t>((3.0 + offset) * step);
+        const std::vector<float> out = drum.render(at + static_cast<int64_t>(step), 512, {midi_at(at, {0x99, 36, 127})});
+        peaks.push_back(peak_of(out, static_cast<size_t>(at), out.size()));
+        EXPECT_EQ(peak_of(out, 0, static_cast<size_t>(at)), 0.0f);
+    }
+    for (float p : peaks) EXPECT_NEAR(p, peaks[0], 0.02f * peaks[0]) << p;
+    EXPECT_GT(peaks[0], 0.1f);
+
+    PluginHost stopped("TB808");
+    stopped.keep_stopped();
+    const std::vector<float> soft = stopped.render(20000, 512, {midi_at(1000, {0x90, 36, 64})});
+    EXPECT_NEAR(peak_of(soft, 0, soft.size()), peaks[0] * 64.0f / 127.0f, 0.03f * peaks[0]);
+
+    PluginHost bass("TB303");
+    bass.keep_stopped();
+    bass.set("channel", 2.0f);
+    const std::vector<float> out = bass.render(44100, 512, {midi_at(0, {0x90, 45, 100}), midi_at(100, {0x91, 57, 100}),
+                                                            midi_at(30000, {0x81, 57, 0})});
+    int rises = 0;  // upward zero crossings over a quarter second: 220 Hz
+    for (size_t f = 2000; f < 2000 + 11025; ++f) rises += out[f - 1] < 0.0f && out[f] >= 0.0f;
+    EXPECT_NEAR(rises, 55, 2);
+    EXPECT_EQ(peak_of(out, 30000 + static_cast<size_t>(step) + 2, out.size()), 0.0f);  // released
+
+    PluginHost other("TB303");  // a note on another channel than the one set is not heard
+    other.keep_stopped();
+    other.set("channel", 2.0f);
+    EXPECT_EQ(peak_of(other.render(8000, 512, {midi_at(0, {0x90, 57, 100})}), 0, 8000), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The outputs show each knob as it is now, moved by a port or by MIDI alike.
+TEST(Lv2Plugin, TheReadoutsFollowTheKnobsThatMidiMoves) {
+    PluginHost host("TB303");
+    host.set("filter_level", 9.0f);
+    host.render(64, 64);
+    EXPECT_EQ(host.get("volume_now"), 0.5f);
+    EXPECT_EQ(host.get("filter_level_now"), 9.0f);
+    host.render(64, 64, {midi_at(host.position() + 10, {0xB0, 7, 100}), midi_at(host.position() + 20, {0xB0, 74, 30})});
+    auto engine = engine_instrument("TB303", 44100);
+    desk::apply_cc(*engine, 7, 100);
+    desk::apply_cc(*engine, 74, 30);
+    EXPECT_EQ(host.get("volume_now"), engine->Volume.get());
+    EXPECT_EQ(host.get("filter_hicutoff_now"), static_cast<float>(engine->Filter_HiCutOff.get()));
+    EXPECT_NE(host.get("volume_now"), 0.5f);
+    EXPECT_EQ(host.get("volume"), 0.5f);  // the input stays the host's
+}
+
+}  // namespace
+
+namespace {
+
+// A host that gives no time, or a transport that has not rolled yet: nothing of the pattern
+// sounds (a fresh JACK server's transport stands still). Once it rolls, it plays.
+TEST(Lv2Plugin, SilentUntilTheHostsTransportRolls) {
+    for (const char* kind : {"TB303", "TB808", "OSC"}) {
+        SCOPED_TRACE(kind);
+        PluginHost host(kind);
+        host.keep_stopped();
+        const std::vector<float> still = host.render(44100, 512);
+        EXPECT_EQ(peak_of(still, 0, still.size()), 0.0f);
+        const std::vector<float> rolling = host.render(44100, 512, {position_at(44100, {120, 1, 3, 0})});
+        EXPECT_GT(peak_of(rolling, 0, rolling.size()), 0.01f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A count-in: the host rolls from beat -1 (positions below the song's start, every block).
+// Nothing sounds before beat 0, where the first step begins, and the steps go on from it.
+TEST(Lv2Plugin, ACountInIsSilentAndTheFirstStepBeginsAtBeatZero) {
+    const double step = 44100.0 * 15.0 / 120.0;
+    const int64_t zero = 22050;  // beat -1 at frame 0, 120 BPM
+    std::vector<Event> positions;
+    for (int64_t f = 0; f < 3 * 44100; f += 1024) {
+        const double beat = std::round((-1.0 + f * 2.0 / 44100.0) * 1920.0) / 1920.0;
+        const double bar = std::floor(beat / 4.0);
+        positions.push_back(position_at(f, {120, 1, static_cast<int64_t>(bar), beat - 4.0 * bar}));
+    }
+    PluginHost host("TB808");
+    host.keep_stopped();
+    const std::vector<float> before = host.render(zero, 1024, positions);
+    EXPECT_EQ(peak_of(before, 0, before.size()), 0.0f);
+    const std::vector<float> after = host.render(static_cast<int64_t>(8 * step), 1024, positions);
+    EXPECT_GT(peak_of(after, 0, 64), 0.01f);  // the first hit, at once
+    const std::vector<float> peaks = step_peaks(after, step);
+    for (size_t k = 0; k < peaks.size(); ++k) EXPECT_EQ(peaks[k] > 0.01f, k % 4 == 0) << "step " << k;
 }
 
 }  // namespace

@@ -152,42 +152,46 @@ float PluginHost::get(const std::string& symbol) const {
     return controls_[lilv_port_get_index(plugin_, port)];
 }
 
-void PluginHost::write_events(const std::vector<Event>& events, int64_t from, int64_t to) {
+void PluginHost::write_event(const Event& e, int64_t from) {
     const LV2_URID_Map* m = urid_map();
     auto id = [m](const char* uri) { return m->map(m->handle, uri); };
+    lv2_atom_forge_frame_time(&forge_, e.frame - from);
+    if (!e.midi.empty()) {
+        lv2_atom_forge_atom(&forge_, static_cast<uint32_t>(e.midi.size()), id(LV2_MIDI__MidiEvent));
+        lv2_atom_forge_write(&forge_, e.midi.data(), static_cast<uint32_t>(e.midi.size()));
+        return;
+    }
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_object(&forge_, &object, 0, id(LV2_TIME__Position));
+    lv2_atom_forge_key(&forge_, id(LV2_TIME__speed));
+    lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.speed));
+    if (e.transport.frame >= 0) {
+        lv2_atom_forge_key(&forge_, id(LV2_TIME__frame));
+        lv2_atom_forge_long(&forge_, e.transport.frame);
+        lv2_atom_forge_pop(&forge_, &object);
+        return;
+    }
+    lv2_atom_forge_key(&forge_, id(LV2_TIME__beatsPerMinute));
+    lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.bpm));
+    lv2_atom_forge_key(&forge_, id(LV2_TIME__bar));
+    lv2_atom_forge_long(&forge_, e.transport.bar);
+    lv2_atom_forge_key(&forge_, id(LV2_TIME__barBeat));
+    lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.bar_beat));
+    lv2_atom_forge_key(&forge_, id(LV2_TIME__beatsPerBar));
+    lv2_atom_forge_float(&forge_, 4.0f);
+    lv2_atom_forge_key(&forge_, id(LV2_TIME__beatUnit));
+    lv2_atom_forge_int(&forge_, 4);
+    lv2_atom_forge_pop(&forge_, &object);
+}
+
+void PluginHost::write_events(const std::vector<Event>& events, int64_t from, int64_t to) {
     lv2_atom_forge_set_buffer(&forge_, atoms_.data(), atoms_.size());
     LV2_Atom_Forge_Frame sequence;
     lv2_atom_forge_sequence_head(&forge_, &sequence, 0);
-    for (const Event& e : events) {
-        if (e.frame < from || e.frame >= to) continue;
-        lv2_atom_forge_frame_time(&forge_, e.frame - from);
-        if (!e.midi.empty()) {
-            lv2_atom_forge_atom(&forge_, static_cast<uint32_t>(e.midi.size()), id(LV2_MIDI__MidiEvent));
-            lv2_atom_forge_write(&forge_, e.midi.data(), static_cast<uint32_t>(e.midi.size()));
-            continue;
-        }
-        LV2_Atom_Forge_Frame object;
-        lv2_atom_forge_object(&forge_, &object, 0, id(LV2_TIME__Position));
-        lv2_atom_forge_key(&forge_, id(LV2_TIME__speed));
-        lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.speed));
-        if (e.transport.frame >= 0) {
-            lv2_atom_forge_key(&forge_, id(LV2_TIME__frame));
-            lv2_atom_forge_long(&forge_, e.transport.frame);
-            lv2_atom_forge_pop(&forge_, &object);
-            continue;
-        }
-        lv2_atom_forge_key(&forge_, id(LV2_TIME__beatsPerMinute));
-        lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.bpm));
-        lv2_atom_forge_key(&forge_, id(LV2_TIME__bar));
-        lv2_atom_forge_long(&forge_, e.transport.bar);
-        lv2_atom_forge_key(&forge_, id(LV2_TIME__barBeat));
-        lv2_atom_forge_float(&forge_, static_cast<float>(e.transport.bar_beat));
-        lv2_atom_forge_key(&forge_, id(LV2_TIME__beatsPerBar));
-        lv2_atom_forge_float(&forge_, 4.0f);
-        lv2_atom_forge_key(&forge_, id(LV2_TIME__beatUnit));
-        lv2_atom_forge_int(&forge_, 4);
-        lv2_atom_forge_pop(&forge_, &object);
-    }
+    // A host whose transport rolls from the start says so in its first block.
+    if (rolls_ && from == 0) write_event(position_at(0, {0, 1, 0, 0, 0}), from);
+    for (const Event& e : events)
+        if (e.frame >= from && e.frame < to) write_event(e, from);
     lv2_atom_forge_pop(&forge_, &sequence);
 }
 
@@ -299,6 +303,33 @@ LilvState* PluginHost::save_state() {
 void PluginHost::restore_state(const LilvState* state) {
     std::pair<const LilvPlugin*, std::vector<float>*> user{plugin_, &controls_};
     lilv_state_restore(state, instance_, set_port_value, &user, 0, nullptr);
+}
+
+std::vector<std::pair<std::string, std::string>> PluginHost::presets() const {
+    std::vector<std::pair<std::string, std::string>> found;
+    LilvNode* label = lilv_new_uri(world(), LILV_NS_RDFS "label");
+    LilvNodes* all = lilv_plugin_get_related(plugin_, nullptr);
+    LILV_FOREACH (nodes, i, all) {
+        const LilvNode* preset = lilv_nodes_get(all, i);
+        lilv_world_load_resource(world(), preset);
+        LilvNodes* labels = lilv_world_find_nodes(world(), preset, label, nullptr);
+        const LilvNode* first = labels != nullptr ? lilv_nodes_get_first(labels) : nullptr;
+        found.emplace_back(lilv_node_as_uri(preset), first != nullptr ? lilv_node_as_string(first) : "");
+        lilv_nodes_free(labels);
+    }
+    lilv_nodes_free(all);
+    lilv_node_free(label);
+    return found;
+}
+
+bool PluginHost::load_preset(const std::string& uri) {
+    LilvNode* node = lilv_new_uri(world(), uri.c_str());
+    LilvState* state = lilv_state_new_from_world(world(), urid_map(), node);
+    lilv_node_free(node);
+    if (state == nullptr) return false;
+    restore_state(state);
+    lilv_state_free(state);
+    return true;
 }
 
 }  // namespace lv2test

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lilv/lilv.h>
@@ -40,6 +41,9 @@ public:
     PluginHost& operator=(const PluginHost&) = delete;
 
     bool ok() const { return instance_ != nullptr; }
+    // The host's transport rolls from the first frame, counting frames only (no tempo map:
+    // the plugin plays at its tempo port), unless the test drives the transport itself.
+    void keep_stopped() { rolls_ = false; }
     void set(const std::string& symbol, float value);  // a control port
     float get(const std::string& symbol) const;        // a control port's value (outputs too)
     int port_count() const { return static_cast<int>(controls_.size()); }
@@ -56,9 +60,13 @@ public:
     // The same through lilv's state functions, as a host saves a project.
     LilvState* save_state();
     void restore_state(const LilvState* state);
+    // The plugin's presets (URI, label) as a host lists them, and one loaded as it loads it.
+    std::vector<std::pair<std::string, std::string>> presets() const;
+    bool load_preset(const std::string& uri);
 
 private:
     void write_events(const std::vector<Event>& events, int64_t from, int64_t to);
+    void write_event(const Event& e, int64_t from);
 
     const LilvPlugin* plugin_ = nullptr;
     LilvInstance* instance_ = nullptr;
@@ -67,6 +75,7 @@ private:
     std::vector<uint8_t> atoms_;
     LV2_Atom_Forge forge_{};
     int64_t now_ = 0;
+    bool rolls_ = true;
     uint32_t events_port_ = 0;
 };
 

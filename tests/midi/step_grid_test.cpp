@@ -86,3 +86,38 @@ TEST(BeatAnchor, WholeTickReadingsGiveTheFrameExactBeatUntilALocateOrATempoChang
 
 }  // namespace
 }  // namespace midi
+
+namespace midi {
+namespace {
+
+// A host's readings as DAWs send them, every block: rounded to a tick, the tempo of the
+// block they start, a change inside the last block. Only a locate is a jump.
+TEST(BeatAnchor, FollowTakesAHostsRoundedReadingsAsTheSamePositionAndOnlyALocateAsAJump) {
+    constexpr double kRate = 48000, kTick = 1.0 / 1920, kBlock = 1024;
+    const double coarseness = kTick + 150.0 / (60.0 * kRate);  // a tick and a frame at 150 BPM
+    const auto ticks = [](double beat) { return std::round(beat * 1920) / 1920; };
+    synth::BeatAnchor anchor;
+    EXPECT_TRUE(anchor.follow(0.0, 0, 120, kRate, coarseness).jumped);  // the first reading
+    double beat = 0.0, bpm = 120.0;
+    uint32_t frame = 0;
+    for (int block = 1; block < 2000; ++block) {  // a ramp from 120 to 150 BPM
+        beat += bpm * kBlock / (60.0 * kRate);
+        frame += static_cast<uint32_t>(kBlock);
+        bpm = 120.0 + 30.0 * block / 2000.0;
+        const synth::Followed at = anchor.follow(ticks(beat), frame, bpm, kRate, coarseness);
+        ASSERT_FALSE(at.jumped) << block;
+        ASSERT_NEAR(at.beat, beat, coarseness) << block;
+    }
+    // A tempo change 300 frames into the last block: the reading is off by what it explains.
+    beat += (150.0 * (kBlock - 300) + 97.0 * 300) / (60.0 * kRate);
+    frame += static_cast<uint32_t>(kBlock);
+    EXPECT_FALSE(anchor.follow(ticks(beat), frame, 97, kRate, coarseness).jumped);
+    // Half a beat away is a locate.
+    frame += static_cast<uint32_t>(kBlock);
+    const synth::Followed located = anchor.follow(beat + 0.5, frame, 97, kRate, coarseness);
+    EXPECT_TRUE(located.jumped);
+    EXPECT_DOUBLE_EQ(located.beat, beat + 0.5);
+}
+
+}  // namespace
+}  // namespace midi
