@@ -15,6 +15,7 @@
 
 #include "engine/fields.h"
 #include "plugin_host.h"
+#include "saved_fields.h"
 
 namespace {
 
@@ -125,18 +126,10 @@ struct Clock {
 };
 
 Clock clock_of(PluginHost& host, const std::string& kind) {
-    const std::vector<uint8_t> record = host.save_record();
-    const desk::FieldTable& fields = kind == "TB808" ? desk::tb808_fields() : desk::tb303_fields();
-    auto word = [&](const char* name) {
-        const desk::FieldDesc* f = fields.find(name);
-        int32_t v = 0;
-        std::memcpy(&v, &record.at(static_cast<size_t>(f->offset)), 4);
-        return v;
-    };
-    const int32_t pitch = kind == "TB808" ? word("Drum_Pitch") : 0;
-    float p = 0.0f;
-    std::memcpy(&p, &pitch, 4);
-    return {word("Step"), word("Step_Sample"), p};
+    const std::vector<uint8_t> state = host.save_record();
+    const std::vector<float> pitch = lv2test::saved_reals(state, "Drum_Pitch");
+    return {lv2test::saved_int(state, "Step"), lv2test::saved_int(state, "Step_Sample"),
+            kind == "TB808" && !pitch.empty() ? pitch[0] : 0.0f};
 }
 
 struct Heard {

@@ -395,10 +395,8 @@ TEST(Lv2Plugin, ANewDrumPlaysABeatAndTheStepPortsWriteThePattern) {
     bass.render(64, 64);
     bass.set("note_2", 57.0f);
     bass.render(64, 64);
-    const std::vector<uint8_t> record = bass.save_record();
-    const desk::FieldDesc* cells = desk::tb303_fields().find("Patterns");
-    float hz[2];
-    std::memcpy(hz, &record.at(static_cast<size_t>(cells->offset)), sizeof hz);
+    const std::vector<float> hz = lv2test::saved_reals(bass.save_record(), "Patterns");
+    ASSERT_GE(hz.size(), 2u);
     EXPECT_FLOAT_EQ(hz[1], 220.0f);
     // The ports' defaults are the notes a new TB303 plays.
     EXPECT_EQ(static_cast<float>(synth::nearest_note(hz[0])), bass.get("note_1"));
@@ -432,13 +430,12 @@ TEST(Lv2Plugin, EveryPresetIsListedLoadsAndPlaysWhatItsNameSays) {
                     EXPECT_EQ(peaks[k] > 0.01f, host.get(hit) == 1.0f) << "step " << k;
                 }
             } else {
-                const std::vector<uint8_t> record = host.save_record();
                 const bool bass = std::string(kind) == "TB303";
-                const desk::FieldDesc* cells = (bass ? desk::tb303_fields() : desk::osc_fields()).find(bass ? "Patterns" : "Notes");
-                for (int k = 0; k < 8; ++k) {
-                    float hz = 0.0f;
-                    std::memcpy(&hz, &record.at(static_cast<size_t>(cells->offset + 4 * k)), 4);
-                    EXPECT_EQ(static_cast<float>(synth::nearest_note(hz)), host.get("note_" + std::to_string(k + 1))) << k;
+                const std::vector<float> cells = lv2test::saved_reals(host.save_record(), bass ? "Patterns" : "Notes");
+                ASSERT_GE(cells.size(), 8u);
+                for (size_t k = 0; k < 8; ++k) {
+                    EXPECT_EQ(static_cast<float>(synth::nearest_note(cells[k])), host.get("note_" + std::to_string(k + 1)))
+                        << k;
                 }
             }
         }
