@@ -50,7 +50,8 @@ void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fso
         clock_out_.join();
     }
     // A Link session takes the tempo keys and may ask for a play or a stop.
-    const bool linked = link_.begin(frames, rate_, fsound::playback_latency(), list_);
+    const int latency = link_latency_ >= 0 ? link_latency_ : fsound::playback_latency();
+    const bool linked = link_.begin(frames, rate_, latency, list_);
     if (!linked) apply_tempo_requests(list_);  // also while Stop holds the streams
     apply_play_request();
     if (linked) {

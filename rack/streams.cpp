@@ -15,6 +15,7 @@ namespace SYNTH_NS {
 namespace {
 
 bool follow_transport = false;  // as the command line asked; the MIDI rack is made later
+int link_latency = -1;
 
 [[noreturn]] void stream_failure() {
     printf("Error!\n%s\n", FMOD_ErrorString(FSOUND_GetError()));
@@ -68,6 +69,7 @@ int init_sound(const options::Options& chosen) {
     preset.driver = chosen.driver - 1;
     fsound::set_jack_options({chosen.jack_name, chosen.jack_connect, chosen.jack_transport});
     follow_transport = chosen.jack_transport;
+    link_latency = chosen.link_latency;
     if (::init_sound(menu, BPM, Frequency, real_sound_api(), preset) == 0) {
         // The layer's own line (no JACK server running) says all there is to say.
         if (fsound::error_detail()[0] != '\0') exit(1);
@@ -99,6 +101,7 @@ void attach_midi(const std::vector<INSTRUMENT*>& list) {
     static MidiRack* rack = nullptr;
     if (rack == nullptr || !rack->serves(list)) rack = new MidiRack(list, follow_transport);
     rack->set_rate(Frequency);
+    rack->set_link_latency(link_latency);
     fsound::set_pass_client(rack);
 }
 
