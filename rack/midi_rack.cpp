@@ -33,9 +33,14 @@ MidiRack::MidiRack(const std::vector<INSTRUMENT*>& list, bool follow_transport)
         const int channel = midi::channel_of_instrument(i->id);
         if (channel >= 0 && channel < kChannels) by_channel_[channel] = i;
     }
-    // A rack plays from the start; its followers hear Start with the first period.
-    set_play_state(PlayState::Playing);
-    if (!follow_transport) clock_out_.start();
+    // A rack plays from the start, its followers hearing Start with the first period;
+    // one that follows the transport is silent until the transport rolls.
+    if (follow_transport) {
+        stop(PlayState::StoppedByTransport);
+    } else {
+        set_play_state(PlayState::Playing);
+        clock_out_.start();
+    }
 }
 
 INSTRUMENT* MidiRack::on_channel(int channel) const {
@@ -176,7 +181,7 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
     using Type = midi::ClockAction::Type;
     switch (action.type) {
         case Type::None: return;
-        case Type::Stop: stop(PlayState::StoppedByMidi); return;
+        case Type::Stop: stop(follow_transport_ ? PlayState::StoppedByTransport : PlayState::StoppedByMidi); return;
         case Type::Restart:
         case Type::Continue:
             holding_ = false;

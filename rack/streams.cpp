@@ -99,7 +99,9 @@ void attach_midi(const std::vector<INSTRUMENT*>& list) {
     // Another rack (a test's next one) gets a sink of its own, never one that still
     // points at instruments gone.
     static MidiRack* rack = nullptr;
-    if (rack == nullptr || !rack->serves(list)) rack = new MidiRack(list, follow_transport);
+    // Only JACK has a transport: elsewhere the option would hold the rack for ever.
+    const bool transport = follow_transport && FSOUND_GetOutput() == FSOUND_OUTPUT_JACK;
+    if (rack == nullptr || !rack->serves(list)) rack = new MidiRack(list, transport);
     rack->set_rate(Frequency);
     rack->set_link_latency(link_latency);
     fsound::set_pass_client(rack);
