@@ -14,6 +14,7 @@
 #include "engine/play_state.h"
 #include "engine/tempo_owner.h"
 #include "rack/link/session.h"
+#include "rack/mix_level.h"
 
 namespace console {
 
@@ -65,6 +66,13 @@ const Row kLink[] = {
 // stopped it. The audio thread, the play state's one writer, acts before its next block.
 const Row kTransport[] = {
     {'p', [](Rack&, INSTRUMENT&) { term::request_play_toggle(); }},
+};
+
+// "{" / "}": the master level a decibel down / up (rack/mix_level.h), heard from the
+// next chunk of the mix.
+const Row kMaster[] = {
+    {'{', [](Rack&, INSTRUMENT&) { mix_level::lower(); }},
+    {'}', [](Rack&, INSTRUMENT&) { mix_level::raise(); }},
 };
 
 template <size_t N>
@@ -133,6 +141,7 @@ void spec_keys(Rack& rack, INSTRUMENT& selected, const Key& key) {
     run_rows(kTempo, key.code, rack, selected);
     run_rows(kLink, key.code, rack, selected);
     run_rows(kTransport, key.code, rack, selected);
+    run_rows(kMaster, key.code, rack, selected);
 }
 
 }  // namespace

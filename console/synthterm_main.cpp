@@ -10,6 +10,7 @@
 #include "sound/fsound.h"
 #include "rack/options.h"
 #include "rack/midi/recording.h"
+#include "rack/mix_level.h"
 #include "rack/output_watch.h"
 #include "sound/pacer.h"
 #include "rack/streams.h"
@@ -73,6 +74,9 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     console::print_rack(rack);
     std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
     console::print_sync_line();
+    char level[48];
+    mix_level::line(level, sizeof level, fsound::monotonic_ns());
+    std::printf("%s\n", level);
     const char* health = output_watch.line(fsound::output_status(), fsound::monotonic_ns());
     if (*health != '\0') std::printf("%s\n", health);
     notice.print();

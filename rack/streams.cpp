@@ -7,6 +7,7 @@
 #include "rack/midi/help.h"
 #include "rack/link/session.h"
 #include "rack/midi_rack.h"
+#include "rack/mix_level.h"
 #include "rack/setup.h"
 #include "sound/jack_options.h"
 
@@ -78,6 +79,7 @@ int init_sound(const options::Options& chosen) {
     if (fsound::init_note()[0] != '\0') std::printf("%s\n", fsound::init_note());
     // JACK plays at its server's rate: the instruments, built next, take it from here.
     Frequency = FSOUND_GetOutputRate();
+    mix_level::start();  // a level at which the rack as it starts does not clip
     if (chosen.link) link_sync::join();
     return 1;
 }

@@ -15,6 +15,7 @@
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
 #include "rack/link/session.h"
+#include "rack/mix_level.h"
 
 namespace {
 
@@ -233,6 +234,20 @@ void pattern_key(const SDL_KeyboardEvent& k) {
     if (ch > 0 && ch < 128 && desk::apply_pattern_key(*panels[static_cast<size_t>(p)], ch)) mark_all_panels();
 }
 
+// "{" / "}": the master level a decibel down / up, wherever the pointer is; the drum
+// panels' title bars show it.
+bool level_key(const SDL_KeyboardEvent& k) {
+    if (k.keysym.unicode == '{') {
+        mix_level::lower();
+    } else if (k.keysym.unicode == '}') {
+        mix_level::raise();
+    } else {
+        return false;
+    }
+    mark_link_lamps();
+    return true;
+}
+
 void key_down(const SDL_KeyboardEvent& k) {
     if (name_box_key(k)) return;
     switch (k.keysym.sym) {
@@ -254,7 +269,9 @@ void key_down(const SDL_KeyboardEvent& k) {
         desk::request_play_toggle();
         mark_recording_lamp();
         break;
-    default: pattern_key(k); break;
+    default:
+        if (!level_key(k)) pattern_key(k);
+        break;
     }
 }
 
