@@ -11,6 +11,7 @@
 #include "engine/note_names.h"
 #include "engine/param_table.h"
 #include "engine/pattern_edits.h"
+#include "engine/sound_edits.h"
 #include "engine/play_state.h"
 #include "engine/tempo_owner.h"
 #include "rack/link/session.h"
@@ -151,7 +152,9 @@ void spec_keys(Rack& rack, INSTRUMENT& selected, const Key& key) {
 void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     if (compose_key(selected, key)) return;
     if (arm_key(selected, key)) return;  // a rest entered is an edit of its own
-    term::pattern_edits().edit(selected, [&] { spec_keys(rack, selected, key); });
+    term::sound_edits().edit(selected, [&] {
+        term::pattern_edits().edit(selected, [&] { spec_keys(rack, selected, key); });
+    });
 }
 
 }  // namespace console

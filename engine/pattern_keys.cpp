@@ -1,5 +1,7 @@
 #include "engine/pattern_keys.h"
 
+#include "engine/sound_edits.h"
+
 namespace SYNTH_NS {
 
 namespace {
@@ -31,6 +33,8 @@ bool apply_pattern_key(INSTRUMENT& instrument, int ch) {
     PatternEdits& edits = pattern_edits();
     if (ch == 'B') return edits.undo(instrument), true;
     if (ch == 'N') return edits.redo(instrument), true;
+    if (ch == 'O') return sound_edits().undo(instrument), true;
+    if (ch == 'P') return sound_edits().redo(instrument), true;
     if (setting_key(edits.generator, ch)) return true;
     for (const ToolKey& t : kToolKeys)
         if (t.ch == ch) return edits.run(instrument, t.tool), true;

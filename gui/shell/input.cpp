@@ -231,7 +231,10 @@ void pattern_key(const SDL_KeyboardEvent& k) {
     int ch = k.keysym.unicode;
     if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_z) ch = 'B';
     if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_y) ch = 'N';
-    if (ch > 0 && ch < 128 && desk::apply_pattern_key(*panels[static_cast<size_t>(p)], ch)) mark_all_panels();
+    if (ch > 0 && ch < 128 && desk::apply_pattern_key(*panels[static_cast<size_t>(p)], ch)) {
+        panels[static_cast<size_t>(p)]->show_values();  // an undone sound edit moves knobs and switches
+        mark_all_panels();
+    }
 }
 
 // "{" / "}": the master level a decibel down / up, wherever the pointer is; the drum
@@ -266,6 +269,10 @@ void key_down(const SDL_KeyboardEvent& k) {
         break;
     case SDLK_F10: midi_key(); break;
     case SDLK_p:
+        if (k.keysym.unicode == 'P') {  // Shift+P: a pattern key (redo a sound edit)
+            pattern_key(k);
+            break;
+        }
         desk::request_play_toggle();
         mark_recording_lamp();
         break;
