@@ -102,7 +102,8 @@ const Row kRows[] = {
      set_jack_name},
     {"--no-connect", nullptr, "under JACK, leave master_L/R unconnected instead of joining the system playback",
      set_switch<&Options::jack_connect, false>},
-    {"--jack-transport", nullptr, "under JACK, place the steps on the transport's position instead of following MIDI clock",
+    {"--jack-transport", nullptr, "under JACK, place the steps on the transport's position instead of following MIDI clock;"
+                                  " silent until the transport rolls",
      set_switch<&Options::jack_transport, true>},
     {"--link", nullptr, "join the Ableton Link session on the local network: shared tempo, beat and start/stop"
                         " (the = key joins and leaves while playing)", set_switch<&Options::link, true>},
