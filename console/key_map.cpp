@@ -13,9 +13,11 @@
 #include "engine/note_names.h"
 #include "engine/param_table.h"
 #include "engine/pattern_edits.h"
+#include "engine/sound_edits.h"
 #include "engine/play_state.h"
 #include "engine/tempo_owner.h"
 #include "rack/link/session.h"
+#include "rack/mix_level.h"
 
 namespace console {
 
@@ -68,6 +70,13 @@ const Row kLink[] = {
 // stopped it. The audio thread, the play state's one writer, acts before its next block.
 const Row kTransport[] = {
     {'p', [](Rack&, INSTRUMENT&) { term::request_play_toggle(); }, "stop / play the rack (from step 1)"},
+};
+
+// "{" / "}": the master level a decibel down / up (rack/mix_level.h), heard from the
+// next chunk of the mix.
+const Row kMaster[] = {
+    {'{', [](Rack&, INSTRUMENT&) { mix_level::lower(); }, "master level down 1 dB"},
+    {'}', [](Rack&, INSTRUMENT&) { mix_level::raise(); }, "master level up 1 dB"},
 };
 
 template <size_t N>
@@ -136,6 +145,7 @@ void spec_keys(Rack& rack, INSTRUMENT& selected, const Key& key) {
     run_rows(kTempo, key.code, rack, selected);
     run_rows(kLink, key.code, rack, selected);
     run_rows(kTransport, key.code, rack, selected);
+    run_rows(kMaster, key.code, rack, selected);
 }
 
 template <size_t N>
@@ -165,6 +175,7 @@ KeyHelps map_key_help() {
     help_rows(kTransport, Key::Plain, &list);
     help_rows(kTempo, Key::Plain, &list);
     help_rows(kLink, Key::Plain, &list);
+    help_rows(kMaster, Key::Plain, &list);
     help_rows(kPrefixed, Key::Prefixed, &list);
     return list;
 }
@@ -176,7 +187,9 @@ void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     if (tracker_key(selected, key)) return;  // a note entered is an edit of its own
     if (compose_key(selected, key)) return;
     if (arm_key(selected, key)) return;  // a rest entered is an edit of its own
-    term::pattern_edits().edit(selected, [&] { spec_keys(rack, selected, key); });
+    term::sound_edits().edit(selected, [&] {
+        term::pattern_edits().edit(selected, [&] { spec_keys(rack, selected, key); });
+    });
 }
 
 }  // namespace console

@@ -7,6 +7,7 @@
 #include "console/arm_keys.h"
 #include "engine/pattern_edits.h"
 #include "engine/sync_state.h"
+#include "sound/fsound.h"
 
 namespace console {
 
@@ -76,9 +77,16 @@ void print_rack(const Rack& rack) {
     }
 }
 
+// While the JACK server is away nothing plays, whatever the play state says.
 void print_sync_line() {
     char line[96];
     term::sync_line(line, sizeof line);
+    if (fsound::output_status().state == fsound::OutputState::Gone) {
+        char tempo[32], source[32];
+        term::tempo_text(tempo, sizeof tempo);
+        term::source_text(source, sizeof source);
+        std::snprintf(line, sizeof line, "%s   %s   JACK server gone", tempo, source);
+    }
     std::printf("%s\n", line);
 }
 

@@ -10,6 +10,7 @@
 #include "sound/fsound.h"
 #include "rack/options.h"
 #include "rack/midi/recording.h"
+#include "rack/mix_level.h"
 #include "rack/output_watch.h"
 #include "sound/pacer.h"
 #include "rack/streams.h"
@@ -61,6 +62,9 @@ void take_key(console::Rack& rack, INSTRUMENT& selected, TerminalBytes& keys) {
 // The lines under the status that this pass shows, each worked out once.
 std::vector<std::string> lines_below(console::Rack& rack) {
     std::vector<std::string> lines;
+    char level[48];
+    mix_level::line(level, sizeof level, fsound::monotonic_ns());
+    lines.push_back(level);
     lines.push_back(output_watch.line(fsound::output_status(), fsound::monotonic_ns()));
     lines.push_back(console::message_for_pass());
     if (rack.keeper != nullptr) {

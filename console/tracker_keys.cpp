@@ -24,29 +24,26 @@ int piano_note(int code) {
 bool tracker_entry() { return on; }
 
 KeyHelps tracker_key_help() {
-    return {{"O", "tracker entry on (from step 1) / off"},
+    return {{"W", "tracker entry (writing notes) on (from step 1) / off"},
             {"q 2 w 3 e r 5 t 6 y 7 u i", "on: C C# D D# E F F# G G# A A# B C into the entry step, which moves on"},
             {"space", "on: a rest into the entry step"},
-            {"{ / }", "the entry octave down / up"}};
+            {"{ / }", "the entry octave down / up (while tracker entry is on)"}};
 }
 
 bool tracker_key(term::INSTRUMENT& selected, const Key& key) {
     if (key.kind != Key::Plain) return false;
     switch (key.code) {
-        case 'O':
+        case 'W':
             on = !on;
             if (on) term::set_entry_step(selected, 0);
-            return true;
-        case '{':
-            octave = octave > kLowestOctave ? octave - 1 : octave;
-            return true;
-        case '}':
-            octave = octave < kHighestOctave ? octave + 1 : octave;
             return true;
         default:
             break;
     }
+    // Off, { and } are the master level's keys again.
     if (!on) return false;
+    if (key.code == '{') return octave = octave > kLowestOctave ? octave - 1 : octave, true;
+    if (key.code == '}') return octave = octave < kHighestOctave ? octave + 1 : octave, true;
     if (key.code == ' ') return term::enter_rest(selected), true;
     const int note = piano_note(key.code);
     if (note < 0) return false;
@@ -57,11 +54,11 @@ bool tracker_key(term::INSTRUMENT& selected, const Key& key) {
 void print_tracker_line(const term::INSTRUMENT& selected, FILE* out) {
     if (!on) {
         std::fprintf(out,
-                     "TRACKER [ ]  O types notes: q2w3er5t6y7ui a piano octave, space a rest\n");
+                     "TRACKER [ ]  W types notes: q2w3er5t6y7ui a piano octave, space a rest\n");
         return;
     }
     std::fprintf(
-        out, "TRACKER [*] octave %d ({}) step %d: q2w3er5t6y7ui notes, space rest, O off\n",
+        out, "TRACKER [*] octave %d ({}) step %d: q2w3er5t6y7ui notes, space rest, W off\n",
         octave, term::entry_step(selected) + 1);
 }
 

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "engine/sound_edits.h"
+
 namespace SYNTH_NS {
 
 namespace {
@@ -29,6 +31,8 @@ constexpr ToolKey kToolKeys[] = {
 constexpr PatternKeyHelp kOtherKeys[] = {
     {'B', "undo the last pattern edit"},
     {'N', "redo"},
+    {'O', "undo the last sound edit (a key, a switch or a whole knob drag)"},
+    {'P', "redo the sound edit"},
     {',', "generator: root up a semitone"},
     {';', "generator: next scale"},
     {'!', "generator: density 25-50-75-100 %"},
@@ -59,6 +63,8 @@ bool apply_pattern_key(INSTRUMENT& instrument, int ch) {
     PatternEdits& edits = pattern_edits();
     if (ch == 'B') return edits.undo(instrument), true;
     if (ch == 'N') return edits.redo(instrument), true;
+    if (ch == 'O') return sound_edits().undo(instrument), true;
+    if (ch == 'P') return sound_edits().redo(instrument), true;
     if (setting_key(edits.generator, ch)) return true;
     for (const ToolKey& t : kToolKeys)
         if (t.ch == ch) return edits.run(instrument, t.tool), true;

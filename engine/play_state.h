@@ -5,8 +5,10 @@
 //     / request_play_toggle(); the rendering thread takes the request before its next
 //     block (take_play_request) and acts on it: a stop holds the steps and silences the
 //     rack, a play restarts every pattern at step 0;
-//   - an outside Stop (MIDI clock, JACK transport) sets StoppedByMidi on that same
-//     thread, and an outside Start or Continue sets Playing again.
+//   - an outside Stop (MIDI clock, JACK transport) sets StoppedByMidi (or
+//     StoppedByTransport) on that same thread, and an outside Start or Continue sets
+//     Playing again; a rack that follows the transport starts as StoppedByTransport and
+//     plays once the transport rolls.
 // Any thread may look at the state at any time (play_state()): one 32-bit atomic.
 #pragma once
 
@@ -19,7 +21,8 @@ namespace SYNTH_NS {
 enum class PlayState : int32_t {
     Playing = 0,
     Stopped = 1,        // by the rack's own control
-    StoppedByMidi = 2,  // by an outside Stop (MIDI clock or the server's transport)
+    StoppedByMidi = 2,       // by an outside Stop (MIDI clock)
+    StoppedByTransport = 3,  // the server's transport stands still
 };
 
 enum class PlayRequest : int32_t { None = 0, Play = 1, Stop = 2 };

@@ -34,8 +34,8 @@ const char* play_state_text() {
     switch (play_state()) {
         case PlayState::Playing: return "playing";
         case PlayState::Stopped: return "stopped";
-        case PlayState::StoppedByMidi:
-            return sync_source() == SyncSource::JackTransport ? "stopped by transport" : "stopped by MIDI";
+        case PlayState::StoppedByMidi: return "stopped by MIDI";
+        case PlayState::StoppedByTransport: return "stopped by transport";
     }
     return "?";
 }

@@ -34,9 +34,14 @@ MidiRack::MidiRack(const std::vector<INSTRUMENT*>& list, bool follow_transport)
         const int channel = midi::channel_of_instrument(i->id);
         if (channel >= 0 && channel < kChannels) by_channel_[channel] = i;
     }
-    // A rack plays from the start; its followers hear Start with the first period.
-    set_play_state(PlayState::Playing);
-    if (!follow_transport) clock_out_.start();
+    // A rack plays from the start, its followers hearing Start with the first period;
+    // one that follows the transport is silent until the transport rolls.
+    if (follow_transport) {
+        stop(PlayState::StoppedByTransport);
+    } else {
+        set_play_state(PlayState::Playing);
+        clock_out_.start();
+    }
 }
 
 INSTRUMENT* MidiRack::on_channel(int channel) const {
@@ -51,7 +56,8 @@ void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fso
         clock_out_.join();
     }
     // A Link session takes the tempo keys and may ask for a play or a stop.
-    const bool linked = link_.begin(frames, rate_, fsound::playback_latency(), list_);
+    const int latency = link_latency_ >= 0 ? link_latency_ : fsound::playback_latency();
+    const bool linked = link_.begin(frames, rate_, latency, list_);
     if (!linked) apply_tempo_requests(list_);  // also while Stop holds the streams
     apply_play_request();
     if (linked) {
@@ -176,7 +182,7 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
     using Type = midi::ClockAction::Type;
     switch (action.type) {
         case Type::None: return;
-        case Type::Stop: stop(PlayState::StoppedByMidi); return;
+        case Type::Stop: stop(follow_transport_ ? PlayState::StoppedByTransport : PlayState::StoppedByMidi); return;
         case Type::Restart:
         case Type::Continue:
             holding_ = false;

@@ -35,6 +35,8 @@ public:
 
     // Once the output is open: its rate, for tempo and clock out.
     void set_rate(int frames_per_second) { rate_ = frames_per_second; }
+    // Frames from a block to its sound for Link's beats; -1: as the output reports them.
+    void set_link_latency(int frames) { link_latency_ = frames; }
     bool serves(const std::vector<INSTRUMENT*>& list) const { return list == list_; }
 
     void begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) override;
@@ -77,6 +79,7 @@ private:
     bool was_driving_ = false;  // an outside clock drove the rack in the last period
     uint32_t joins_ = 0;     // midi_out's connection count as last seen
     int rate_ = 44100;
+    int link_latency_ = -1;
     uint32_t now_ = 0;       // absolute frame of this cycle's start
     uint32_t next_ = 0;      // absolute frame of the next cycle's start
 };

@@ -12,6 +12,7 @@ namespace {
 
 constexpr long kMaxDriver = 999;  // a driver number no output reaches
 constexpr size_t kMaxJackName = 63;
+constexpr long kMaxLinkLatency = 1'920'000;
 
 // True when `value` is one of the "|"-separated words of `choices`.
 bool one_of(const char* value, const char* choices) {
@@ -59,6 +60,21 @@ bool set_switch(Options& o, const char*) {
     return true;
 }
 
+// Frames from 0 to ten seconds at 192 kHz, or "auto".
+bool set_link_latency(Options& o, const char* value) {
+    if (std::strcmp(value, "auto") == 0) {
+        o.link_latency = -1;
+        return true;
+    }
+    if (*value < '0' || *value > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    if (errno != 0 || *end != '\0' || n > kMaxLinkLatency) return false;
+    o.link_latency = static_cast<int>(n);
+    return true;
+}
+
 // A WAV file to record the mix into from the start; it must not exist yet.
 bool set_record(Options& o, const char* value) {
     if (*value == '\0') return false;
@@ -86,10 +102,13 @@ const Row kRows[] = {
      set_jack_name},
     {"--no-connect", nullptr, "under JACK, leave master_L/R unconnected instead of joining the system playback",
      set_switch<&Options::jack_connect, false>},
-    {"--jack-transport", nullptr, "under JACK, place the steps on the transport's position instead of following MIDI clock",
+    {"--jack-transport", nullptr, "under JACK, place the steps on the transport's position instead of following MIDI clock;"
+                                  " silent until the transport rolls",
      set_switch<&Options::jack_transport, true>},
     {"--link", nullptr, "join the Ableton Link session on the local network: shared tempo, beat and start/stop"
                         " (the = key joins and leaves while playing)", set_switch<&Options::link, true>},
+    {"--link-latency", "FRAMES|auto", "in a Link session, place the beats for FRAMES frames of output latency;"
+                                      " auto (default): what JACK reports for the connected ports", set_link_latency},
     {"--restore", nullptr, "restore the unsaved rack an earlier run kept, without asking",
      set_switch<&Options::restore, true>},
     {"--record", "FILE.wav", "record what is heard into FILE.wav (a new file) from the start; F9 stops it",

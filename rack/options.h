@@ -3,7 +3,8 @@
 // carries a choice, a new field of Options); the parser does not change.
 //
 //   synthterm [--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name NAME]
-//             [--no-connect] [--jack-transport] [--link] [--restore] [--record FILE.wav] [--help]
+//             [--no-connect] [--jack-transport] [--link] [--link-latency FRAMES|auto] [--restore]
+//             [--record FILE.wav] [--help]
 //             [--help-midi] [--version]
 //
 // Values follow their option as the next word or after "=" ("--driver 2", "--driver=2").
@@ -23,6 +24,7 @@ struct Options {
     bool jack_connect = true;             // --no-connect: master pair left unconnected
     bool jack_transport = false;          // --jack-transport: follow JACK transport, not MIDI clock
     bool link = false;                    // --link: join the Ableton Link session from the start
+    int link_latency = -1;  // --link-latency: frames from a block to its sound, for Link; -1 (auto): JACK's
     std::string record;      // --record: a new WAV file that records the mix from the start
     bool midi_help = false;  // --help-midi: the program prints its MIDI tables and exits (status 0)
     bool restore = false;    // --restore: the rack an earlier run kept is restored without asking

@@ -10,7 +10,7 @@
 class OutputWatch {
 public:
     static constexpr const char* kLost = "Sound output lost - reopening it every second";
-    static constexpr const char* kGone = "JACK server gone - the rack is silent; quit and start it again";
+    static constexpr const char* kGone = "JACK server gone - the rack joins it again when it returns";
     static constexpr const char* kBack = "Sound output back";
     static constexpr int64_t kBackShownNs = 5'000'000'000;  // how long "back" stays up
 

@@ -7,6 +7,7 @@
 #include "rack/midi/help.h"
 #include "rack/link/session.h"
 #include "rack/midi_rack.h"
+#include "rack/mix_level.h"
 #include "rack/setup.h"
 #include "sound/jack_options.h"
 
@@ -15,6 +16,7 @@ namespace SYNTH_NS {
 namespace {
 
 bool follow_transport = false;  // as the command line asked; the MIDI rack is made later
+int link_latency = -1;
 
 [[noreturn]] void stream_failure() {
     printf("Error!\n%s\n", FMOD_ErrorString(FSOUND_GetError()));
@@ -68,6 +70,7 @@ int init_sound(const options::Options& chosen) {
     preset.driver = chosen.driver - 1;
     fsound::set_jack_options({chosen.jack_name, chosen.jack_connect, chosen.jack_transport});
     follow_transport = chosen.jack_transport;
+    link_latency = chosen.link_latency;
     if (::init_sound(menu, BPM, Frequency, real_sound_api(), preset) == 0) {
         // The layer's own line (no JACK server running) says all there is to say.
         if (fsound::error_detail()[0] != '\0') exit(1);
@@ -76,6 +79,7 @@ int init_sound(const options::Options& chosen) {
     if (fsound::init_note()[0] != '\0') std::printf("%s\n", fsound::init_note());
     // JACK plays at its server's rate: the instruments, built next, take it from here.
     Frequency = FSOUND_GetOutputRate();
+    mix_level::start();  // a level at which the rack as it starts does not clip
     if (chosen.link) link_sync::join();
     return 1;
 }
@@ -97,8 +101,11 @@ void attach_midi(const std::vector<INSTRUMENT*>& list) {
     // Another rack (a test's next one) gets a sink of its own, never one that still
     // points at instruments gone.
     static MidiRack* rack = nullptr;
-    if (rack == nullptr || !rack->serves(list)) rack = new MidiRack(list, follow_transport);
+    // Only JACK has a transport: elsewhere the option would hold the rack for ever.
+    const bool transport = follow_transport && FSOUND_GetOutput() == FSOUND_OUTPUT_JACK;
+    if (rack == nullptr || !rack->serves(list)) rack = new MidiRack(list, transport);
     rack->set_rate(Frequency);
+    rack->set_link_latency(link_latency);
     fsound::set_pass_client(rack);
 }
 

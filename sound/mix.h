@@ -9,7 +9,9 @@ namespace fsound {
 
 // acc[i] += block[i] for `samples` samples (the mix is summed in 32 bits).
 void accumulate(int32_t* acc, const int16_t* block, int samples);
-// out[i] = acc[i] clamped to -32768 .. 32767.
-void saturate(const int32_t* acc, int16_t* out, int samples);
+// out[i] = acc[i] clamped to -32768 .. 32767; returns how many were clamped.
+int saturate(const int32_t* acc, int16_t* out, int samples);
+// out[i] = acc[i] x gain, rounded to the nearest and clamped; returns how many were clamped.
+int saturate(const int32_t* acc, int16_t* out, int samples, float gain);
 
 }  // namespace fsound

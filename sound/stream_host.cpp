@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "sound/master_level.h"
 #include "sound/mix.h"
 
 namespace fsound {
@@ -129,7 +130,11 @@ void StreamHost::render_chunk(int at, int frames, PassTarget& target) {
             done += n;
         }
     }
-    saturate(acc_.get(), part_.get(), frames * 2);
+    // Unity is the sum itself, bit for bit: the offline renders never set a level.
+    const float gain = master_gain();
+    const int clipped = gain == 1.0f ? saturate(acc_.get(), part_.get(), frames * 2)
+                                     : saturate(acc_.get(), part_.get(), frames * 2, gain);
+    if (clipped > 0) add_clipped(static_cast<uint32_t>(clipped));
     target.mixed(at, part_.get(), frames);
 }
 

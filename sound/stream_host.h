@@ -3,9 +3,10 @@
 //
 // A pass renders the playing streams for a number of frames, in chunks of at most
 // chunk_frames: each stream is called in blocks its callback accepts, each block goes
-// to the target as the stream's own part and into a 32-bit sum, and the saturated sum
-// goes to the target as the mix. Incoming events split the pass at their frames and
-// are handed to the pass client between the chunks, so they act frame-exactly.
+// to the target as the stream's own part and into a 32-bit sum, and the sum at the
+// master level (sound/master_level.h), saturated, goes to the target as the mix.
+// Incoming events split the pass at their frames and are handed to the pass client
+// between the chunks, so they act frame-exactly.
 //
 // Hand-off: the main thread publishes a stream in a channel's atomic slot; a pass takes
 // the slots once, at its start, and marks itself on a counter (odd while it runs), so

@@ -7,6 +7,7 @@
 
 #include "gui/panels/arm_switch.h"
 #include "engine/pattern_edits.h"
+#include "engine/sound_edits.h"
 #include "gui/panels/bindings.h"
 
 using desk::INSTRUMENT;
@@ -44,8 +45,9 @@ void INSTRUMENT_GUI::free_events() {
     events.clear();
 }
 
-// A press opens a gesture that its release closes, so a whole knob drag undoes at once;
-// whatever else changes the pattern playing (a wheel turn, a step key) undoes event by event.
+// A press opens a gesture that its release closes, so a whole knob drag undoes at once
+// (as a pattern edit or a sound edit); whatever else changes the pattern playing or the
+// sound (a wheel turn, a step key, a switch) undoes event by event.
 int INSTRUMENT_GUI::handle_events() {
     desk::PatternEdits& edits = desk::pattern_edits();
     bool pressed = false, released = false;
@@ -53,12 +55,21 @@ int INSTRUMENT_GUI::handle_events() {
         pressed = pressed || (e.kind == 1 && e.input.type == SDL_MOUSEBUTTONDOWN);
         released = released || (e.kind == 1 && e.input.type == SDL_MOUSEBUTTONUP);
     });
-    if (pressed) edits.begin(*this);
-    edits.edit(*this, [this] {
-        handle_common_events();
-        for_each_event([this](const PANEL_EVENT& e) { own_event(e); });
+    desk::SoundEdits& sounds = desk::sound_edits();
+    if (pressed) {
+        edits.begin(*this);
+        sounds.begin(*this);
+    }
+    sounds.edit(*this, [&] {
+        edits.edit(*this, [this] {
+            handle_common_events();
+            for_each_event([this](const PANEL_EVENT& e) { own_event(e); });
+        });
     });
-    if (released) edits.end(*this);
+    if (released) {
+        edits.end(*this);
+        sounds.end(*this);
+    }
     free_events();
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "gui/panels/bindings.h"
 #include "gui/panels/take_out.h"
 #include "engine/play_state.h"
+#include "sound/fsound.h"
 #include "engine/sync_state.h"
 
 using desk::OSC;
@@ -97,7 +98,10 @@ int OSC_GUI::refresh() {
     canvas_print(FontSize::Small, x + kTempoX, WINDOW_ROWS - (y + kTempoY), "%s", text);
     desk::source_text(text, sizeof text);
     canvas_print(FontSize::Small, x + kTempoX, WINDOW_ROWS - (y + kSourceY), "%s", text);
-    canvas_print(FontSize::Small, x + kPlayStateX, WINDOW_ROWS - (y + kLineY), "%s", desk::play_state_text());
+    // While the JACK server is away nothing plays, whatever the play state says.
+    const bool gone = fsound::output_status().state == fsound::OutputState::Gone;
+    canvas_print(FontSize::Small, x + kPlayStateX, WINDOW_ROWS - (y + kLineY), "%s",
+                 gone ? "JACK server gone" : desk::play_state_text());
     char item[NAME_SIZE];
     for (int i = 0; i < OSC_STEPS; ++i) {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);

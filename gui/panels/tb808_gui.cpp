@@ -3,6 +3,8 @@
 #include "gui/panels/bindings.h"
 #include "gui/panels/compose_readout.h"
 #include "rack/link/session.h"
+#include "rack/mix_level.h"
+#include "sound/pacer.h"
 
 using desk::TB808;
 
@@ -13,6 +15,9 @@ const desk::ParamRows& drum_rows() { return desk::kind_param_rows("TB808"); }
 
 constexpr int SEQ_DIGIT_OFFSET = 4;  // "SEQ_3": the step digit four places after the S
 constexpr int SEQ_KEYS = 8;          // BUTTON_TOGGLE_SEQ_0..7
+constexpr float kLevelX = 560.0f;    // the master level's readout on the title bar
+constexpr float kLevelY = 8.0f;
+constexpr float kClipY = 16.0f;
 
 }  // namespace
 
@@ -71,5 +76,9 @@ int TB808_GUI::refresh() {
     INSTRUMENT_GUI::refresh();
     print_knob_readouts(*this, drum_rows(), lookup);
     print_generator(x + 240, WINDOW_ROWS - y - 88);
+    // The master level and its clip lamp, in the title bar's room between LINK and ARM.
+    canvas_print(FontSize::Small, x + kLevelX, WINDOW_ROWS - (y + kLevelY), "MASTER %+d dB", mix_level::level_db());
+    if (mix_level::clip_lit(fsound::monotonic_ns()))
+        canvas_print(FontSize::Small, x + kLevelX, WINDOW_ROWS - (y + kClipY), "CLIP");
     return 1;
 }

@@ -15,6 +15,7 @@
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
 #include "rack/link/session.h"
+#include "rack/mix_level.h"
 
 namespace {
 
@@ -230,7 +231,24 @@ void pattern_key(const SDL_KeyboardEvent& k) {
     int ch = k.keysym.unicode;
     if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_z) ch = 'B';
     if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_y) ch = 'N';
-    if (ch > 0 && ch < 128 && desk::apply_pattern_key(*panels[static_cast<size_t>(p)], ch)) mark_all_panels();
+    if (ch > 0 && ch < 128 && desk::apply_pattern_key(*panels[static_cast<size_t>(p)], ch)) {
+        panels[static_cast<size_t>(p)]->show_values();  // an undone sound edit moves knobs and switches
+        mark_all_panels();
+    }
+}
+
+// "{" / "}": the master level a decibel down / up, wherever the pointer is; the drum
+// panels' title bars show it.
+bool level_key(const SDL_KeyboardEvent& k) {
+    if (k.keysym.unicode == '{') {
+        mix_level::lower();
+    } else if (k.keysym.unicode == '}') {
+        mix_level::raise();
+    } else {
+        return false;
+    }
+    mark_link_lamps();
+    return true;
 }
 
 void key_down(const SDL_KeyboardEvent& k) {
@@ -251,10 +269,16 @@ void key_down(const SDL_KeyboardEvent& k) {
         break;
     case SDLK_F10: midi_key(); break;
     case SDLK_p:
+        if (k.keysym.unicode == 'P') {  // Shift+P: a pattern key (redo a sound edit)
+            pattern_key(k);
+            break;
+        }
         desk::request_play_toggle();
         mark_recording_lamp();
         break;
-    default: pattern_key(k); break;
+    default:
+        if (!level_key(k)) pattern_key(k);
+        break;
     }
 }
 

@@ -3,14 +3,18 @@
 #include <cstring>
 
 #include "engine/sync_state.h"
+#include "sound/fsound.h"
 #include "gui/panels/panel_list.h"
 
 void watch_sync_line(FramePacer& pacer) {
     static char shown[96] = "";
+    static bool shown_gone = false;  // the line says the JACK server is gone
     char line[sizeof shown];
     desk::sync_line(line, sizeof line);
-    if (std::strcmp(line, shown) == 0) return;
+    const bool gone = fsound::output_status().state == fsound::OutputState::Gone;
+    if (std::strcmp(line, shown) == 0 && gone == shown_gone) return;
     std::memcpy(shown, line, sizeof shown);
+    shown_gone = gone;
     for (size_t i = 0; i < panels.size(); ++i)
         if (std::strcmp(panels[i]->kind_name, "OSC") == 0) pacer.mark(static_cast<int>(i));
 }

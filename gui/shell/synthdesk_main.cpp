@@ -31,6 +31,7 @@
 #include "gui/shell/heap_tuning.h"
 #include "gui/shell/input.h"
 #include "gui/shell/light_watch.h"
+#include "gui/shell/level_watch.h"
 #include "gui/shell/sync_watch.h"
 #include "gui/shell/notice_events.h"
 #include "gui/shell/record_watch.h"
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
         keep_rack();
         lights.mark_stale(panels, pacer);
         watch_sync_line(pacer);
+        watch_master_level(pacer);
         const Uint32 now = SDL_GetTicks();
         if (pacer.due(now)) {
             show_next_frame();

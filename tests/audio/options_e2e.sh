@@ -18,7 +18,7 @@ source "$(dirname "$0")/../lib/patience.sh"
 
 # No JACK server answers to this name: --output jack must say so and end.
 export JACK_DEFAULT_SERVER="synthrack-absent-$$"
-usage="[--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name NAME] [--no-connect] [--jack-transport] [--link] [--restore] [--record FILE.wav] [--help] [--help-midi] [--version]"
+usage="[--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name NAME] [--no-connect] [--jack-transport] [--link] [--link-latency FRAMES|auto] [--restore] [--record FILE.wav] [--help] [--help-midi] [--version]"
 # PROGRAM-ARGS | STATUS | STREAM | TEXT: the program run with its input at an end; TEXT
 # must appear on STREAM (out or err), and nothing on the other stream when TEXT is a page.
 cases=(

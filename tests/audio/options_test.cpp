@@ -63,6 +63,7 @@ struct JackCase {
     bool connect, transport, midi_help;
     std::string error;
     bool link = false;
+    int link_latency = -1;
 };
 
 const JackCase kJackCases[] = {
@@ -78,6 +79,10 @@ const JackCase kJackCases[] = {
     {{"--no-connect=1"}, "", true, false, false, "option --no-connect takes no value"},
     {{"--link", "--jack-transport"}, "synthrack", true, true, false, "", true},
     {{"--link=on"}, "", true, false, false, "option --link takes no value"},
+    {{"--link-latency", "2048"}, "synthrack", true, false, false, "", false, 2048},
+    {{"--link-latency=0", "--link-latency", "auto"}, "synthrack", true, false, false, "", false, -1},
+    {{"--link-latency", "-5"}, "", true, false, false, "bad value '-5' for --link-latency FRAMES|auto"},
+    {{"--link-latency", "1920001"}, "", true, false, false, "bad value '1920001' for --link-latency FRAMES|auto"},
 };
 
 TEST(JackOptions, NameConnectTransportAndMidiHelp) {
@@ -92,6 +97,7 @@ TEST(JackOptions, NameConnectTransportAndMidiHelp) {
         EXPECT_EQ(p.options.jack_transport, c.transport);
         EXPECT_EQ(p.options.midi_help, c.midi_help);
         EXPECT_EQ(p.options.link, c.link);
+        EXPECT_EQ(p.options.link_latency, c.link_latency);
     }
 }
 
@@ -99,7 +105,7 @@ TEST(OptionPages, UsageAndHelpListEveryRow) {
     const std::string usage = options::usage_line("synthdesk");
     EXPECT_EQ(usage,
               "usage: synthdesk [--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name NAME] [--no-connect] "
-              "[--jack-transport] [--link] [--restore] [--record FILE.wav] [--help] [--help-midi] [--version]\n");
+              "[--jack-transport] [--link] [--link-latency FRAMES|auto] [--restore] [--record FILE.wav] [--help] [--help-midi] [--version]\n");
     char* text = nullptr;
     size_t size = 0;
     FILE* out = open_memstream(&text, &size);

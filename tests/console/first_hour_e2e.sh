@@ -82,12 +82,12 @@ screen | grep -qF "Tempo 133.99 BPM" || fail "the paste changed the tempo: $(scr
 echo "-- a 10-note line typed tracker-style: O, then one key a note"
 for who in TB808-2 TB303-1; do key Tab; wait_for "-->$who"; done
 key V; wait_for "Not pasted: the copied pattern holds drum hits and TB303-1 plays notes"
-key O; wait_for "TRACKER [*] octave 2 ({}) step 1:"
+key W; wait_for "TRACKER [*] octave 2 ({}) step 1:"
 key -l "q3rt7i7tr"; key Space
 wait_for "NOTES: C2  D#2 F2  G2  A#2 C3  A#2 G2  F2  ---" || fail "the line was not entered"
 wait_for "TRACKER [*] octave 2 ({}) step 11:"
 key B; wait_for "NOTES: C2  D#2 F2  G2  A#2 C3  A#2 G2  F2  C2 " || fail "undo did not take back the rest alone"
-key O; wait_for "TRACKER [ ]"
+key W; wait_for "TRACKER [ ]"
 
 echo "-- x with keys typed behind it: nothing left for the shell, its screen back"
 key -l "xecho TYPED-AHEAD"

@@ -81,7 +81,7 @@ TEST(KeyReference, EveryKeyThatActsIsListed) {
                                          static_cast<INSTRUMENT*>(&o)}) {
                 Rack rack;
                 rack.list = {&d, &t, &o};
-                if (tracker) apply_key(rack, *selected, Key{Key::Plain, 'O'});
+                if (tracker) apply_key(rack, *selected, Key{Key::Plain, 'W'});
                 const std::string before = snapshot(rack, *selected);
                 apply_key(rack, *selected, Key{Key::Plain, code});
                 const std::string key(1, static_cast<char>(code));
@@ -91,7 +91,7 @@ TEST(KeyReference, EveryKeyThatActsIsListed) {
                 }
                 // Back to the modes of a fresh start for the next key.
                 if (note_mode()) apply_key(rack, *selected, Key{Key::Plain, 'o'});
-                if (tracker_entry()) apply_key(rack, *selected, Key{Key::Plain, 'O'});
+                if (tracker_entry()) apply_key(rack, *selected, Key{Key::Plain, 'W'});
                 set_record_armed(*selected, false);
                 reference_key(Key{});
             }

@@ -8,6 +8,8 @@
                                     median of 2048-frame windows, so the few windows a
                                     step boundary cuts do not count
   analyse.py first FILE FROM TO     the first onset frame in [FROM, TO), 0 if none
+  analyse.py clip FILE FROM TO      "PEAK CLIPPED SAMPLES": the peak in dBFS, the samples at
+                                    full scale (the 16-bit mix saturated) and the count
   analyse.py pulses DUMP            median frames between clock pulses in jack_midi_dump -a output
   analyse.py joined MIDI            "FRAME POSITION" of the first Song Position in a jack_peer
                                     MIDI recording, if Continue and a pulse follow at its frame
@@ -26,6 +28,7 @@
                                     noted (xruns.txt beside TRANSPORT) are left out
 """
 import array
+import math
 import os
 import statistics
 import sys
@@ -187,6 +190,11 @@ def main(argv):
     elif what == "first":
         found = onsets(samples, start, lead)
         print(found[0] if found else 0)
+    elif what == "clip":
+        samples = samples[lead:]
+        peak = max((abs(s) for s in samples), default=0.0)
+        full = sum(1 for s in samples if abs(s) >= 32767 / 32768)
+        print("%.2f %d %d" % (20 * math.log10(peak) if peak > 0 else -999.0, full, len(samples)))
     elif what == "rms":
         samples = samples[lead:]
         print((sum(s * s for s in samples) / max(1, len(samples))) ** 0.5)

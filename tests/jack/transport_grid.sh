@@ -6,12 +6,14 @@
 # change to 133 BPM (the master places its beats anew from frame 0: the position jumps).
 # A cycle missed on a loaded machine (an xrun the peer notes) makes the rack place its step
 # anew; the two steps after one are a recovery and are not judged.
-# The line shows the transport and its stop. (jack_transport's own locate leaves the
+# Started under a transport that stands still, the rack is silent and says so until the
+# transport rolls. The line shows the transport and its stop. (jack_transport's own locate leaves the
 # server's transport Starting here, so locates are proven in the step grid's unit test.)
 TEST_NAME=jack_transport_grid
 source "$(dirname "$0")/rack_session.sh"
 start_jack_server "grid$$"
 start_rack --jack-transport
+wait_screen "own clock   stopped by transport"
 
 fifo=$WORK/transport.fifo
 mkfifo "$fifo"
@@ -44,6 +46,8 @@ echo "$moves" | sed 's/^/note transport: /'
 play=$(awk '$1 == "play" { print $2 }' <<<"$moves" | head -n1)
 tempo=$(awk '$1 == "tempo" { print $2 }' <<<"$moves" | head -n1)
 [ -n "$play" ] && [ -n "$tempo" ] || { fail "the transport did not play and change tempo: $(awk "NR % 100 == 0" "$WORK/transport.txt" | tr "\n" " ")"; finish; }
+before=$($ANALYSE first "$rec" 0 "$play")
+[ "$before" = 0 ] || fail "the rack played at frame $before, before the transport rolled at $play"
 settle=4410  # a step's ring after each move: the onsets of cut steps are not beats
 for segment in "120 BPM:$play:$tempo" "133 BPM:$tempo:970200"; do
     IFS=: read -r name from to <<<"$segment"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Recording what is heard, as a user does it:
-#   - synthdesk --record through NoSound equals the offline render of the same rack,
-#     sample for sample (after the silent blocks mixed before the streams started);
+#   - synthdesk --record through NoSound equals the offline render of the same rack at
+#     the program's start level (--master -8), sample for sample (after the silent blocks
+#     mixed before the streams started);
 #   - synthterm's F9 starts and stops a recording, which is a valid WAV;
 #   - a recording killed with SIGKILL is still a WAV that sox reads, holding what the
 #     header stated about a second before;
@@ -37,7 +38,7 @@ desk_start || fail "synthdesk did not start"
 wait_stated "$work/live.wav" 88200 || fail "the recording's header never stated 2 s"
 desk_escape_quits || fail "Escape did not quit"
 frames=$($tool frames "$work/live.wav")
-"$run/synthrender" --rack --desk --block 1024 --frames "$frames" -o "$work/offline.wav" || fail "offline render"
+"$run/synthrender" --rack --desk --master -8 --block 1024 --frames "$frames" -o "$work/offline.wav" || fail "offline render"
 $tool live "$work/live.wav" "$work/offline.wav" 256 || fail "live recording differs from the offline render"
 grep -aq "Recorded $work/live.wav: " "$DESK_LOG" || fail "no report of the recording at quit: $(cat "$DESK_LOG")"
 

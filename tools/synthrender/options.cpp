@@ -44,6 +44,8 @@ const OptionHelp kOptionHelp[] = {
                         " loads it into that instrument and may be given once per instrument"},
     {"--save", "FILE", "save the instrument's record after rendering"},
     {"--stems", "DIR", "with --rack or --song, also write one WAV file per instrument into DIR, named KIND-ID.wav"},
+    {"--master", "DB", "with --rack or --song, mix at this master level in whole decibels, -40 to 6, as"
+                       " the programs play it (default 0: the sum as it is)"},
     {"--frames", "N", "frames to write (default 44100, one second)"},
     {"--block", "BYTES", "bytes per fill callback (default 65536)"},
     {"--notices", nullptr, "print FRAME CODE TEXT for each step and pattern notice"},
@@ -138,6 +140,7 @@ void check_instrument_choice(const Options& o) {
         throw UsageError{"unknown kind '" + o.kind + "' (OSC, TB303 or TB808)"};
     if (o.states.size() > 1) throw UsageError{"--state is given once for one instrument"};
     if (!o.stems.empty()) throw UsageError{"--stems needs --rack"};
+    if (o.master_given) throw UsageError{"--master needs --rack or --song"};
 }
 
 void check(const Options& o) {
@@ -187,6 +190,9 @@ Options parse_options(int argc, char** argv) {
             if (o.frames > kMaxWavFrames)
                 throw UsageError{"--frames: a WAV file holds at most " +
                                  std::to_string(kMaxWavFrames) + " frames (6.7 hours)"};
+        } else if (a == "--master") {
+            o.master_db = static_cast<int>(int_value(argc, argv, &i, -40, 6));
+            o.master_given = true;
         } else if (a == "--block") {
             o.block = static_cast<int>(int_value(argc, argv, &i, 4, 1 << 24));
         } else if (a == "--notices") {

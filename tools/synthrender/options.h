@@ -2,7 +2,7 @@
 //   synthrender --kind OSC|TB303|TB808 [--desk] [--bpm N] [--set FIELD=VALUE]...
 //               [--state FILE] [--save FILE] [--frames N] [--block BYTES] [--notices]
 //               [--status] -o OUT.wav
-//   synthrender --rack [--desk] [--bpm N] [--state KIND-ID=FILE]... [--stems DIR]
+//   synthrender --rack [--desk] [--bpm N] [--state KIND-ID=FILE]... [--stems DIR] [--master DB]
 //               [--frames N] [--block BYTES] [--notices] [--status] -o OUT.wav
 //   synthrender --song FILE.rack [--stems DIR] [--frames N] [--block BYTES] [--notices]
 //               [--status] -o OUT.wav
@@ -39,6 +39,8 @@ struct Options {
     int rounds = 1;                   // pattern rounds in the MIDI file
     bool help = false;                // --help: print the usage and render nothing
     bool version = false;             // --version: print the version and render nothing
+    int master_db = 0;                // rack: the mix at this master level (0: the sum as it is)
+    bool master_given = false;
 };
 
 // One option as --help and the manual page show it.

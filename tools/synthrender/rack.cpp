@@ -11,6 +11,7 @@
 #include "instrument_setup.h"
 #include "mixdown.h"
 #include "render.h"
+#include "sound/master_level.h"
 
 namespace SYNTH_NS {
 
@@ -71,6 +72,7 @@ int render_rack(const synthrender::Options& options) {
     for (int id = 0; id < synth::kRackSize; ++id)
         by_channel[static_cast<size_t>(kRack.channels[id])] = rack[static_cast<size_t>(id)].get();
     write_midi(options, by_channel);
+    if (options.master_given) fsound::set_master_gain(fsound::gain_of_db(options.master_db));
     play(options, by_channel, stem_paths(options.stems, by_channel));
     if (options.status)
         for (const auto& instrument : rack) instrument->affiche();
