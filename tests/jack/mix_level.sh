@@ -43,8 +43,17 @@ echo "start level -8 dB: peak $peak dBFS, $clipped of $total samples clipped"
 check "master from the instruments' sum at -8 dB (16-bit steps)" "$(from_sum -8)" 0 1
 read -r part _ <<<"$($ANALYSE clip "$WORK/TB303-0_L.f32" 0 88200)"
 
-for _ in $(seq 14); do tm send-keys -t s '}'; done
-wait_screen "Master +6 dB" 10
+# level_to KEY FROM TO: one key at a time (keys sent at once look like a held key), each
+# waited for on the screen.
+level_to() {
+    local db by=1
+    [ "$2" -le "$3" ] || by=-1
+    for db in $(seq "$2" "$by" "$3"); do
+        tm send-keys -t s "$1"
+        wait_screen "$(printf 'Master %+d dB' "$db")" 10 || return 1
+    done
+}
+level_to '}' -7 6
 wait_screen "Master +6 dB   CLIP" 10
 record
 read -r peak clipped total <<<"$($ANALYSE clip "$WORK/master_L.f32" 0 88200)"
@@ -54,11 +63,10 @@ check "master from the instruments' sum at +6 dB (16-bit steps)" "$(from_sum 6)"
 read -r same _ <<<"$($ANALYSE clip "$WORK/TB303-0_L.f32" 0 88200)"
 check "an instrument's own pair, whatever the level (peak dBFS)" "$same" "$part" 0.01
 
-for _ in $(seq 46); do tm send-keys -t s '{'; done
-wait_screen "Master -40 dB" 10
+level_to '{' 5 -40
 end=$((SECONDS + $(patience 10)))
 while screen | grep -qF "CLIP"; do
-    [ "$SECONDS" -lt "$end" ] || { fail "the clip lamp stays lit at -40 dB"; break; }
+    [ "$SECONDS" -lt "$end" ] || { screen >&2; fail "the clip lamp stays lit at -40 dB"; break; }
     sleep 0.05
 done
 quit_rack
