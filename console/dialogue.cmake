@@ -4,8 +4,8 @@ add_library(dialogue_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/state_files.cpp)
-target_include_directories(dialogue_common PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(dialogue_common PUBLIC safe_save)
+synth_room(dialogue_common console)
+target_link_libraries(dialogue_common PUBLIC safe_save terminal)
 synth_warnings(dialogue_common)
 
 foreach(gen term desk)

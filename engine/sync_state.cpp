@@ -44,8 +44,6 @@ SyncSource sync_source() { return static_cast<SyncSource>(g_source.load(std::mem
 
 void set_sync_source(SyncSource source) { g_source.store(static_cast<int32_t>(source), std::memory_order_relaxed); }
 
-double played_tempo() { return g_centi_bpm.load(std::memory_order_relaxed) / 100.0; }
-
 void set_played_tempo(double bpm) {
     const double centi = std::round(bpm * 100.0);
     g_centi_bpm.store(centi > 0.0 && centi < 2e9 ? static_cast<int32_t>(centi) : 0, std::memory_order_relaxed);

@@ -19,8 +19,7 @@ enum class SyncSource : int32_t {
 
 SyncSource sync_source();
 void set_sync_source(SyncSource source);
-// The tempo the steps really play, in beats per minute.
-double played_tempo();
+// The tempo the steps really play, in beats per minute, for the tempo line.
 void set_played_tempo(double bpm);
 int link_peers();
 void set_link_peers(int peers);

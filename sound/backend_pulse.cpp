@@ -148,8 +148,9 @@ int pulse_open(const std::string& id, int rate, Device** device) {
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = kBlockBytes;
     attr.fragsize = static_cast<uint32_t>(-1);
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
-                                                      PA_STREAM_AUTO_TIMING_UPDATE);
+    // No timing updates: nothing here reads the stream's clock, and each update would be a
+    // request made, and memory taken, on the mixing thread.
+    const auto flags = PA_STREAM_ADJUST_LATENCY;
     if (d->stream == nullptr ||
         pa_stream_connect_playback(d->stream, id.empty() ? nullptr : id.c_str(), &attr, flags, nullptr, nullptr) < 0 ||
         !run_until(d->loop, [d] { return stream_state(d->stream); })) {
@@ -159,6 +160,9 @@ int pulse_open(const std::string& id, int rate, Device** device) {
         return format ? FMOD_ERR_OUTPUT_FORMAT : FMOD_ERR_INIT;
     }
     pa_stream_set_underflow_callback(d->stream, on_underflow, d);
+    // Let the loop release what connecting left behind here, not on the mixing thread.
+    while (pa_mainloop_iterate(d->loop, 0, nullptr) > 0) {
+    }
     *device = d;
     return FMOD_ERR_NONE;
 }

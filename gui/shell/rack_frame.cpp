@@ -237,7 +237,6 @@ bool init_rack_frame() {
 }
 
 bool rack_is_kept() { return kept; }
-bool frames_are_partial() { return sub_present; }
 
 void show_whole_rack() { whole_next = true; }
 

@@ -28,7 +28,6 @@
 
 bool init_rack_frame();     // after init_video; false: no framebuffer object (whole redraws)
 bool rack_is_kept();        // true while panels stay drawn in the off-screen rack
-bool frames_are_partial();  // true when frames show only the areas drawn
 void show_whole_rack();     // the next frame shows the whole rack (the window lost it)
 
 void begin_rack();          // draws from here into the rack (or the back buffer), layout units

@@ -97,14 +97,6 @@ void make_glyph(FT_FaceRec_* face, unsigned char code, unsigned list_base,
     glEndList();
 }
 
-void FONT::release() {
-    if (!textures) return;
-    glDeleteLists(list_base, FONT_GLYPHS);
-    glDeleteTextures(FONT_GLYPHS, textures);
-    delete[] textures;
-    textures = nullptr;
-}
-
 void push_screen_projection() {
     glPushAttrib(GL_TRANSFORM_BIT);
     GLint viewport[4];

@@ -25,7 +25,6 @@ public:
     // is probably a problem with your font file)"), ("FT_Load_Glyph failed") or
     // ("FT_Get_Glyph failed").
     void init(const char* path, unsigned size);
-    void release();  // deletes the lists and textures (the program never calls it)
 
     float height = 0;            // the size loaded, in points; line spacing derives from it
     unsigned* textures = nullptr;  // 128 GL texture names, one per character code

@@ -79,10 +79,3 @@ const char* PIXBANK::name_of(int index) const {
     return index >= 0 && index < MAX_PICTURES ? names[index] : "";
 }
 
-int PIXBANK::width_of(int index) const {
-    return index >= 0 && index < count ? widths[index] : 0;
-}
-
-int PIXBANK::height_of(int index) const {
-    return index >= 0 && index < count ? heights[index] : 0;
-}

@@ -42,8 +42,6 @@ public:
     int lookup(const char* name) const;  // first entry of that name; 0 if none
 
     const char* name_of(int index) const;  // "" for an index outside the bank
-    int width_of(int index) const;         // 0 outside the bank
-    int height_of(int index) const;
 
     unsigned textures[MAX_PICTURES];   // GL texture object of each entry: 0..399
     int widths[MAX_PICTURES];          // picture width in pixels, as read from its file

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include <ableton/Link.hpp>
+
 namespace link_sync {
 
 namespace {

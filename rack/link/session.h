@@ -11,7 +11,11 @@
 // (captureAudioSessionState, commitAudioSessionState, clock).
 #pragma once
 
-#include <ableton/Link.hpp>
+// Declared, not included: the interface files that only join and leave never compile Link
+// and asio; the rendering thread's pass includes Link itself.
+namespace ableton {
+class Link;
+}
 
 namespace link_sync {
 

@@ -44,7 +44,6 @@ public:
     bool driving(uint32_t now) const { return tempo_.locked(now); }
     bool playing() const { return playing_; }
     double frames_per_step() const { return tempo_.frames_per_step(); }
-    const TempoTracker& tempo() const { return tempo_; }
 
 private:
     ClockAction on_pulse(uint32_t frame_in_period, uint32_t now);

@@ -26,20 +26,38 @@ thread_local bool t_audio = false;
 thread_local bool t_inside = false;  // the capture itself may call what is watched
 std::atomic<long> g_allocations{0};
 std::atomic<long> g_locks{0};
-std::atomic<bool> g_caught{false};
-const char* g_what = nullptr;
-void* g_stack[kDepth];
-int g_depth = 0;
+// The first offence of each kind, and the first of all.
+struct Caught {
+    std::atomic<bool> taken{false};
+    const char* what = nullptr;
+    void* stack[kDepth];
+    int depth = 0;
+
+    void take(const char* name) {
+        bool first = false;
+        if (!taken.compare_exchange_strong(first, true)) return;
+        what = name;
+        depth = backtrace(stack, kDepth);
+    }
+    void print(std::FILE* out) const {
+        if (!taken.load()) {
+            std::fprintf(out, "none\n");
+            return;
+        }
+        std::fprintf(out, "%s on an audio thread, at:\n", what);
+        std::fflush(out);
+        backtrace_symbols_fd(stack, depth, fileno(out));
+    }
+};
+Caught g_first;
+Caught g_first_allocation;
 
 void offence(const char* what, std::atomic<long>& counter) {
     if (!t_audio || t_inside) return;
     t_inside = true;
     counter.fetch_add(1, std::memory_order_relaxed);
-    bool first = false;
-    if (g_caught.compare_exchange_strong(first, true)) {
-        g_what = what;
-        g_depth = backtrace(g_stack, kDepth);
-    }
+    g_first.take(what);
+    if (&counter == &g_allocations) g_first_allocation.take(what);
     t_inside = false;
 }
 void allocation(const char* what) { offence(what, g_allocations); }
@@ -65,17 +83,11 @@ Counts counts() { return {g_allocations.load(), g_locks.load()}; }
 void reset() {
     g_allocations.store(0);
     g_locks.store(0);
-    g_caught.store(false);
+    g_first.taken.store(false);
+    g_first_allocation.taken.store(false);
 }
-void print_first_offence(std::FILE* out) {
-    if (!g_caught.load()) {
-        std::fprintf(out, "none\n");
-        return;
-    }
-    std::fprintf(out, "%s on an audio thread, at:\n", g_what);
-    std::fflush(out);
-    backtrace_symbols_fd(g_stack, g_depth, fileno(out));
-}
+void print_first_offence(std::FILE* out) { g_first.print(out); }
+void print_first_allocation(std::FILE* out) { g_first_allocation.print(out); }
 
 }  // namespace audio_thread_hook
 

@@ -2,7 +2,7 @@
 // take a lock. Linked into a program, it stands in for the C library's allocation
 // functions (every operator new ends in malloc) and for the pthread lock and wait
 // functions, and counts each call made on a thread marked as an audio thread. The first
-// offence's stack is kept, to be printed from another thread.
+// offence's stack (and the first allocation's) is kept, to be printed from another thread.
 //
 // Not for sanitizer builds: they stand in for the same functions.
 #pragma once
@@ -24,5 +24,7 @@ Counts counts();
 void reset();
 // "none", or the function of the first offence and its stack, symbolised.
 void print_first_offence(std::FILE* out);
+// The same for the first allocation or free alone.
+void print_first_allocation(std::FILE* out);
 
 }  // namespace audio_thread_hook

@@ -53,10 +53,13 @@ protected:
     }
     // Plays the rack for RT_SECONDS with the watch on, then judges what it counted. In a
     // Link session the session drives the tempo, not the scenario's MIDI clock.
-    void play_watched(const char* thread, bool linked = false) {
+    // `judged` false leaves the judging of the counts to the caller.
+    void play_watched(const char* thread, bool linked = false, bool judged = true) {
         play();
-        audio_thread_hook::reset();
         Interface ui;
+        // A device library may set up what it keeps for the thread on its first writes.
+        if (warm_up_ > 0) ui.play(rack_, warm_up_);
+        audio_thread_hook::reset();
         ui.play(rack_, run_seconds());
         const audio_thread_hook::Counts c = audio_thread_hook::counts();
         std::printf("%s: %ld blocks, %ld allocations, %ld locks\n", thread, probe_.calls.load(), c.allocations,
@@ -68,16 +71,46 @@ protected:
         } else {
             expect_the_rack_played(ui);
         }
-        if (std::getenv("RT_CENSUS") != nullptr) return;
+        if (std::getenv("RT_CENSUS") != nullptr || !judged) return;
         EXPECT_EQ(c.allocations, 0);
         EXPECT_EQ(c.locks, 0);
         if (c.allocations + c.locks > 0) audio_thread_hook::print_first_offence(stdout);
     }
+
+    double warm_up_ = 0;  // seconds played before the count starts
 };
 
 TEST_F(AudioThread, MixingThreadNeitherAllocatesNorLocks) {
     open_nosound();
     play_watched("mixing thread");
+}
+
+// On a device the mixing thread also writes to it. The sound daemon's client library and
+// ALSA's plug-ins take their own mutexes inside every write (its main loop, the plug-in's
+// stream lock): those are theirs and are counted, not judged. Allocations are judged.
+void expect_device_census(const char* output) {
+    const audio_thread_hook::Counts c = audio_thread_hook::counts();
+    std::printf("%s: %ld allocations, %ld locks of the library\n", output, c.allocations, c.locks);
+    EXPECT_EQ(c.allocations, 0);
+    if (c.allocations > 0) audio_thread_hook::print_first_allocation(stdout);
+}
+
+TEST_F(AudioThread, MixingThreadOnTheSoundDaemonAllocatesNothing) {
+    if (std::getenv("PULSE_CENSUS") == nullptr) GTEST_SKIP() << "needs a PulseAudio server (on_pulse.sh)";
+    open_device(FSOUND_OUTPUT_ESD);
+    play_watched("mixing thread on PulseAudio", false, false);
+    expect_device_census("PulseAudio");
+}
+
+// ALSA's "default" here is its PulseAudio plug-in, which makes its per-thread records on
+// the thread's first writes (29 allocations, however long it then plays): counted from
+// the second second on, the mixing thread allocates nothing.
+TEST_F(AudioThread, MixingThreadOnAlsaAllocatesNothing) {
+    if (std::getenv("PULSE_CENSUS") == nullptr) GTEST_SKIP() << "needs ALSA's default device (on_pulse.sh)";
+    warm_up_ = 1.0;
+    open_device(FSOUND_OUTPUT_ALSA);
+    play_watched("mixing thread on ALSA", false, false);
+    expect_device_census("ALSA");
 }
 
 TEST_F(AudioThread, JackProcessThreadNeitherAllocatesNorLocks) {

@@ -179,6 +179,14 @@ protected:
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
         scripted_ = std::make_unique<ScriptedMidi>(rack_.list);
     }
+    // A device output (the sound daemon's default sink, ALSA's "default"), paced by the
+    // device, with the scripted MIDI as on NoSound.
+    void open_device(int output) {
+        ASSERT_TRUE(FSOUND_SetOutput(output));
+        ASSERT_TRUE(FSOUND_SetDriver(0));
+        ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
+        scripted_ = std::make_unique<ScriptedMidi>(rack_.list);
+    }
     // The rack as a JACK client ("rt_rack"), its own sink serving midi_in, and a sender.
     void open_jack() {
         fsound::set_jack_options({"rt_rack", false, false});
