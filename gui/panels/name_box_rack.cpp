@@ -56,7 +56,7 @@ std::string NameBox::prompt() const {
 }
 
 std::string NameBox::empty_list_text() const {
-    if (action_ == DiskAction::Restore) return keeper_ != nullptr ? "kept in " + printable(keeper_->path()) : "";
+    if (action_ == DiskAction::Restore) return keeper_ != nullptr ? "kept in " + printable(keeper_->offered_path()) : "";
     return for_rack() ? "(no matching .rack file here)" : "(no matching .sta file here)";
 }
 
@@ -78,7 +78,8 @@ void NameBox::confirm_rack() {
 }
 
 // "r" restores the kept rack; any other key (Escape too) moves it aside, so the box
-// never quits the program and a stray key loses nothing.
+// never quits the program and a stray key loses nothing. The racks of several copies
+// left behind are asked about in turn; once one is restored the others are moved aside.
 void NameBox::answer_restore(int key, unsigned typed) {
     const unsigned c = typed != 0 ? typed : static_cast<unsigned>(key);
     if (keeper_ == nullptr) return close();
@@ -87,6 +88,8 @@ void NameBox::answer_restore(int key, unsigned typed) {
         if (why.empty()) {
             show_every_panel();
             rack_changed_ = true;
+            while (keeper_->kept() && !keeper_->put_aside().empty()) {
+            }
             return close();
         }
         keeper_->put_aside();
@@ -94,8 +97,8 @@ void NameBox::answer_restore(int key, unsigned typed) {
         action_ = DiskAction::RackLoad;  // the box stays, saying why, until the next key
         return;
     }
-    keeper_->put_aside();
-    close();
+    if (keeper_->put_aside().empty() || !keeper_->kept()) return close();
+    files_ = list_for_action();  // the next one is asked about
 }
 
 // A click on the title switches between the panel's state and the whole rack.

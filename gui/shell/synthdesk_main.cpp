@@ -86,12 +86,17 @@ void offer_kept_rack(bool restore) {
         if (why.empty()) {
             std::printf("The unsaved rack of the last run is restored.\n");
             for (INSTRUMENT_GUI* p : panels) p->show_values();
+            while (keeper->kept()) {  // only one can be the rack; the others stay on disk
+                const std::string aside = keeper->put_aside();
+                if (aside.empty()) break;
+                std::printf("The kept rack was moved to %s\n", aside.c_str());
+            }
             return;
         }
         std::printf("%s\n", why.c_str());
     }
     std::printf("Unsaved changes of an earlier run of synthdesk are kept in %s: r in the window restores them,"
-                " any other key there starts with a new rack.\n", keeper->path().c_str());
+                " any other key there starts with a new rack.\n", keeper->offered_path().c_str());
     if (INSTRUMENT_GUI* owner = rack_box_owner()) name_box().open(*owner, DiskAction::Restore);
 }
 

@@ -10,7 +10,8 @@ rackpy="$(dirname "$0")/../lib/rack_file.py"
 work=$(mktemp -d)
 sock=synthterm-rack-$$
 export XDG_STATE_HOME=$work/state
-kept=$XDG_STATE_HOME/synthrack/synthterm.rack
+sd=$XDG_STATE_HOME/synthrack
+kept_racks() { ls "$sd"/synthterm-[0-9]*.rack 2>/dev/null; }  # one per copy that kept one
 cleanup() {
     tmux -L "$sock" kill-server 2>/dev/null
     rm -rf "$work"
@@ -26,8 +27,13 @@ start() {  # start [OPTIONS...]: synthterm on NoSound
 }
 powered() { wait_for "[PWR [*] VOLUME[$1]]" "${2:-10}"; }
 # Types NAME into the rack dialogue opened by F3 or F4.
+# The title tells the two apart: a prompt left on the screen by the other one must not be
+# taken for the new dialogue's.
 rack_key() {
-    key "$1"; wait_for "Rack file name: " || return 1
+    local title="LOAD THE RACK ("
+    [ "$1" = F4 ] && title="SAVE THE RACK ("
+    key "$1"; wait_for "$title" || return 1
+    wait_for "Rack file name: " || return 1
     key -l "$2"; key Enter
 }
 
@@ -68,7 +74,7 @@ done
 
 echo "-- kill -9: the next start restores the kept rack on r"
 sleep 2.5  # the keeper looks once a second
-[ -f "$kept" ] || fail "no recovery rack after a change"
+[ -n "$(kept_racks)" ] || fail "no recovery rack after a change"
 pid=$(pgrep -P "$(tm display -p -t s '#{pane_pid}')" -x synthterm)
 kill -9 "$pid"; wait_for "EXIT=137"
 start; wait_for "Unsaved changes of an earlier run of synthterm are kept in" 15
@@ -76,18 +82,18 @@ key r; wait_for "The unsaved rack of the last run is restored."
 powered 0.52
 
 echo "-- x with unsaved changes says where they are kept"
-key x; wait_for "Unsaved changes are kept in $kept"; wait_for "EXIT=0"
-[ -f "$kept" ] || fail "the recovery rack is gone after a quit with unsaved changes"
+key x; wait_for "Unsaved changes are kept in $sd/synthterm-"; wait_for "EXIT=0"
+[ -n "$(kept_racks)" ] || fail "the recovery rack is gone after a quit with unsaved changes"
 
 echo "-- --restore restores without asking; a saved rack leaves nothing to restore"
 start --restore; wait_for "The unsaved rack of the last run is restored." 15
 powered 0.52
 rack_key F4 song2.rack; wait_for "-->TB808-3"
 sleep 1.5
-[ -f "$kept" ] && fail "the recovery rack outlived a rack save"
+[ -n "$(kept_racks)" ] && fail "the recovery rack outlived a rack save"
 key x; wait_for "EXIT=0"
 screen | tail -n 3 | grep -qF "Unsaved changes" && fail "a quit after saving speaks of unsaved changes"
-[ -f "$kept" ] && fail "a recovery rack is left after a quit after saving"
+[ -n "$(kept_racks)" ] && fail "a recovery rack is left after a quit after saving"
 
 echo "-- declining puts the kept rack aside"
 start; wait_for "Nbr channel 5" 15
@@ -95,11 +101,11 @@ screen | grep -qF "Unsaved changes of an earlier run" && fail "a clean quit left
 key 0; powered 0.50
 key x; wait_for "EXIT=0"
 start; wait_for "Press r to restore them" 15
-key n; wait_for "The kept rack was moved to $XDG_STATE_HOME/synthrack/synthterm-declined.rack"
+key n; wait_for "The kept rack was moved to $sd/synthterm-declined-"
 sleep 0.5
 screen | grep -qF "[PWR [*]" && fail "the declined rack was restored"
 key x; wait_for "EXIT=0"
-[ -f "$XDG_STATE_HOME/synthrack/synthterm-declined.rack" ] || fail "the declined rack is gone"
+[ "$(ls "$sd"/synthterm-declined-*.rack | wc -l)" = 1 ] || fail "the declined rack is gone"
 
 [ $fails = 0 ] && echo "synthterm racks end to end: all checks passed"
 exit $((fails > 0))

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/fields.h"
 #include "engine/recovery.h"
@@ -262,8 +263,9 @@ TEST_F(NameBoxTest, KeptRackIsRestoredOnROnly) {
         SCOPED_TRACE(key);
         bass->Volume = 0.5f;
         if (key == 'r') {  // the file the first answer put aside, kept again
-            ASSERT_EQ(std::rename((state + "/synthdesk-declined.rack").c_str(), (state + "/synthdesk.rack").c_str()),
-                      0);
+            for (const auto& e : std::filesystem::directory_iterator(state))
+                if (e.path().filename().string().rfind("synthdesk-declined-", 0) == 0)
+                    std::filesystem::rename(e.path(), state + "/synthdesk.rack");
         }
         desk::RackKeeper keeper(panel_instruments(), state);
         ASSERT_TRUE(keeper.kept());
