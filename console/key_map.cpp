@@ -12,6 +12,7 @@
 #include "engine/param_table.h"
 #include "engine/pattern_edits.h"
 #include "engine/play_state.h"
+#include "engine/recovery.h"
 #include "engine/tempo_owner.h"
 #include "rack/link/session.h"
 
@@ -44,9 +45,20 @@ const Row kPrefixed[] = {
     {kF10, [](Rack& r, INSTRUMENT&) { midi_key(r.list); }},
 };
 
+// "x" with changes unsaved asks once (the pass shows where they are kept, written to
+// disk first); the second quits. With nothing unsaved it quits at once.
+void quit_key(Rack& r) {
+    if (r.keeper == nullptr || r.quit_asked || !r.keeper->unsaved()) {
+        r.running = false;
+        return;
+    }
+    r.keeper->keep_now();
+    r.quit_asked = true;
+}
+
 const Row kSelection[] = {
     {'\t', [](Rack& r, INSTRUMENT&) { r.selector += 1; }},
-    {'x', [](Rack& r, INSTRUMENT&) { r.running = false; }},
+    {'x', [](Rack& r, INSTRUMENT&) { quit_key(r); }},
 };
 
 // "l" / "m": one beat per minute up or down, no limit; every step length follows. The

@@ -45,9 +45,26 @@ std::string ask_rack_name(FILE* in, FILE* out, const char* title) {
     return read == NameRead::Name ? name : "";
 }
 
+// Loading over changes not saved asks first; they are on disk (the recovery rack) before
+// the question, and stay there unless a rack is loaded over them.
+bool may_load_over(Rack& rack, FILE* in, FILE* out) {
+    term::RackKeeper* keeper = rack.keeper;
+    if (keeper == nullptr || !keeper->unsaved()) return true;
+    const bool kept = keeper->keep_now();
+    clear_console(out);
+    std::fprintf(out, "The rack has unsaved changes%s.\nPress y to load another rack over them, any other key to go back.\n",
+                 kept ? (", kept in " + printable(keeper->path())).c_str() : "");
+    std::fflush(out);
+    const int key = std::fgetc(in);
+    LineMode line(in);
+    line.discard_typeahead();  // the rest of an arrow or function key
+    return key == 'y' || key == 'Y';
+}
+
 }  // namespace
 
 void load_rack_dialogue(Rack& rack, FILE* in, FILE* out) {
+    if (!may_load_over(rack, in, out)) return;
     const std::string name = ask_rack_name(in, out, "LOAD THE RACK (every instrument and the tempo) FROM:");
     if (name.empty()) return;
     const std::string why = term::load_rack(name, rack.list);

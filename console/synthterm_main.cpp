@@ -82,6 +82,10 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     if (rack.keeper != nullptr) {
         rack.keeper->tick(fsound::monotonic_ns() / 1000000);
         if (!rack.keeper->trouble().empty()) std::printf("%s\n", rack.keeper->trouble().c_str());
+        if (rack.quit_asked && rack.running)
+            std::printf("%s\n", rack.keeper->trouble().empty()
+                                    ? ("Unsaved changes are kept in " + rack.keeper->path() + " - x again quits").c_str()
+                                    : "Unsaved changes are not kept - x again quits and loses them");
     }
     console::print_record_lines(stdout);
     console::print_compose_line(stdout);

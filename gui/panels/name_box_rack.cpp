@@ -63,6 +63,7 @@ std::string NameBox::empty_list_text() const {
 void NameBox::confirm_rack() {
     const std::vector<desk::INSTRUMENT*> rack = panel_instruments();
     if (action_ == DiskAction::RackLoad) {
+        if (!may_load_over()) return;
         message_ = desk::load_rack(name_, rack);
         if (message_.empty()) {
             show_every_panel();
@@ -75,6 +76,16 @@ void NameBox::confirm_rack() {
     if (!message_.empty()) return;
     if (keeper_ != nullptr) keeper_->mark_saved();
     close();
+}
+
+// A load over changes not saved asks first (a second Enter loads); they stay in the
+// recovery rack, written before the question, until it is answered.
+bool NameBox::may_load_over() {
+    if (keeper_ == nullptr || replace_asked_ == name_ || !keeper_->unsaved()) return true;
+    replace_asked_ = name_;
+    keeper_->keep_now();
+    message_ = "Unsaved changes! Enter: load over them  Esc: back";
+    return false;
 }
 
 // "r" restores the kept rack; any other key (Escape too) moves it aside, so the box

@@ -64,7 +64,22 @@ void finish_keeping() {
     keeper = nullptr;
 }
 
+// Escape or closing the window with changes unsaved asks once, saying where they are
+// kept; the second quits. With nothing unsaved the window goes at once.
+bool quit_asked = false;
+bool ask_before_quit() {
+    if (keeper == nullptr || quit_asked || !keeper->unsaved()) return false;
+    quit_asked = true;
+    const std::string line = keeper->keep_now()
+                                 ? "Unsaved changes are kept in " + keeper->path() + " - Escape or close again to quit"
+                                 : keeper->trouble() + " - Escape or close again to quit and lose them";
+    std::printf("%s\n", line.c_str());
+    SDL_WM_SetCaption(line.c_str(), nullptr);
+    return true;
+}
+
 void quit_keeping(int status) {
+    if (status == 0 && ask_before_quit()) return;
     finish_keeping();
     quit_program(status);
 }
@@ -207,6 +222,7 @@ int main(int argc, char** argv) {
 
     while (!close_requested) {
         take_events();
+        if (close_requested && ask_before_quit()) close_requested = false;
         watch_recording(pacer);
         show_output_status();  // the step notices wake the loop often enough for it
         keep_rack();
