@@ -34,7 +34,7 @@ key N; wait_for "$line" || fail "redo did not bring the key back"
 key o; wait_for "NOTE MODE [ ]" || fail "o did not turn note mode off"
 key 0; wait_for "-->TB303-0 16: " && wait_for "[PWR [*]" || fail "power"
 sleep 3
-key x
+quit_x
 for _ in $(seq 50); do tm has-session -t s 2>/dev/null && [ "$(tm display -p -t s '#{pane_dead}')" = 1 ] && break; sleep 0.1; done
 sleep 0.5
 heard_c3_and_e3 "$work/line.wav"

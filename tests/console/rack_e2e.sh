@@ -91,7 +91,7 @@ powered 0.52
 rack_key F4 song2.rack; wait_for "-->TB808-3"
 sleep 1.5
 [ -n "$(kept_racks)" ] && fail "the recovery rack outlived a rack save"
-key x; wait_for "EXIT=0"
+quit_x; wait_for "EXIT=0"
 screen | tail -n 3 | grep -qF "Unsaved changes" && fail "a quit after saving speaks of unsaved changes"
 [ -n "$(kept_racks)" ] && fail "a recovery rack is left after a quit after saving"
 
@@ -99,12 +99,12 @@ echo "-- declining puts the kept rack aside"
 start; wait_for "Nbr channel 5" 15
 screen | grep -qF "Unsaved changes of an earlier run" && fail "a clean quit left something to restore"
 key 0; powered 0.50
-key x; wait_for "EXIT=0"
+quit_x; wait_for "EXIT=0"
 start; wait_for "Press r to restore them" 15
 key n; wait_for "The kept rack was moved to $sd/synthterm-declined-"
 sleep 0.5
 screen | grep -qF "[PWR [*]" && fail "the declined rack was restored"
-key x; wait_for "EXIT=0"
+quit_x; wait_for "EXIT=0"
 [ "$(ls "$sd"/synthterm-declined-*.rack | wc -l)" = 1 ] || fail "the declined rack is gone"
 
 [ $fails = 0 ] && echo "synthterm racks end to end: all checks passed"

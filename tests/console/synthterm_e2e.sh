@@ -117,7 +117,7 @@ wait_for "-->TB808-3"
 [ "$(cat "$work/letter.txt")" = "not a record" ] || fail "a foreign file was replaced"
 
 echo "-- x quits with status 0 and the terminal back in line mode"
-key x; wait_for "EXIT=0"; wait_for "MODE=icanon"
+quit_x; wait_for "EXIT=0"; wait_for "MODE=icanon"
 
 echo "-- Ctrl-C restores the terminal"
 start_synthterm 4 1 NoSound || exit 1
@@ -134,7 +134,7 @@ start_synthterm 3 1 Alsa || exit 1
 key Tab Tab Tab Tab; wait_for "-->OSC-4"
 key 0; wait_for "[PWR [*]"
 sleep 2
-key x; wait_for "EXIT=0"
+quit_x; wait_for "EXIT=0"
 kill "$rec_pid"; wait "$rec_pid" 2>/dev/null; rec_pid=""
 rms=$(sox "$work/rec.wav" -n remix 1 stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
 echo "recording RMS amplitude: $rms"

@@ -5,8 +5,10 @@
 #   wait_for TEXT [SECS]  polls the screen until TEXT shows (at least 60 s, see patience.sh);
 #                         fails otherwise
 #   key ARGS...           send-keys to the pane
+#   quit_x                x, and x again when synthterm asks about unsaved changes
 
 source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/quit_x.sh"
 tm() { tmux -L "$sock" "$@"; }
 screen() { tm capture-pane -p -J -t s; }
 wait_for() {

@@ -116,7 +116,7 @@ key 4
 wait_for "NoSound Driver list"
 key 1
 wait_for "Nbr channel 5" 20
-key x
+quit_x
 ended "menus" 0 "Nbr channel 5"
 # The window program too; there Escape in the output menu still quits.
 start "DISPLAY=$plain ./synthdesk"
