@@ -11,7 +11,10 @@ quit_x() {
             return 0
         fi
         [ "$(tm display -p -t s '#{pane_dead}')" = 1 ] && return 0
-        [ "$(tm display -p -t s '#{pane_current_command}')" != synthterm ] && return 0
+        case "$(tm display -p -t s '#{pane_current_command}')" in
+        synthterm | */synthterm) ;;
+        *) return 0 ;;  # it ended without asking
+        esac
         sleep 0.05
     done
     echo "FAIL: x did not end synthterm"
