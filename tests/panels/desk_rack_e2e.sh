@@ -14,6 +14,7 @@ DESK_ARGS="--output nosound"
 DESK_ENV="XDG_STATE_HOME=$DESK_TMP/state"
 sd=$DESK_TMP/state/synthrack
 kept_rack() { ls "$sd"/synthdesk-[0-9]*.rack 2>/dev/null | head -n1; }  # this copy's, or the one left
+has_kept_rack() { [ -n "$(kept_rack)" ]; }
 fail() { echo "FAIL: $*" >&2; grep -av 'INSTANCIE' "$DESK_LOG" | tail -40 >&2; exit 1; }
 
 crop_sum() {  # checksum of a window region W H X Y
@@ -65,6 +66,7 @@ box_closes "$closed"
 toggle_switch
 wait_until 10 region_is $SWITCH "$off" || fail "the switch did not go off"
 rack_box F3 song.rack
+xdotool key Return  # the switch is not saved: the first Enter asks, the second loads
 box_closes "$closed"
 wait_until 10 region_is $SWITCH "$on" || fail "loading the rack did not bring the switch back"
 
@@ -73,6 +75,7 @@ toggle_switch
 wait_until 10 region_is $SWITCH "$off" || fail "the switch did not go off"
 $rackpy spoil other "$DESK_RUN/song.rack" "$DESK_RUN/other.rack"
 rack_box F3 other.rack
+xdotool key Return  # over the unsaved switch
 sleep 1
 region_is $BOX "$closed" && fail "the box closed on a refused rack"
 region_is $SWITCH "$off" || fail "a refused rack changed the switch"
@@ -86,7 +89,7 @@ sleep 1.5
 [ -n "$(kept_rack)" ] && fail "a recovery rack outlived a rack save"
 toggle_switch
 wait_until 10 region_is $SWITCH "$on" || fail "the switch did not go on"
-wait_until 10 test -n "$(kept_rack)" || fail "no recovery rack after a change"
+wait_until 10 has_kept_rack || fail "no recovery rack after a change"
 pane=$(tmux -L "$DESK_SOCK" display -p -t desk '#{pane_pid}')
 kill -9 "$(pgrep -P "$pane" -x synthdesk)"
 wait_until 10 log_has "EXIT=137" || fail "synthdesk did not die"
