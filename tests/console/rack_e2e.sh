@@ -26,13 +26,18 @@ start() {  # start [OPTIONS...]: synthterm on NoSound
     key "clear; $run --output nosound $*; $after_exit" Enter
 }
 powered() { wait_for "[PWR [*] VOLUME[$1]]" "${2:-10}"; }
-# Types NAME into the rack dialogue opened by F3 or F4.
+# Types NAME into the rack dialogue opened by F3 or F4 (rack_key F3|F4 NAME [unsaved]).
 # The title tells the two apart: a prompt left on the screen by the other one must not be
 # taken for the new dialogue's.
 rack_key() {
     local title="LOAD THE RACK ("
     [ "$1" = F4 ] && title="SAVE THE RACK ("
-    key "$1"; wait_for "$title" || return 1
+    key "$1"
+    if [ "${3:-}" = unsaved ]; then  # F3 over unsaved changes asks first
+        wait_for "Press y to load another rack over them" || return 1
+        key y
+    fi
+    wait_for "$title" || return 1
     wait_for "Rack file name: " || return 1
     key -l "$2"; key Enter
 }
@@ -51,7 +56,8 @@ rack_key F4 song.rack; wait_for "-->TB808-3"
 [ "$(python3 "$rackpy" tempo "$work/song.rack" 2>&1)" = 136 ] || fail "song.rack's tempo is not 136"
 key n; key n; key 0; key m; sleep 0.8
 screen | grep -qF "[PWR [*]" && fail "the power switch did not go off"
-key F3; wait_for "Rack file name: "
+key F3; wait_for "Press y to load another rack over them"  # the changes since the save
+key y; wait_for "Rack file name: "
 screen | grep -qx "song.rack" || fail "the listing does not show song.rack"
 key -l song.rack; key Enter
 powered 0.51
@@ -66,7 +72,7 @@ mkdir "$work/dir.rack"; mkfifo "$work/fifo.rack"
 key b; powered 0.52
 for bad in "other.rack:it is a rack of synthdesk, not of synthterm" "cut.rack:it is truncated" \
            "noise.rack:it is not a rack file" "dir.rack:Cannot open dir.rack" "fifo.rack:not a regular file"; do
-    rack_key F3 "${bad%%:*}"
+    rack_key F3 "${bad%%:*}" unsaved
     wait_for "${bad#*:}" && wait_for "The rack is unchanged."
     key Enter; wait_for "-->TB808-3"
     powered 0.52 1
@@ -81,8 +87,9 @@ start; wait_for "Unsaved changes of an earlier run of synthterm are kept in" 15
 key r; wait_for "The unsaved rack of the last run is restored."
 powered 0.52
 
-echo "-- x with unsaved changes says where they are kept"
-key x; wait_for "Unsaved changes are kept in $sd/synthterm-"; wait_for "EXIT=0"
+echo "-- x with unsaved changes asks, saying where they are kept; the second x quits"
+key x; wait_for "Unsaved changes are kept in $sd/synthterm-"
+key x; wait_for "EXIT=0"
 [ -n "$(kept_racks)" ] || fail "the recovery rack is gone after a quit with unsaved changes"
 
 echo "-- --restore restores without asking; a saved rack leaves nothing to restore"

@@ -11,10 +11,9 @@ quit_x() {
             return 0
         fi
         [ "$(tm display -p -t s '#{pane_dead}')" = 1 ] && return 0
-        case "$(tm display -p -t s '#{pane_current_command}')" in
-        synthterm | */synthterm) ;;
-        *) return 0 ;;  # it ended without asking
-        esac
+        local tty
+        tty=$(tm display -p -t s '#{pane_tty}')
+        pgrep -t "${tty#/dev/}" -x synthterm >/dev/null || return 0  # it ended without asking
         sleep 0.05
     done
     echo "FAIL: x did not end synthterm"
