@@ -15,6 +15,7 @@
 #include "engine/pattern_edits.h"
 #include "engine/sound_edits.h"
 #include "engine/play_state.h"
+#include "engine/recovery.h"
 #include "engine/tempo_owner.h"
 #include "rack/link/session.h"
 #include "rack/mix_level.h"
@@ -49,9 +50,20 @@ const Row kPrefixed[] = {
     {kF10, [](Rack& r, INSTRUMENT&) { midi_key(r.list); }, "write the rack's lines to a MIDI file"},
 };
 
+// "x" with changes unsaved asks once (the pass shows where they are kept, written to
+// disk first); the second quits. With nothing unsaved it quits at once.
+void quit_key(Rack& r) {
+    if (r.keeper == nullptr || r.quit_asked || !r.keeper->unsaved()) {
+        r.running = false;
+        return;
+    }
+    r.keeper->keep_now();
+    r.quit_asked = true;
+}
+
 const Row kSelection[] = {
     {'\t', [](Rack& r, INSTRUMENT&) { r.selector += 1; }, "select the next instrument"},
-    {'x', [](Rack& r, INSTRUMENT&) { r.running = false; }, "quit"},
+    {'x', [](Rack& r, INSTRUMENT&) { quit_key(r); }, "quit (with unsaved changes: asks once, x again quits)"},
 };
 
 // "l" / "m": one beat per minute up or down, no limit; every step length follows. The

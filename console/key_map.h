@@ -23,6 +23,7 @@ struct Rack {
     std::vector<term::INSTRUMENT*> list;  // display and selection order
     int selector = 0;                     // index of the selected instrument in list
     bool running = true;                  // cleared by "x"
+    bool quit_asked = false;              // "x" with changes unsaved asked; the next one quits
     term::RackKeeper* keeper = nullptr;   // told when a rack file is saved or loaded
 };
 

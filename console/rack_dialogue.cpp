@@ -46,9 +46,26 @@ std::string ask_rack_name(FILE* in, FILE* out, const char* title) {
     return read == NameRead::Name ? name : "";
 }
 
+// Loading over changes not saved asks first; they are on disk (the recovery rack) before
+// the question, and stay there unless a rack is loaded over them.
+bool may_load_over(Rack& rack, FILE* in, FILE* out) {
+    term::RackKeeper* keeper = rack.keeper;
+    if (keeper == nullptr || !keeper->unsaved()) return true;
+    const bool kept = keeper->keep_now();
+    clear_console(out);
+    std::fprintf(out, "The rack has unsaved changes%s.\nPress y to load another rack over them, any other key to go back.\n",
+                 kept ? (", kept in " + printable(keeper->path())).c_str() : "");
+    std::fflush(out);
+    const int key = std::fgetc(in);
+    LineMode line(in);
+    line.discard_typeahead();  // the rest of an arrow or function key
+    return key == 'y' || key == 'Y';
+}
+
 }  // namespace
 
 void load_rack_dialogue(Rack& rack, FILE* in, FILE* out) {
+    if (!may_load_over(rack, in, out)) return;
     const std::string name = ask_rack_name(in, out, "LOAD THE RACK (every instrument and the tempo) FROM:");
     if (name.empty()) return;
     const std::string why = term::load_rack(name, rack.list);
@@ -66,24 +83,42 @@ void save_rack_dialogue(Rack& rack, FILE* in, FILE* out) {
     if (rack.keeper != nullptr) rack.keeper->mark_saved();
 }
 
+// Every rack left behind is asked about in turn, the newest first. Once one is restored
+// the others are moved aside unasked: only one can be the rack, and none is lost.
 std::string offer_kept_rack(Rack& rack, bool restore, int (*read_key)(), FILE* out) {
     term::RackKeeper* keeper = rack.keeper;
     if (keeper == nullptr || !keeper->kept()) return "";
-    if (!restore) {
-        clear_console(out);
-        std::fprintf(out,
-                     "Unsaved changes of an earlier run of synthterm are kept in\n  %s\n"
-                     "Press r to restore them, any other key to start with a new rack.\n",
-                     printable(keeper->path()).c_str());
-        std::fflush(out);
-        const int key = read_key();
-        restore = key == 'r' || key == 'R';
+    std::string said;
+    bool restored = false;
+    while (keeper->kept()) {
+        const std::string offered = keeper->offered_path();
+        bool take = restore && !restored;
+        if (!restore && !restored) {
+            clear_console(out);
+            std::fprintf(out,
+                         "Unsaved changes of an earlier run of synthterm are kept in\n  %s\n"
+                         "Press r to restore them, any other key to start with a new rack.\n",
+                         printable(offered).c_str());
+            std::fflush(out);
+            const int key = read_key();
+            take = key == 'r' || key == 'R';
+        }
+        const std::string why = take ? keeper->restore() : "";
+        if (take && why.empty()) {
+            restored = true;
+            said = "The unsaved rack of the last run is restored.";
+            continue;
+        }
+        const std::string aside = keeper->put_aside();
+        const std::string moved =
+            aside.empty() ? keeper->trouble() : "The kept rack was moved to " + printable(aside);
+        if (aside.empty() && !keeper->trouble().empty()) {
+            said += (said.empty() ? "" : " - ") + moved;
+            break;  // left where it is for the next start
+        }
+        said += (said.empty() ? "" : " - ") + (why.empty() ? moved : why + " - " + moved);
     }
-    const std::string why = restore ? keeper->restore() : "";
-    if (restore && why.empty()) return "The unsaved rack of the last run is restored.";
-    const std::string aside = keeper->put_aside();
-    const std::string moved = aside.empty() ? keeper->trouble() : "The kept rack was moved to " + printable(aside);
-    return why.empty() ? moved : why + " - " + moved;
+    return said;
 }
 
 }  // namespace console

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "sound/fsound.h"
@@ -70,6 +73,10 @@ std::vector<std::string> lines_below(console::Rack& rack) {
     if (rack.keeper != nullptr) {
         rack.keeper->tick(fsound::monotonic_ns() / 1000000);
         lines.push_back(rack.keeper->trouble());
+        if (rack.quit_asked && rack.running)
+            lines.push_back(rack.keeper->trouble().empty()
+                                ? "Unsaved changes are kept in " + rack.keeper->path() + " - x again quits"
+                                : "Unsaved changes are not kept - x again quits and loses them");
     }
     return lines;
 }
@@ -119,9 +126,7 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     usleep(150000);  // a new terminal size cuts it short
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const options::Options chosen = options::options_or_exit("synthterm", argc, argv);
     if (init_sound(chosen) == 0) {
         std::printf("Erreur d'initialisatio du son\n");
@@ -160,4 +165,26 @@ int main(int argc, char** argv) {
     for (INSTRUMENT* i : rack.list) delete i;
     std::fflush(stdout);
     return 0;
+}
+
+// Out of memory or threads (a stream, the recorder or the writer of the recovery rack
+// could not start): one line, the terminal given back, and no abort. The recovery rack
+// keeps what it had written.
+int fail_for_resources(const char* what) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "synthterm: %s\n", what);
+    tcatexit();
+    std::_Exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return fail_for_resources("out of memory");
+    } catch (const std::system_error& e) {
+        return fail_for_resources(e.what());
+    }
 }

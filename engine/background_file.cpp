@@ -1,30 +1,18 @@
 #include "engine/background_file.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <system_error>
 #include <utility>
 
-#include "engine/guarded_save.h"
 
-namespace {
-
-// mkdir -p, private to the user as a state directory should be.
-bool make_dirs(const std::string& dir) {
-    for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
-        const std::string part = dir.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    struct stat st {};
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
-
-BackgroundFile::BackgroundFile(std::string dir, std::string path) : dir_(std::move(dir)), path_(std::move(path)) {}
+BackgroundFile::BackgroundFile(int dir, std::string name, std::string shown)
+    : dir_(dir), name_(std::move(name)), shown_(std::move(shown)) {}
 
 BackgroundFile::~BackgroundFile() {
     {
@@ -43,14 +31,36 @@ void BackgroundFile::post(Job job, std::vector<uint8_t> bytes) {
         std::lock_guard<std::mutex> lock(mutex_);
         job_ = job;
         bytes_ = std::move(bytes);
-        if (!thread_.joinable()) thread_ = std::thread(&BackgroundFile::run, this);
+        if (!start_thread()) return;
     }
     changed_.notify_all();
 }
 
+bool BackgroundFile::start_thread() {
+    if (thread_.joinable()) return true;
+    try {
+        thread_ = std::thread(&BackgroundFile::run, this);
+        return true;
+    } catch (const std::system_error& e) {
+        trouble_ = "Cannot start a thread to write " + shown_ + " (" + e.what() + "): the changes are kept in memory and tried again";
+    } catch (const std::bad_alloc&) {
+        trouble_ = "Out of memory to start a thread to write " + shown_ + ": the changes are kept in memory and tried again";
+    }
+    return false;
+}
+
 void BackgroundFile::wait() {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (job_ != Job::None && !start_thread()) return;
     changed_.wait(lock, [this] { return job_ == Job::None && !busy_; });
+}
+
+void BackgroundFile::finish_here() {
+    wait();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (job_ == Job::None) return;
+    trouble_ = perform(std::exchange(job_, Job::None), bytes_);
+    bytes_.clear();
 }
 
 std::string BackgroundFile::trouble() const {
@@ -79,14 +89,11 @@ void BackgroundFile::run() {
 
 std::string BackgroundFile::perform(Job job, const std::vector<uint8_t>& bytes) const {
     if (job == Job::Remove) {
-        if (std::remove(path_.c_str()) != 0 && errno != ENOENT)
-            return "Cannot remove " + path_ + ": " + std::strerror(errno);
+        if (unlinkat(dir_, name_.c_str(), 0) != 0 && errno != ENOENT)
+            return "Cannot remove " + shown_ + ": " + std::strerror(errno);
         return "";
     }
-    if (!make_dirs(dir_)) return "Cannot make " + dir_ + ": " + std::strerror(errno);
-    const auto put = [&bytes](FILE* f) { std::fwrite(bytes.data(), 1, bytes.size(), f); };
-    const safe_save::Guarded saved = safe_save::save_guarded(path_, put);
-    if (saved.outcome == safe_save::Guarded::NotOurs) return path_ + " " + saved.why;
-    if (!saved.saved()) return "Cannot save " + path_ + ": " + saved.why;
+    std::string why;
+    if (!safe_save::save_in(dir_, name_, bytes.data(), bytes.size(), &why)) return "Cannot save " + shown_ + ": " + why;
     return "";
 }

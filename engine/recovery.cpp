@@ -1,6 +1,5 @@
 #include "engine/recovery.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "engine/field_payload.h"
 #include "engine/fields.h"
 #include "engine/rack_file.h"
 #include "engine/tempo_owner.h"
+#include "engine/state_dir.h"
 
 namespace SYNTH_NS {
 
@@ -34,30 +35,36 @@ std::vector<uint8_t> settings_of(INSTRUMENT& instrument) {
     return settings;
 }
 
-std::string home() {
-    const char* h = std::getenv("HOME");
-    if (h != nullptr && h[0] == '/') return h;
-    const passwd* pw = getpwuid(getuid());
-    return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "/tmp";
-}
-
 }  // namespace
 
 std::string recovery_dir() {
-    // A relative XDG_STATE_HOME is invalid by the base-directory rules and is ignored.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const std::string base = state != nullptr && state[0] == '/' ? state : home() + "/.local/state";
-    return base + "/synthrack";
+    std::string why;
+    return state_dir::locate(&why);
 }
 
 RackKeeper::RackKeeper(std::vector<INSTRUMENT*> rack, std::string dir)
-    : rack_(std::move(rack)),
-      dir_(std::move(dir)),
-      path_(dir_ + "/" + rack_program() + ".rack"),
-      file_(dir_, path_) {
+    : rack_(std::move(rack)), dir_(std::move(dir)) {
+    if (dir_.empty()) state_dir::locate(&refused_);
+    else dir_fd_ = state_dir::open_private(dir_, &refused_);
+    if (dir_fd_ >= 0) {
+        slots_ = std::make_unique<RackSlots>(dir_fd_, rack_program());
+        if (slots_->own().empty()) refused_ = "Unsaved changes are not kept: no name of its own in " + dir_;
+    }
+    const std::string own = slots_ != nullptr ? slots_->own() : "";
+    path_ = own.empty() ? "" : dir_ + "/" + own;
+    file_ = std::make_unique<BackgroundFile>(refused_.empty() ? dir_fd_ : -1, own, path_);
     saved_ = fingerprint();
-    pending_ = access(path_.c_str(), F_OK) == 0;
 }
+
+RackKeeper::~RackKeeper() {
+    file_.reset();   // its thread is done with the directory
+    slots_.reset();  // this copy's lock goes
+    if (dir_fd_ >= 0) close(dir_fd_);
+}
+
+bool RackKeeper::kept() const { return slots_ != nullptr && !slots_->left_behind().empty(); }
+
+std::string RackKeeper::offered_path() const { return kept() ? dir_ + "/" + slots_->left_behind().front() : ""; }
 
 std::vector<uint8_t> RackKeeper::fingerprint() const {
     std::vector<uint8_t> all(4);
@@ -70,69 +77,90 @@ std::vector<uint8_t> RackKeeper::fingerprint() const {
     return all;
 }
 
+// The rack offered becomes this copy's own recovery rack as it is loaded: renamed, so
+// its changes are on disk all the time, not only after the next check.
 std::string RackKeeper::restore() {
-    const std::string why = load_rack(path_, rack_);
+    if (!kept()) return "";
+    const std::string why = load_rack(offered_path(), rack_);
     if (!why.empty()) return why;
-    pending_ = false;
-    written_ = fingerprint();
+    const std::string moved = slots_->adopt(slots_->left_behind().front());
+    if (!moved.empty()) trouble_ = "Cannot take over " + offered_path() + ": " + moved;
+    written_ = moved.empty() ? fingerprint() : std::vector<uint8_t>{};
     return "";
 }
 
 std::string RackKeeper::put_aside() {
-    const std::string aside = dir_ + "/" + rack_program() + "-declined.rack";
-    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-        trouble_ = "Cannot move " + path_ + ": " + std::strerror(errno);
+    if (!kept()) return "";
+    const std::string from = offered_path();
+    std::string aside;
+    const std::string why = slots_->put_aside(slots_->left_behind().front(), &aside);
+    if (!why.empty()) {
+        trouble_ = "Cannot move " + from + ": " + why;
         return "";
     }
-    pending_ = false;
-    return aside;
+    return dir_ + "/" + aside;
 }
 
 void RackKeeper::mark_saved() {
     saved_ = fingerprint();
-    if (!pending_) forget();
+    forget();
 }
 
 bool RackKeeper::unsaved() { return fingerprint() != saved_; }
 
 // The bytes are made here, on the caller's thread, and written by the file's own thread.
 void RackKeeper::keep(const std::vector<uint8_t>& now) {
-    if (now == written_ && file_.trouble().empty()) return;  // a failed write is tried again
-    file_.write(encode_rack(rack_, tempo_to_save()));
+    if (!refused_.empty()) return;
+    if (now == written_ && file_->trouble().empty()) return;  // a failed write is tried again
+    file_->write(encode_rack(rack_, tempo_to_save()));
     written_ = now;
 }
 
 void RackKeeper::forget() {
-    if (written_.empty() && access(path_.c_str(), F_OK) != 0) return;
-    file_.remove();
+    if (!refused_.empty() || written_.empty()) return;
+    file_->remove();
     written_.clear();
 }
 
 std::string RackKeeper::trouble() const {
-    const std::string writing = file_.trouble();
+    if (!refused_.empty()) return refused_;
+    const std::string writing = file_->trouble();
     return writing.empty() ? trouble_ : writing;
 }
 
+// Memory for the fingerprint or the rack file may fail to come; the change stays in the
+// rack and is looked at again at the next check.
+void RackKeeper::check() {
+    try {
+        const std::vector<uint8_t> now = fingerprint();
+        if (now == saved_) forget();
+        else keep(now);
+    } catch (const std::bad_alloc&) {
+        trouble_ = "Out of memory to keep the unsaved changes: tried again in a second";
+        written_.clear();
+        return;
+    }
+    if (trouble_.rfind("Out of memory", 0) == 0) trouble_.clear();
+}
+
 void RackKeeper::tick(uint64_t now_ms) {
-    if (pending_ || (checked_ && now_ms - last_check_ms_ < kCheckMs)) return;
+    if (checked_ && now_ms - last_check_ms_ < kCheckMs) return;
     checked_ = true;
     last_check_ms_ = now_ms;
-    const std::vector<uint8_t> now = fingerprint();
-    if (now == saved_) forget();
-    else keep(now);
+    check();
+}
+
+bool RackKeeper::keep_now() {
+    if (!unsaved()) return true;
+    check();
+    file_->wait();
+    return refused_.empty() && file_->trouble().empty() && !written_.empty();
 }
 
 std::string RackKeeper::finish() {
-    const std::vector<uint8_t> now = fingerprint();
-    if (now == saved_) {
-        if (!pending_) forget();  // an earlier run's file nobody answered for stays
-        file_.wait();
-        return "";
-    }
-    if (pending_) put_aside();
-    if (pending_) return "Unsaved changes lost: " + trouble_;
-    keep(now);
-    file_.wait();
+    check();
+    file_->finish_here();
+    if (!unsaved()) return "";
     if (!trouble().empty()) return "Unsaved changes lost: " + trouble();
     return std::string("Unsaved changes are kept in ") + path_ + ": the next start of " + rack_program() +
            " offers to restore them (or start it with --restore).";

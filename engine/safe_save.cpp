@@ -8,7 +8,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#include "engine/hidden_file.h"
 
 namespace safe_save {
 
@@ -108,36 +111,30 @@ mode_t creation_mode() {
     return 0666 & ~mask;
 }
 
-// "dir/name" -> "dir/.name.XXXXXX": hidden, and not matching "*.sta", so a temporary file
-// never shows in a listing.
-std::string temporary_template(const std::string& path) {
-    const std::string dir = directory_of(path);
-    return (dir == "/" ? "" : dir) + "/." + base_of(path) + ".XXXXXX";
-}
-
+// Written unseen (hidden_file.h: no name at all where the file system allows, else the
+// hidden ".name.XXXXXX", which never matches "*.sta"), then renamed over the target.
 bool replace(const std::string& path, const std::string& bytes, std::string* error) {
     struct stat old {};
     const bool existed = stat(path.c_str(), &old) == 0;
-    std::string tmp = temporary_template(path);
-    const int fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    const int dir = hidden_file::open_dir(directory_of(path));
+    hidden_file::Hidden tmp;
+    if (dir < 0 || !hidden_file::open(dir, base_of(path), &tmp)) {
         *error = reason();
+        if (dir >= 0) close(dir);
         return false;
     }
-    bool ok = write_all(fd, bytes.data(), bytes.size());
-    ok = ok && fchmod(fd, existed ? old.st_mode & 07777 : creation_mode()) == 0;
-    ok = ok && (!existed || keep_owner(fd, old));
-    ok = ok && fsync(fd) == 0;  // the data is on disk before the name points at it
+    bool ok = write_all(tmp.fd, bytes.data(), bytes.size());
+    ok = ok && fchmod(tmp.fd, existed ? old.st_mode & 07777 : creation_mode()) == 0;
+    ok = ok && (!existed || keep_owner(tmp.fd, old));
+    ok = ok && fsync(tmp.fd) == 0;  // the data is on disk before the name points at it
+    ok = ok && hidden_file::publish(dir, &tmp, base_of(path));
     if (!ok) *error = reason();
-    if (close(fd) != 0 && ok) {
+    if (close(std::exchange(tmp.fd, -1)) != 0 && ok) {
         ok = false;
         *error = reason();
     }
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        *error = reason();
-    }
-    if (!ok) unlink(tmp.c_str());
+    hidden_file::discard(dir, &tmp);
+    close(dir);
     return ok;
 }
 
@@ -229,6 +226,24 @@ bool save(const std::string& path, const std::function<void(FILE*)>& write, std:
     if (!render(write, &bytes, error)) return false;
     if (d.plan == Plan::Replace) return replace(target, bytes, error);
     return rewrite(target, t.dangling_link, bytes, error);
+}
+
+bool save_in(int dir, const std::string& name, const void* data, size_t size, std::string* error) {
+    hidden_file::Hidden tmp;
+    if (!hidden_file::open(dir, name, &tmp)) {
+        *error = reason();
+        return false;
+    }
+    bool ok = write_all(tmp.fd, static_cast<const char*>(data), size);
+    ok = ok && fchmod(tmp.fd, 0600) == 0 && fsync(tmp.fd) == 0;
+    ok = ok && hidden_file::publish(dir, &tmp, name);
+    if (!ok) *error = reason();
+    if (close(std::exchange(tmp.fd, -1)) != 0 && ok) {
+        ok = false;
+        *error = reason();
+    }
+    hidden_file::discard(dir, &tmp);
+    return ok;
 }
 
 }  // namespace safe_save

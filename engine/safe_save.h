@@ -10,7 +10,8 @@
 // - anything that is not a regular file (directory, pipe, device, socket) is refused,
 //   never replaced and never opened (opening a pipe would wait for a reader);
 // - an existing file is normally replaced by a temporary file renamed over it, so a
-//   failed save leaves the old file whole; it keeps its mode and owner;
+//   failed save leaves the old file whole; it keeps its mode and owner; the temporary
+//   file has no name while it is written (hidden_file.h), so a kill leaves none behind;
 // - it is written in place instead when replacing it would change what it is: a hard
 //   link (the other names would keep the old record), a file whose owner could not be
 //   restored, or a file in a directory the user may not write.
@@ -18,6 +19,7 @@
 // Thread: user interface (blocks on the file system). Never call from the audio thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -63,5 +65,11 @@ bool save(const std::string& path, const std::function<void(FILE*)>& write, std:
 // file, without ever waiting: a pipe or a device could block the interface for ever.
 // Returns the descriptor, or -1 with the reason in `error`.
 int open_regular(const std::string& path, int flags, std::string* error);
+
+// Saves `size` bytes as `name` in the directory `dir` (a descriptor), private to the user
+// (mode 0600), never following a link: whatever the name was (a link, another file) is
+// replaced whole or left as it was. For files of the user's own state directory, which
+// no one else may plant anything in. False with the reason in `error`.
+bool save_in(int dir, const std::string& name, const void* data, size_t size, std::string* error);
 
 }  // namespace safe_save

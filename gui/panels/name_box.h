@@ -18,7 +18,8 @@
 //
 // The same box saves and loads the whole rack (F4 / F3 in the window, or a click on the
 // box's title, which switches between the panel's state and the rack): the ".rack" files
-// are listed then, and a load that is refused changes nothing. At start it also asks
+// are listed then, and a load that is refused changes nothing; a load over changes not
+// saved asks first (a second Enter loads over them). At start it also asks
 // whether to restore the rack an earlier run kept: "r" restores it, any other key moves
 // it aside (name_box_rack.cpp).
 //
@@ -90,6 +91,7 @@ private:
     void confirm();
     void forget_answer();  // the message and the replace question, after any change of name or kind
     bool may_save();  // false, with the question or the refusal in message_
+    bool may_load_over();  // false, with the question in message_, over unsaved changes
     void box_origin(float* left, float* top) const;
 
     INSTRUMENT_GUI* owner_ = nullptr;

@@ -56,13 +56,14 @@ std::string NameBox::prompt() const {
 }
 
 std::string NameBox::empty_list_text() const {
-    if (action_ == DiskAction::Restore) return keeper_ != nullptr ? "kept in " + printable(keeper_->path()) : "";
+    if (action_ == DiskAction::Restore) return keeper_ != nullptr ? "kept in " + printable(keeper_->offered_path()) : "";
     return for_rack() ? "(no matching .rack file here)" : "(no matching .sta file here)";
 }
 
 void NameBox::confirm_rack() {
     const std::vector<desk::INSTRUMENT*> rack = panel_instruments();
     if (action_ == DiskAction::RackLoad) {
+        if (!may_load_over()) return;
         message_ = desk::load_rack(name_, rack);
         if (message_.empty()) {
             show_every_panel();
@@ -77,8 +78,19 @@ void NameBox::confirm_rack() {
     close();
 }
 
+// A load over changes not saved asks first (a second Enter loads); they stay in the
+// recovery rack, written before the question, until it is answered.
+bool NameBox::may_load_over() {
+    if (keeper_ == nullptr || replace_asked_ == name_ || !keeper_->unsaved()) return true;
+    replace_asked_ = name_;
+    keeper_->keep_now();
+    message_ = "Unsaved changes! Enter: load over them  Esc: back";
+    return false;
+}
+
 // "r" restores the kept rack; any other key (Escape too) moves it aside, so the box
-// never quits the program and a stray key loses nothing.
+// never quits the program and a stray key loses nothing. The racks of several copies
+// left behind are asked about in turn; once one is restored the others are moved aside.
 void NameBox::answer_restore(int key, unsigned typed) {
     const unsigned c = typed != 0 ? typed : static_cast<unsigned>(key);
     if (keeper_ == nullptr) return close();
@@ -87,6 +99,8 @@ void NameBox::answer_restore(int key, unsigned typed) {
         if (why.empty()) {
             show_every_panel();
             rack_changed_ = true;
+            while (keeper_->kept() && !keeper_->put_aside().empty()) {
+            }
             return close();
         }
         keeper_->put_aside();
@@ -94,8 +108,8 @@ void NameBox::answer_restore(int key, unsigned typed) {
         action_ = DiskAction::RackLoad;  // the box stays, saying why, until the next key
         return;
     }
-    keeper_->put_aside();
-    close();
+    if (keeper_->put_aside().empty() || !keeper_->kept()) return close();
+    files_ = list_for_action();  // the next one is asked about
 }
 
 // A click on the title switches between the panel's state and the whole rack.

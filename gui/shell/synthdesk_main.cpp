@@ -65,7 +65,22 @@ void finish_keeping() {
     keeper = nullptr;
 }
 
+// Escape or closing the window with changes unsaved asks once, saying where they are
+// kept; the second quits. With nothing unsaved the window goes at once.
+bool quit_asked = false;
+bool ask_before_quit() {
+    if (keeper == nullptr || quit_asked || !keeper->unsaved()) return false;
+    quit_asked = true;
+    const std::string line = keeper->keep_now()
+                                 ? "Unsaved changes are kept in " + keeper->path() + " - Escape or close again to quit"
+                                 : keeper->trouble() + " - Escape or close again to quit and lose them";
+    std::printf("%s\n", line.c_str());
+    SDL_WM_SetCaption(line.c_str(), nullptr);
+    return true;
+}
+
 void quit_keeping(int status) {
+    if (status == 0 && ask_before_quit()) return;
     finish_keeping();
     quit_program(status);
 }
@@ -87,12 +102,17 @@ void offer_kept_rack(bool restore) {
         if (why.empty()) {
             std::printf("The unsaved rack of the last run is restored.\n");
             for (INSTRUMENT_GUI* p : panels) p->show_values();
+            while (keeper->kept()) {  // only one can be the rack; the others stay on disk
+                const std::string aside = keeper->put_aside();
+                if (aside.empty()) break;
+                std::printf("The kept rack was moved to %s\n", aside.c_str());
+            }
             return;
         }
         std::printf("%s\n", why.c_str());
     }
     std::printf("Unsaved changes of an earlier run of synthdesk are kept in %s: r in the window restores them,"
-                " any other key there starts with a new rack.\n", keeper->path().c_str());
+                " any other key there starts with a new rack.\n", keeper->offered_path().c_str());
     if (INSTRUMENT_GUI* owner = rack_box_owner()) name_box().open(*owner, DiskAction::Restore);
 }
 
@@ -203,6 +223,7 @@ int main(int argc, char** argv) {
 
     while (!close_requested) {
         take_events();
+        if (close_requested && ask_before_quit()) close_requested = false;
         watch_recording(pacer);
         show_output_status();  // the step notices wake the loop often enough for it
         keep_rack();

@@ -15,6 +15,7 @@ trap cleanup EXIT
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 source "$(dirname "$0")/../lib/patience.sh"
+source "$(dirname "$0")/../lib/quit_x.sh"
 
 # No JACK server answers to this name: --output jack must say so and end.
 export JACK_DEFAULT_SERVER="synthrack-absent-$$"
@@ -69,7 +70,7 @@ tm send-keys -t s "./synthterm --output nosound --driver 1; echo EXIT=\$?" Enter
 wait_screen "Nbr channel 5" 15
 screen | grep -qF "Output Type" && fail "synthterm showed the output menu"
 screen | grep -qF "Driver list" && fail "synthterm showed the driver menu"
-tm send-keys -t s x
+quit_x
 wait_screen "EXIT=0"
 
 echo "-- synthdesk --output nosound under Xvfb: no menu, the window opens"

@@ -48,6 +48,7 @@ program_pid() {
 # cpu_ticks PID: user + system clock ticks the process has used.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 source "$(dirname "$0")/../lib/patience.sh"
+source "$(dirname "$0")/../lib/quit_x.sh"
 # until_true SECONDS COMMAND...: polls the command with a deadline (at least a minute).
 until_true() {
     local deadline=$((SECONDS + $(patience "$1"))); shift
@@ -103,13 +104,13 @@ for output in pulse alsa; do
     freeze_server
     wait_screen "Sound output lost - reopening it every second"
     if [ $output = alsa ]; then
-        tm send-keys -t s x
+        quit_x
         wait_screen "EXIT=0" 5 || fail "$output: synthterm does not quit while the server is stopped"
         thaw_server
     else
         thaw_server
         wait_screen "Sound output back" 10 || fail "$output: no sound after the server went on"
-        tm send-keys -t s x
+        quit_x
         wait_screen "EXIT=0"
     fi
     # The last second of the recording: the OSC through the reopened output.

@@ -35,7 +35,7 @@ key N; wait_for "$line" || fail "redo did not bring the key back"
 key o; wait_for "NOTE MODE [ ]" || fail "o did not turn note mode off"
 key 0; wait_for "-->TB303-0 16: " && wait_for "[PWR [*]" || fail "power"
 sleep 3
-key x
+quit_x
 # The pane is the program: its session ends with it (its recording then complete).
 ended() { ! tm has-session -t s 2>/dev/null || [ "$(tm display -p -t s '#{pane_dead}' 2>/dev/null)" = 1 ]; }
 wait_until 10 ended || fail "x did not end synthterm"

@@ -10,7 +10,10 @@ rackpy="$(dirname "$0")/../lib/rack_file.py"
 work=$(mktemp -d)
 sock=synthterm-rack-$$
 export XDG_STATE_HOME=$work/state
-kept=$XDG_STATE_HOME/synthrack/synthterm.rack
+sd=$XDG_STATE_HOME/synthrack
+kept_racks() { ls "$sd"/synthterm-[0-9]*.rack 2>/dev/null; }  # one per copy that kept one
+has_kept() { [ -n "$(kept_racks)" ]; }
+none_kept() { [ -z "$(kept_racks)" ]; }
 cleanup() {
     tmux -L "$sock" kill-server 2>/dev/null
     rm -rf "$work"
@@ -25,16 +28,23 @@ start() {  # start [OPTIONS...]: synthterm on NoSound
     key "clear; $run --output nosound $*; $after_exit" Enter
 }
 powered() { wait_for "[PWR [*] VOLUME[$1]]" "${2:-10}"; }
-# Types NAME into the rack dialogue opened by F3 or F4: once the last dialogue has gone,
-# and once this one shows its own title (the prompt line alone could be the last one's).
+# rack_open F3|F4 [unsaved]: opens the rack dialogue once the last one has gone, answers
+# the question F3 asks over unsaved changes, and waits for the dialogue's own title (the
+# prompt line alone could be the last one's).
 rack_open() {
-    local title="LOAD THE RACK"
-    [ "$1" = F4 ] && title="SAVE THE RACK"
+    local title="LOAD THE RACK ("
+    [ "$1" = F4 ] && title="SAVE THE RACK ("
     wait_gone "Rack file name: " || return 1
-    key "$1"; wait_for "$title" && wait_for "Rack file name: "
+    key "$1"
+    if [ "${2:-}" = unsaved ]; then
+        wait_for "Press y to load another rack over them" || return 1
+        key y
+    fi
+    wait_for "$title" && wait_for "Rack file name: "
 }
+# rack_key F3|F4 NAME [unsaved]: types NAME into that dialogue.
 rack_key() {
-    rack_open "$1" || return 1
+    rack_open "$1" "${3:-}" || return 1
     key -l "$2"; key Enter
 }
 # rack_says FILE FIELD VALUE: waits until FILE exists and rack_file.py reads VALUE in it.
@@ -55,7 +65,7 @@ wait_until 10 rack_says song.rack tempo 136 || fail "song.rack's tempo is not 13
 rack_says song.rack program synthterm || fail "song.rack does not say synthterm"
 key n; key n; key 0; key m
 wait_gone "[PWR [*]" || fail "the power switch did not go off"
-rack_open F3
+rack_open F3 unsaved  # the changes since the save
 screen | grep -qx "song.rack" || fail "the listing does not show song.rack"
 key -l song.rack; key Enter
 powered 0.51
@@ -71,43 +81,44 @@ mkdir "$work/dir.rack"; mkfifo "$work/fifo.rack"
 key b; powered 0.52
 for bad in "other.rack:it is a rack of synthdesk, not of synthterm" "cut.rack:it is truncated" \
            "noise.rack:it is not a rack file" "dir.rack:Cannot open dir.rack" "fifo.rack:not a regular file"; do
-    rack_key F3 "${bad%%:*}"
+    rack_key F3 "${bad%%:*}" unsaved
     wait_for "${bad#*:}" && wait_for "The rack is unchanged."
     key Enter; wait_for "-->TB808-3"
     powered 0.52 1
 done
 
 echo "-- kill -9: the next start restores the kept rack on r"
-wait_until 10 test -f "$kept" || fail "no recovery rack after a change"
+wait_until 10 has_kept || fail "no recovery rack after a change"
 pid=$(pgrep -P "$(tm display -p -t s '#{pane_pid}')" -x synthterm)
 kill -9 "$pid"; wait_for "EXIT=137"
 start; wait_for "Unsaved changes of an earlier run of synthterm are kept in" 15
 key r; wait_for "The unsaved rack of the last run is restored."
 powered 0.52
 
-echo "-- x with unsaved changes says where they are kept"
-key x; wait_for "Unsaved changes are kept in $kept"; wait_for "EXIT=0"
-[ -f "$kept" ] || fail "the recovery rack is gone after a quit with unsaved changes"
+echo "-- x with unsaved changes asks, saying where they are kept; the second x quits"
+key x; wait_for "Unsaved changes are kept in $sd/synthterm-"
+key x; wait_for "EXIT=0"
+[ -n "$(kept_racks)" ] || fail "the recovery rack is gone after a quit with unsaved changes"
 
 echo "-- --restore restores without asking; a saved rack leaves nothing to restore"
 start --restore; wait_for "The unsaved rack of the last run is restored." 15
 powered 0.52
 rack_key F4 song2.rack; wait_for "-->TB808-3"
-wait_until 10 test ! -f "$kept" || fail "the recovery rack outlived a rack save"
-key x; wait_for "EXIT=0"
+wait_until 10 none_kept || fail "the recovery rack outlived a rack save"
+quit_x; wait_for "EXIT=0"
 screen | tail -n 3 | grep -qF "Unsaved changes" && fail "a quit after saving speaks of unsaved changes"
-[ -f "$kept" ] && fail "a recovery rack is left after a quit after saving"
+[ -n "$(kept_racks)" ] && fail "a recovery rack is left after a quit after saving"
 
 echo "-- declining puts the kept rack aside"
 start; wait_for "Nbr channel 5" 15
 screen | grep -qF "Unsaved changes of an earlier run" && fail "a clean quit left something to restore"
 key 0; powered 0.50
-key x; wait_for "EXIT=0"
+quit_x; wait_for "EXIT=0"
 start; wait_for "Press r to restore them" 15
-key n; wait_for "The kept rack was moved to $XDG_STATE_HOME/synthrack/synthterm-declined.rack"
+key n; wait_for "The kept rack was moved to $sd/synthterm-declined-"
 screen | grep -qF "[PWR [*]" && fail "the declined rack was restored"
-key x; wait_for "EXIT=0"
-[ -f "$XDG_STATE_HOME/synthrack/synthterm-declined.rack" ] || fail "the declined rack is gone"
+quit_x; wait_for "EXIT=0"
+[ "$(ls "$sd"/synthterm-declined-*.rack | wc -l)" = 1 ] || fail "the declined rack is gone"
 
 [ $fails = 0 ] && echo "synthterm racks end to end: all checks passed"
 exit $((fails > 0))

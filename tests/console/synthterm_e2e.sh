@@ -117,7 +117,7 @@ wait_for "-->TB808-3"
 [ "$(cat "$work/letter.txt")" = "not a record" ] || fail "a foreign file was replaced"
 
 echo "-- x quits with status 0 and the terminal back in line mode"
-key x; wait_for "EXIT=0"; wait_for "MODE=icanon"
+quit_x; wait_for "EXIT=0"; wait_for "MODE=icanon"
 
 echo "-- Ctrl-C restores the terminal"
 start_synthterm 4 1 NoSound || exit 1
@@ -135,7 +135,7 @@ start_synthterm 3 1 Alsa || exit 1
 for who in TB808-2 TB303-1 TB303-0 OSC-4; do key Tab; wait_for "-->$who"; done
 key 0; wait_for "[PWR [*]"
 sleep 2
-key x; wait_for "EXIT=0"
+quit_x; wait_for "EXIT=0"
 kill "$rec_pid"; wait "$rec_pid" 2>/dev/null; rec_pid=""
 rms=$(sox "$work/rec.wav" -n remix 1 stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
 echo "recording RMS amplitude: $rms"

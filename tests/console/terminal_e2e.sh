@@ -143,7 +143,7 @@ echo "history after 5 s: $history lines"
 [ "$history" = 0 ] || fail "the scrollback grew by $history lines in 5 s"
 
 echo "-- x: status 0, line mode"
-key x; wait_for "EXIT=0"; wait_for "MODE=icanon"
+quit_x; wait_for "EXIT=0"; wait_for "MODE=icanon"
 
 echo "-- Ctrl-Z and fg in an interactive bash"
 key "clear; rm -rf ~/.local/state/synthrack; '$run' --output nosound" Enter
@@ -153,7 +153,7 @@ key "fg" Enter
 wait_gone "Stopped"  # the next pass has cleared the screen
 key 0; wait_for_selected "[PWR [*]"
 key b; volume_is 0.51
-key x; wait_for '$'
+quit_x; wait_for '$'
 
 echo "-- Ctrl-\\ restores the terminal"
 key "clear; sh '$work/after.sh' '$run' --output nosound" Enter

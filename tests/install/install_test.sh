@@ -39,7 +39,7 @@ drawn() { [ "$(colours)" -gt 20 ]; }
 wait_until 10 drawn || fail "window nearly blank ($(colours) colours)"
 xdotool mousemove 400 300 key F2
 wait_until 10 log_has "BEGIN OSC" || fail "no layout dump"
-xdotool key Escape
+desk_escape
 wait_until 10 log_has "^EXIT=" || fail "Escape did not quit"
 [ "$(desk_exit_status)" = 0 ] || fail "exit status $(desk_exit_status)"
 [ -z "$(ls -A "$empty")" ] || fail "files written into the working directory: $(ls -A "$empty")"

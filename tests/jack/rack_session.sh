@@ -8,6 +8,7 @@ PEER=$BUILD/tests/jack/jack_peer
 ANALYSE="python3 $(dirname "${BASH_SOURCE[0]}")/analyse.py"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/jack_server.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/patience.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/quit_x.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 WORK=$(mktemp -d)
@@ -50,7 +51,7 @@ start_rack() {
 
 # quit_rack: "x", as a person quits, and the exit status.
 quit_rack() {
-    tm send-keys -t s x
+    quit_x
     wait_screen "EXIT=0" 10
 }
 

@@ -7,8 +7,10 @@
 #   wait_gone TEXT [SECS] polls the screen until TEXT no longer shows; fails otherwise
 #   wait_until SECS CMD...  polls until CMD succeeds (at least 60 s); false otherwise
 #   key ARGS...           send-keys to the pane
+#   quit_x                x, and x again when synthterm asks about unsaved changes
 
 source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/quit_x.sh"
 tm() { tmux -L "$sock" "$@"; }
 screen() { tm capture-pane -p -J -t s; }
 wait_for() {

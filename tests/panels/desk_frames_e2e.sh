@@ -100,7 +100,7 @@ for mode in "" SYNTHDESK_WHOLE_PRESENT=1 SYNTHDESK_WHOLE_REDRAW=1; do
         wait_until 60 sh -c "xwininfo -id $DESK_WIN | grep -q 'Width: 640'" || fail "no resize"
         hover_shots 80
     fi
-    xdotool mousemove 400 300 key Escape
+    desk_escape
     wait_until 60 log_has "^EXIT=" || fail "no exit"
     shown=$(grep -a "^Frames shown:" "$DESK_LOG") || fail "${mode:-partial}: no frame report"
     echo "${mode:-partial frames}: $shown" >&2

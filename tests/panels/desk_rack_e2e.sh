@@ -12,7 +12,10 @@ cp -r "${SYNTH_BUILD:?}/run" "$DESK_TMP/run"
 DESK_RUN=$DESK_TMP/run
 DESK_ARGS="--output nosound"
 DESK_ENV="XDG_STATE_HOME=$DESK_TMP/state"
-kept=$DESK_TMP/state/synthrack/synthdesk.rack
+sd=$DESK_TMP/state/synthrack
+kept_rack() { ls "$sd"/synthdesk-[0-9]*.rack 2>/dev/null | head -n1; }  # this copy's, or the one left
+has_kept_rack() { [ -n "$(kept_rack)" ]; }
+none_kept() { [ -z "$(kept_rack)" ]; }
 fail() { echo "FAIL: $*" >&2; grep -av 'INSTANCIE' "$DESK_LOG" | tail -40 >&2; exit 1; }
 
 crop_sum() {  # checksum of a window region W H X Y
@@ -53,6 +56,7 @@ box_closes "$closed"
 toggle_switch
 wait_until 10 region_is $SWITCH "$off" || fail "the switch did not go off"
 rack_box F3 song.rack
+xdotool key Return  # the switch is not saved: the first Enter asks, the second loads
 box_closes "$closed"
 wait_until 10 region_is $SWITCH "$on" || fail "loading the rack did not bring the switch back"
 
@@ -61,6 +65,7 @@ toggle_switch
 wait_until 10 region_is $SWITCH "$off" || fail "the switch did not go off"
 $rackpy spoil other "$DESK_RUN/song.rack" "$DESK_RUN/other.rack"
 rack_box F3 other.rack
+xdotool key Return  # over the unsaved switch
 sleep 1
 region_is $BOX "$closed" && fail "the box closed on a refused rack"
 region_is $SWITCH "$off" || fail "a refused rack changed the switch"
@@ -70,24 +75,27 @@ box_closes "$closed"
 echo "-- kill -9: the next start asks in the box, r restores"
 rack_box F4 off.rack
 box_closes "$closed"
-wait_until 10 test ! -e "$kept" || fail "a recovery rack outlived a rack save"
+wait_until 10 none_kept || fail "a recovery rack outlived a rack save"
 toggle_switch
 wait_until 10 region_is $SWITCH "$on" || fail "the switch did not go on"
-wait_until 10 test -s "$kept" || fail "no recovery rack after a change"
+wait_until 10 has_kept_rack || fail "no recovery rack after a change"
 pane=$(tmux -L "$DESK_SOCK" display -p -t desk '#{pane_pid}')
 kill -9 "$(pgrep -P "$pane" -x synthdesk)"
 wait_until 10 log_has "EXIT=137" || fail "synthdesk did not die"
 desk_start
-wait_until 10 log_has "Unsaved changes of an earlier run of synthdesk are kept in $kept" || fail "no question"
+wait_until 10 log_has "Unsaved changes of an earlier run of synthdesk are kept in $sd/synthdesk-" || fail "no question"
 wait_until 10 desk_drawn || fail "nothing drawn"
 xdotool key r
 wait_until 10 region_is $SWITCH "$on" || fail "r did not restore the switch"
 
-echo "-- Escape with unsaved changes says where they are kept"
+echo "-- Escape with unsaved changes asks once, saying where they are kept; the second quits"
 xdotool key Escape
-wait_until 10 log_has "EXIT=0" || fail "Escape did not quit"
-log_has "Unsaved changes are kept in $kept" || fail "no word of the unsaved changes"
-[ -s "$kept" ] || fail "the recovery rack is gone"
+wait_until 10 log_has "Unsaved changes are kept in $sd/synthdesk-.* - Escape or close again to quit" ||
+    fail "Escape did not ask"
+log_has "EXIT=" && fail "the first Escape quit"
+xdotool key Escape
+wait_until 10 log_has "EXIT=0" || fail "the second Escape did not quit"
+[ -s "$(kept_rack)" ] || fail "the recovery rack is gone"
 
 echo "-- --restore restores without asking; a quit after saving leaves nothing"
 DESK_ARGS="--output nosound --restore"
@@ -98,6 +106,6 @@ rack_box F4 song2.rack
 box_closes "$closed"
 xdotool key Escape
 wait_until 10 log_has "EXIT=0" || fail "Escape did not quit"
-log_has "Unsaved changes" && fail "a quit after saving speaks of unsaved changes"
-[ -e "$kept" ] && fail "a recovery rack is left after a quit after saving"
+log_has "Unsaved changes are kept" && fail "a quit after saving speaks of unsaved changes"
+[ -n "$(kept_rack)" ] && fail "a recovery rack is left after a quit after saving"
 echo "synthdesk racks end to end: all checks passed"

@@ -125,9 +125,18 @@ desk_drawn() {
     [ "$(convert "$DESK_TMP/drawn.png" -format '%[fx:standard_deviation>0]' info:)" = 1 ]
 }
 
+# Escape over the window quits; with changes unsaved it first asks, and a second
+# Escape quits.
+desk_escape() {
+    xdotool mousemove 400 300 key Escape
+    wait_until 10 desk_gone_or_asked || return 1
+    log_has "^EXIT=" || xdotool key Escape
+}
+desk_gone_or_asked() { log_has "^EXIT=" || log_has "Escape or close again to quit"; }
+
 # Escape over the drawn window: true when the program ends with status 0 within 10 s.
 desk_escape_quits() {
     wait_until 20 desk_drawn || return 1
-    xdotool mousemove 400 300 key Escape
+    desk_escape
     wait_until 10 log_has "^EXIT=" && [ "$(desk_exit_status)" = 0 ]
 }

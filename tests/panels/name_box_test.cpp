@@ -2,10 +2,13 @@
 // showing the loaded values afterwards), the errors it shows, and a click on a listed
 // file landing where the file is drawn.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/fields.h"
+#include "engine/rack_file.h"
 #include "engine/recovery.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
@@ -246,6 +249,33 @@ TEST_F(NameBoxTest, SwitchingTheKindAsksAgainBeforeReplacing) {
     panels.clear();
 }
 
+// A rack load over unsaved changes asks first: they are on disk in the recovery rack
+// before the question, and only a second Enter loads over them.
+TEST_F(NameBoxTest, LoadOverUnsavedChangesAsksAndKeepsThem) {
+    TempDir dir;
+    panels.push_back(bass);
+    bass->Volume = 0.5f;
+    ASSERT_EQ(desk::save_rack("song.rack", panel_instruments()), "");
+    {
+        desk::RackKeeper keeper(panel_instruments(), dir.path() + "/state");
+        name_box().set_rack_keeper(&keeper);
+        bass->Volume = 0.875f;
+        name_box().open(*bass, DiskAction::RackLoad);
+        type("song.rack");
+        enter();
+        EXPECT_TRUE(name_box().is_open());
+        EXPECT_EQ(name_box().message(), "Unsaved changes! Enter: load over them  Esc: back");
+        EXPECT_FLOAT_EQ(bass->Volume, 0.875f);
+        EXPECT_EQ(access(keeper.path().c_str(), F_OK), 0) << "the unsaved changes are not on disk";
+        enter();
+        EXPECT_FALSE(name_box().is_open()) << name_box().message();
+        EXPECT_FLOAT_EQ(bass->Volume, 0.5f);
+        EXPECT_TRUE(name_box().take_rack_changed());
+        name_box().set_rack_keeper(nullptr);
+    }
+    panels.clear();
+}
+
 // The question about a kept rack: any key but r moves it aside and changes nothing; r
 // restores it into every panel.
 TEST_F(NameBoxTest, KeptRackIsRestoredOnROnly) {
@@ -262,8 +292,9 @@ TEST_F(NameBoxTest, KeptRackIsRestoredOnROnly) {
         SCOPED_TRACE(key);
         bass->Volume = 0.5f;
         if (key == 'r') {  // the file the first answer put aside, kept again
-            ASSERT_EQ(std::rename((state + "/synthdesk-declined.rack").c_str(), (state + "/synthdesk.rack").c_str()),
-                      0);
+            for (const auto& e : std::filesystem::directory_iterator(state))
+                if (e.path().filename().string().rfind("synthdesk-declined-", 0) == 0)
+                    std::filesystem::rename(e.path(), state + "/synthdesk.rack");
         }
         desk::RackKeeper keeper(panel_instruments(), state);
         ASSERT_TRUE(keeper.kept());

@@ -141,8 +141,9 @@ wait_until 10 log_has "BEGIN OSC" || fail "no layout dump"
 grep -aq '"BUTTON_TOGGLE_DISTORT_INSTRUMENT_0" "CHK_2_ON"' "$DESK_LOG" || fail "switch not on in dump"
 grep -aq '"BUTTON_PATTERN_2_INSTRUMENT_1" "BUTTON_PATTERN_ON"' "$DESK_LOG" || fail "pattern 2 not lit"
 
-# 6. Escape ends the program at once with status 0 (streams left to the process end).
-xdotool key Escape
+# 6. Escape ends the program with status 0 (streams left to the process end); with
+# changes unsaved the first Escape asks.
+desk_escape
 wait_until 10 log_has "^EXIT=" || fail "Escape did not quit"
 [ "$(desk_exit_status)" = 0 ] || fail "exit status $(desk_exit_status)"
 ! log_has "Streams closed" || fail "Escape ran the closing sequence"

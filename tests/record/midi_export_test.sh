@@ -79,7 +79,7 @@ tm new-session -d -s s -x 120 -y 60 "cd '$work' && exec '$run/synthterm' --outpu
 wait_for "Nbr channel 5" 20 || fail "synthterm did not start"
 key F10
 wait_for "MIDI file rack-" 10 || fail "F10 wrote nothing"
-key x
+quit_x
 session_gone() { ! tm has-session -t s 2>/dev/null; }
 wait_until 10 session_gone || fail "x did not end synthterm"
 mids=("$work"/rack-*.mid)

@@ -71,7 +71,7 @@ wait_for "Recording rec-" 10 || fail "F9 did not start a recording"
 sleep 1.5
 key F9
 wait_for "Recorded rec-" 10 || fail "F9 did not stop the recording"
-key x
+quit_x
 wait_until 10 session_gone || fail "x did not end synthterm"
 recs=("$work"/rec-*.wav)
 [ ${#recs[@]} = 1 ] && [ -f "${recs[0]}" ] || fail "F9 did not make one rec-*.wav: ${recs[*]}"

@@ -116,7 +116,7 @@ key 4
 wait_for "NoSound Driver list"
 key 1
 wait_for "Nbr channel 5" 20
-key x
+quit_x
 # The rack's screen was the terminal's alternate one: the menus before it stay.
 ended "menus" 0 "NoSound Driver list"
 # The window program too; there Escape in the output menu still quits.

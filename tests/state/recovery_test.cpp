@@ -1,9 +1,13 @@
 // The recovery rack: written within a second of a change, removed when the rack is back
 // to its saved state, offered again by the next run.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "engine/rack_file.h"
 #include "engine/recovery.h"
@@ -34,7 +38,7 @@ protected:
 TEST_F(Recovery, KeepsAChangeWithinASecondAndForgetsItOnceSaved) {
     TestRack rack;
     RackKeeper keeper(rack.list, dir);
-    EXPECT_EQ(keeper.path(), dir + "/" + rack_program() + ".rack");
+    EXPECT_EQ(keeper.path(), dir + "/" + rack_program() + "-" + std::to_string(getpid()) + ".rack");
     EXPECT_FALSE(keeper.kept());
     const auto tick = [&keeper](uint64_t ms) {
         keeper.tick(ms);
@@ -97,43 +101,131 @@ TEST_F(Recovery, AQuitWithChangesSaysWhereTheyAreAndTheNextRunRestoresThem) {
     EXPECT_TRUE(exists(keeper.path()));
 }
 
-TEST_F(Recovery, ADeclinedRackIsPutAsideNotLost) {
-    leave_a_kept_rack();
-    TestRack rack;
-    RackKeeper keeper(rack.list, dir);
-    ASSERT_TRUE(keeper.kept());
-    const std::string aside = keeper.put_aside();
-    EXPECT_EQ(aside, dir + "/" + rack_program() + "-declined.rack");
-    EXPECT_TRUE(exists(aside));
-    EXPECT_FALSE(exists(keeper.path()));
-    EXPECT_FALSE(keeper.kept());
-    EXPECT_EQ(keeper.finish(), "");  // nothing changed in this run
+// Each decline gets a name of its own: a second never replaces the first.
+TEST_F(Recovery, DeclinedRacksArePutAsideNotLost) {
+    std::vector<std::string> asides;
+    for (int run = 0; run < 2; ++run) {
+        leave_a_kept_rack();
+        TestRack rack;
+        RackKeeper keeper(rack.list, dir);
+        ASSERT_TRUE(keeper.kept());
+        const std::string offered = keeper.offered_path();
+        asides.push_back(keeper.put_aside());
+        EXPECT_EQ(asides.back().rfind(dir + "/" + rack_program() + "-declined-", 0), 0u) << asides.back();
+        EXPECT_FALSE(exists(offered));
+        EXPECT_FALSE(keeper.kept());
+        EXPECT_EQ(keeper.finish(), "");  // nothing changed in this run
+    }
+    EXPECT_NE(asides[0], asides[1]);
+    for (const std::string& aside : asides) EXPECT_TRUE(exists(aside)) << aside;
 }
 
-// A run that quits without answering keeps the earlier run's file, and its own changes too.
+// A run that quits without answering leaves the earlier run's file as it was, beside its own.
 TEST_F(Recovery, AnUnansweredRackIsNeverOverwritten) {
     leave_a_kept_rack();
     TestRack rack;
-    RackKeeper keeper(rack.list, dir);
-    EXPECT_EQ(keeper.finish(), "");
-    EXPECT_TRUE(exists(keeper.path()));  // still the earlier run's
+    std::string offered;
+    {
+        RackKeeper keeper(rack.list, dir);
+        offered = keeper.offered_path();
+        EXPECT_EQ(keeper.finish(), "");
+        EXPECT_TRUE(exists(offered));
+    }
     RackKeeper again(rack.list, dir);
+    EXPECT_EQ(again.offered_path(), offered);  // offered again
     rack.list[0]->set_Volume_Raise();
     EXPECT_NE(again.finish(), "");
-    EXPECT_TRUE(exists(dir + "/" + rack_program() + "-declined.rack"));
+    EXPECT_TRUE(exists(offered));
     EXPECT_TRUE(exists(again.path()));
+    EXPECT_NE(again.path(), offered);
 }
 
+// Two copies at once: an idle one never removes the busy one's rack, and does not offer
+// it while its copy runs; once that copy is gone (killed: it never says finish()), the
+// next start offers it.
+TEST_F(Recovery, EachRunningCopyKeepsItsOwnRack) {
+    TestRack busy_rack, idle_rack;
+    auto busy = std::make_unique<RackKeeper>(busy_rack.list, dir);
+    RackKeeper idle(idle_rack.list, dir);
+    EXPECT_NE(busy->path(), idle.path());
+    busy_rack.list[4]->set_Power_Toggle();
+    busy->tick(1000);
+    busy->wait_for_disk();
+    ASSERT_TRUE(exists(busy->path()));
+    for (uint64_t ms : {1000, 2000, 3000}) idle.tick(ms);
+    idle.wait_for_disk();
+    EXPECT_TRUE(exists(busy->path()));
+    {
+        TestRack rack;
+        RackKeeper third(rack.list, dir);
+        EXPECT_FALSE(third.kept());  // its copy still runs
+    }
+    const std::string left = busy->path();
+    busy.reset();
+    TestRack rack;
+    RackKeeper next(rack.list, dir);
+    ASSERT_TRUE(next.kept());
+    EXPECT_EQ(next.offered_path(), left);
+    EXPECT_EQ(next.restore(), "");
+    EXPECT_EQ(rack.list[4]->Power.get(), busy_rack.list[4]->Power.get());
+    EXPECT_FALSE(exists(left));           // it became the new copy's own rack
+    EXPECT_TRUE(exists(next.path()));
+}
+
+// Nothing is written in a directory others may write in, nor through a link planted at
+// the directory's place or at the rack's own name.
+TEST_F(Recovery, TrustsNoDirectoryOrLinkOfOthers) {
+    TestRack rack;
+    std::filesystem::create_directories("shared/synthrack");
+    chmod("shared/synthrack", 0777);
+    {
+        RackKeeper keeper(rack.list, "shared/synthrack");
+        EXPECT_EQ(keeper.trouble(), "Unsaved changes are not kept: shared/synthrack may be written by others (chmod go-w)");
+        rack.list[0]->set_Volume_Raise();
+        keeper.tick(1000);
+        EXPECT_NE(keeper.finish().find("Unsaved changes lost"), std::string::npos);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("shared/synthrack"), {}), 0);
+    std::filesystem::create_directories("elsewhere");
+    std::filesystem::create_directory_symlink("elsewhere", "linked");
+    {
+        RackKeeper keeper(rack.list, "linked");
+        EXPECT_EQ(keeper.trouble(), "Unsaved changes are not kept: linked is not a directory (a link?)");
+    }
+    std::FILE* victim = std::fopen("victim.txt", "w");
+    std::fputs("notes", victim);
+    std::fclose(victim);
+    RackKeeper keeper(rack.list, dir);
+    std::filesystem::create_symlink(std::filesystem::absolute("victim.txt"), keeper.path());
+    rack.list[0]->set_Volume_Raise();
+    keeper.tick(1000);
+    keeper.wait_for_disk();
+    EXPECT_EQ(keeper.trouble(), "");
+    EXPECT_FALSE(std::filesystem::is_symlink(keeper.path()));
+    EXPECT_EQ(std::filesystem::file_size("victim.txt"), 5u);
+}
+
+// Never a shared directory such as /tmp: with no home, the runtime directory or nothing.
 TEST_F(Recovery, FindsItsDirectoryLikeOtherStateFiles) {
-    const char* old_state = std::getenv("XDG_STATE_HOME");
-    const std::string saved = old_state ? old_state : "";
+    const char* names[] = {"XDG_STATE_HOME", "HOME", "XDG_RUNTIME_DIR"};
+    std::vector<std::pair<std::string, bool>> old;
+    for (const char* n : names) old.emplace_back(std::getenv(n) ? std::getenv(n) : "", std::getenv(n) != nullptr);
     setenv("XDG_STATE_HOME", "/var/x", 1);
     EXPECT_EQ(recovery_dir(), "/var/x/synthrack");
     setenv("XDG_STATE_HOME", "relative", 1);  // not absolute: ignored, as the rules say
-    setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
-    EXPECT_EQ(recovery_dir(), std::string(std::getenv("HOME")) + "/.local/state/synthrack");
-    if (old_state) setenv("XDG_STATE_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_STATE_HOME");
+    setenv("HOME", "/", 1);
+    EXPECT_EQ(recovery_dir(), "//.local/state/synthrack");
+    if (getpwuid(getuid()) == nullptr || access(getpwuid(getuid())->pw_dir, F_OK) != 0) {
+        setenv("HOME", "/nonexistent/home", 1);
+        setenv("XDG_RUNTIME_DIR", "/run/user/x", 1);
+        EXPECT_EQ(recovery_dir(), "/run/user/x/synthrack");
+        unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(recovery_dir(), "");
+    }
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (old[i].second) setenv(names[i], old[i].first.c_str(), 1);
+        else unsetenv(names[i]);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Temporary files that must not outlive an interrupted render. A render registers each
-// temporary file it writes; SIGINT and SIGTERM remove every registered file and then end
-// the process as the signal would have. A handful of files at once (the mix and the
+// temporary file it writes that has a name; SIGINT, SIGTERM, SIGHUP and SIGPIPE (the
+// reader of `-o -` gone) remove every registered file and then end the process as the
+// signal would have. A handful of files at once (the mix and the
 // stems) is all a render writes.
 // Thread: the renderer's one thread; the handler only calls unlink().
 #pragma once

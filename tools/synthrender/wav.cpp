@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/hidden_file.h"
 #include "temp_files.h"
 
 namespace synthrender {
@@ -59,22 +60,20 @@ bool WavStream::fail(const char* what) {
     return false;
 }
 
+// The temporary file has no name where the file system allows (hidden_file.h), so even a
+// kill -9 leaves nothing; a named one is registered for the signal handler.
 bool WavStream::open_beside(const std::string& target) {
-    std::string name = directory_of(target) + "/." + base_of(target) + ".XXXXXX";
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return fail("cannot write");
-    if (!register_temp_file(name.c_str())) {
-        unlink(name.c_str());
-        ::close(fd);
+    dir_ = hidden_file::open_dir(directory_of(target));
+    if (dir_ < 0 || !hidden_file::open(dir_, base_of(target), &temp_)) return fail("cannot write");
+    target_ = target;
+    if (!temp_.name.empty() && !register_temp_file((directory_of(target) + "/" + temp_.name).c_str())) {
+        discard();
         errno = ENAMETOOLONG;
         return fail("cannot write");
     }
-    temp_ = name;
-    target_ = target;
-    file_ = fdopen(fd, "wb");
+    file_ = fdopen(temp_.fd, "wb");
     if (file_ == nullptr) {
         const int saved = errno;
-        ::close(fd);
         discard();
         errno = saved;
         return fail("cannot write");
@@ -88,7 +87,6 @@ bool WavStream::open(const std::string& path, int rate) {
     rate_ = rate;
     data_bytes_ = 0;
     target_.clear();
-    temp_.clear();
     struct stat st {};
     if (path == "-") {
         file_ = stdout;
@@ -117,10 +115,17 @@ bool WavStream::write(const void* frames, size_t bytes) {
 bool WavStream::finish_temporary() {
     if (fchmod(fileno(file_), mode_for(target_)) != 0) return fail("cannot write");
     if (std::fflush(file_) != 0 || fsync(fileno(file_)) != 0) return fail("cannot write");
-    if (rename(temp_.c_str(), target_.c_str()) != 0) return fail("cannot write");
-    unregister_temp_file(temp_.c_str());
-    temp_.clear();
+    const std::string named = temp_.name;
+    if (!hidden_file::publish(dir_, &temp_, base_of(target_))) return fail("cannot write");
+    if (!named.empty()) unregister_temp_file((directory_of(target_) + "/" + named).c_str());
+    temp_.fd = -1;  // the stream closes it
+    close_dir();
     return true;
+}
+
+void WavStream::close_dir() {
+    if (dir_ >= 0) ::close(dir_);
+    dir_ = -1;
 }
 
 bool WavStream::close() {
@@ -133,7 +138,7 @@ bool WavStream::close() {
              std::fseek(file_, 0, SEEK_END) == 0;
         if (!ok) fail("cannot write");
     }
-    if (ok && !temp_.empty()) ok = finish_temporary();
+    if (ok && dir_ >= 0) ok = finish_temporary();
     if (!ok) {
         discard();
         return false;
@@ -146,13 +151,17 @@ bool WavStream::close() {
 }
 
 void WavStream::discard() {
-    if (file_ != nullptr && file_ != stdout) std::fclose(file_);
+    if (file_ != nullptr && file_ != stdout) {
+        std::fclose(file_);
+        temp_.fd = -1;
+    }
     file_ = nullptr;
     // A cut-off render is of no use, and its header would claim frames it lacks.
-    if (!temp_.empty()) {
-        unlink(temp_.c_str());
-        unregister_temp_file(temp_.c_str());
-        temp_.clear();
+    if (dir_ >= 0) {
+        const std::string named = temp_.name;
+        hidden_file::discard(dir_, &temp_);
+        if (!named.empty()) unregister_temp_file((directory_of(target_) + "/" + named).c_str());
+        close_dir();
     }
 }
 

@@ -1,10 +1,11 @@
 // 16-bit stereo PCM WAV, written while it is rendered.
 //
-// A named output is rendered into a temporary file beside it (".NAME.XXXXXX" in the same
-// directory) and renamed over NAME only once it is complete, so an existing NAME stays
-// whole until then and a render that fails or is interrupted leaves nothing behind (the
-// temporary file is removed on a write error, and on SIGINT / SIGTERM by the handler of
-// temp_files.h). A name that is not a regular file (a pipe, /dev/null) is written
+// A named output is rendered into a temporary file beside it, without a name where the
+// file system allows (hidden_file.h; else ".NAME.XXXXXX" in the same directory), and
+// renamed over NAME only once it is complete, so an existing NAME stays whole until then
+// and a render that fails or is interrupted leaves nothing behind (a kill -9 leaves no
+// unnamed file; a named one is removed on a write error, and on SIGINT, SIGTERM, SIGHUP or
+// SIGPIPE by the handler of temp_files.h). A name that is not a regular file (a pipe, /dev/null) is written
 // directly, as is standard output ("-").
 //
 // The header goes first with the largest sizes a WAV can state, which is what a reader
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/hidden_file.h"
 #include "record/wav_header.h"
 
 namespace synthrender {
@@ -41,11 +43,13 @@ class WavStream {
     bool fail(const char* what);  // records "what 'path': reason", returns false
     bool open_beside(const std::string& target);  // the temporary file for `target`
     bool finish_temporary();      // mode, then the rename over the target
+    void close_dir();
 
     FILE* file_ = nullptr;
     std::string path_;         // as given
     std::string target_;       // the file renamed over at the end ("" when written directly)
-    std::string temp_;         // the temporary file being written, or ""
+    int dir_ = -1;             // the target's directory while a temporary file is written
+    hidden_file::Hidden temp_; // the temporary file
     std::string error_;
     int rate_ = 44100;
     long start_ = -1;          // offset of the header; -1 when the output cannot seek
