@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/safe_save.h"
 
 BackgroundFile::BackgroundFile(int dir, std::string name, std::string shown)
     : dir_(dir), name_(std::move(name)), shown_(std::move(shown)) {}
