@@ -90,7 +90,8 @@ key B; wait_for "NOTES: C2  D#2 F2  G2  A#2 C3  A#2 G2  F2  C2 " || fail "undo d
 key W; wait_for "TRACKER [ ]"
 
 echo "-- x with keys typed behind it: nothing left for the shell, its screen back"
-key -l "xecho TYPED-AHEAD"
+# The line entered is unsaved: the first x asks, the second quits.
+key -l "xxecho TYPED-AHEAD"
 wait_for "EXIT=0"
 wait_for "LEFT=0" || screen | grep LEFT
 screen | grep -qF "BEFORE-START" || fail "the shell's screen did not come back"

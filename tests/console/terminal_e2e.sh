@@ -156,7 +156,8 @@ key b; volume_is 0.51
 quit_x; wait_for '$'
 
 echo "-- Ctrl-\\ restores the terminal"
-key "clear; sh '$work/after.sh' '$run' --output nosound" Enter
+# The rack kept by the quit above would be offered first: start from none.
+key "clear; rm -rf ~/.local/state/synthrack; sh '$work/after.sh' '$run' --output nosound" Enter
 wait_for "-->TB808-3" || exit 1
 key -H 1c
 wait_for "EXIT=131"; wait_for "MODE=icanon"
