@@ -1,6 +1,6 @@
 #include "console/arm_keys.h"
 
-#include "engine/play_state.h"
+#include "engine/transport/play_state.h"
 #include "rack/midi/recording.h"
 
 namespace console {

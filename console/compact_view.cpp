@@ -5,8 +5,8 @@
 
 #include "console/arm_keys.h"
 #include "console/compose_keys.h"
-#include "engine/note_names.h"
-#include "engine/pattern_edits.h"
+#include "engine/compose/note_names.h"
+#include "engine/compose/pattern_edits.h"
 
 namespace console {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/message_line.h"
-#include "engine/note_names.h"
-#include "engine/pattern_keys.h"
+#include "engine/compose/note_names.h"
+#include "engine/compose/pattern_keys.h"
 
 namespace console {
 

@@ -10,6 +10,6 @@ synth_warnings(dialogue_common)
 
 foreach(gen term desk)
   add_library(dialogue_${gen} STATIC ${CMAKE_CURRENT_LIST_DIR}/state_dialogue.cpp)
-  target_link_libraries(dialogue_${gen} PUBLIC engine_${gen} dialogue_common)
+  target_link_libraries(dialogue_${gen} PUBLIC storage_${gen} dialogue_common)
   synth_warnings(dialogue_${gen})
 endforeach()

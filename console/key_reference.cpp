@@ -7,7 +7,7 @@
 #include "console/key_map.h"
 #include "console/screen_fit.h"
 #include "console/tracker_keys.h"
-#include "engine/param_table.h"
+#include "engine/tables/param_table.h"
 
 namespace console {
 

@@ -6,8 +6,8 @@
 #include "console/screen.h"
 #include "console/state_dialogue.h"
 #include "console/state_files.h"
-#include "engine/rack_file.h"
-#include "engine/recovery.h"
+#include "storage/rack_file.h"
+#include "storage/recovery.h"
 #include "platform/line_mode.h"
 
 namespace console {

@@ -8,10 +8,10 @@
 #include "console/message_line.h"
 #include "console/screen.h"
 #include "console/state_files.h"
-#include "engine/file_identity.h"
-#include "engine/guarded_save.h"
-#include "engine/state_list.h"
-#include "engine/state_load.h"
+#include "storage/file_identity.h"
+#include "storage/guarded_save.h"
+#include "storage/state_list.h"
+#include "storage/state_load.h"
 #include "platform/line_mode.h"
 
 namespace SYNTH_NS {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/state_list.h"  // kMaxStateName
+#include "storage/state_list.h"  // kMaxStateName
 
 enum class NameRead {
     Name,    // a word was read, as typed

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "console/arm_keys.h"
-#include "engine/pattern_edits.h"
-#include "engine/sync_state.h"
+#include "engine/compose/pattern_edits.h"
+#include "engine/transport/sync_state.h"
 #include "sound/fsound.h"
 
 namespace console {

@@ -29,9 +29,9 @@
 #include "console/screen_fit.h"
 #include "console/status_screen.h"
 #include "console/tracker_keys.h"
-#include "engine/pattern_edits.h"
-#include "engine/rack.h"
-#include "engine/recovery.h"
+#include "engine/compose/pattern_edits.h"
+#include "engine/voices/rack.h"
+#include "storage/recovery.h"
 #include "platform/terminal.h"
 #include "record/recorder.h"
 

@@ -1,10 +1,10 @@
-#include "instrument.h"
+#include "engine/instrument.h"
 
 #include <cmath>
 
-#include "effect_chain.h"
-#include "param_table.h"
-#include "tempo.h"
+#include "engine/voices/effect_chain.h"
+#include "engine/tables/param_table.h"
+#include "engine/transport/tempo.h"
 
 namespace SYNTH_NS {
 

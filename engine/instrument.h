@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "generation.h"
-#include "pattern_bank.h"
-#include "shared.h"
-#include "step_memo.h"
+#include "engine/voices/generation.h"
+#include "engine/compose/pattern_bank.h"
+#include "engine/voices/shared.h"
+#include "engine/voices/step_memo.h"
 
 struct FSOUND_STREAM;  // the sound layer's stream handle; opaque to the engine
 
@@ -200,6 +200,6 @@ int FreqNote(float f);  // the note number shown for a frequency
 
 }  // namespace SYNTH_NS
 
-#include "osc.h"
-#include "tb303.h"
-#include "tb808.h"
+#include "engine/voices/osc.h"
+#include "engine/voices/tb303.h"
+#include "engine/voices/tb808.h"

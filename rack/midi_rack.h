@@ -21,8 +21,8 @@
 #include "rack/midi/transport.h"
 #include "rack/link/link_pass.h"
 #include "engine/instrument.h"
-#include "engine/play_state.h"
-#include "engine/sync_state.h"
+#include "engine/transport/play_state.h"
+#include "engine/transport/sync_state.h"
 #include "sound/pass_client.h"
 
 namespace SYNTH_NS {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/shared.h"
+#include "engine/voices/shared.h"
 
 // One line of a program's output menu: the key "1" to "5" picks items[key - '1'].
 struct OutputItem {

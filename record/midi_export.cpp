@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/kinds.h"
-#include "engine/safe_save.h"
+#include "engine/tables/kinds.h"
+#include "storage/safe_save.h"
 #include "record/new_name.h"
 #include "record/smf.h"
 

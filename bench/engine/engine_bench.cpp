@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/instrument.h"
-#include "engine/notices.h"
+#include "engine/voices/notices.h"
 
 namespace SYNTH_NS {
 namespace {

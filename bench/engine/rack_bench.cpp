@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/rack_file.h"
-#include "engine/recovery.h"
+#include "storage/rack_file.h"
+#include "storage/recovery.h"
 
 namespace SYNTH_NS {
 namespace {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/instrument.h"
-#include "engine/notices.h"
+#include "engine/voices/notices.h"
 #include "sound/fsound_stream.h"
 #include "sound/stream_host.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/play_state.h"
+#include "engine/transport/play_state.h"
 #include "rack/midi/recording.h"
 
 bool click_arm(INSTRUMENT_GUI& panel, const SPRITE& widget) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/note_names.h"
+#include "engine/compose/note_names.h"
 
 using desk::INSTRUMENT;
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "engine/param_table.h"
+#include "engine/tables/param_table.h"
 #include "gui/panels/panel_canvas.h"
 #include "gui/panels/panel_event.h"
 #include "gui/panels/readout.h"

@@ -1,7 +1,7 @@
 #include "gui/panels/compose_readout.h"
 
-#include "engine/note_names.h"
-#include "engine/pattern_edits.h"
+#include "engine/compose/note_names.h"
+#include "engine/compose/pattern_edits.h"
 #include "gui/panels/panel_canvas.h"
 
 void print_generator(float x, float y) {

@@ -1,8 +1,8 @@
 #include "gui/panels/disk_io.h"
 
-#include "engine/guarded_save.h"
-#include "engine/state_list.h"
-#include "engine/state_load.h"
+#include "storage/guarded_save.h"
+#include "storage/state_list.h"
+#include "storage/state_load.h"
 
 std::string load_state_file(desk::INSTRUMENT& instrument, const std::string& path) {
     return desk::load_state_record(instrument, path);

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "gui/panels/arm_switch.h"
-#include "engine/pattern_edits.h"
-#include "engine/sound_edits.h"
+#include "engine/compose/pattern_edits.h"
+#include "engine/compose/sound_edits.h"
 #include "gui/panels/bindings.h"
 
 using desk::INSTRUMENT;

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "engine/file_identity.h"
-#include "engine/state_list.h"
+#include "storage/file_identity.h"
+#include "storage/state_list.h"
 #include "gui/panels/disk_io.h"
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/panel_canvas.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "engine/rack_file.h"
-#include "engine/recovery.h"
-#include "engine/state_list.h"
+#include "storage/rack_file.h"
+#include "storage/recovery.h"
+#include "storage/state_list.h"
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/note_names.h"
+#include "engine/compose/note_names.h"
 #include "gui/panels/bindings.h"
 #include "gui/panels/take_out.h"
-#include "engine/play_state.h"
+#include "engine/transport/play_state.h"
 #include "sound/fsound.h"
-#include "engine/sync_state.h"
+#include "engine/transport/sync_state.h"
 
 using desk::OSC;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/file_identity.h"
+#include "storage/file_identity.h"
 #include "gui/toolkit/data_path.h"
 #include "gui/toolkit/pixbank.h"
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/pattern_keys.h"
+#include "engine/compose/pattern_keys.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/take_out.h"
-#include "engine/notices.h"
-#include "engine/play_state.h"
+#include "engine/voices/notices.h"
+#include "engine/transport/play_state.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
 #include "rack/link/session.h"

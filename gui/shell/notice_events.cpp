@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/notice_queue.h"
+#include "engine/voices/notice_queue.h"
 #include "gui/shell/event_wait.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "gui/panels/panel_list.h"
-#include "engine/play_state.h"
+#include "engine/transport/play_state.h"
 #include "rack/midi/recording.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/sync_state.h"
+#include "engine/transport/sync_state.h"
 #include "sound/fsound.h"
 #include "gui/panels/panel_list.h"
 

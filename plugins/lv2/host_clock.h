@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "engine/step_grid.h"
+#include "engine/transport/step_grid.h"
 
 namespace plugin {
 

@@ -9,8 +9,8 @@
 #include "rack/midi/cc_table.h"
 #include "rack/midi/note.h"
 #include "rack/midi/program_change.h"
-#include "engine/external_control.h"
-#include "engine/note_names.h"
+#include "engine/transport/external_control.h"
+#include "engine/compose/note_names.h"
 #include "plugins/lv2/default_notes.h"
 
 namespace plugin {

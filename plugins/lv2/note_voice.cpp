@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/external_control.h"
-#include "engine/note_names.h"
-#include "engine/param_table.h"
+#include "engine/transport/external_control.h"
+#include "engine/compose/note_names.h"
+#include "engine/tables/param_table.h"
 
 namespace plugin {
 

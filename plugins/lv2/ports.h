@@ -7,7 +7,7 @@
 // output per knob and switch giving its value now, so a host shows what MIDI has moved.
 #pragma once
 
-#include "engine/param_table.h"
+#include "engine/tables/param_table.h"
 
 namespace plugin {
 

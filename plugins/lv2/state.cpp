@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/field_payload.h"
-#include "engine/fields.h"
-#include "engine/state_load.h"
+#include "engine/tables/field_payload.h"
+#include "engine/tables/fields.h"
+#include "engine/tables/state_record.h"
 #include "plugins/lv2/instance.h"
 
 namespace plugin {

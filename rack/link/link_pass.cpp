@@ -4,10 +4,10 @@
 
 #include "rack/link/beat_grid.h"
 #include "rack/link/session.h"
-#include "engine/external_control.h"
-#include "engine/play_state.h"
-#include "engine/sync_state.h"
-#include "engine/tempo_owner.h"
+#include "engine/transport/external_control.h"
+#include "engine/transport/play_state.h"
+#include "engine/transport/sync_state.h"
+#include "engine/transport/tempo_owner.h"
 
 namespace SYNTH_NS {
 

@@ -1,7 +1,7 @@
 #include "rack/midi/cc_table.h"
 
-#include "engine/kinds.h"
-#include "engine/note_names.h"
+#include "engine/tables/kinds.h"
+#include "engine/compose/note_names.h"
 #include "rack/midi/recording.h"
 
 #include <algorithm>

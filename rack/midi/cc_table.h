@@ -13,7 +13,7 @@
 // the window show the change. Bounded time, no allocation: safe in the process callback.
 #pragma once
 
-#include "engine/param_table.h"
+#include "engine/tables/param_table.h"
 
 namespace SYNTH_NS {
 

@@ -3,7 +3,7 @@
 // and 2, TB808 2 and 3 on 3 and 4, OSC 4 on 5). Other channels drive nothing.
 #pragma once
 
-#include "engine/rack_order.h"
+#include "engine/voices/rack_order.h"
 
 namespace midi {
 

@@ -1,6 +1,6 @@
 #include "rack/midi/note.h"
 
-#include "engine/external_control.h"
+#include "engine/transport/external_control.h"
 
 namespace SYNTH_NS {
 

@@ -1,6 +1,6 @@
 #include "rack/midi/program_change.h"
 
-#include "engine/kinds.h"
+#include "engine/tables/kinds.h"
 
 namespace SYNTH_NS {
 

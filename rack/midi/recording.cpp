@@ -2,11 +2,11 @@
 
 #include <map>
 
-#include "engine/note_names.h"
-#include "engine/param_table.h"
-#include "engine/pattern_edits.h"
-#include "engine/spsc_queue.h"
-#include "engine/step_record.h"
+#include "engine/compose/note_names.h"
+#include "engine/tables/param_table.h"
+#include "engine/compose/pattern_edits.h"
+#include "engine/voices/spsc_queue.h"
+#include "engine/compose/step_record.h"
 
 namespace SYNTH_NS {
 

@@ -2,7 +2,7 @@
 // where the plugins use it too; the rack's MIDI side knows it by its old names.
 #pragma once
 
-#include "engine/step_grid.h"
+#include "engine/transport/step_grid.h"
 
 namespace midi {
 

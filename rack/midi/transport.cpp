@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/tempo.h"
+#include "engine/transport/tempo.h"
 
 namespace midi {
 

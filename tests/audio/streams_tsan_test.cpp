@@ -2,7 +2,7 @@
 // user does: the shared fields must be race-free under ThreadSanitizer.
 #include <vector>
 
-#include "engine/tempo_owner.h"
+#include "engine/transport/tempo_owner.h"
 #include "rack/streams.h"
 #include "nosound.h"
 #include "term_rack.h"

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "engine/play_state.h"
+#include "engine/transport/play_state.h"
 #include "console/compose_keys.h"
-#include "engine/note_names.h"
-#include "engine/tempo_owner.h"
+#include "engine/compose/note_names.h"
+#include "engine/transport/tempo_owner.h"
 #include "rack/midi/recording.h"
 
 namespace console {

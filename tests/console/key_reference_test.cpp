@@ -14,7 +14,7 @@
 #include "console/key_map.h"
 #include "console/screen_fit.h"
 #include "console/tracker_keys.h"
-#include "engine/pattern_edits.h"
+#include "engine/compose/pattern_edits.h"
 #include "pages.h"
 #include "rack/midi/recording.h"
 

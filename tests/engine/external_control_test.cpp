@@ -1,7 +1,7 @@
 // What MIDI clock, transport and notes do to an instrument (engine/external_control.h).
 #include <gtest/gtest.h>
 
-#include "engine/external_control.h"
+#include "engine/transport/external_control.h"
 #include "render_helpers.h"
 
 namespace SYNTH_NS {

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "engine/fields.h"
+#include "engine/tables/fields.h"
 
 namespace SYNTH_NS {
 namespace {

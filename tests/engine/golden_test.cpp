@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/notices.h"
+#include "engine/voices/notices.h"
 #include "golden_table.h"
 #include "render_helpers.h"
 

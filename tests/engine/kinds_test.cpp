@@ -1,6 +1,6 @@
 // Every kind's descriptor makes an instrument of that kind, knows it again, and hands out
 // that kind's own record and rows (and none of another kind's).
-#include "engine/kinds.h"
+#include "engine/tables/kinds.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/notices.h"
+#include "engine/voices/notices.h"
 #include "golden_table.h"
 #include "render_helpers.h"
 

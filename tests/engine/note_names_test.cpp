@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/note_names.h"
+#include "engine/compose/note_names.h"
 
 namespace synth {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/instrument.h"
-#include "engine/notice_queue.h"
-#include "engine/spsc_queue.h"
+#include "engine/voices/notice_queue.h"
+#include "engine/voices/spsc_queue.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "engine/fields.h"
-#include "engine/param_table.h"
+#include "engine/tables/fields.h"
+#include "engine/tables/param_table.h"
 
 namespace SYNTH_NS {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/note_names.h"
-#include "engine/param_table.h"
-#include "engine/pattern_edits.h"
+#include "engine/compose/note_names.h"
+#include "engine/tables/param_table.h"
+#include "engine/compose/pattern_edits.h"
 
 namespace SYNTH_NS {
 namespace {

@@ -4,10 +4,10 @@
 #include <set>
 #include <vector>
 
-#include "engine/note_names.h"
-#include "engine/pattern_generator.h"
-#include "engine/pattern_history.h"
-#include "engine/pattern_tools.h"
+#include "engine/compose/note_names.h"
+#include "engine/compose/pattern_generator.h"
+#include "engine/compose/pattern_history.h"
+#include "engine/compose/pattern_tools.h"
 
 namespace synth {
 namespace {

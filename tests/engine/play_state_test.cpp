@@ -2,7 +2,7 @@
 // request once, and a toggle is judged on the state the interface sees.
 #include <gtest/gtest.h>
 
-#include "engine/play_state.h"
+#include "engine/transport/play_state.h"
 
 namespace SYNTH_NS {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/shared.h"
+#include "engine/voices/shared.h"
 
 namespace {
 

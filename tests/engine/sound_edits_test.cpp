@@ -1,13 +1,13 @@
 // Undo of sound edits: keys, switches and a knob drag of any parameter row (every kind),
 // one undo per drag, redo, a new edit dropping the redo, the depth, and the envelope's
 // gain under the LFO, which the music moves, left alone.
-#include "engine/sound_edits.h"
+#include "engine/compose/sound_edits.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "engine/param_table.h"
+#include "engine/tables/param_table.h"
 
 namespace SYNTH_NS {
 namespace {

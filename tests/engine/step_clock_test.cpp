@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/notices.h"
-#include "engine/step_clock.h"
+#include "engine/voices/notices.h"
+#include "engine/voices/step_clock.h"
 #include "render_helpers.h"
 
 namespace SYNTH_NS {

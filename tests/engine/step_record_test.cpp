@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/note_names.h"
-#include "engine/step_record.h"
+#include "engine/compose/note_names.h"
+#include "engine/compose/step_record.h"
 
 namespace synth {
 namespace {

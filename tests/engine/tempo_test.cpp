@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/tempo_owner.h"
+#include "engine/transport/tempo_owner.h"
 
 namespace SYNTH_NS {
 namespace {

@@ -25,7 +25,7 @@
 
 #include <SDL.h>
 
-#include "engine/state_list.h"
+#include "storage/state_list.h"
 #include "gui/panels/disk_io.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "../state/fixture_values.h"
-#include "engine/field_payload.h"
-#include "engine/fields.h"
-#include "engine/state_load.h"
+#include "engine/tables/field_payload.h"
+#include "engine/tables/fields.h"
+#include "storage/state_load.h"
 #include "plugin_host.h"
 #include "plugins/lv2/ports.h"
 

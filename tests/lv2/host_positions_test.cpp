@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fields.h"
+#include "engine/tables/fields.h"
 #include "plugin_host.h"
 #include "saved_fields.h"
 

@@ -13,11 +13,11 @@
 
 #include "rack/midi/cc_table.h"
 #include "rack/midi/held_notes.h"
-#include "engine/external_control.h"
-#include "engine/fields.h"
+#include "engine/transport/external_control.h"
+#include "engine/tables/fields.h"
 #include "engine/instrument.h"
-#include "engine/note_names.h"
-#include "engine/param_table.h"
+#include "engine/compose/note_names.h"
+#include "engine/tables/param_table.h"
 #include "plugin_host.h"
 #include "saved_fields.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/field_payload.h"
+#include "engine/tables/field_payload.h"
 
 namespace lv2test {
 

@@ -8,7 +8,7 @@
 
 #include "rack/midi/cc_table.h"
 #include "rack/midi/program_change.h"
-#include "engine/fields.h"
+#include "engine/tables/fields.h"
 
 namespace SYNTH_NS {
 namespace {

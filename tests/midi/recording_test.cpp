@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/param_table.h"
-#include "engine/pattern_edits.h"
+#include "engine/tables/param_table.h"
+#include "engine/compose/pattern_edits.h"
 #include "rack/midi/recording.h"
 
 namespace SYNTH_NS {

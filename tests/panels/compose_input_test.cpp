@@ -1,8 +1,8 @@
 // Writing music in the window: the wheel and a Shift drag move a note knob by semitones
 // (a plain drag still by 1 Hz a pixel), a whole drag undoes at once, the pattern keys
 // act on the panel under the pointer, and the drum keys show the pattern playing.
-#include "engine/note_names.h"
-#include "engine/pattern_edits.h"
+#include "engine/compose/note_names.h"
+#include "engine/compose/pattern_edits.h"
 #include "gui/panels/bindings.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"

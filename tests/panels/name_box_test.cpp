@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/fields.h"
-#include "engine/rack_file.h"
-#include "engine/recovery.h"
+#include "engine/tables/fields.h"
+#include "storage/rack_file.h"
+#include "storage/recovery.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/panel_list.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/notice_queue.h"
+#include "engine/voices/notice_queue.h"
 #include "gui/shell/event_wait.h"
 #include "gui/shell/notice_events.h"
 

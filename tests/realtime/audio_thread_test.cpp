@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "audio_thread_hook.h"
-#include "engine/sync_state.h"
+#include "engine/transport/sync_state.h"
 #include "rack/link/session.h"
 #include "tests/link/private_netns.h"
 #include "rack_scenario.h"

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/notice_queue.h"
-#include "engine/tempo_owner.h"
+#include "engine/voices/notice_queue.h"
+#include "engine/transport/tempo_owner.h"
 #include "midi_traffic.h"
 #include "rack/midi/recording.h"
 #include "rack/midi_rack.h"

@@ -6,7 +6,7 @@
 // must be free of races with the interface thread and Link's own threads.
 #include <cstdlib>
 
-#include "engine/sync_state.h"
+#include "engine/transport/sync_state.h"
 #include "rack/link/session.h"
 #include "tests/link/private_netns.h"
 #include "rack_scenario.h"

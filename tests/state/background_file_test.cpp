@@ -1,6 +1,6 @@
 // The recovery rack's writer when no thread can be had: the request is said in one line,
 // kept in memory and done at the next try; nothing throws.
-#include "engine/background_file.h"
+#include "storage/background_file.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

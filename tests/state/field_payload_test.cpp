@@ -1,7 +1,7 @@
 // Fields by name, as racks, the recovery rack and the plug-ins' state keep them: a field
 // the reader does not know is skipped, one the payload lacks takes its default, every value
 // is held within the field's range, and a value that is no finite number is not taken.
-#include "engine/field_payload.h"
+#include "engine/tables/field_payload.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/param_table.h"
-#include "engine/rack_file.h"
-#include "engine/recovery.h"
+#include "engine/tables/param_table.h"
+#include "storage/rack_file.h"
+#include "storage/recovery.h"
 #include "rack_helpers.h"
 #include "temp_dir.h"
 

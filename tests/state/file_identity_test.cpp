@@ -1,7 +1,7 @@
 // Files told apart by content: every state record of this generation, as the engine
 // writes it, and a rack file are ours; a record one byte short, or with another kind's
 // name in it, is not.
-#include "engine/file_identity.h"
+#include "storage/file_identity.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/fields.h"
-#include "engine/osc.h"
-#include "engine/tb303.h"
-#include "engine/tb808.h"
+#include "engine/tables/fields.h"
+#include "engine/voices/osc.h"
+#include "engine/voices/tb303.h"
+#include "engine/voices/tb808.h"
 #include "temp_dir.h"
 
 namespace SYNTH_NS {

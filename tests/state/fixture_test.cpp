@@ -11,9 +11,9 @@
 #include <iterator>
 #include <string>
 
-#include "engine/rack_file.h"
-#include "engine/recovery.h"
-#include "engine/state_load.h"
+#include "storage/rack_file.h"
+#include "storage/recovery.h"
+#include "storage/state_load.h"
 #include "fixture_apply.h"
 #include "rack_helpers.h"
 #include "temp_dir.h"

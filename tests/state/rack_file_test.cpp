@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/field_payload.h"
-#include "engine/rack_file.h"
+#include "engine/tables/field_payload.h"
+#include "storage/rack_file.h"
 #include "rack_helpers.h"
 #include "temp_dir.h"
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/rack_file.h"
-#include "engine/recovery.h"
+#include "storage/rack_file.h"
+#include "storage/recovery.h"
 #include "rack_helpers.h"
 #include "temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/safe_save.h"
+#include "storage/safe_save.h"
 #include "temp_dir.h"
 
 namespace {

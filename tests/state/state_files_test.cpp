@@ -14,7 +14,7 @@
 
 #include "platform/line_mode.h"
 #include "console/state_files.h"
-#include "engine/state_list.h"
+#include "storage/state_list.h"
 #include "temp_dir.h"
 
 namespace {

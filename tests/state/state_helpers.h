@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/fields.h"
+#include "engine/tables/fields.h"
 #include "engine/instrument.h"
 
 namespace SYNTH_NS {

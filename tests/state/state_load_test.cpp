@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "engine/state_load.h"
+#include "storage/state_load.h"
 #include "state_helpers.h"
 #include "temp_dir.h"
 

@@ -1,5 +1,5 @@
 // The prose of the three manual pages. Options are not written here: they come from the
-// tables that --help prints (audio/option_table.cpp, tools/synthrender/options.cpp).
+// tables that --help prints (audio/option_table.cpp, render/options.cpp).
 #include "pages.h"
 
 #include "console/key_reference.h"

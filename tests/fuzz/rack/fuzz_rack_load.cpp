@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/rack_file.h"
+#include "storage/rack_file.h"
 
 namespace SYNTH_NS {
 

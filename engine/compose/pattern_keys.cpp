@@ -1,0 +1,74 @@
+#include "engine/compose/pattern_keys.h"
+
+#include <iterator>
+
+#include "engine/compose/sound_edits.h"
+
+namespace SYNTH_NS {
+
+namespace {
+
+struct ToolKey {
+    int ch;
+    PatternTool tool;
+    const char* what;
+};
+constexpr ToolKey kToolKeys[] = {
+    {'C', PatternTool::Copy, "copy the pattern"},
+    {'V', PatternTool::Paste, "paste it over the pattern playing"},
+    {'X', PatternTool::Clear, "clear: every step a rest (drums) or 0 Hz (notes)"},
+    {'(', PatternTool::SemitoneDown, "transpose a semitone down"},
+    {')', PatternTool::SemitoneUp, "transpose a semitone up"},
+    {'[', PatternTool::OctaveDown, "transpose an octave down"},
+    {']', PatternTool::OctaveUp, "transpose an octave up"},
+    {'<', PatternTool::RotateLeft, "rotate the steps one left"},
+    {'>', PatternTool::RotateRight, "rotate the steps one right"},
+    {'L', PatternTool::Generate, "generate again from the seed shown"},
+    {'M', PatternTool::GenerateNext, "generate a new pattern from the next seed"},
+};
+
+// The keys the code below reads besides the tools.
+constexpr PatternKeyHelp kOtherKeys[] = {
+    {'B', "undo the last pattern edit"},
+    {'N', "redo"},
+    {'O', "undo the last sound edit (a key, a switch or a whole knob drag)"},
+    {'P', "redo the sound edit"},
+    {',', "generator: root up a semitone"},
+    {';', "generator: next scale"},
+    {'!', "generator: density 25-50-75-100 %"},
+};
+
+// The generator's settings step round: root by a semitone, scale, density by a quarter.
+bool setting_key(synth::GeneratorSettings& g, int ch) {
+    switch (ch) {
+        case ',': g.root = (g.root + 1) % 12; return true;
+        case ';': g.scale = static_cast<synth::Scale>((static_cast<int>(g.scale) + 1) % synth::kScales); return true;
+        case '!': g.density = g.density >= 100 ? 25 : g.density + 25; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+const std::vector<PatternKeyHelp>& pattern_key_help() {
+    static const std::vector<PatternKeyHelp> list = [] {
+        std::vector<PatternKeyHelp> l(std::begin(kOtherKeys), std::end(kOtherKeys));
+        for (const ToolKey& t : kToolKeys) l.push_back({t.ch, t.what});
+        return l;
+    }();
+    return list;
+}
+
+bool apply_pattern_key(INSTRUMENT& instrument, int ch) {
+    PatternEdits& edits = pattern_edits();
+    if (ch == 'B') return edits.undo(instrument), true;
+    if (ch == 'N') return edits.redo(instrument), true;
+    if (ch == 'O') return sound_edits().undo(instrument), true;
+    if (ch == 'P') return sound_edits().redo(instrument), true;
+    if (setting_key(edits.generator, ch)) return true;
+    for (const ToolKey& t : kToolKeys)
+        if (t.ch == ch) return edits.run(instrument, t.tool), true;
+    return false;
+}
+
+}  // namespace SYNTH_NS

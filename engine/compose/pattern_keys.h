@@ -1,0 +1,22 @@
+// The characters both programs give the pattern tools, undo / redo and the generator's
+// settings (synthterm reads them from the terminal, synthdesk from the key's character),
+// so the two teach the same keys. Listed in the README.
+#pragma once
+
+#include <vector>
+
+#include "engine/compose/pattern_edits.h"
+
+namespace SYNTH_NS {
+
+// Acts on the instrument for a character of this set: true if it is one.
+bool apply_pattern_key(INSTRUMENT& instrument, int ch);
+
+// Every character of the set with what it does, in the order of the key references.
+struct PatternKeyHelp {
+    int ch;
+    const char* what;
+};
+const std::vector<PatternKeyHelp>& pattern_key_help();
+
+}  // namespace SYNTH_NS

@@ -1,0 +1,77 @@
+#include "engine/compose/pattern_tools.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/compose/note_names.h"
+
+namespace synth {
+
+namespace {
+
+int played(const Pattern& p) { return std::clamp(p.size, 0, kPatternSteps); }
+
+// Applies f to each played cell; true if any changed.
+template <typename F>
+bool each_cell(Pattern& p, F f) {
+    bool changed = false;
+    for (int s = 0; s < played(p); ++s) {
+        const float v = f(p.cells[s]);
+        changed = changed || v != p.cells[s];
+        p.cells[s] = v;
+    }
+    return changed;
+}
+
+float transposed(float hz, int semitones) {
+    if (hz == 0.0f || !std::isfinite(hz)) return hz;
+    if (on_grid(hz)) {
+        const float moved = note_hz(nearest_note(hz) + semitones);
+        return hz < 0.0f ? -moved : moved;
+    }
+    // hz * 2^(semitones / 12), kept within the range of the notes
+    const float low = note_hz(kLowestNote), high = note_hz(kHighestNote);
+    const float moved = std::clamp(std::fabs(hz) * std::exp2(semitones / 12.0f), low, high);
+    return hz < 0.0f ? -moved : moved;
+}
+
+}  // namespace
+
+void copy_pattern(const Pattern& p, PatternClip& clip) {
+    clip.pattern = p;
+    clip.full = true;
+}
+
+bool paste_pattern(const PatternClip& clip, Pattern& p) {
+    if (!clip.full || clip.pattern.hits != p.hits) return false;
+    const int n = std::min(played(p), played(clip.pattern));
+    bool changed = false;
+    for (int s = 0; s < n; ++s) {
+        changed = changed || p.cells[s] != clip.pattern.cells[s];
+        p.cells[s] = clip.pattern.cells[s];
+    }
+    return changed;
+}
+
+bool clear_pattern(Pattern& p) {
+    return each_cell(p, [](float) { return 0.0f; });
+}
+
+bool transpose_pattern(Pattern& p, int semitones) {
+    if (p.hits) return false;
+    return each_cell(p, [semitones](float hz) { return transposed(hz, semitones); });
+}
+
+bool rotate_pattern(Pattern& p, int direction) {
+    const int n = played(p);
+    if (n < 2) return false;
+    auto first = p.cells.begin(), last = p.cells.begin() + n;
+    const Pattern before = p;
+    if (direction < 0)
+        std::rotate(first, first + 1, last);
+    else
+        std::rotate(first, last - 1, last);
+    return !before.same_cells(p);
+}
+
+}  // namespace synth

@@ -1,0 +1,73 @@
+#include "engine/transport/external_control.h"
+
+#include <algorithm>
+
+#include "engine/transport/tempo.h"
+
+namespace SYNTH_NS {
+
+namespace {
+
+// The step a position falls on in this instrument's pattern.
+int step_of(const INSTRUMENT& instrument, int position) {
+    const int size = std::max(1, instrument.Pattern_Size.get());
+    return ((position % size) + size) % size;
+}
+
+constexpr float kLongestStep = 1e9f;  // keeps the forced Step_Sample inside an int
+
+}  // namespace
+
+void begin_step(INSTRUMENT& instrument, int position, bool force) {
+    const float length = instrument.NoteDur;
+    const int step = step_of(instrument, position);
+    if (force || static_cast<float>(instrument.Step_Sample.get()) >= length / 2.0f) {
+        // One step back, and a count the next frame carries past NoteDur: the step clock
+        // then advances into `step` itself, with everything a boundary does.
+        const int size = std::max(1, instrument.Pattern_Size.get());
+        instrument.Step = (step + size - 1) % size;
+        const float past = std::clamp(length, 0.0f, kLongestStep);
+        instrument.Step_Sample = std::max(instrument.Step_Sample.get(), static_cast<int>(past));
+    } else {
+        instrument.Step = step;
+        instrument.Step_Sample = 0;
+    }
+}
+
+void locate_step(INSTRUMENT& instrument, int position) {
+    instrument.Step = step_of(instrument, position);
+    instrument.Step_Sample = 0;
+}
+
+void place_step(INSTRUMENT& instrument, int64_t position, int to_boundary) {
+    const int64_t size = std::max(1, instrument.Pattern_Size.get());
+    const int step = static_cast<int>(((position % size) + size) % size);
+    const int last = static_cast<int>(std::clamp(instrument.NoteDur.get(), 0.0f, kLongestStep));  // floor
+    const int previous = static_cast<int>((step + size - 1) % size);
+    const bool just_begun = to_boundary >= last;  // the grid's step began a frame ago at most
+    if (instrument.Step.get() == previous && just_begun) {
+        instrument.Step_Sample = std::max(instrument.Step_Sample.get(), last);
+        return;
+    }
+    if (instrument.Step.get() != step) instrument.Step = step;
+    // The step ends on the frame its count passes NoteDur: after `to_boundary` frames.
+    instrument.Step_Sample = std::max(0, last + 1 - to_boundary);
+}
+
+void set_own_tempo(INSTRUMENT& instrument, float bpm, int rate) {
+    instrument.NoteDur = synth::note_duration(rate, bpm);
+    if (auto* drum = dynamic_cast<TB808*>(&instrument)) drum->Own_BPM = bpm;
+}
+
+void transpose(INSTRUMENT& instrument, float factor) {
+    if (auto* bass = dynamic_cast<TB303*>(&instrument)) bass->Transpose = factor;
+}
+
+void strike(INSTRUMENT& instrument) {
+    if (auto* drum = dynamic_cast<TB808*>(&instrument)) {
+        drum->restart_drum();
+        drum->Struck = 1;
+    }
+}
+
+}  // namespace SYNTH_NS

@@ -1,0 +1,106 @@
+#include "engine/transport/tempo_owner.h"
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+
+namespace SYNTH_NS {
+
+namespace {
+
+std::atomic<int32_t> g_requested{0};  // beats per minute asked for and not yet applied
+// The rendering thread's own: atomics only so that a thread that renders later (a new
+// output, a test) sees the last one's values.
+std::atomic<bool> g_driven{false};
+std::atomic<int32_t> g_own_bpm{0};  // the own tempo while a clock drives the rack
+// A rack's tempo waiting for the rendering thread; kNoTempo: none.
+constexpr int32_t kNoTempo = INT32_MIN;
+std::atomic<int32_t> g_set_bpm{kNoTempo};
+std::atomic<bool> g_rendered{false};  // a rendering thread has taken the tempo once
+
+// A tempo moved by `delta`, held within a 32-bit tempo.
+int32_t moved(int32_t bpm, int64_t delta) {
+    const int64_t v = static_cast<int64_t>(bpm) + delta;
+    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
+// Rendering thread: a rack's tempo that waits becomes the own tempo; true if one waited.
+bool take_rack_tempo(int32_t* bpm) {
+    g_rendered.store(true, std::memory_order_relaxed);
+    if (g_set_bpm.load(std::memory_order_relaxed) == kNoTempo) return false;
+    *bpm = g_set_bpm.exchange(kNoTempo, std::memory_order_relaxed);
+    return *bpm != kNoTempo;
+}
+
+void recalculate_all(const std::vector<INSTRUMENT*>& rack) {
+    for (INSTRUMENT* i : rack) i->recalculate_NoteDur();
+}
+
+}  // namespace
+
+void request_tempo_change(int delta) {
+    int32_t seen = g_requested.load(std::memory_order_relaxed);
+    while (!g_requested.compare_exchange_weak(seen, moved(seen, delta), std::memory_order_relaxed)) {
+    }
+}
+
+void set_rack_tempo(int bpm) {
+    if (g_rendered.load(std::memory_order_relaxed)) {
+        g_set_bpm.store(bpm == kNoTempo ? bpm + 1 : bpm, std::memory_order_relaxed);
+        return;
+    }
+    BPM = bpm;
+}
+
+int tempo_to_save() {
+    const int32_t waiting = g_set_bpm.load(std::memory_order_relaxed);
+    return waiting != kNoTempo ? waiting : BPM.get();
+}
+
+int take_tempo_requests() {
+    if (g_requested.load(std::memory_order_relaxed) == 0) return 0;
+    return g_requested.exchange(0, std::memory_order_relaxed);
+}
+
+void apply_tempo_requests(const std::vector<INSTRUMENT*>& rack) {
+    int32_t loaded = 0;
+    if (take_rack_tempo(&loaded)) {
+        if (tempo_driven()) g_own_bpm.store(loaded, std::memory_order_relaxed);
+        else BPM = loaded;
+    }
+    const int32_t delta = take_tempo_requests();
+    if (delta == 0) return;
+    if (tempo_driven()) {
+        g_own_bpm.store(moved(g_own_bpm.load(std::memory_order_relaxed), delta), std::memory_order_relaxed);
+        return;
+    }
+    BPM = moved(BPM.get(), delta);
+    recalculate_all(rack);
+}
+
+void follow_tempo(int bpm, float step_frames, const std::vector<INSTRUMENT*>& rack) {
+    if (!tempo_driven()) {
+        g_own_bpm.store(BPM.get(), std::memory_order_relaxed);
+        g_driven.store(true, std::memory_order_relaxed);
+    }
+    int32_t loaded = 0;
+    if (take_rack_tempo(&loaded)) g_own_bpm.store(loaded, std::memory_order_relaxed);
+    BPM = bpm;
+    for (INSTRUMENT* i : rack) i->NoteDur = step_frames;
+}
+
+void own_tempo(const std::vector<INSTRUMENT*>& rack) {
+    int32_t loaded = 0;
+    if (take_rack_tempo(&loaded)) {
+        if (tempo_driven()) g_own_bpm.store(loaded, std::memory_order_relaxed);
+        else BPM = loaded;
+    }
+    if (!tempo_driven()) return;
+    g_driven.store(false, std::memory_order_relaxed);
+    BPM = g_own_bpm.load(std::memory_order_relaxed);
+    recalculate_all(rack);
+}
+
+bool tempo_driven() { return g_driven.load(std::memory_order_relaxed); }
+
+}  // namespace SYNTH_NS
