@@ -37,6 +37,7 @@
 #include "gui/shell/output_caption.h"
 #include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
+#include "gui/shell/window_actions.h"
 #include "gui/toolkit/data_path.h"
 #include "gui/toolkit/pixbank.h"
 #include "record/recorder.h"
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
         SDL_Quit();  // a video driver that drew in the terminal gives it back as it was
         std::exit(-1);
     }
+    input_actions = window_actions();
     // The panels ask the archive for pictures by name: one it lacks would draw them white.
     stop_on_problem(archive_problem(*texture_bank, data_path("OPENGL.TXP")));
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
