@@ -31,10 +31,12 @@
 #include "gui/shell/heap_tuning.h"
 #include "gui/shell/input.h"
 #include "gui/shell/light_watch.h"
+#include "gui/shell/memory_guard.h"
 #include "gui/shell/sync_watch.h"
 #include "gui/shell/notice_events.h"
 #include "gui/shell/record_watch.h"
 #include "gui/shell/output_caption.h"
+#include "gui/shell/quit_signals.h"
 #include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_actions.h"
@@ -153,7 +155,10 @@ void check_display(const options::Options& chosen) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_desk(int argc, char** argv) {
+    quit_at_once_on_signals();
     keep_frame_buffers_in_heap();
     const options::Options chosen = options::options_or_exit("synthdesk", argc, argv);
     check_display(chosen);
@@ -202,7 +207,8 @@ int main(int argc, char** argv) {
     offer_kept_rack(chosen.restore);
     draw_all_panels();
 
-    while (!close_requested) {
+    quit_loop_on_signals();
+    while (!close_requested && !quit_signalled()) {
         take_events();
         watch_recording(pacer);
         show_output_status();  // the step notices wake the loop often enough for it
@@ -214,7 +220,7 @@ int main(int argc, char** argv) {
             show_next_frame();
             continue;  // the swap may have read new events off the X connection
         }
-        if (!close_requested) wait_for_events(wait_limit(now), notices_pending);
+        if (!close_requested && !quit_signalled()) wait_for_events(wait_limit(now), notices_pending);
     }
 
     desk::set_notice_hook(nullptr, nullptr);
@@ -225,3 +231,7 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_or_report_no_memory("synthdesk", run_desk, argc, argv); }
