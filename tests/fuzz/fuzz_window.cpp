@@ -39,6 +39,7 @@
 #include "engine/state_load.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
+#include "gui/panels/panel_event.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/take_out.h"
 #include "gui/panels/tb303_gui.h"
@@ -56,9 +57,12 @@ namespace {
     } while (0)
 
 constexpr size_t kEventBytes = 6;
-// An input of this many events reaches deep into dialogues (the name box takes 79
-// characters) and still keeps each run to well under a millisecond.
-constexpr size_t kMaxEvents = 120;
+// An event costs tens of microseconds here (hit tests over every widget, a panel's
+// whole drawing, its pattern compared for the undo history): an input of at most this
+// many keeps the target near 2,000 runs a second, and still reaches a drag across a
+// panel, a name typed into the box, a save and a load. The name box has a fuzzer of
+// its own for long names.
+constexpr size_t kMaxEvents = 64;
 
 // The keys the window or the name box treat specially, and a few it does not.
 constexpr SDLKey kKeys[] = {
@@ -186,16 +190,26 @@ SDLMod mods_of(uint8_t bits) {
     return static_cast<SDLMod>(m);
 }
 
+Uint16 pointer_x = 0, pointer_y = 0;  // where the last pointer event put it, window pixels
+
 Uint16 coordinate(uint8_t low, uint8_t high) { return static_cast<Uint16>(low | (high & 0x03) << 8); }
 
 SDL_Event event_of(const uint8_t* in) {
     const uint8_t what = in[0], a = in[1], b = in[2], c = in[3], d = in[4], e = in[5];
     SDL_Event ev{};
     switch (what % 8) {
-    case 0:
+    case 0:  // mostly a small move from where the pointer is: a knob drag posts a record
+             // per pixel, and a thousand of them would make every input slow
         ev.type = SDL_MOUSEMOTION;
-        ev.motion.x = coordinate(a, c);
-        ev.motion.y = coordinate(b, c >> 2);
+        if (what & 0x40) {
+            pointer_x = coordinate(a, c);
+            pointer_y = coordinate(b, c >> 2);
+        } else {
+            pointer_x = static_cast<Uint16>(std::clamp(pointer_x + static_cast<int8_t>(a) / 8, 0, 1023));
+            pointer_y = static_cast<Uint16>(std::clamp(pointer_y + static_cast<int8_t>(b) / 8, 0, 1023));
+        }
+        ev.motion.x = pointer_x;
+        ev.motion.y = pointer_y;
         ev.motion.state = d;
         ev.motion.xrel = static_cast<Sint16>(static_cast<int8_t>(e));
         SDL_SetModState(what & 0x80 ? KMOD_LSHIFT : KMOD_NONE);  // Shift: note knobs by semitones
@@ -204,8 +218,8 @@ SDL_Event event_of(const uint8_t* in) {
     case 2:
         ev.type = what % 8 == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         ev.button.button = kButtons[d % (sizeof kButtons / sizeof kButtons[0])];
-        ev.button.x = coordinate(a, c);
-        ev.button.y = coordinate(b, c >> 2);
+        ev.button.x = pointer_x = coordinate(a, c);
+        ev.button.y = pointer_y = coordinate(b, c >> 2);
         break;
     case 3:
     case 4: {  // a key: a special one, or any symbol; the character it types, if any
@@ -242,20 +256,33 @@ SDL_Event event_of(const uint8_t* in) {
     return ev;
 }
 
-// The main loop's part after one event: the changed panels handle their queues and are
-// drawn.
-void handle_and_draw() {
+// What one event did: the panels it marked join the turn's, and those whose values it
+// may have changed (anything but a hover; every key and notice) are put back after the
+// input.
+void gather(const SDL_Event& e, unsigned* turn, unsigned* touched) {
     for (int index : changed_panels) {
         CHECK(index >= 0 && static_cast<size_t>(index) < panels.size());
-        INSTRUMENT_GUI* p = panels[static_cast<size_t>(index)];
-        p->handle_events();
-        p->refresh();
+        const unsigned bit = 1u << index;
+        *turn |= bit;
+        if (e.type == SDL_KEYDOWN || e.type == SDL_USEREVENT) *touched |= bit;
+        for (const PANEL_EVENT* r : panels[static_cast<size_t>(index)]->events)
+            if (r->kind != 0 || (std::strcmp(r->event_name, TOUCH_IN) != 0 && std::strcmp(r->event_name, TOUCH_OUT) != 0))
+                *touched |= bit;
     }
 }
 
-// And once a turn, after the events waiting: a pattern changed behind the undo
-// history's back is recorded.
-void end_of_turn() {
+// The main loop's frame, after the events of a turn: the panels they changed handle
+// their queues and are drawn, and a pattern changed behind the undo history's back is
+// recorded.
+void end_of_turn(unsigned* turn) {
+    for (size_t i = 0; i < panels.size(); ++i) {
+        if ((*turn & 1u << i) == 0) continue;
+        panels[i]->handle_events();
+        panels[i]->refresh();
+    }
+    *turn = 0;
+    // Every record posted went to a panel marked changed, which handled it.
+    for (INSTRUMENT_GUI* p : panels) CHECK(p->events.empty());
     for (INSTRUMENT_GUI* p : panels) desk::pattern_edits().look(*p);
 }
 
@@ -283,20 +310,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(fchdir(private_dir) == 0);
-    unsigned changed = 0;  // a bit for each panel an event changed
+    pointer_x = pointer_y = 0;
+    unsigned turn = 0;     // a bit for each panel the turn's events changed
+    unsigned touched = 0;  // and for each whose values they may have changed
     size = std::min(size, kEventBytes * kMaxEvents);
     for (size_t at = 0; at + kEventBytes <= size; at += kEventBytes) {
         changed_panels.clear();
-        handle_event(event_of(data + at));
-        for (int index : changed_panels) changed |= 1u << index;
-        handle_and_draw();
-        if (data[at] & 0x20) end_of_turn();  // the turn's last event
+        const SDL_Event e = event_of(data + at);
+        handle_event(e);
+        gather(e, &turn, &touched);
+        if ((data[at] & 0x28) == 0x28) end_of_turn(&turn);  // the turn's last event
         close_requested = false;  // the loop would end here; the fuzzer goes on
-        // Every record posted went to a panel marked changed, which handled it.
-        for (INSTRUMENT_GUI* p : panels) CHECK(p->events.empty());
     }
-    end_of_turn();
-    back_to_start(changed);
+    end_of_turn(&turn);
+    back_to_start(touched);
     CHECK(fchdir(fuzzer_dir) == 0);
     return 0;
 }
