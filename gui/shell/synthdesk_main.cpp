@@ -36,6 +36,7 @@
 #include "gui/shell/notice_events.h"
 #include "gui/shell/record_watch.h"
 #include "gui/shell/output_caption.h"
+#include "gui/shell/output_choice.h"
 #include "gui/shell/quit_signals.h"
 #include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
@@ -160,10 +161,14 @@ namespace {
 int run_desk(int argc, char** argv) {
     quit_at_once_on_signals();
     keep_frame_buffers_in_heap();
-    const options::Options chosen = options::options_or_exit("synthdesk", argc, argv);
+    options::Options chosen = options::options_or_exit("synthdesk", argc, argv);
     check_display(chosen);
     // Progress lines leave at once, even into a pipe or a log file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (menus_unanswerable(chosen)) {
+        chosen.output = first_working_output();
+        std::printf("No terminal to answer the audio menus: playing through the %s output\n", chosen.output.c_str());
+    }
     std::printf("VARN_ENGINE V4.0\n");
     std::printf("---------------\n\n");
     std::printf("Init Sound\n");
