@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "gui/panels/arm_switch.h"
 #include "gui/panels/bindings.h"
 #include "gui/panels/instrument_gui.h"
 
@@ -32,7 +33,7 @@ void set_picture(WidgetIndex& lookup, const char* format, int n, int instrument,
 // and pattern playing now, not those of the drawing before.
 int INSTRUMENT_GUI::refresh() {
     const int pattern = Pattern;
-    show_step(Step + 1);
+    show_step(lit_step(*this));
     show_pattern(pattern);
     panel_canvas().colour(255, 255, 255);
     draw_pictures();

@@ -3,11 +3,13 @@
 // the three layout scripts (every control the panels react to, every label link valid).
 #include <cstring>
 
+#include "engine/play_state.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
 #include "gui/toolkit/layout.h"
 #include "panel_fixture.h"
+#include "rack/midi/recording.h"
 
 namespace {
 
@@ -149,6 +151,36 @@ TEST(PanelRefresh, StepAndPatternLightsAndCounter) {
     EXPECT_STREQ(widget(p, "BUTTON_PATTERN_1")->name, "BUTTON_PATTERN_ON");
     EXPECT_STREQ(widget(p, "BUTTON_PATTERN_11")->name, "BUTTON_PATTERN_ON");
     EXPECT_STREQ(widget(p, "BUTTON_PATTERN_12")->name, "BUTTON_PATTERN_OFF");
+}
+
+// In step entry (armed, the rack stopped) the lights show the step the next note fills,
+// not the step the stopped rack holds; playing, the step playing again.
+TEST(PanelRefresh, StepEntryLightsTheEntryStep) {
+    RecordingCanvas canvas;
+    BarePanel p(0, 0);
+    for (int n = 1; n <= 16; ++n) p.add(("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str(), 10 * n, 10);
+    const auto dark = [&p] {
+        int lit = 0;
+        for (int n = 1; n <= 16; ++n)
+            if (std::strcmp(widget(p, ("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str())->name, "CHK_1_OFF") == 0)
+                lit = lit == 0 ? n : -1;
+        return lit;
+    };
+    p.Step = 4;
+    desk::set_play_state(desk::PlayState::Stopped);
+    desk::set_record_armed(p, true);
+    desk::enter_rest(p);
+    desk::enter_rest(p);  // the entry moves on to the third step
+    p.refresh();
+    EXPECT_EQ(dark(), 3);
+    desk::set_play_state(desk::PlayState::Playing);
+    p.refresh();
+    EXPECT_EQ(dark(), 5);
+    desk::set_record_armed(p, false);
+    desk::set_play_state(desk::PlayState::Stopped);
+    p.refresh();
+    EXPECT_EQ(dark(), 5);  // not armed: the step the rack holds
+    desk::set_play_state(desk::PlayState::Playing);
 }
 
 TEST(PanelRefresh, PanelReadouts) {
