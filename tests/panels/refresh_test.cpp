@@ -2,9 +2,12 @@
 // fonts, readouts of held knobs, the pattern counter, show_step and show_pattern, and
 // the three layout scripts (every control the panels react to, every label link valid).
 #include <cstring>
+#include <memory>
+#include <set>
 
 #include "engine/play_state.h"
 #include "gui/panels/osc_gui.h"
+#include "gui/panels/silent_controls.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
 #include "gui/toolkit/layout.h"
@@ -181,6 +184,47 @@ TEST(PanelRefresh, StepEntryLightsTheEntryStep) {
     p.refresh();
     EXPECT_EQ(dark(), 5);  // not armed: the step the rack holds
     desk::set_play_state(desk::PlayState::Playing);
+}
+
+// The controls a voice does not hear are drawn dimmed with their labels: the drum's
+// envelope, noise and LFO, the OSC's noise and pattern keys; every other control, and
+// every control of the bass line, in white.
+TEST(PanelRefresh, ControlsTheVoiceDoesNotHearAreDimmed) {
+    enter_source_tree();
+    std::vector<std::string> osc = {"BUTTON_TOGGLE_NOISE", "SLD_NOISE_1", "SLD_NOISE_2", "SLD_NOISE_3"};
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14}) osc.push_back("BUTTON_PATTERN_" + std::to_string(n));
+    struct Case {
+        std::unique_ptr<INSTRUMENT_GUI> panel;
+        std::set<std::string> dimmed;  // item names
+    };
+    Case cases[3];
+    cases[0] = {std::make_unique<TB808_GUI>("303_1", 0, 0, 0),
+                {"BUTTON_TOGGLE_ENVELOPPE", "SLD_4_BASE", "BUTTON_TOGGLE_NOISE", "SLD_NOISE_1", "SLD_NOISE_2",
+                 "SLD_NOISE_3", "BUTTON_TOGGLE_LFO", "SLD_LFO_1", "SLD_LFO_2", "SLD_LFO_3"}};
+    cases[1] = {std::make_unique<OSC_GUI>("OSC_1", 0, 250, 4), {osc.begin(), osc.end()}};
+    cases[2] = {std::make_unique<TB303_GUI>("808_1", 0, 125, 1), {}};
+    constexpr int dim = kDimmed * 65536 + kDimmed * 256 + kDimmed;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.panel->kind_name);
+        RecordingCanvas canvas;
+        c.panel->refresh();
+        std::set<std::string> seen;
+        for (const Drawn& d : canvas.drawn) {
+            if (d.what.rfind("picture ", 0) != 0) continue;
+            const std::string item = d.what.substr(8, d.what.find("_INSTRUMENT_") - 8);
+            EXPECT_EQ(d.colour == dim, c.dimmed.count(item) == 1) << item;
+            if (d.colour == dim) seen.insert(item);
+        }
+        EXPECT_EQ(seen, c.dimmed);
+        // A dimmed control's label is dimmed with it; the volume's is not.
+        const Drawn* volume = canvas.find("VOLUME");
+        ASSERT_NE(volume, nullptr);
+        EXPECT_EQ(volume->colour, 0xFFFFFF);
+        const Drawn* noise = canvas.find("NOISE");
+        if (c.dimmed.empty()) continue;
+        ASSERT_NE(noise, nullptr);
+        EXPECT_EQ(noise->colour, dim);
+    }
 }
 
 TEST(PanelRefresh, PanelReadouts) {
