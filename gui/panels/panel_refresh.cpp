@@ -9,6 +9,7 @@
 #include "gui/panels/bindings.h"
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/silent_controls.h"
+#include "gui/panels/window_message.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int INSTRUMENT_GUI::refresh() {
     if (SPRITE* w = lookup.matching("BUTTON_PATTERN_4"))
         canvas_print(FontSize::Large, w->x + 20, WINDOW_ROWS - w->y - 5, "%3d/%3d", pattern + 1,
                      Pattern_Count.get());
+    draw_message(*this);
     return 1;
 }
 

@@ -9,7 +9,9 @@
 #include "engine/pattern_keys.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
+#include "gui/panels/pattern_feedback.h"
 #include "gui/panels/take_out.h"
+#include "gui/panels/window_message.h"
 #include "engine/notices.h"
 #include "engine/play_state.h"
 #include "gui/shell/video.h"
@@ -236,7 +238,12 @@ void pattern_key(const SDL_KeyboardEvent& k) {
     int ch = k.keysym.unicode;
     if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_z) ch = 'B';
     if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_y) ch = 'N';
-    if (ch > 0 && ch < 128 && desk::apply_pattern_key(*panels[static_cast<size_t>(p)], ch)) mark_all_panels();
+    if (ch <= 0 || ch >= 128) return;
+    INSTRUMENT_GUI& panel = *panels[static_cast<size_t>(p)];
+    const std::string said = pattern_key_feedback(panel, ch);
+    if (!desk::apply_pattern_key(panel, ch)) return;
+    mark_all_panels();
+    show_message(&panel, said);
 }
 
 void key_down(const SDL_KeyboardEvent& k) {

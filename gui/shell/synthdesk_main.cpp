@@ -23,6 +23,7 @@
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
+#include "gui/panels/window_message.h"
 #include "gui/shell/data_check.h"
 #include "gui/shell/desk_frame.h"
 #include "gui/shell/display_check.h"
@@ -129,6 +130,14 @@ void take_events() {
         if (desk::pattern_edits().look(*panels[i])) pacer.mark(static_cast<int>(i));
 }
 
+// A message that came, began to fade or went: its panel is drawn again. The loop looks
+// at least four times a second, so a message fades and goes on time.
+void watch_messages() {
+    while (const INSTRUMENT_GUI* shown = take_message_change())
+        for (size_t i = 0; i < panels.size(); ++i)
+            if (panels[i] == shown) pacer.mark(static_cast<int>(i));
+}
+
 void show_next_frame() {
     const std::vector<FrameMark> marks = pacer.take(SDL_GetTicks());
     for (const FrameMark& m : marks) lights.drawn(m.panel, *panels[static_cast<size_t>(m.panel)]);
@@ -220,6 +229,7 @@ int run_desk(int argc, char** argv) {
         keep_rack();
         lights.mark_stale(panels, pacer);
         watch_sync_line(pacer);
+        watch_messages();
         const Uint32 now = SDL_GetTicks();
         if (pacer.due(now)) {
             show_next_frame();
