@@ -319,7 +319,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const SDL_Event e = event_of(data + at);
         handle_event(e);
         gather(e, &turn, &touched);
-        if ((data[at] & 0x28) == 0x28) end_of_turn(&turn);  // the turn's last event
+        // The turn's last event: the loop takes every event waiting before it draws, and
+        // draws at most 60 times a second, so several events go to one frame.
+        if ((data[at] & 0x38) == 0x38) end_of_turn(&turn);
         close_requested = false;  // the loop would end here; the fuzzer goes on
     }
     end_of_turn(&turn);
