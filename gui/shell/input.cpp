@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/pattern_keys.h"
 #include "gui/panels/name_box.h"
