@@ -54,11 +54,12 @@ done
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
 
 # The longest input a target is given, where the default (4096 bytes) only costs time.
-# The name box target reads 120 events (360 bytes) of an input: mutating bytes past
-# them would be wasted.
+# The name box target reads 120 events (360 bytes) of an input, the window's 64 (384
+# bytes): mutating bytes past them would be wasted.
 max_len_of() {
     case $1 in
     fuzz_name_box) echo 360 ;;
+    fuzz_window) echo 384 ;;
     esac
 }
 

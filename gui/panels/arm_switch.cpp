@@ -17,3 +17,8 @@ void show_arm(INSTRUMENT_GUI& panel) {
     if (SPRITE* w = panel.lookup.matching("BUTTON_ARM")) w->set_name(armed ? "CHK_2_ON" : "CHK_2_OFF");
     if (armed && !desk::playing()) panel.show_step(desk::entry_step(panel) + 1);
 }
+
+int lit_step(const INSTRUMENT_GUI& panel) {
+    if (desk::record_armed(panel) && !desk::playing()) return desk::entry_step(panel) + 1;
+    return panel.Step + 1;
+}

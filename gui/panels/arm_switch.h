@@ -9,3 +9,6 @@
 bool click_arm(INSTRUMENT_GUI& panel, const SPRITE& widget);
 // The switch's picture and, in step entry, the entry step's light.
 void show_arm(INSTRUMENT_GUI& panel);
+// The step light a drawing shows, from 1: in step entry (armed, the rack stopped) the
+// step the next note fills, else the step playing.
+int lit_step(const INSTRUMENT_GUI& panel);

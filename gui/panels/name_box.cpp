@@ -7,6 +7,7 @@
 #include "gui/panels/disk_io.h"
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/panel_canvas.h"
+#include "gui/panels/window_message.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ void NameBox::handle_key(int key, unsigned typed) {
     default: break;
     }
     const unsigned c = typed != 0 ? typed : static_cast<unsigned>(key);
+    // The replace question takes y as well as Enter; while it is not asked, y is typed.
+    if ((c == 'y' || c == 'Y') && !replace_asked_.empty() && replace_asked_ == name_) return confirm();
     // Printable ASCII but the blank: a name is one word, as the console dialogue reads it.
     if (c > ' ' && c < 0x7f && name_.size() < kMaxStateName) {
         name_.push_back(static_cast<char>(c));
@@ -94,16 +97,27 @@ void NameBox::confirm() {
         message_ = "Type a file name first";
         return;
     }
+    if (action_ == DiskAction::Save || action_ == DiskAction::RackSave) add_extension();
     if (for_rack()) return confirm_rack();
     INSTRUMENT_GUI& panel = *owner_;
-    if (action_ == DiskAction::Load) {
+    const bool load = action_ == DiskAction::Load;
+    if (load) {
         message_ = load_state_file(panel, name_);
         if (message_.empty()) panel.show_values();
     } else {
         if (!may_save()) return;
         message_ = save_state_file(panel, name_);
     }
-    if (message_.empty()) close();
+    if (!message_.empty()) return;
+    show_message(owner_, (load ? "Loaded " : "Saved ") + printable(name_));
+    close();
+}
+
+// A name saved without an extension gets the kind's, so the box lists the file it made.
+void NameBox::add_extension() {
+    const size_t slash = name_.rfind('/');
+    if (name_.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos) return;
+    name_ += for_rack() ? ".rack" : ".sta";
 }
 
 // An existing file is replaced only if it is a record of ours and a second Enter says so;
@@ -116,7 +130,7 @@ bool NameBox::may_save() {
     }
     if (!id.ours || replace_asked_ == name_) return true;
     replace_asked_ = name_;
-    message_ = printable(name_) + " exists. Enter: replace it  Esc: back";
+    message_ = printable(name_) + " exists. y or Enter: replace it  Esc: back";
     return false;
 }
 
@@ -146,7 +160,7 @@ bool NameBox::handle_click(int x, int y) {
         if (px < ex || px >= ex + COLUMN_WIDTH || py < ey || py >= ey + ROW) continue;
         name_ = shown[i];
         forget_answer();
-        if (action_ == DiskAction::Load) confirm();
+        if (action_ == DiskAction::Load || action_ == DiskAction::RackLoad) confirm();
         break;
     }
     return true;

@@ -8,12 +8,14 @@
 // Keys while open (pointer input hands every key to the box):
 //   a printable character   typed at the end of the name (at most 79)
 //   Backspace               erases the last character
-//   Enter                   loads or saves under the name; over an existing record, a
-//                           second Enter replaces it (a file that is not a state or
-//                           rack record is never replaced: the box says what it is)
+//   Enter                   loads or saves under the name (a name saved without an
+//                           extension gets ".sta" or ".rack"); over an existing record,
+//                           a second Enter or y replaces it (a file that is not a state
+//                           or rack record is never replaced: the box says what it is)
 //   Escape                  closes the box; nothing is loaded or saved
-// A click on a listed file takes its name; LOAD then loads it at once, SAVE waits for
-// Enter, so one click never overwrites a file. The list shows the files whose names
+// A click on a listed file takes its name; LOAD (of a state or the rack) then loads it at
+// once, SAVE waits for Enter, so one click never overwrites a file. A save or a load
+// that went through is confirmed in the window (window_message.h) as the box closes. The list shows the files whose names
 // begin with what is typed.
 //
 // The same box saves and loads the whole rack (F4 / F3 in the window, or a click on the
@@ -89,6 +91,7 @@ private:
     desk::RackKeeper* keeper_ = nullptr;
     bool rack_changed_ = false;
     void confirm();
+    void add_extension();  // ".sta" or ".rack" on a name without one
     void forget_answer();  // the message and the replace question, after any change of name or kind
     bool may_save();  // false, with the question or the refusal in message_
     bool may_load_over();  // false, with the question in message_, over unsaved changes

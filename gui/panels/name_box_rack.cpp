@@ -10,6 +10,7 @@
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
+#include "gui/panels/window_message.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void NameBox::confirm_rack() {
     }
     if (!message_.empty()) return;
     if (keeper_ != nullptr) keeper_->mark_saved();
+    show_message(owner_, (action_ == DiskAction::RackLoad ? "Rack loaded from " : "Rack saved in ") + printable(name_));
     close();
 }
 

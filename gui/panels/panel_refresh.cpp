@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "gui/panels/arm_switch.h"
 #include "gui/panels/bindings.h"
 #include "gui/panels/instrument_gui.h"
+#include "gui/panels/silent_controls.h"
+#include "gui/panels/window_message.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ void set_picture(WidgetIndex& lookup, const char* format, int n, int instrument,
 // and pattern playing now, not those of the drawing before.
 int INSTRUMENT_GUI::refresh() {
     const int pattern = Pattern;
-    show_step(Step + 1);
+    show_step(lit_step(*this));
     show_pattern(pattern);
     panel_canvas().colour(255, 255, 255);
     draw_pictures();
@@ -41,8 +44,20 @@ int INSTRUMENT_GUI::refresh() {
     if (SPRITE* w = lookup.matching("BUTTON_PATTERN_4"))
         canvas_print(FontSize::Large, w->x + 20, WINDOW_ROWS - w->y - 5, "%3d/%3d", pattern + 1,
                      Pattern_Count.get());
+    draw_message(*this);
     return 1;
 }
+
+namespace {
+
+// A control the voice does not hear is drawn dimmed (silent_controls.h).
+void draw_picture(SPRITE& w, bool dim) {
+    if (dim) panel_canvas().colour(kDimmed, kDimmed, kDimmed);
+    panel_canvas().picture(w);
+    if (dim) panel_canvas().colour(255, 255, 255);
+}
+
+}  // namespace
 
 // Last widget first, so the first item of the script ends on top. The held size is
 // restored from a copy, so the stored size never drifts.
@@ -54,7 +69,7 @@ void INSTRUMENT_GUI::draw_pictures() {
             w.width = width * HELD_SCALE;
             w.height = height * HELD_SCALE;
         }
-        if (!is_label_item(w)) panel_canvas().picture(w);
+        if (!is_label_item(w)) draw_picture(w, silent_control(kind_name, w.instance_name));
         w.width = width;
         w.height = height;
     }
@@ -88,12 +103,15 @@ void INSTRUMENT_GUI::draw_label(const SPRITE& label) {
     const int dy = trunc_to_int(label.y - y);
     const float tx = static_cast<float>(trunc_to_int(target->x) + dx);
     const float ty = static_cast<float>(WINDOW_ROWS - trunc_to_int(target->y) - dy);
+    const bool dim = silent_control(kind_name, target->instance_name);
+    if (dim) panel_canvas().colour(kDimmed, kDimmed, kDimmed);
     if (flag.empty()) {
         canvas_print(target->pressed == 1 ? FontSize::Large : FontSize::Small, tx, ty, "%s",
                      text.c_str());
     } else if (target->hover != 0) {
         canvas_print(FontSize::Small, tx, ty, "%s", text.c_str());
     }
+    if (dim) panel_canvas().colour(255, 255, 255);
 }
 
 // Light n is that of step n - 1 (Step counts from 0), so callers pass Step + 1: every

@@ -1,21 +1,28 @@
 #include "gui/panels/take_out.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "gui/panels/panel_list.h"
+#include "gui/panels/window_message.h"
 #include "record/midi_export.h"
 #include "record/recorder.h"
 
-void record_key() {
-    const std::string line = toggle_recording();
+namespace {
+
+// The line goes to the console as before, and onto the OSC panel, where REC and MIDI are.
+void say(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+    for (const INSTRUMENT_GUI* p : panels)
+        if (std::strcmp(p->kind_name, "OSC") == 0) show_message(p, line);
 }
 
-void midi_key() {
-    std::printf("%s\n", desk::export_midi_now(panel_instruments(), desk::BPM).c_str());
-    std::fflush(stdout);
-}
+}  // namespace
+
+void record_key() { say(toggle_recording()); }
+
+void midi_key() { say(desk::export_midi_now(panel_instruments(), desk::BPM)); }
 
 bool recording_now() { return recorder().recording(); }

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/compose/pattern_keys.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
+#include "gui/panels/pattern_feedback.h"
 #include "gui/panels/take_out.h"
+#include "gui/panels/window_message.h"
 #include "engine/voices/notices.h"
 #include "engine/transport/play_state.h"
 #include "gui/shell/video.h"
@@ -27,8 +30,8 @@ struct PointerState {
     bool right_drag = false;
     SPRITE* grabbed = nullptr;     // widget under the pointer when a button went down
     SPRITE* hovered = nullptr;     // widget that last received TOUCH_IN
-    int grab_panel = -1;
-    int hover_panel = -1;
+    int grab_panel = NO_PANEL;
+    int hover_panel = NO_PANEL;
     int semitone_travel = 0;       // pixels of a Shift drag not yet turned into a semitone
 };
 PointerState state;
@@ -42,7 +45,9 @@ bool is_note_knob(const SPRITE* w) {
            text_position(w->instance_name, "NOTE") >= 0;
 }
 
+// A record for no panel (NO_PANEL) is not made.
 void post(int panel, int kind, const char* name, SPRITE* widget) {
+    if (panel == NO_PANEL) return;
     auto* e = new PANEL_EVENT;
     e->kind = kind;
     e->input = last_event;
@@ -57,10 +62,12 @@ void post(int panel, int kind, const char* name, SPRITE* widget) {
 void hover_to(SPRITE* w) {
     if (w == state.hovered) return;
     if (state.hovered != nullptr) post(state.hover_panel, 0, TOUCH_OUT, state.hovered);
+    state.hovered = nullptr;
+    state.hover_panel = NO_PANEL;
+    const int p = panel_under_pointer(panels, state.x, state.y);
+    if (w == nullptr || p == NO_PANEL) return;
     state.hovered = w;
-    state.hover_panel = -1;
-    if (w == nullptr) return;
-    state.hover_panel = panel_under_pointer(panels, state.x, state.y);
+    state.hover_panel = p;
     w->hover = 1;
     post(state.hover_panel, 0, TOUCH_IN, w);
 }
@@ -85,8 +92,9 @@ bool wheel(const SDL_MouseButtonEvent& b) {
     if (b.button != SDL_BUTTON_WHEELUP && b.button != SDL_BUTTON_WHEELDOWN) return false;
     const int x = window_view.layout_x(b.x), y = window_view.layout_y(b.y);
     SPRITE* w = widget_under_pointer(panels, x, y);
-    if (is_note_knob(w))
-        post(panel_under_pointer(panels, x, y), 0, b.button == SDL_BUTTON_WHEELUP ? SEMITONE_HIGHER : SEMITONE_LOWER, w);
+    const int p = panel_under_pointer(panels, x, y);
+    if (is_note_knob(w) && p != NO_PANEL)
+        post(p, 0, b.button == SDL_BUTTON_WHEELUP ? SEMITONE_HIGHER : SEMITONE_LOWER, w);
     return true;
 }
 
@@ -114,7 +122,7 @@ void motion(const SDL_MouseMotionEvent& m) {
                                     static_cast<float>(state.y - state.y % MOVE_GRID), 0.0f);
         std::printf("Moving out c pas objet %p instru %d [%s][%s]\n", static_cast<void*>(state.grabbed),
                     state.hover_panel, state.grabbed->instance_name, state.grabbed->name);
-        if (state.grab_panel >= 0) mark_panel_changed(state.grab_panel);
+        mark_panel_changed(state.grab_panel);
     }
 }
 
@@ -123,9 +131,10 @@ SPRITE* grab_at(const SDL_MouseButtonEvent& b) {
     state.x = window_view.layout_x(b.x);
     state.y = window_view.layout_y(b.y);
     SPRITE* w = widget_under_pointer(panels, state.x, state.y);
-    if (w == nullptr) return nullptr;
+    const int p = panel_under_pointer(panels, state.x, state.y);
+    if (w == nullptr || p == NO_PANEL) return nullptr;
     state.grabbed = w;
-    state.grab_panel = panel_under_pointer(panels, state.x, state.y);
+    state.grab_panel = p;
     return w;
 }
 
@@ -227,14 +236,17 @@ void mark_link_lamps() {
 // and Ctrl+Y undo and redo there too.
 void pattern_key(const SDL_KeyboardEvent& k) {
     const int p = panel_under_pointer(panels, state.x, state.y);
-    if (p < 0) return;
+    if (p == NO_PANEL) return;
     int ch = k.keysym.unicode;
     if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_z) ch = 'B';
     if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_y) ch = 'N';
-    if (ch > 0 && ch < 128 && desk::apply_pattern_key(*panels[static_cast<size_t>(p)], ch)) {
-        panels[static_cast<size_t>(p)]->show_values();  // an undone sound edit moves knobs and switches
-        mark_all_panels();
-    }
+    if (ch <= 0 || ch >= 128) return;
+    INSTRUMENT_GUI& panel = *panels[static_cast<size_t>(p)];
+    const std::string said = pattern_key_feedback(panel, ch);
+    if (!desk::apply_pattern_key(panel, ch)) return;
+    panel.show_values();  // an undone sound edit moves knobs and switches
+    mark_all_panels();
+    show_message(&panel, said);
 }
 
 // "{" / "}": the master level a decibel down / up, wherever the pointer is; the drum
@@ -291,12 +303,12 @@ void notice(const SDL_UserEvent& u) {
     int instrument = 0, value = 0;
     if (text != nullptr && std::sscanf(text, "%d_BEEP_%d", &instrument, &value) == 2 && value >= 0) {
         const int p = find_panel_by_instrument(panels, instrument);
-        if (p >= 0 && u.code == 1) {
+        if (p != NO_PANEL && u.code == 1) {
             panels[static_cast<size_t>(p)]->show_pattern(value);
             mark_panel_changed(p);
-        } else if (p >= 0 && u.code == 0 && panels[static_cast<size_t>(p)]->Power == 1) {
+        } else if (p != NO_PANEL && u.code == 0 && panels[static_cast<size_t>(p)]->Power == 1) {
             mark_panel_changed(p);
-        } else if (p >= 0 && u.code == desk::kControlNotice) {
+        } else if (p != NO_PANEL && u.code == desk::kControlNotice) {
             // A controller changed values behind the panel's back: lamps and pointers follow.
             panels[static_cast<size_t>(p)]->show_values();
             mark_panel_changed(p);
@@ -315,32 +327,21 @@ void resize(const SDL_ResizeEvent& r) {
     window_exposed = true;
 }
 
-// The real window actions.
-void sdl_show_cursor(int on) { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
-void sdl_warp(int x, int y) { SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(y)); }
-void sdl_toggle_full_screen() { SDL_WM_ToggleFullScreen(screen); }
-int sdl_resize(int width, int height) {
-    SDL_Surface* s = SDL_SetVideoMode(width, height, WINDOW_BPP, static_cast<Uint32>(video_flags));
-    if (s == nullptr) return 0;
-    screen = s;
-    resize_gl(width, height);
-    return 1;
-}
-void dump_all_layouts() {
-    for (INSTRUMENT_GUI* p : panels) p->dump_layout();
-    std::fflush(stdout);
-}
-
 }  // namespace
 
-InputActions input_actions = {sdl_show_cursor, sdl_warp, quit_program, sdl_toggle_full_screen,
-                               sdl_resize, dump_all_layouts};
+// Until the program puts the window's own in place (window_actions.h): nothing but the
+// ends of the process.
+InputActions input_actions = {[](int) {}, [](int, int) {}, [](int status) { std::exit(status); }, [] {},
+                               [](int, int) { return 1; }, [] {}};
 std::vector<int> changed_panels;
 bool close_requested = false;
 bool window_exposed = false;
 bool notice_taken = false;
 
+// The main loop indexes panels with what it finds here: NO_PANEL, or anything else
+// outside the list, is never put in.
 void mark_panel_changed(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= panels.size()) return;
     for (int i : changed_panels)
         if (i == index) return;
     changed_panels.push_back(index);

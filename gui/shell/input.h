@@ -15,8 +15,9 @@
 
 #include <vector>
 
-// What input does to the window and the process. The defaults act on SDL and the real
-// window (Escape ends the process); tests put recorders in their place.
+// What input does to the window and the process. Start-up puts the real window's in
+// place (window_actions.h); until then only quit does anything (it ends the process).
+// Tests and the fuzzer put recorders in their place.
 struct InputActions {
     void (*show_cursor)(int on);       // pointer shown (1) or hidden (0)
     void (*warp)(int x, int y);        // puts the pointer at (x, y) in window pixels

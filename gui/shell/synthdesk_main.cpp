@@ -23,6 +23,7 @@
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
+#include "gui/panels/window_message.h"
 #include "gui/shell/data_check.h"
 #include "gui/shell/desk_frame.h"
 #include "gui/shell/display_check.h"
@@ -32,12 +33,16 @@
 #include "gui/shell/input.h"
 #include "gui/shell/light_watch.h"
 #include "gui/shell/level_watch.h"
+#include "gui/shell/memory_guard.h"
 #include "gui/shell/sync_watch.h"
 #include "gui/shell/notice_events.h"
 #include "gui/shell/record_watch.h"
 #include "gui/shell/output_caption.h"
+#include "gui/shell/output_choice.h"
+#include "gui/shell/quit_signals.h"
 #include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
+#include "gui/shell/window_actions.h"
 #include "gui/toolkit/data_path.h"
 #include "gui/toolkit/pixbank.h"
 #include "record/recorder.h"
@@ -146,6 +151,14 @@ void take_events() {
         if (desk::pattern_edits().look(*panels[i])) pacer.mark(static_cast<int>(i));
 }
 
+// A message that came, began to fade or went: its panel is drawn again. The loop looks
+// at least four times a second, so a message fades and goes on time.
+void watch_messages() {
+    while (const INSTRUMENT_GUI* shown = take_message_change())
+        for (size_t i = 0; i < panels.size(); ++i)
+            if (panels[i] == shown) pacer.mark(static_cast<int>(i));
+}
+
 void show_next_frame() {
     const std::vector<FrameMark> marks = pacer.take(SDL_GetTicks());
     for (const FrameMark& m : marks) lights.drawn(m.panel, *panels[static_cast<size_t>(m.panel)]);
@@ -173,12 +186,19 @@ void check_display(const options::Options& chosen) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_desk(int argc, char** argv) {
+    quit_at_once_on_signals();
     keep_frame_buffers_in_heap();
-    const options::Options chosen = options::options_or_exit("synthdesk", argc, argv);
+    options::Options chosen = options::options_or_exit("synthdesk", argc, argv);
     check_display(chosen);
     // Progress lines leave at once, even into a pipe or a log file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (menus_unanswerable(chosen)) {
+        chosen.output = first_working_output();
+        std::printf("No terminal to answer the audio menus: playing through the %s output\n", chosen.output.c_str());
+    }
     std::printf("VARN_ENGINE V4.0\n");
     std::printf("---------------\n\n");
     std::printf("Init Sound\n");
@@ -193,6 +213,7 @@ int main(int argc, char** argv) {
         SDL_Quit();  // a video driver that drew in the terminal gives it back as it was
         std::exit(-1);
     }
+    input_actions = window_actions();
     // The panels ask the archive for pictures by name: one it lacks would draw them white.
     stop_on_problem(archive_problem(*texture_bank, data_path("OPENGL.TXP")));
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -221,7 +242,8 @@ int main(int argc, char** argv) {
     offer_kept_rack(chosen.restore);
     draw_all_panels();
 
-    while (!close_requested) {
+    quit_loop_on_signals();
+    while (!close_requested && !quit_signalled()) {
         take_events();
         if (close_requested && ask_before_quit()) close_requested = false;
         watch_recording(pacer);
@@ -230,12 +252,13 @@ int main(int argc, char** argv) {
         lights.mark_stale(panels, pacer);
         watch_sync_line(pacer);
         watch_master_level(pacer);
+        watch_messages();
         const Uint32 now = SDL_GetTicks();
         if (pacer.due(now)) {
             show_next_frame();
             continue;  // the swap may have read new events off the X connection
         }
-        if (!close_requested) wait_for_events(wait_limit(now), notices_pending);
+        if (!close_requested && !quit_signalled()) wait_for_events(wait_limit(now), notices_pending);
     }
 
     desk::set_notice_hook(nullptr, nullptr);
@@ -246,3 +269,7 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_or_report_no_memory("synthdesk", run_desk, argc, argv); }

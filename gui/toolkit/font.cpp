@@ -9,8 +9,10 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "data_file.h"
 #include "text_layout.h"
 
 namespace {
@@ -48,11 +50,16 @@ void upload_glyph(unsigned texture, const std::vector<unsigned char>& image, int
 void FONT::init(const char* path, unsigned size) {
     if (!textures) textures = new unsigned[FONT_GLYPHS]();
     height = static_cast<float>(size);
+    // Read whole first, as every data file is: FreeType would open a FIFO and wait, or
+    // read an endless device for ever. The face reads from these bytes until it is done.
+    constexpr const char* kNoFace = "FT_New_Face failed (there is probably a problem with your font file)";
+    std::string bytes, why;
+    if (!read_data_file(path, kMaxFontBytes, "a font", &bytes, &why)) throw std::runtime_error(kNoFace);
     FreeTypeSession ft;
     if (FT_Init_FreeType(&ft.library)) throw std::runtime_error("FT_Init_FreeType failed");
-    if (FT_New_Face(ft.library, path, 0, &ft.face))
-        throw std::runtime_error(
-            "FT_New_Face failed (there is probably a problem with your font file)");
+    if (FT_New_Memory_Face(ft.library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                           static_cast<FT_Long>(bytes.size()), 0, &ft.face))
+        throw std::runtime_error(kNoFace);
     // size points in 26.6 fixed point at 96 dpi: a 12-point em is 16 pixels.
     FT_Set_Char_Size(ft.face, size * 64, size * 64, 96, 96);
     list_base = glGenLists(FONT_GLYPHS);

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "data_file.h"
 
 namespace {
 
@@ -36,7 +39,13 @@ void flip_rows(SDL_Surface* s, bool swap_channels, unsigned char* row) {
 }  // namespace
 
 SDL_Surface* load_image(const char* path) {
-    SDL_Surface* s = IMG_Load(path);
+    // Read whole first, as every data file is: a FIFO or a device is refused, not waited on.
+    std::string bytes, why;
+    if (!read_data_file(path, kMaxPictureBytes, "a picture", &bytes, &why)) {
+        std::fprintf(stderr, "Unable to load %s: %s\n", path, why.c_str());
+        return nullptr;
+    }
+    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!s) {
         std::fprintf(stderr, "Unable to load %s: %s\n", path, SDL_GetError());
         return nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data_file.h"
 #include "data_path.h"
 #include "pixbank.h"
 #include "token_reader.h"
@@ -179,7 +180,13 @@ bool LayoutReader::read_item(TokenReader& in, const std::string& item) {
 
 }  // namespace
 
-FILE* open_script_file(const char* path) { return std::fopen(data_path(path).c_str(), "r"); }
+FILE* open_script_file(const char* path) {
+    const std::string script = data_path(path);
+    std::string why;
+    FILE* file = open_data_file(script, kMaxScriptBytes, "a layout script", &why);
+    if (!file) std::fprintf(stderr, "Layout script %s cannot be read: %s\n", script.c_str(), why.c_str());
+    return file;
+}
 
 int load_rc(const LayoutTarget& panel, const char* path, const char* section, int number,
             const ScriptOpener& open) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "data_file.h"
 #include "data_path.h"
 #include "token_reader.h"
 
@@ -21,13 +22,15 @@ PIXBANK::PIXBANK(const char* path, PictureLoader picture_loader) : PIXBANK() {
 }
 
 void PIXBANK::read_archive(const char* path) {
-    FILE* file = std::fopen(path, "r");
+    std::string why;
+    FILE* file = open_data_file(path, kMaxScriptBytes, "a picture archive", &why);
     std::printf("Opening File [%s] in directory [%s] Ptr [%p] \n", path, ".",
                 static_cast<void*>(file));
     if (!file) {
         char message[NAME_SIZE + 64];
         std::snprintf(message, sizeof message, "Error opening data file [%s]", path);
         std::printf("%s \n", message);
+        std::fprintf(stderr, "Picture archive %s cannot be read: %s\n", path, why.c_str());
         std::exit(-1);
     }
     read_archive_file(file);

@@ -103,21 +103,27 @@ SPRITE* widget_under_pointer(const std::vector<Panel*>& panels, int px, int py) 
     return nullptr;
 }
 
-// Index in panels of the panel whose widget widget_under_pointer finds; panels.size()
-// when nothing is hit.
+// The one answer of the panel lookups below when no panel is meant. Every caller tests
+// for it before it indexes panels: an index past the end once read a panel that does not
+// exist whenever a key was pressed over no control.
+constexpr int NO_PANEL = -1;
+
+// Index in panels of the panel whose widget widget_under_pointer finds; NO_PANEL when
+// nothing is hit.
 template <class Panel>
 int panel_under_pointer(const std::vector<Panel*>& panels, int px, int py) {
     for (size_t i = 0; i < panels.size(); ++i)
         if (widget_hit(panels[i]->widgets, px, py)) return static_cast<int>(i);
-    return static_cast<int>(panels.size());
+    return NO_PANEL;
 }
 
-// Index in panels of the first panel whose instrument number (`id`) is number; -1 if none.
+// Index in panels of the first panel whose instrument number (`id`) is number; NO_PANEL
+// if none.
 template <class Panel>
 int find_panel_by_instrument(const std::vector<Panel*>& panels, int number) {
     for (size_t i = 0; i < panels.size(); ++i)
         if (static_cast<int>(panels[i]->id) == number) return static_cast<int>(i);
-    return -1;
+    return NO_PANEL;
 }
 
 // Float to int by truncation toward zero, clamped to the int range (no overflow).

@@ -69,10 +69,16 @@ int SPRITE::draw() {
         return 0;
     }
     // The mask multiplies the screen (white keeps, black clears), the picture is added.
+    // The drawing colour tints the picture only: a tinted mask would darken the
+    // background around a dimmed knob.
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
     glDisable(GL_DEPTH_TEST);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     glEnable(GL_BLEND);
+    glColor3f(1.0f, 1.0f, 1.0f);
     draw_quad(texture_at(mask), X, Y, z, 0, 0, turn, -width, height);
+    glColor4fv(colour);
     glBlendFunc(GL_ONE, GL_ONE);
     draw_quad(texture_of(name), X, Y, z, 0, 0, turn, -width, height);
     glDisable(GL_BLEND);

@@ -3,7 +3,8 @@
 # names the file and what it seems to be, and status -1 (255), never a white window with
 # status 0. The picture archive replaced by a state record (what a SAVE over it used to
 # do), an archive lacking a picture the panels need, a layout script without its section,
-# and a font file that is not a font.
+# and a font file that is not a font. And each data file a FIFO (which would block
+# start-up) or a link to /dev/zero (which never ends): the same one line, at once.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 DESK_RUN=unused
@@ -24,6 +25,7 @@ try() {
     local status=$?
     [ $status = 255 ] || fail "$name: status $status, not 255"
     grep -qxF -- "$expected" "$dir/err" || fail "$name: no line '$expected' in: $(cat "$dir/err")"
+    [ "$(wc -l <"$dir/err")" = 1 ] || fail "$name: more than the one line: $(cat "$dir/err")"
 }
 
 state_record() { "$SYNTH_BUILD/run/synthrender" --kind TB303 --desk --frames 0 -o /dev/null --save "$1"; }
@@ -37,6 +39,15 @@ try archive-replaced "Picture archive OPENGL.TXP holds no pictures (it is a TB30
 try picture-missing "Picture archive OPENGL.TXP lacks the picture DISP_TRI: damaged, incomplete or another program's" drop_picture
 try layout-section "Layout script RC/TB303.RC has no section TB303 (it is a text file of 20 bytes): damaged or not a layout script" empty_script
 try font "Font [Test.ttf] could not be loaded: FT_New_Face failed (there is probably a problem with your font file)" not_a_font
+
+# A FIFO nobody writes and an endless device, in place of each data file.
+fifo() { rm -f "$1" && mkfifo "$1"; }
+zero() { rm -f "$1" && ln -s /dev/zero "$1"; }
+for make in fifo zero; do
+    try "archive-$make" "Picture archive OPENGL.TXP cannot be read: not a regular file" $make OPENGL.TXP
+    try "layout-$make" "Layout script RC/TB303.RC cannot be read: not a regular file" $make RC/TB303.RC
+    try "font-$make" "Font [Test.ttf] could not be loaded: FT_New_Face failed (there is probably a problem with your font file)" $make Test.ttf
+done
 
 [ $fails = 0 ] && echo "desk_data_e2e: all checks passed"
 exit $((fails > 0))

@@ -2,6 +2,7 @@
 // hover (with the hand-over from one widget to the next), clicks, knob drags with
 // pointer warp, right-button moves, keys, resizes with pointer scaling, pattern and
 // step notices, the key focus and the close request.
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -269,6 +270,42 @@ TEST_F(PointerInput, KeysAndResizeRedrawNothing) {
     EXPECT_EQ(rec.quit_status, 1);
     key(SDLK_ESCAPE);
     EXPECT_EQ(rec.quit_status, 0);
+}
+
+// Over no control (before the pointer first moves, off every band, on a background
+// picture) a key, a wheel notch or a click reaches no panel: every character typed
+// there once read a panel past the end of the list.
+TEST_F(PointerInput, KeysWheelAndClicksOverNoControlReachNoPanel) {
+    struct Place {
+        const char* what;
+        int x, y;  // -1: the pointer has not moved yet
+    };
+    const Place places[] = {{"start", -1, -1}, {"off every band", 200, 700}, {"title bar", 200, 3}};
+    for (const Place& at : places) {
+        SCOPED_TRACE(at.what);
+        reset_input_state();
+        if (at.x >= 0) motion(at.x, at.y);
+        for (Uint16 ch = 1; ch < 256; ++ch) {
+            for (SDLMod mod : {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL}) {
+                SDL_Event k{};
+                k.type = SDL_KEYDOWN;
+                k.key.keysym.unicode = ch;
+                k.key.keysym.mod = mod;
+                k.key.keysym.sym = (mod == KMOD_LCTRL && ch < 128) ? static_cast<SDLKey>(std::tolower(ch)) : SDLK_UNKNOWN;
+                if (k.key.keysym.sym == SDLK_ESCAPE || k.key.keysym.sym == SDLK_EQUALS || k.key.keysym.sym == SDLK_p)
+                    continue;  // quit, Link and play: keys of the window, not of a panel
+                send(k);
+                EXPECT_TRUE(changed_panels.empty()) << ch;
+            }
+        }
+        for (Uint8 b : {Uint8(SDL_BUTTON_WHEELUP), Uint8(SDL_BUTTON_WHEELDOWN), Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_RIGHT)}) {
+            press(SDL_MOUSEBUTTONDOWN, b, at.x < 0 ? 0 : at.x, at.y < 0 ? 0 : at.y);
+            press(SDL_MOUSEBUTTONUP, b, at.x < 0 ? 0 : at.x, at.y < 0 ? 0 : at.y);
+            EXPECT_TRUE(changed_panels.empty());
+        }
+    }
+    EXPECT_TRUE(top->events.empty());
+    EXPECT_TRUE(bottom->events.empty());
 }
 
 SDL_Event notice(int code, const char* text) {

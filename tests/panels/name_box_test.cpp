@@ -240,12 +240,12 @@ TEST_F(NameBoxTest, SwitchingTheKindAsksAgainBeforeReplacing) {
     type("mix.rack");
     enter();
     ASSERT_TRUE(name_box().is_open());
-    EXPECT_EQ(name_box().message(), "mix.rack exists. Enter: replace it  Esc: back");
+    EXPECT_EQ(name_box().message(), "mix.rack exists. y or Enter: replace it  Esc: back");
     EXPECT_TRUE(name_box().handle_click(static_cast<int>(bass->x) + 20, static_cast<int>(bass->y) + 8));
     ASSERT_EQ(name_box().action(), DiskAction::RackSave);
     enter();
     EXPECT_TRUE(name_box().is_open()) << "the rack file was replaced without a question";
-    EXPECT_EQ(name_box().message(), "mix.rack exists. Enter: replace it  Esc: back");
+    EXPECT_EQ(name_box().message(), "mix.rack exists. y or Enter: replace it  Esc: back");
     panels.clear();
 }
 
@@ -326,7 +326,7 @@ TEST_F(NameBoxTest, SaveAsksBeforeReplacingAndNeverReplacesAForeignFile) {
     type("kit.sta");
     enter();
     EXPECT_TRUE(name_box().is_open());
-    EXPECT_EQ(name_box().message(), "kit.sta exists. Enter: replace it  Esc: back");
+    EXPECT_EQ(name_box().message(), "kit.sta exists. y or Enter: replace it  Esc: back");
     type("x");
     name_box().handle_key(SDLK_BACKSPACE, 8);
     enter();

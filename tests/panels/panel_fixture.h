@@ -60,18 +60,22 @@ struct Drawn {
     FontSize font;
     float x, y;        // print position, or the widget's position for a picture
     float width, height;
+    int colour = 0xFFFFFF;  // the canvas colour it was drawn in
 };
 
 class RecordingCanvas : public PanelCanvas {
 public:
     RecordingCanvas() { set_panel_canvas(this); }
     ~RecordingCanvas() override { set_panel_canvas(nullptr); }
-    void colour(int r, int g, int b) override { colours.push_back(r * 65536 + g * 256 + b); }
+    void colour(int r, int g, int b) override {
+        current = r * 65536 + g * 256 + b;
+        colours.push_back(current);
+    }
     void picture(SPRITE& w) override {
-        drawn.push_back({std::string("picture ") + w.instance_name, FontSize::Small, w.x, w.y, w.width, w.height});
+        drawn.push_back({std::string("picture ") + w.instance_name, FontSize::Small, w.x, w.y, w.width, w.height, current});
     }
     void text(FontSize font, float x, float y, const char* t) override {
-        drawn.push_back({t, font, x, y, 0, 0});
+        drawn.push_back({t, font, x, y, 0, 0, current});
     }
     const Drawn* find(const std::string& what) const {
         for (const Drawn& d : drawn)
@@ -80,4 +84,5 @@ public:
     }
     std::vector<Drawn> drawn;
     std::vector<int> colours;
+    int current = 0xFFFFFF;
 };

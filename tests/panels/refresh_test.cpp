@@ -2,12 +2,17 @@
 // fonts, readouts of held knobs, the pattern counter, show_step and show_pattern, and
 // the three layout scripts (every control the panels react to, every label link valid).
 #include <cstring>
+#include <memory>
+#include <set>
 
+#include "engine/transport/play_state.h"
 #include "gui/panels/osc_gui.h"
+#include "gui/panels/silent_controls.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
 #include "gui/toolkit/layout.h"
 #include "panel_fixture.h"
+#include "rack/midi/recording.h"
 
 namespace {
 
@@ -149,6 +154,77 @@ TEST(PanelRefresh, StepAndPatternLightsAndCounter) {
     EXPECT_STREQ(widget(p, "BUTTON_PATTERN_1")->name, "BUTTON_PATTERN_ON");
     EXPECT_STREQ(widget(p, "BUTTON_PATTERN_11")->name, "BUTTON_PATTERN_ON");
     EXPECT_STREQ(widget(p, "BUTTON_PATTERN_12")->name, "BUTTON_PATTERN_OFF");
+}
+
+// In step entry (armed, the rack stopped) the lights show the step the next note fills,
+// not the step the stopped rack holds; playing, the step playing again.
+TEST(PanelRefresh, StepEntryLightsTheEntryStep) {
+    RecordingCanvas canvas;
+    BarePanel p(0, 0);
+    for (int n = 1; n <= 16; ++n) p.add(("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str(), 10 * n, 10);
+    const auto dark = [&p] {
+        int lit = 0;
+        for (int n = 1; n <= 16; ++n)
+            if (std::strcmp(widget(p, ("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str())->name, "CHK_1_OFF") == 0)
+                lit = lit == 0 ? n : -1;
+        return lit;
+    };
+    p.Step = 4;
+    desk::set_play_state(desk::PlayState::Stopped);
+    desk::set_record_armed(p, true);
+    desk::enter_rest(p);
+    desk::enter_rest(p);  // the entry moves on to the third step
+    p.refresh();
+    EXPECT_EQ(dark(), 3);
+    desk::set_play_state(desk::PlayState::Playing);
+    p.refresh();
+    EXPECT_EQ(dark(), 5);
+    desk::set_record_armed(p, false);
+    desk::set_play_state(desk::PlayState::Stopped);
+    p.refresh();
+    EXPECT_EQ(dark(), 5);  // not armed: the step the rack holds
+    desk::set_play_state(desk::PlayState::Playing);
+}
+
+// The controls a voice does not hear are drawn dimmed with their labels: the drum's
+// envelope, noise and LFO, the OSC's noise and pattern keys; every other control, and
+// every control of the bass line, in white.
+TEST(PanelRefresh, ControlsTheVoiceDoesNotHearAreDimmed) {
+    enter_source_tree();
+    std::vector<std::string> osc = {"BUTTON_TOGGLE_NOISE", "SLD_NOISE_1", "SLD_NOISE_2", "SLD_NOISE_3"};
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14}) osc.push_back("BUTTON_PATTERN_" + std::to_string(n));
+    struct Case {
+        std::unique_ptr<INSTRUMENT_GUI> panel;
+        std::set<std::string> dimmed;  // item names
+    };
+    Case cases[3];
+    cases[0] = {std::make_unique<TB808_GUI>("303_1", 0, 0, 0),
+                {"BUTTON_TOGGLE_ENVELOPPE", "SLD_4_BASE", "BUTTON_TOGGLE_NOISE", "SLD_NOISE_1", "SLD_NOISE_2",
+                 "SLD_NOISE_3", "BUTTON_TOGGLE_LFO", "SLD_LFO_1", "SLD_LFO_2", "SLD_LFO_3"}};
+    cases[1] = {std::make_unique<OSC_GUI>("OSC_1", 0, 250, 4), {osc.begin(), osc.end()}};
+    cases[2] = {std::make_unique<TB303_GUI>("808_1", 0, 125, 1), {}};
+    constexpr int dim = kDimmed * 65536 + kDimmed * 256 + kDimmed;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.panel->kind_name);
+        RecordingCanvas canvas;
+        c.panel->refresh();
+        std::set<std::string> seen;
+        for (const Drawn& d : canvas.drawn) {
+            if (d.what.rfind("picture ", 0) != 0) continue;
+            const std::string item = d.what.substr(8, d.what.find("_INSTRUMENT_") - 8);
+            EXPECT_EQ(d.colour == dim, c.dimmed.count(item) == 1) << item;
+            if (d.colour == dim) seen.insert(item);
+        }
+        EXPECT_EQ(seen, c.dimmed);
+        // A dimmed control's label is dimmed with it; the volume's is not.
+        const Drawn* volume = canvas.find("VOLUME");
+        ASSERT_NE(volume, nullptr);
+        EXPECT_EQ(volume->colour, 0xFFFFFF);
+        const Drawn* noise = canvas.find("NOISE");
+        if (c.dimmed.empty()) continue;
+        ASSERT_NE(noise, nullptr);
+        EXPECT_EQ(noise->colour, dim);
+    }
 }
 
 TEST(PanelRefresh, PanelReadouts) {

@@ -155,12 +155,12 @@ TEST(HitRule, SearchOrderBackgroundsAndPanelIndex) {
     EXPECT_EQ(widget_under_pointer(panels, 100, 100), knob_b.get());
     EXPECT_EQ(panel_under_pointer(panels, 100, 100), 1);
     EXPECT_EQ(widget_under_pointer(panels, 300, 300), nullptr);  // only the background is there
-    EXPECT_EQ(panel_under_pointer(panels, 300, 300), 2);
+    EXPECT_EQ(panel_under_pointer(panels, 300, 300), NO_PANEL);
     EXPECT_EQ(find_panel_by_instrument(panels, 4), 1);
-    EXPECT_EQ(find_panel_by_instrument(panels, 9), -1);
+    EXPECT_EQ(find_panel_by_instrument(panels, 9), NO_PANEL);
     std::vector<FakePanel*> none;
     EXPECT_EQ(widget_under_pointer(none, 100, 100), nullptr);
-    EXPECT_EQ(panel_under_pointer(none, 100, 100), 0);
+    EXPECT_EQ(panel_under_pointer(none, 100, 100), NO_PANEL);
 }
 
 TEST(Sprite, UpdateTracksAngleAndPosition) {

@@ -108,16 +108,23 @@ ManPage synthdesk_page() {
             "play the synthrack rack of five instruments in an OpenGL window",
             {program_synopsis("synthdesk")},
             {kRack, kMenus,
+             "Started without a terminal (from the desktop's menu, or with standard input "
+             "redirected) nobody can answer the menus: it plays through the first output that "
+             "opens (pulse, alsa, jack, oss), or in silence when none does.",
              "Then an 800x625 window opens with the five instruments stacked as panels: drag a "
              "knob up or down, click switches, step keys and pattern keys. Escape quits, F1 "
-             "toggles full screen. It needs a display (DISPLAY) with OpenGL."},
+             "toggles full screen. It needs a display (DISPLAY) with OpenGL. SIGINT, SIGTERM "
+             "and SIGHUP end start-up at once; in the window they close it as its close button "
+             "does, and a second one ends it at once."},
             program_options(),
             {kOutputs,
              {"FILES",
               {"RC/OSC.RC, RC/TB303.RC, RC/TB808.RC (layout scripts), OPENGL.TXP (picture "
                "archive) and Test.ttf (font): each is read from the working directory when it is "
                "there, else from /usr/share/synthrack, where Test.ttf is DejaVu Sans from the "
-               "fonts-dejavu-core package. Saved states (.sta) go to the working directory."}},
+               "fonts-dejavu-core package. One that is missing, damaged, not a regular file (a FIFO, a "
+               "device) or far too big stops start-up with one line naming it. Saved states (.sta) go "
+               "to the working directory."}},
              kExit,
              {"SEE ALSO", {"synthterm(1), synthrender(1)"}},
              kLicence}};

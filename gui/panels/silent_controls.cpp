@@ -1,0 +1,26 @@
+#include "gui/panels/silent_controls.h"
+
+#include <cstring>
+
+namespace {
+
+struct Silent {
+    const char* kind;
+    const char* item;  // a part of the instance name
+};
+constexpr Silent kSilent[] = {
+    {"TB808", "BUTTON_TOGGLE_ENVELOPPE"}, {"TB808", "SLD_4_BASE"},
+    {"TB808", "BUTTON_TOGGLE_NOISE"},     {"TB808", "SLD_NOISE_"},
+    {"TB808", "BUTTON_TOGGLE_LFO"},       {"TB808", "SLD_LFO_"},
+    {"OSC", "BUTTON_TOGGLE_NOISE"},       {"OSC", "SLD_NOISE_"},
+    {"OSC", "BUTTON_PATTERN_"},
+};
+
+}  // namespace
+
+bool silent_control(const char* kind_name, const char* instance_name) {
+    for (const Silent& s : kSilent)
+        if (std::strcmp(kind_name, s.kind) == 0 && std::strstr(instance_name, s.item) != nullptr)
+            return true;
+    return false;
+}
