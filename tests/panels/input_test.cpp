@@ -292,8 +292,9 @@ TEST_F(PointerInput, KeysWheelAndClicksOverNoControlReachNoPanel) {
                 k.key.keysym.unicode = ch;
                 k.key.keysym.mod = mod;
                 k.key.keysym.sym = (mod == KMOD_LCTRL && ch < 128) ? static_cast<SDLKey>(std::tolower(ch)) : SDLK_UNKNOWN;
-                if (k.key.keysym.sym == SDLK_ESCAPE || k.key.keysym.sym == SDLK_EQUALS || k.key.keysym.sym == SDLK_p)
-                    continue;  // quit, Link and play: keys of the window, not of a panel
+                if (k.key.keysym.sym == SDLK_ESCAPE || k.key.keysym.sym == SDLK_EQUALS || k.key.keysym.sym == SDLK_p ||
+                    ch == '{' || ch == '}')
+                    continue;  // quit, Link, play and the master level: keys of the window, not of a panel
                 send(k);
                 EXPECT_TRUE(changed_panels.empty()) << ch;
             }
