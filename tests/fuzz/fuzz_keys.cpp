@@ -27,7 +27,9 @@ void decode_all(const uint8_t* data, size_t size) {
     // Each key takes at least one byte for good, so the loop ends.
     while (typed.ready()) {
         const console::Key key = console::decode_key(typed.next_byte(), typed);
-        if (key.code < 0 || key.code > 255) __builtin_trap();
+        // A paste's code counts the bytes pasted; every other key is one byte's code.
+        if (key.code < 0 || (key.kind != console::Key::Paste && key.code > 255)) __builtin_trap();
+        if (key.kind == console::Key::Paste && static_cast<size_t>(key.code) > size) __builtin_trap();
     }
 }
 
