@@ -192,8 +192,16 @@ int block_start_leaps(const std::vector<float>& out, const std::vector<float>& p
     return leaps;
 }
 
+// Under AddressSanitizer (unoptimised, some 50 times slower) one rate stands for the
+// three: the paths are the same, only the arithmetic's numbers differ.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kRates[] = {48000.0};
+#else
+constexpr double kRates[] = {44100.0, 48000.0, 96000.0};
+#endif
+
 TEST(Lv2HostPositions, EverySixteenthBeginsOneStepOnItsFrameAndNoBlockStartReattacks) {
-    for (double rate : {44100.0, 48000.0, 96000.0}) {
+    for (double rate : kRates) {
         for (const char* kind : {"TB808", "TB303"}) {
             for (const Song& s : songs()) {
                 SCOPED_TRACE(std::string(kind) + " " + s.name + " at " + std::to_string(rate));
