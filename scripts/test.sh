@@ -28,7 +28,9 @@ build build/clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang-14 -DCMAKE
 ctest --test-dir build/clang --output-on-failure -j "$jobs" -L unit
 
 echo "== AddressSanitizer + UBSan"
-build build/asan -DSYNTH_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
+# Debug at -O1, as AddressSanitizer advises: unoptimised, the sound tests took minutes.
+build build/asan -DSYNTH_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs" -L 'unit|tsan'
 
