@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # synthrender --song: a rack file renders as --rack renders the same records at the same
-# tempo, in the generation of the program that saved it, mix and stems; a damaged file,
+# tempo, in the generation of the program that saved it, mix and stems (the records are
+# saved at the rack's tempo: a song's steps follow its tempo, not the records'); a damaged file,
 # a directory or a pipe is refused in one line with status 2 and nothing written.
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
@@ -17,7 +18,7 @@ for rack in "${racks[@]}"; do
     dir=$work/$gen; mkdir -p "$dir"
     states=(); members=()
     for m in "$@"; do
-        "$render" --kind "${m%-*}" $flag --frames 0 --set Power=1 --set "Volume=0.8${m#*-}" \
+        "$render" --kind "${m%-*}" $flag --bpm 151 --frames 0 --set Power=1 --set "Volume=0.8${m#*-}" \
             -o "$dir/x.wav" --save "$dir/$m.sta" || fail "$gen: $m record"
         states+=(--state "$m=$dir/$m.sta"); members+=("$m=$dir/$m.sta")
     done

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/tempo.h"
 #include "wav.h"
 
 namespace synthrender {
@@ -37,7 +38,7 @@ const OptionHelp kOptionHelp[] = {
                             " records and tempo (mix, and --stems)"},
     {"--desk", nullptr, "use synthdesk's generation of the instruments (pattern banks, LFO, noise,"
                         " waveform selectors) and rack instead of synthterm's"},
-    {"--bpm", "N", "tempo in beats per minute, set before the instruments are built (default 133)"},
+    {"--bpm", "N", "tempo in beats per minute, 20 .. 300, set before the instruments are built (default 133)"},
     {"--set", "FIELD=VALUE", "set a field of the instrument by its name, with indexes for arrays"
                              " (Patterns[0][4]=1); given once per field, applied in order"},
     {"--state", "FILE", "load a saved .sta record before the --set options; with --rack, KIND-ID=FILE"
@@ -169,7 +170,7 @@ Options parse_options(int argc, char** argv) {
         } else if (a == "--desk") {
             o.desk = true;
         } else if (a == "--bpm") {
-            o.bpm = static_cast<int>(int_value(argc, argv, &i, INT_MIN, INT_MAX));
+            o.bpm = static_cast<int>(int_value(argc, argv, &i, synth::kTempoLow, synth::kTempoHigh));
             o.bpm_given = true;
         } else if (a == "--set") {
             const std::string s = value_of(argc, argv, &i);
