@@ -5,6 +5,7 @@
 namespace synth {
 
 constexpr int kStepsPerBeat = 4;
+constexpr int kStepsPerBar = 16;  // a bar of four beats: where queued patterns begin
 
 // The tempo a rack plays at, whoever sets it (the keys, a rack file, a followed MIDI
 // clock, synthrender): a musical range, so no run of key presses or stray file value
