@@ -33,6 +33,34 @@ for rack in "${racks[@]}"; do
     done
 done
 
+# A song renders from its first bar whenever its records were saved (the steps stood
+# elsewhere at each save), and its MIDI export carries the rack's tempo.
+onset() {  # first frame of FILE.wav with sound
+    python3 -c 'import sys, wave, array
+w = wave.open(sys.argv[1]); a = array.array("h", w.readframes(w.getnframes()))
+print(next((i // 2 for i, v in enumerate(a) if v), -1))' "$1"
+}
+dir=$work/saves; mkdir -p "$dir"
+for at in 0 7000 20000; do
+    members=()
+    for m in TB303-0 TB303-1 TB808-2 TB808-3 OSC-4; do
+        hit=(); [ "${m%-*}" = TB808 ] && hit=(--set 'Hits[0]=1')  # a kick on the bar line
+        "$render" --kind "${m%-*}" --bpm 128 --frames $at --set Power=1 "${hit[@]}" -o "$dir/x.wav" \
+            --save "$dir/$m-$at.sta" || fail "record $m at $at"
+        members+=("$m=$dir/$m-$at.sta")
+    done
+    $rackpy build synthterm 128 "$dir/song-$at.rack" "${members[@]}"
+    "$render" --song "$dir/song-$at.rack" --frames 30000 --stems "$dir/stems-$at" -o "$dir/$at.wav" \
+        || fail "song saved at frame $at"
+    kick=$(onset "$dir/stems-$at/TB808-2.wav")
+    [ "$kick" -ge 0 ] && [ "$kick" -lt 10 ] || fail "saved at frame $at, the first kick is at frame $kick"
+done
+"$render" --song "$dir/song-0.rack" --midi "$dir/song.mid" || fail "song to MIDI"
+bpm=$(python3 -c 'import sys
+d = open(sys.argv[1], "rb").read(); i = d.find(b"\xff\x51\x03")
+print(round(60e6 / int.from_bytes(d[i + 3:i + 6], "big")) if i >= 0 else "none")' "$dir/song.mid")
+[ "$bpm" = 128 ] || fail "the song's MIDI file is at $bpm BPM, not 128"
+
 # Bad songs: one line on stderr naming the fault, status 2, no file written.
 bad() {
     local what=$1 said=$2; shift 2

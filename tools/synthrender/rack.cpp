@@ -46,6 +46,15 @@ void load_song(const std::vector<std::unique_ptr<INSTRUMENT>>& rack, const std::
     for (const auto& instrument : rack) list.push_back(instrument.get());
     const std::string why = load_rack(path, list);
     if (!why.empty()) throw synthrender::UsageError{why};
+    // A song renders from its first bar: every pattern from its first step, wherever the
+    // steps stood when the rack was saved.
+    for (INSTRUMENT* instrument : list) {
+        instrument->Step = 0;
+        instrument->Step_Sample = 0;
+#if SYNTH_DESK
+        instrument->set_bar_step(0);
+#endif
+    }
 }
 
 std::vector<std::string> stem_paths(const std::string& dir, const std::vector<INSTRUMENT*>& order) {
