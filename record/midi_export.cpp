@@ -87,8 +87,9 @@ smf::Track track_of(INSTRUMENT& i, int rounds, std::vector<std::string>* off) {
         const int row = round_row(i, round);
         for (int step = 0; step < size; ++step, tick += kStepTicks) {
             uint8_t key = kDrumKey;
-            if (drums ? !hit_at(i, row, step) : !key_of(pitch_of(i, row, step), where(i, round, step), &key, off))
-                continue;
+            const float hz = drums ? 0.0f : pitch_of(i, row, step);
+            if (!drums && hz == 0.0f) continue;  // a rest, written as one: no note
+            if (drums ? !hit_at(i, row, step) : !key_of(hz, where(i, round, step), &key, off)) continue;
             track.notes.push_back({tick, kStepTicks, key, kVelocity});
         }
     }
