@@ -86,6 +86,9 @@ for i, t in enumerate(m.tracks[1:]):
     assert channels <= {i}, (t.name, channels)
     if t.name.startswith("TB303"):  # 16 steps, every one a note, three rounds
         assert sum(x.type == "note_on" for x in t) == 48, t.name
+# Every track over the same bars: three rounds of the longest pattern (16 steps of 24 ticks).
+lengths = {t.name: sum(x.time for x in t) for t in m.tracks[1:]}
+assert set(lengths.values()) == {3 * 16 * 24}, lengths
 PY
 done
 
