@@ -55,6 +55,13 @@ for at in 0 7000 20000; do
     kick=$(onset "$dir/stems-$at/TB808-2.wav")
     [ "$kick" -ge 0 ] && [ "$kick" -lt 10 ] || fail "saved at frame $at, the first kick is at frame $kick"
 done
+# Its whole length by default (one bar of 16-step patterns: 16 steps of 5168 frames at 128
+# BPM), --bars N to choose.
+frames_of() { python3 -c 'import sys, wave; print(wave.open(sys.argv[1]).getnframes())' "$1"; }
+"$render" --song "$dir/song-0.rack" -o "$dir/whole.wav" || fail "a whole song"
+[ "$(frames_of "$dir/whole.wav")" = 82688 ] || fail "the whole song is $(frames_of "$dir/whole.wav") frames"
+"$render" --song "$dir/song-0.rack" --bars 3 -o "$dir/bars.wav" || fail "three bars"
+[ "$(frames_of "$dir/bars.wav")" = 248064 ] || fail "three bars are $(frames_of "$dir/bars.wav") frames"
 "$render" --song "$dir/song-0.rack" --midi "$dir/song.mid" || fail "song to MIDI"
 bpm=$(python3 -c 'import sys
 d = open(sys.argv[1], "rb").read(); i = d.find(b"\xff\x51\x03")
@@ -83,5 +90,7 @@ bad "no such file" "Cannot open $work/missing.rack" --song "$work/missing.rack"
 bad "song and desk" "no --desk" --song "$work/term/song.rack" --desk
 bad "song and bpm" "no --bpm" --song "$work/term/song.rack" --bpm 120
 bad "song and rack" "no --kind or --rack" --song "$work/term/song.rack" --rack
+bad "bars and frames" "--bars or --frames, not both" --song "$work/term/song.rack" --bars 2 --frames 10
+bad "bars of one kind" "--bars: with --rack or --song" --kind TB303 --bars 2
 
 finish "synthrender --song"

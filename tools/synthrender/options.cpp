@@ -45,7 +45,8 @@ const OptionHelp kOptionHelp[] = {
                         " loads it into that instrument and may be given once per instrument"},
     {"--save", "FILE", "save the instrument's record after rendering"},
     {"--stems", "DIR", "with --rack or --song, also write one WAV file per instrument into DIR, named KIND-ID.wav"},
-    {"--frames", "N", "frames to write (default 44100, one second)"},
+    {"--frames", "N", "frames to write (default 44100, one second; with --song, the song's whole length)"},
+    {"--bars", "N", "with --rack or --song, N bars of 16 steps at the tempo instead of --frames"},
     {"--block", "BYTES", "bytes per fill callback (default 65536)"},
     {"--notices", nullptr, "print FRAME CODE TEXT for each step and pattern notice"},
     {"--status", nullptr, "print the instrument's status text after rendering"},
@@ -115,6 +116,12 @@ long int_value(int argc, char** argv, int* i, long min, long max) {
     return v;
 }
 
+void check_bars(const Options& o) {
+    if (o.bars == 0) return;
+    if (o.frames_given) throw UsageError{"--bars or --frames, not both"};
+    if (!o.rack && o.song.empty()) throw UsageError{"--bars: with --rack or --song"};
+}
+
 // A song is a whole rack with its own program, records and tempo.
 void check_song(const Options& o) {
     if (o.rack || !o.kind.empty()) throw UsageError{"--song renders a whole rack: no --kind or --rack"};
@@ -125,6 +132,7 @@ void check_song(const Options& o) {
 }
 
 void check_instrument_choice(const Options& o) {
+    check_bars(o);
     if (!o.song.empty()) return check_song(o);
     if (o.rack) {
         if (!o.kind.empty()) throw UsageError{"--kind and --rack exclude each other"};
@@ -178,8 +186,11 @@ Options parse_options(int argc, char** argv) {
             if (eq == std::string::npos || eq == 0)
                 throw UsageError{"--set needs FIELD=VALUE, got '" + s + "'"};
             o.sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+        } else if (a == "--bars") {
+            o.bars = static_cast<int>(int_value(argc, argv, &i, 1, 100000));
         } else if (a == "--frames") {
             o.frames = int_value(argc, argv, &i, 0, LONG_MAX);
+            o.frames_given = true;
             if (o.frames > kMaxWavFrames)
                 throw UsageError{"--frames: a WAV file holds at most " +
                                  std::to_string(kMaxWavFrames) + " frames (6.7 hours)"};
