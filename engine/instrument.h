@@ -141,7 +141,6 @@ public:
     // start, tempo.h), where it begins from its first step: pattern buttons, keys and
     // Program Change ask so. Any thread; a later request replaces one that waits.
     void queue_pattern_to_bar(int p) { bar_queue_.store(p + 1, std::memory_order_relaxed); }
-    int pattern_at_bar() const { return bar_queue_.load(std::memory_order_relaxed) - 1; }  // -1: none
     // Audio thread: steps since the last bar line (0 .. kStepsPerBar - 1), kept in line
     // with an outside clock by external_control.h.
     int bar_step() const { return bar_step_; }

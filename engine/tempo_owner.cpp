@@ -83,7 +83,9 @@ void apply_tempo_requests(const std::vector<INSTRUMENT*>& rack) {
     }
     const int32_t delta = take_tempo_requests();
     if (tempo_driven()) {
-        if (delta != 0) g_own_bpm.store(keyed(g_own_bpm.load(std::memory_order_relaxed), delta), std::memory_order_relaxed);
+        if (delta != 0)
+            g_own_bpm.store(keyed(g_own_bpm.load(std::memory_order_relaxed), delta),
+                            std::memory_order_relaxed);
         return;
     }
     // A loaded rack's tempo is the song's: every step length follows it, whatever step

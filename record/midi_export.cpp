@@ -83,7 +83,8 @@ int pattern_size(const INSTRUMENT& i) { return std::clamp(i.Pattern_Size.get(), 
 // The line of one instrument over `steps` steps: its pattern round after round, the last
 // round cut where the rack's line ends, so that every track runs over the same bars.
 smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
-    smf::Track track{label(i), static_cast<uint8_t>(i.id & 0x0f), {}, static_cast<uint32_t>(steps) * kStepTicks};
+    const auto end = static_cast<uint32_t>(steps) * kStepTicks;
+    smf::Track track{label(i), static_cast<uint8_t>(i.id & 0x0f), {}, end};
     const int size = pattern_size(i);
     const bool drums = has_hits(i);
     uint32_t tick = 0;
@@ -93,7 +94,8 @@ smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
             uint8_t key = kDrumKey;
             const float hz = drums ? 0.0f : pitch_of(i, row, step);
             if (!drums && hz == 0.0f) continue;  // a rest, written as one: no note
-            if (drums ? !hit_at(i, row, step) : !key_of(hz, where(i, round, step), &key, off)) continue;
+            if (drums ? !hit_at(i, row, step) : !key_of(hz, where(i, round, step), &key, off))
+                continue;
             track.notes.push_back({tick, kStepTicks, key, kVelocity});
         }
     }

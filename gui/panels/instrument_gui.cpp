@@ -2,10 +2,10 @@
 // pattern and bank buttons) and the layout.
 #include "gui/panels/instrument_gui.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstring>
-
-#include <SDL.h>
 
 #include "gui/panels/arm_switch.h"
 #include "engine/pattern_edits.h"
@@ -99,8 +99,10 @@ void INSTRUMENT_GUI::pattern_click(const SPRITE& widget) {
         const int n = digit_at(name, 15) * 10 + digit_at(name, 16);
         request = PATTERN_BANK_SIZE * (n - FIRST_BANK_ITEM);
     }
-    if ((SDL_GetModState() & KMOD_SHIFT) != 0) set_Next_Pattern(request);
-    else queue_pattern_to_bar(request);
+    if ((SDL_GetModState() & KMOD_SHIFT) != 0)
+        set_Next_Pattern(request);
+    else
+        queue_pattern_to_bar(request);
 }
 
 void INSTRUMENT_GUI::common_named(const PANEL_EVENT& e) {
