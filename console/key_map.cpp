@@ -66,7 +66,7 @@ const Row kSelection[] = {
     {'x', [](Rack& r, INSTRUMENT&) { quit_key(r); }, "quit (with unsaved changes: asks once, x again quits)"},
 };
 
-// "l" / "m": one beat per minute up or down, no limit; every step length follows. The
+// "l" / "m": one beat per minute up or down, within 20 .. 300; every step length follows. The
 // audio thread, tempo's one writer, applies the change before its next block.
 const Row kTempo[] = {
     {'l', [](Rack&, INSTRUMENT&) { term::request_tempo_change(1); }, "tempo up 1 BPM"},

@@ -1,5 +1,6 @@
 #include "engine/instrument.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/voices/effect_chain.h"
@@ -59,6 +60,16 @@ void INSTRUMENT::set_filter_HiCutOff(int c) {
 void INSTRUMENT::recalculate_NoteDur() { NoteDur = synth::note_duration(Frequency, BPM.get()); }
 
 #if SYNTH_DESK
+void INSTRUMENT::enter_bar_late(int p, int frames_past) {
+    // The step before the bar line again, ending at the next frame (as a forced boundary
+    // does), and the bar's first step then counted from where the bar line was.
+    Step = std::max(1, Pattern_Size.get()) - 1;
+    Step_Sample = static_cast<int>(std::clamp(NoteDur.get(), 0.0f, 1e9f));
+    bar_step_ = synth::kStepsPerBar - 1;
+    queue_pattern_to_bar(p);
+    late_frames_ = frames_past;
+}
+
 int INSTRUMENT::pattern_row() const {
     return synth::pattern_index(Pattern);
 }

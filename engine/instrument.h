@@ -6,6 +6,7 @@
 // interface thread. They share the fields below without locks (see shared.h).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 
@@ -136,6 +137,18 @@ public:
     // In Next_Pattern 0 means none queued (as in the state records), so a request for
     // pattern 0 is held as this value; a saved record holds it as none.
     static constexpr int kQueuedFirstPattern = -1;
+    // Queues pattern p for the next bar line (every kStepsPerBar steps from the song's
+    // start, tempo.h), where it begins from its first step: pattern buttons, keys and
+    // Program Change ask so. Any thread; a later request replaces one that waits.
+    void queue_pattern_to_bar(int p) { bar_queue_.store(p + 1, std::memory_order_relaxed); }
+    // Audio thread: steps since the last bar line (0 .. kStepsPerBar - 1), kept in line
+    // with an outside clock by external_control.h.
+    int bar_step() const { return bar_step_; }
+    void set_bar_step(int s) { bar_step_ = s; }
+    // Audio thread: the step ending at the next frame goes through a bar line into
+    // pattern p's first step, counted as `frames_past` frames old (a late request that
+    // still takes the bar, the grid unmoved).
+    void enter_bar_late(int p, int frames_past);
     int get_Power_Toggle() const { return Power; }
     int get_Distort_Toggle() const { return Distort; }
     int get_Enveloppe_Toggle() const { return Enveloppe; }
@@ -184,6 +197,9 @@ protected:
     // a tool wrote into Pattern.
     int pattern_row() const;
     uint32_t noise_seed_ = 1;  // audio thread only
+    std::atomic<int32_t> bar_queue_{0};  // pattern + 1 waiting for the bar line; 0: none
+    int32_t bar_step_ = 0;               // audio thread only
+    int32_t late_frames_ = 0;            // audio thread: the next step's count starts here
 #endif
 
     // The filter's coefficient sweep from Filter_HiCutOff at each step (audio thread only).

@@ -209,9 +209,15 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
 // An outside tempo: every step `length` frames (times `lead`), and BPM shows it.
 void MidiRack::follow_tempo(double length, double lead) {
     if (length <= 0.0) return;
-    // A step of a fraction of a frame would be a tempo past any 32-bit tempo.
-    const double tempo = std::fmin(synth::step_tempo(rate_, length), 1e9);
-    const int bpm = static_cast<int>(std::lround(tempo));
+    // A clock beyond the rack's tempo range is followed at the range's end (a clock of a
+    // few ticks a second, or a burst of ticks, would otherwise give steps of minutes or of
+    // a fraction of a frame).
+    const double tempo = synth::step_tempo(rate_, length);
+    if (tempo < synth::kTempoLow || tempo > synth::kTempoHigh) {
+        const int bound = tempo < synth::kTempoLow ? synth::kTempoLow : synth::kTempoHigh;
+        length = synth::step_frames(rate_, bound);
+    }
+    const int bpm = synth::bounded_tempo(std::llround(tempo));
     SYNTH_NS::follow_tempo(bpm, static_cast<float>(length * lead), list_);
 }
 

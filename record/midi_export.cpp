@@ -78,16 +78,23 @@ bool key_of(float hz, const std::string& at, uint8_t* key, std::vector<std::stri
     return true;
 }
 
-smf::Track track_of(INSTRUMENT& i, int rounds, std::vector<std::string>* off) {
-    smf::Track track{label(i), static_cast<uint8_t>(i.id & 0x0f), {}};
-    const int size = std::clamp(i.Pattern_Size.get(), 1, 255);
+int pattern_size(const INSTRUMENT& i) { return std::clamp(i.Pattern_Size.get(), 1, 255); }
+
+// The line of one instrument over `steps` steps: its pattern round after round, the last
+// round cut where the rack's line ends, so that every track runs over the same bars.
+smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
+    const auto end = static_cast<uint32_t>(steps) * kStepTicks;
+    smf::Track track{label(i), static_cast<uint8_t>(i.id & 0x0f), {}, end};
+    const int size = pattern_size(i);
     const bool drums = has_hits(i);
     uint32_t tick = 0;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0, done = 0; done < steps; ++round) {
         const int row = round_row(i, round);
-        for (int step = 0; step < size; ++step, tick += kStepTicks) {
+        for (int step = 0; step < size && done < steps; ++step, ++done, tick += kStepTicks) {
             uint8_t key = kDrumKey;
-            if (drums ? !hit_at(i, row, step) : !key_of(pitch_of(i, row, step), where(i, round, step), &key, off))
+            const float hz = drums ? 0.0f : pitch_of(i, row, step);
+            if (!drums && hz == 0.0f) continue;  // a rest, written as one: no note
+            if (drums ? !hit_at(i, row, step) : !key_of(hz, where(i, round, step), &key, off))
                 continue;
             track.notes.push_back({tick, kStepTicks, key, kVelocity});
         }
@@ -102,7 +109,10 @@ MidiLines midi_lines(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds) 
     std::sort(by_id.begin(), by_id.end(), [](const INSTRUMENT* a, const INSTRUMENT* b) { return a->id < b->id; });
     MidiLines lines;
     std::vector<smf::Track> tracks;
-    for (INSTRUMENT* i : by_id) tracks.push_back(track_of(*i, rounds, &lines.off_pitch));
+    // `rounds` rounds of the rack's longest pattern; a shorter one repeats over them.
+    int longest = 1;
+    for (const INSTRUMENT* i : by_id) longest = std::max(longest, pattern_size(*i));
+    for (INSTRUMENT* i : by_id) tracks.push_back(track_of(*i, rounds * longest, &lines.off_pitch));
     lines.bytes = smf::file_bytes(bpm, tracks);
     return lines;
 }

@@ -1,6 +1,7 @@
 // The rack's lines as a Standard MIDI File (type 1) that a DAW reads: the tempo, then one
 // track per instrument on its rack channel (instrument id n on channel n + 1), for a
-// chosen number of rounds of each instrument's pattern. Built once per engine generation
+// chosen number of rounds of the rack's longest pattern: every track runs over the same
+// bars, a shorter pattern repeating and a rest staying a rest. Built once per engine generation
 // (record_midi_term, record_midi_desk).
 //
 // A step is a sixteenth note. Bass-line (TB303) and OSC steps become notes at the

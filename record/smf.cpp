@@ -36,7 +36,7 @@ std::vector<uint8_t> meta(uint8_t type, const std::string& data) {
 
 // Events in time order; at one tick a note's end comes before the next note's start, so
 // a key repeated on consecutive steps sounds twice.
-std::vector<uint8_t> chunk(std::vector<Event> events) {
+std::vector<uint8_t> chunk(std::vector<Event> events, uint32_t end = 0) {
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
         if (a.tick != b.tick) return a.tick < b.tick;
         const bool a_off = (a.bytes[0] & 0xf0) == 0x80, b_off = (b.bytes[0] & 0xf0) == 0x80;
@@ -49,7 +49,7 @@ std::vector<uint8_t> chunk(std::vector<Event> events) {
         now = e.tick;
         body.insert(body.end(), e.bytes.begin(), e.bytes.end());
     }
-    put_varlen(body, 0);
+    put_varlen(body, end > now ? end - now : 0);
     body.insert(body.end(), {0xff, 0x2f, 0x00});  // End of Track
     std::vector<uint8_t> out{'M', 'T', 'r', 'k'};
     put_be(out, static_cast<uint32_t>(body.size()), 4);
@@ -71,7 +71,7 @@ std::vector<uint8_t> note_track(const Track& track) {
         events.push_back({n.start, {static_cast<uint8_t>(0x90 | ch), n.key, n.velocity}});
         events.push_back({n.start + n.length, {static_cast<uint8_t>(0x80 | ch), n.key, 0}});
     }
-    return chunk(std::move(events));
+    return chunk(std::move(events), track.end);
 }
 
 }  // namespace

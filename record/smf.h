@@ -22,6 +22,7 @@ struct Track {
     std::string name;   // the track name event, e.g. "TB303-1"
     uint8_t channel;    // 0..15 (shown to people as 1..16)
     std::vector<Note> notes;
+    uint32_t end = 0;   // End of Track no earlier than this tick (a line ending in rests)
 };
 
 // The whole file: header, a tempo track (name, tempo in beats per minute, 4/4), then the

@@ -82,7 +82,8 @@ void save_record(INSTRUMENT& instrument, const std::string& path) {
 void write_midi(const synthrender::Options& options, const std::vector<INSTRUMENT*>& instruments) {
     if (options.midi.empty()) return;
     std::vector<std::string> off_pitch;
-    const std::string error = export_midi(instruments, options.bpm, options.rounds, options.midi, &off_pitch);
+    // The tempo playing: --bpm's, or a song's own once its rack file is loaded.
+    const std::string error = export_midi(instruments, BPM.get(), options.rounds, options.midi, &off_pitch);
     for (const std::string& line : off_pitch) std::fprintf(stderr, "%s\n", line.c_str());
     if (!error.empty()) throw synthrender::RunError{error};
 }

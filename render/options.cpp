@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/transport/tempo.h"
 #include "wav.h"
 
 namespace synthrender {
@@ -37,7 +38,7 @@ const OptionHelp kOptionHelp[] = {
                             " records and tempo (mix, and --stems)"},
     {"--desk", nullptr, "use synthdesk's generation of the instruments (pattern banks, LFO, noise,"
                         " waveform selectors) and rack instead of synthterm's"},
-    {"--bpm", "N", "tempo in beats per minute, set before the instruments are built (default 133)"},
+    {"--bpm", "N", "tempo in beats per minute, 20 .. 300, set before the instruments are built (default 133)"},
     {"--set", "FIELD=VALUE", "set a field of the instrument by its name, with indexes for arrays"
                              " (Patterns[0][4]=1); given once per field, applied in order"},
     {"--state", "FILE", "load a saved .sta record before the --set options; with --rack, KIND-ID=FILE"
@@ -46,7 +47,8 @@ const OptionHelp kOptionHelp[] = {
     {"--stems", "DIR", "with --rack or --song, also write one WAV file per instrument into DIR, named KIND-ID.wav"},
     {"--master", "DB", "with --rack or --song, mix at this master level in whole decibels, -40 to 6, as"
                        " the programs play it (default 0: the sum as it is)"},
-    {"--frames", "N", "frames to write (default 44100, one second)"},
+    {"--frames", "N", "frames to write (default 44100, one second; with --song, the song's whole length)"},
+    {"--bars", "N", "with --rack or --song, N bars of 16 steps at the tempo instead of --frames"},
     {"--block", "BYTES", "bytes per fill callback (default 65536)"},
     {"--notices", nullptr, "print FRAME CODE TEXT for each step and pattern notice"},
     {"--status", nullptr, "print the instrument's status text after rendering"},
@@ -117,6 +119,12 @@ long int_value(int argc, char** argv, int* i, long min, long max) {
     return v;
 }
 
+void check_bars(const Options& o) {
+    if (o.bars == 0) return;
+    if (o.frames_given) throw UsageError{"--bars or --frames, not both"};
+    if (!o.rack && o.song.empty()) throw UsageError{"--bars: with --rack or --song"};
+}
+
 // A song is a whole rack with its own program, records and tempo.
 void check_song(const Options& o) {
     if (o.rack || !o.kind.empty()) throw UsageError{"--song renders a whole rack: no --kind or --rack"};
@@ -127,6 +135,7 @@ void check_song(const Options& o) {
 }
 
 void check_instrument_choice(const Options& o) {
+    check_bars(o);
     if (!o.song.empty()) return check_song(o);
     if (o.rack) {
         if (!o.kind.empty()) throw UsageError{"--kind and --rack exclude each other"};
@@ -177,7 +186,7 @@ Options parse_options(int argc, char** argv) {
         } else if (a == "--desk") {
             o.desk = true;
         } else if (a == "--bpm") {
-            o.bpm = static_cast<int>(int_value(argc, argv, &i, INT_MIN, INT_MAX));
+            o.bpm = static_cast<int>(int_value(argc, argv, &i, synth::kTempoLow, synth::kTempoHigh));
             o.bpm_given = true;
         } else if (a == "--set") {
             const std::string s = value_of(argc, argv, &i);
@@ -185,8 +194,11 @@ Options parse_options(int argc, char** argv) {
             if (eq == std::string::npos || eq == 0)
                 throw UsageError{"--set needs FIELD=VALUE, got '" + s + "'"};
             o.sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+        } else if (a == "--bars") {
+            o.bars = static_cast<int>(int_value(argc, argv, &i, 1, 100000));
         } else if (a == "--frames") {
             o.frames = int_value(argc, argv, &i, 0, LONG_MAX);
+            o.frames_given = true;
             if (o.frames > kMaxWavFrames)
                 throw UsageError{"--frames: a WAV file holds at most " +
                                  std::to_string(kMaxWavFrames) + " frames (6.7 hours)"};

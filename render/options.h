@@ -4,7 +4,7 @@
 //               [--status] -o OUT.wav
 //   synthrender --rack [--desk] [--bpm N] [--state KIND-ID=FILE]... [--stems DIR] [--master DB]
 //               [--frames N] [--block BYTES] [--notices] [--status] -o OUT.wav
-//   synthrender --song FILE.rack [--stems DIR] [--frames N] [--block BYTES] [--notices]
+//   synthrender --song FILE.rack [--stems DIR] [--frames N | --bars N] [--block BYTES] [--notices]
 //               [--status] -o OUT.wav
 //   the first two forms with --midi FILE.mid [--rounds N]: the lines as a MIDI file (-o optional)
 //   synthrender --help
@@ -26,6 +26,8 @@ struct Options {
     int bpm = 133;                                          // tempo set before construction
     std::vector<std::pair<std::string, std::string>> sets;  // field writes, in order
     long frames = 44100;                                    // frames written to the WAV file
+    bool frames_given = false;                              // --frames was on the command line
+    int bars = 0;                                           // --bars: bars of 16 steps instead of --frames
     int block = 65536;                                      // bytes per callback buffer
     bool notices = false;                                   // print "FRAME CODE TEXT" lines
     std::string out;                                        // WAV file, "-" for standard output

@@ -3,15 +3,19 @@
 // synthdesk's.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 
 #include "storage/rack_file.h"
 #include "instrument_setup.h"
 #include "mixdown.h"
 #include "render.h"
 #include "sound/master_level.h"
+#include "engine/transport/tempo.h"
+#include "wav.h"
 
 namespace SYNTH_NS {
 
@@ -47,6 +51,15 @@ void load_song(const std::vector<std::unique_ptr<INSTRUMENT>>& rack, const std::
     for (const auto& instrument : rack) list.push_back(instrument.get());
     const std::string why = load_rack(path, list);
     if (!why.empty()) throw synthrender::UsageError{why};
+    // A song renders from its first bar: every pattern from its first step, wherever the
+    // steps stood when the rack was saved.
+    for (INSTRUMENT* instrument : list) {
+        instrument->Step = 0;
+        instrument->Step_Sample = 0;
+#if SYNTH_DESK
+        instrument->set_bar_step(0);
+#endif
+    }
 }
 
 std::vector<std::string> stem_paths(const std::string& dir, const std::vector<INSTRUMENT*>& order) {
@@ -59,14 +72,35 @@ std::vector<std::string> stem_paths(const std::string& dir, const std::vector<IN
     return paths;
 }
 
+// Frames of `bars` bars at the tempo loaded: 16 steps each, a step lasting the whole
+// frames the step clock gives it.
+long bar_frames(int bars) {
+    const long step = static_cast<long>(synth::note_duration(Frequency, BPM.get())) + 1;
+    const long frames = static_cast<long>(bars) * synth::kStepsPerBar * step;
+    if (frames > synthrender::kMaxWavFrames)
+        throw synthrender::UsageError{"--bars: " + std::to_string(bars) + " bars are longer than a WAV file holds"};
+    return frames;
+}
+
+// A song's whole length: until every pattern is back at its first step on a bar line
+// (one bar for a rack of 16-step patterns; a 12-step one against 16 takes three).
+int song_bars(const std::vector<std::unique_ptr<INSTRUMENT>>& rack) {
+    long steps = synth::kStepsPerBar;
+    for (const auto& i : rack) steps = std::lcm(steps, static_cast<long>(std::clamp(i->Pattern_Size.get(), 1, 255)));
+    return static_cast<int>(steps / synth::kStepsPerBar);
+}
+
 }  // namespace
 
-int render_rack(const synthrender::Options& options) {
+int render_rack(const synthrender::Options& given) {
+    synthrender::Options options = given;
     BPM = options.bpm;
     std::vector<std::unique_ptr<INSTRUMENT>> rack;
     for (const char* kind : kRack.kinds) rack.push_back(make_instrument(kind));
     for (const std::string& text : options.states) load_state_option(rack, text);
     if (!options.song.empty()) load_song(rack, options.song);
+    if (options.bars > 0) options.frames = bar_frames(options.bars);
+    else if (!options.song.empty() && !options.frames_given) options.frames = bar_frames(song_bars(rack));
 
     std::vector<INSTRUMENT*> by_channel(synth::kRackSize);
     for (int id = 0; id < synth::kRackSize; ++id)

@@ -193,7 +193,6 @@ std::string check_fits(const RackImage& image, const std::vector<INSTRUMENT*>& r
 }
 
 void apply_rack(const RackImage& image, const std::vector<INSTRUMENT*>& rack) {
-    set_rack_tempo(image.bpm);
     for (INSTRUMENT* instrument : rack) {
         const auto i = static_cast<size_t>(
             std::find(image.ids.begin(), image.ids.end(), instrument->id.get()) - image.ids.begin());
@@ -205,6 +204,8 @@ void apply_rack(const RackImage& image, const std::vector<INSTRUMENT*>& rack) {
         FieldPayload payload;
         if (decode_fields(record.data(), record.size(), &payload).empty()) apply_fields(*instrument, payload);
     }
+    // After the records: the rack's tempo sets the step lengths, not the records'.
+    set_rack_tempo(image.bpm, rack);
 }
 
 std::string read_rack_bytes(const std::string& path, std::vector<uint8_t>* bytes) {

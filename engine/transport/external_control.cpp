@@ -16,6 +16,17 @@ int step_of(const INSTRUMENT& instrument, int position) {
 
 constexpr float kLongestStep = 1e9f;  // keeps the forced Step_Sample inside an int
 
+// The bar count follows the outside clock: `position` is the step now under way.
+void set_bar(INSTRUMENT& instrument, int64_t position) {
+#if SYNTH_DESK
+    const int64_t bar = synth::kStepsPerBar;
+    instrument.set_bar_step(static_cast<int>(((position % bar) + bar) % bar));
+#else
+    (void)instrument;
+    (void)position;
+#endif
+}
+
 }  // namespace
 
 void begin_step(INSTRUMENT& instrument, int position, bool force) {
@@ -28,15 +39,18 @@ void begin_step(INSTRUMENT& instrument, int position, bool force) {
         instrument.Step = (step + size - 1) % size;
         const float past = std::clamp(length, 0.0f, kLongestStep);
         instrument.Step_Sample = std::max(instrument.Step_Sample.get(), static_cast<int>(past));
+        set_bar(instrument, static_cast<int64_t>(position) - 1);
     } else {
         instrument.Step = step;
         instrument.Step_Sample = 0;
+        set_bar(instrument, position);
     }
 }
 
 void locate_step(INSTRUMENT& instrument, int position) {
     instrument.Step = step_of(instrument, position);
     instrument.Step_Sample = 0;
+    set_bar(instrument, position);
 }
 
 void place_step(INSTRUMENT& instrument, int64_t position, int to_boundary) {
@@ -47,8 +61,10 @@ void place_step(INSTRUMENT& instrument, int64_t position, int to_boundary) {
     const bool just_begun = to_boundary >= last;  // the grid's step began a frame ago at most
     if (instrument.Step.get() == previous && just_begun) {
         instrument.Step_Sample = std::max(instrument.Step_Sample.get(), last);
+        set_bar(instrument, position - 1);
         return;
     }
+    set_bar(instrument, position);
     if (instrument.Step.get() != step) instrument.Step = step;
     // The step ends on the frame its count passes NoteDur: after `to_boundary` frames.
     instrument.Step_Sample = std::max(0, last + 1 - to_boundary);

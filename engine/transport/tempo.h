@@ -5,6 +5,26 @@
 namespace synth {
 
 constexpr int kStepsPerBeat = 4;
+constexpr int kStepsPerBar = 16;  // a bar of four beats: where queued patterns begin
+
+// The tempo a rack plays at, whoever sets it (the keys, a rack file, a followed MIDI
+// clock, synthrender): a musical range, so no run of key presses or stray file value
+// gives a step of a few frames or of minutes.
+constexpr int kTempoLow = 20;
+constexpr int kTempoHigh = 300;
+
+constexpr int bounded_tempo(long long bpm) {
+    return static_cast<int>(bpm < kTempoLow ? kTempoLow : bpm > kTempoHigh ? kTempoHigh : bpm);
+}
+
+// A tempo moved by `delta` from a key. A tempo outside the range (a Link peer's) is only
+// moved back towards it, never further out.
+constexpr double keyed_tempo(double bpm, int delta) {
+    const double to = bpm + delta;
+    if (to > kTempoHigh) return delta > 0 ? (bpm > kTempoHigh ? bpm : kTempoHigh) : to;
+    if (to < kTempoLow) return delta < 0 ? (bpm < kTempoLow ? bpm : kTempoLow) : to;
+    return to;
+}
 
 // Frames of one step at `bpm` beats per minute: frames_per_second x 60 / (4 x bpm).
 constexpr double step_frames(double frames_per_second, double bpm) {

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/transport/tempo.h"
+
 namespace SYNTH_NS {
 
 namespace {
@@ -18,7 +20,8 @@ constexpr int32_t kNoTempo = INT32_MIN;
 std::atomic<int32_t> g_set_bpm{kNoTempo};
 std::atomic<bool> g_rendered{false};  // a rendering thread has taken the tempo once
 
-// A tempo moved by `delta`, held within a 32-bit tempo.
+// A tempo moved by `delta`, held within a 32-bit tempo (the requests that wait add up
+// so; the tempo that plays is then held within the musical range).
 int32_t moved(int32_t bpm, int64_t delta) {
     const int64_t v = static_cast<int64_t>(bpm) + delta;
     return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
@@ -30,6 +33,10 @@ bool take_rack_tempo(int32_t* bpm) {
     if (g_set_bpm.load(std::memory_order_relaxed) == kNoTempo) return false;
     *bpm = g_set_bpm.exchange(kNoTempo, std::memory_order_relaxed);
     return *bpm != kNoTempo;
+}
+
+int32_t keyed(int32_t bpm, int32_t delta) {
+    return synth::bounded_tempo(static_cast<long long>(bpm) + delta);
 }
 
 void recalculate_all(const std::vector<INSTRUMENT*>& rack) {
@@ -46,10 +53,15 @@ void request_tempo_change(int delta) {
 
 void set_rack_tempo(int bpm) {
     if (g_rendered.load(std::memory_order_relaxed)) {
-        g_set_bpm.store(bpm == kNoTempo ? bpm + 1 : bpm, std::memory_order_relaxed);
+        g_set_bpm.store(synth::bounded_tempo(bpm), std::memory_order_relaxed);
         return;
     }
-    BPM = bpm;
+    BPM = synth::bounded_tempo(bpm);
+}
+
+void set_rack_tempo(int bpm, const std::vector<INSTRUMENT*>& rack) {
+    set_rack_tempo(bpm);
+    if (!g_rendered.load(std::memory_order_relaxed)) recalculate_all(rack);
 }
 
 int tempo_to_save() {
@@ -64,17 +76,22 @@ int take_tempo_requests() {
 
 void apply_tempo_requests(const std::vector<INSTRUMENT*>& rack) {
     int32_t loaded = 0;
-    if (take_rack_tempo(&loaded)) {
+    const bool load = take_rack_tempo(&loaded);
+    if (load) {
         if (tempo_driven()) g_own_bpm.store(loaded, std::memory_order_relaxed);
         else BPM = loaded;
     }
     const int32_t delta = take_tempo_requests();
-    if (delta == 0) return;
     if (tempo_driven()) {
-        g_own_bpm.store(moved(g_own_bpm.load(std::memory_order_relaxed), delta), std::memory_order_relaxed);
+        if (delta != 0)
+            g_own_bpm.store(keyed(g_own_bpm.load(std::memory_order_relaxed), delta),
+                            std::memory_order_relaxed);
         return;
     }
-    BPM = moved(BPM.get(), delta);
+    // A loaded rack's tempo is the song's: every step length follows it, whatever step
+    // length the records were saved with.
+    if (delta == 0 && !load) return;
+    if (delta != 0) BPM = keyed(BPM.get(), delta);
     recalculate_all(rack);
 }
 

@@ -20,18 +20,22 @@
 
 namespace SYNTH_NS {
 
-// Interface thread: `delta` beats per minute up or down, no limit (but that of a 32-bit
-// tempo: it saturates, never overflows). Requests add up until the rendering thread takes
-// them; nothing blocks either side.
+// Interface thread: `delta` beats per minute up or down, within synth::kTempoLow ..
+// kTempoHigh (tempo.h). Requests add up (saturating, never overflowing) until the
+// rendering thread takes them; nothing blocks either side.
 void request_tempo_change(int delta);
 
 // Interface thread: the rack's own tempo becomes `bpm` (a rack file loaded). The rendering
 // thread takes it before its next block: BPM follows at once unless a clock drives the
 // rack, in which case the clock's tempo plays on and `bpm` is in force again as soon as
 // the clock stops or the rack leaves the session. Before any thread has rendered (start-up,
-// a tool, a test), BPM is set at once. The step lengths are left to the caller, who
-// loads them with the instruments' records.
+// a tool, a test), BPM is set at once. `bpm` is held within kTempoLow .. kTempoHigh.
+// The rendering thread sets every step length from the new tempo when it takes it.
 void set_rack_tempo(int bpm);
+// The same for a rack whose records are loaded: the loaded tempo is the song's, so before
+// any thread renders the step lengths of `rack` follow it at once too (the records' own
+// step lengths are not kept). Call it after the records are applied.
+void set_rack_tempo(int bpm, const std::vector<INSTRUMENT*>& rack);
 
 // Interface thread: the tempo a rack saved now keeps: a loaded rack's tempo that waits
 // for the rendering thread, else BPM.

@@ -9,6 +9,7 @@
 
 #include "engine/instrument.h"
 #include "engine/voices/notices.h"
+#include "engine/transport/tempo.h"
 
 namespace SYNTH_NS {
 
@@ -116,6 +117,19 @@ inline void INSTRUMENT::end_step(StepClock& c, [[maybe_unused]] const ClockRules
         const int queued = Next_Pattern.exchange(0);
         if (queued != 0) c.pattern = (queued == kQueuedFirstPattern) ? 0 : queued;
         if (c.pattern == Pattern_Count) c.pattern = 0;
+    }
+    // A bar line: a pattern queued to it begins, from its first step.
+    bar_step_ = (bar_step_ + 1) % synth::kStepsPerBar;
+    if (rules.queue && bar_step_ == 0) {
+        const int at_bar = bar_queue_.exchange(0, std::memory_order_relaxed);
+        if (at_bar > 0) {
+            c.pattern = at_bar - 1;
+            c.step = 0;
+        }
+    }
+    if (late_frames_ > 0) {
+        c.step_sample = late_frames_;
+        late_frames_ = 0;
     }
     // The bank has kPatterns rows: a chain or a queued value walking past them starts again at 0.
     if (c.pattern < 0 || c.pattern > synth::kLastPattern) c.pattern = 0;

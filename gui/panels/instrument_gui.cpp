@@ -2,6 +2,8 @@
 // pattern and bank buttons) and the layout.
 #include "gui/panels/instrument_gui.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -96,7 +98,8 @@ void INSTRUMENT_GUI::common_click(SPRITE& widget) {
 }
 
 // BUTTON_PATTERN_1..8 (character 16 is '_') pick pattern d - 1 of the bank now playing;
-// BUTTON_PATTERN_11..14 pick the first pattern of bank n - 11.
+// BUTTON_PATTERN_11..14 pick the first pattern of bank n - 11. The pattern begins at the
+// next bar line, from its first step; with Shift held, at the next step.
 void INSTRUMENT_GUI::pattern_click(const SPRITE& widget) {
     const char* name = widget.instance_name;
     if (std::strlen(name) < 17) return;  // no room for the digits: not a pattern button
@@ -107,7 +110,10 @@ void INSTRUMENT_GUI::pattern_click(const SPRITE& widget) {
         const int n = digit_at(name, 15) * 10 + digit_at(name, 16);
         request = PATTERN_BANK_SIZE * (n - FIRST_BANK_ITEM);
     }
-    set_Next_Pattern(request);
+    if ((SDL_GetModState() & KMOD_SHIFT) != 0)
+        set_Next_Pattern(request);
+    else
+        queue_pattern_to_bar(request);
 }
 
 void INSTRUMENT_GUI::common_named(const PANEL_EVENT& e) {

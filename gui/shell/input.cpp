@@ -15,6 +15,7 @@
 #include "gui/panels/window_message.h"
 #include "engine/voices/notices.h"
 #include "engine/transport/play_state.h"
+#include "engine/transport/tempo_owner.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
 #include "rack/link/session.h"
@@ -263,8 +264,19 @@ bool level_key(const SDL_KeyboardEvent& k) {
     return true;
 }
 
+// "l" / "m", as in synthterm: the rack's tempo a beat per minute up or down (20 .. 300);
+// the audio thread applies it before its next block and the OSC panel's tempo line
+// shows it. "L" and "M" stay the generator's keys.
+bool tempo_key(const SDL_KeyboardEvent& k) {
+    const int ch = k.keysym.unicode;
+    if (ch != 'l' && ch != 'm') return false;
+    desk::request_tempo_change(ch == 'l' ? 1 : -1);
+    return true;
+}
+
 void key_down(const SDL_KeyboardEvent& k) {
     if (name_box_key(k)) return;
+    if (tempo_key(k)) return;
     switch (k.keysym.sym) {
     case SDLK_ESCAPE: input_actions.quit(0); break;
     case SDLK_F1: input_actions.toggle_full_screen(); break;

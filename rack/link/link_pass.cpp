@@ -8,6 +8,7 @@
 #include "engine/transport/play_state.h"
 #include "engine/transport/sync_state.h"
 #include "engine/transport/tempo_owner.h"
+#include "engine/transport/tempo.h"
 
 namespace SYNTH_NS {
 
@@ -40,9 +41,10 @@ bool LinkPass::begin(int frames, int rate, int latency, const std::vector<INSTRU
         changed = true;
     }
     // The tempo keys steer the session: the change reaches every peer, and comes back
-    // to the rack as the session's tempo below.
+    // to the rack as the session's tempo below. They stay within the rack's range (a
+    // peer's tempo outside it is only moved back towards it).
     if (const int delta = take_tempo_requests(); delta != 0) {
-        state.setTempo(state.tempo() + delta, at);
+        state.setTempo(synth::keyed_tempo(state.tempo(), delta), at);
         changed = true;
     }
     changed = start_stop(state, at, block_end) || changed;

@@ -72,8 +72,10 @@ void channel_rows(const Writer& w) {
 
 #if SYNTH_DESK
 constexpr const char* kProgramText =
-    "Program Change n: a TB303 or TB808 plays its pattern n from its next step, for n from\n"
-    "0 to its pattern count less one (0 .. 21 at start); higher ones are ignored. OSC has a\n"
+    "Program Change n: a TB303 or TB808 plays its pattern n from the next bar line (every\n"
+    "16 steps from the song's start) on, from its first step, for n from 0 to its pattern\n"
+    "count less one (0 .. 21 at start); higher ones are ignored. One that comes at most\n"
+    "5 ms after a bar line (as a host sends it on the bar) still takes that bar. OSC has a\n"
     "single pattern.";
 #else
 constexpr const char* kProgramText =

@@ -119,13 +119,15 @@ TEST_F(KeyMap, SelectionQuitAndTempo) {
     apply_tempo_requests(rack_.list);
     EXPECT_EQ(BPM.get(), 134);
     for (INSTRUMENT* i : rack_.list) EXPECT_FLOAT_EQ(i->NoteDur.get(), 4936.567f);
-    for (int n = 0; n < 134; ++n) press(d1_, 'm');
+    // The tempo stays within 20 .. 300 however many presses.
+    for (int n = 0; n < 135; ++n) press(d1_, 'm');
     apply_tempo_requests(rack_.list);
-    EXPECT_EQ(BPM.get(), 0);
-    EXPECT_EQ(d2_.NoteDur.get(), 0.1f);
-    press(d1_, 'm');
+    EXPECT_EQ(BPM.get(), 20);
+    EXPECT_EQ(d2_.NoteDur.get(), 33075.0f);
+    for (int n = 0; n < 300; ++n) press(d1_, 'l');
     apply_tempo_requests(rack_.list);
-    EXPECT_EQ(BPM.get(), -1);
+    EXPECT_EQ(BPM.get(), 300);
+    EXPECT_EQ(d2_.NoteDur.get(), 2205.0f);
 
     // "p" asks the audio thread to stop, and to play again once it has stopped.
     set_play_state(PlayState::Playing);

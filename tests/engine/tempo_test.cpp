@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/transport/tempo_owner.h"
+#include "engine/transport/tempo.h"
 
 namespace SYNTH_NS {
 namespace {
@@ -41,10 +42,15 @@ TEST_F(Tempo, KeysAreHeardFromTheNextBlockAndKeptThroughAClock) {
          }, 120, 5600.0f},
         {"the clock stops", [](const auto& r) { own_tempo(r); }, 136, 44100.0f / (136 * 4.0f / 60.0f)},
         {"nothing waits", [](const auto& r) { apply_tempo_requests(r); }, 136, 44100.0f / (136 * 4.0f / 60.0f)},
-        {"down to 0", [](const auto& r) {
+        {"136 presses down stop at 20", [](const auto& r) {
              request_tempo_change(-136);
              apply_tempo_requests(r);
-         }, 0, 0.1f},
+         }, 20, 44100.0f / (20 * 4.0f / 60.0f)},
+        {"a burst of presses up stops at 300", [](const auto& r) {
+             request_tempo_change(INT32_MAX);
+             request_tempo_change(1);
+             apply_tempo_requests(r);
+         }, 300, 44100.0f / (300 * 4.0f / 60.0f)},
     };
     for (const Step& s : steps) {
         s.act(rack_);
@@ -75,17 +81,39 @@ TEST_F(Tempo, ARackLoadedUnderAClockKeepsItsTempoForWhenTheClockStops) {
              apply_tempo_requests(r);
              request_tempo_change(1);
              apply_tempo_requests(r);
-         }, INT32_MAX},
+         }, 300},
+        {"a rack of 5", [](const auto& r) {
+             set_rack_tempo(5);
+             apply_tempo_requests(r);
+         }, 20},
     };
     for (const auto& s : steps) {
         s.act(rack_);
         EXPECT_EQ(BPM.get(), s.bpm) << s.what;
     }
+    // The loaded tempo sets every step length when the rendering thread takes it, though
+    // the records were loaded with other step lengths.
+    for (INSTRUMENT* i : rack_) i->NoteDur = 1234.0f;
+    set_rack_tempo(120);
+    apply_tempo_requests(rack_);
+    for (INSTRUMENT* i : rack_) EXPECT_FLOAT_EQ(i->NoteDur.get(), 5512.5f);
     // A rack saved right after a load, before the next block, keeps the loaded tempo.
     set_rack_tempo(77);
     EXPECT_EQ(tempo_to_save(), 77);
     apply_tempo_requests(rack_);
     EXPECT_EQ(tempo_to_save(), 77);
+}
+
+// The keys steering a Link session: within 20 .. 300, and a peer's tempo outside the range
+// only moved back towards it.
+TEST(KeyedTempo, StaysInTheRangeOrMovesBackTowardsIt) {
+    const struct {
+        double bpm;
+        int delta;
+        double to;
+    } cases[] = {{133, 1, 134},  {300, 1, 300},   {299.5, 1, 300}, {20, -1, 20},  {20.5, -1, 20},
+                 {400, 1, 400},  {400, -1, 399},  {10, -1, 10},    {10, 1, 11},   {133, -500, 20}};
+    for (const auto& c : cases) EXPECT_EQ(synth::keyed_tempo(c.bpm, c.delta), c.to) << c.bpm << " " << c.delta;
 }
 
 }  // namespace

@@ -302,8 +302,8 @@ TEST(Lv2Plugin, StateRestoredIntoAFreshInstanceSoundsTheSame) {
     }
 }
 
-// The pattern port and Program Change queue a pattern as the pattern buttons do: it plays
-// from the next step, and the playing port shows it then.
+// The pattern port queues a pattern for the next step, Program Change as the pattern
+// buttons do for the next bar line (16 steps); the playing port shows it then.
 TEST(Lv2Plugin, APatternQueuedPlaysFromTheNextStepAndThePlayingPortShowsIt) {
     for (const char* kind : {"TB303", "TB808"}) {
         SCOPED_TRACE(kind);
@@ -317,6 +317,8 @@ TEST(Lv2Plugin, APatternQueuedPlaysFromTheNextStepAndThePlayingPortShowsIt) {
         EXPECT_EQ(host.get("playing"), 5.0f);
         const std::vector<Event> change = {midi_at(3 * step, {0xC0, 3})};
         host.render(4 * step - 1 - host.position(), 64, change);
+        EXPECT_EQ(host.get("playing"), 5.0f);
+        host.render(16 * step - 1 - host.position(), 64);
         EXPECT_EQ(host.get("playing"), 5.0f);
         host.render(2, 64);
         EXPECT_EQ(host.get("playing"), 3.0f);

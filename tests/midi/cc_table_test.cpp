@@ -144,13 +144,11 @@ TEST(ControlChange, SelectorsSplitTheValuesEvenly) {
     }
 }
 
-// One frame per step (a tempo of 0), so the next frame takes the queued pattern.
-void next_step(INSTRUMENT& i) {
-    unsigned char frame[4];
-    BPM = 0;
+// Through the next bar line, which takes the queued pattern.
+void next_bar(INSTRUMENT& i) {
     i.recalculate_NoteDur();
-    i.callback(nullptr, frame, 4, nullptr);
-    BPM = 133;
+    std::vector<unsigned char> bar(static_cast<size_t>(i.NoteDur.get() + 1) * 16 * 4);
+    i.callback(nullptr, bar.data(), static_cast<int>(bar.size()), nullptr);
 }
 
 TEST(ProgramChange, QueuesPatternsWithinTheCount) {
@@ -161,7 +159,7 @@ TEST(ProgramChange, QueuesPatternsWithinTheCount) {
         for (const Case c : {Case{3, true, 3}, Case{0, true, 0}, Case{21, true, 21},
                              Case{22, false, 21}, Case{-1, false, 21}, Case{127, false, 21}}) {
             EXPECT_EQ(program_change(*inst, c.program), c.queued) << c.program;
-            next_step(*inst);
+            next_bar(*inst);
             EXPECT_EQ(inst->Pattern.get(), c.pattern) << inst->kind_name << " " << c.program;
         }
     }

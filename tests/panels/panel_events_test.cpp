@@ -1,7 +1,11 @@
 // handle_events of every panel kind on queues of PANEL_EVENT records: the common
 // switches, knobs and pattern buttons, and each panel's own controls.
-#include <cstring>
+#include <SDL.h>
 
+#include <cstring>
+#include <string>
+
+#include "engine/transport/tempo.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/tb303_gui.h"
@@ -117,8 +121,8 @@ TEST_F(PanelEvents, ButtonDownAloneChangesNothing) {
     EXPECT_TRUE(drums->events.empty());
 }
 
-// The requested pattern plays from the next step on; pattern 1 of bank A (pattern 0)
-// and bank A itself included.
+// The requested pattern plays from the next bar line on, from its first step (with Shift
+// held, from the next step); pattern 1 of bank A (pattern 0) and bank A itself included.
 TEST_F(PanelEvents, PatternAndBankButtonsRequestPatterns) {
     const struct {
         const char* item;
@@ -128,15 +132,27 @@ TEST_F(PanelEvents, PatternAndBankButtonsRequestPatterns) {
         {"BUTTON_PATTERN_13", 3, 16}, {"BUTTON_PATTERN_11", 9, 0}, {"BUTTON_PATTERN_1", 2, 0},
     };
     int16_t frame[2];
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.item);
-        bass->Pattern = c.playing;
-        bass->Next_Pattern = 0;
-        click(*bass, widget(*bass, c.item));
-        bass->Step_Sample = static_cast<int>(bass->NoteDur);  // the next frame ends the step
-        bass->callback(nullptr, frame, sizeof frame, nullptr);
-        EXPECT_EQ(bass->Pattern, c.requested);
+    for (const bool shift : {false, true}) {
+        SDL_SetModState(shift ? KMOD_LSHIFT : KMOD_NONE);
+        for (auto& c : cases) {
+            SCOPED_TRACE(std::string(c.item) + (shift ? " with Shift" : ""));
+            bass->Pattern = c.playing;
+            bass->Next_Pattern = 0;
+            bass->Step = 5;
+            bass->set_bar_step(5);
+            click(*bass, widget(*bass, c.item));
+            bass->Step_Sample = static_cast<int>(bass->NoteDur);  // the next frame ends the step
+            bass->callback(nullptr, frame, sizeof frame, nullptr);
+            EXPECT_EQ(bass->Pattern, shift ? c.requested : c.playing) << "at the next step";
+            if (shift) continue;
+            bass->set_bar_step(synth::kStepsPerBar - 1);  // the next step ends the bar
+            bass->Step_Sample = static_cast<int>(bass->NoteDur);
+            bass->callback(nullptr, frame, sizeof frame, nullptr);
+            EXPECT_EQ(bass->Pattern, c.requested) << "at the bar line";
+            EXPECT_EQ(bass->Step, 0);
+        }
     }
+    SDL_SetModState(KMOD_NONE);
     bass->Pattern = 0;
 }
 

@@ -39,6 +39,21 @@ for x in m.tracks[1]:
 assert ons == [(0, 69, 0), (24, 70, 0), (48, 69, 0), (96, 69, 0), (120, 70, 0), (144, 69, 0)], ons
 PY
 
+# A rest (0 Hz) is a rest: no note, and nothing listed.
+"$run/synthrender" --kind TB303 --desk --bpm 120 --set Pattern_Size=2 --set 'Patterns[0][0]=440' \
+    --set 'Patterns[0][1]=0' --midi "$work/rest.mid" --rounds 2 2>"$work/err" || fail "rest render"
+[ -s "$work/err" ] && fail "a rest was listed: $(cat "$work/err")"
+$mido - "$work/rest.mid" <<'PY' || fail "rest.mid as mido reads it"
+import sys, mido
+m = mido.MidiFile(sys.argv[1])
+t, ons = 0, []
+for x in m.tracks[1]:
+    t += x.time
+    if x.type == "note_on" and x.velocity > 0:
+        ons.append((t, x.note))
+assert ons == [(0, 69), (48, 69)], ons
+PY
+
 # Drum hits become notes of key 36 on their step.
 "$run/synthrender" --kind TB808 --set 'Hits[0]=1' --set 'Hits[5]=1' --set Pattern_Size=8 \
     --midi "$work/drums.mid" || fail "drum render"
@@ -71,6 +86,9 @@ for i, t in enumerate(m.tracks[1:]):
     assert channels <= {i}, (t.name, channels)
     if t.name.startswith("TB303"):  # 16 steps, every one a note, three rounds
         assert sum(x.type == "note_on" for x in t) == 48, t.name
+# Every track over the same bars: three rounds of the longest pattern (16 steps of 24 ticks).
+lengths = {t.name: sum(x.time for x in t) for t in m.tracks[1:]}
+assert set(lengths.values()) == {3 * 16 * 24}, lengths
 PY
 done
 

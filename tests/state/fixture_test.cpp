@@ -14,6 +14,7 @@
 #include "storage/rack_file.h"
 #include "storage/recovery.h"
 #include "storage/state_load.h"
+#include "engine/transport/tempo.h"
 #include "fixture_apply.h"
 #include "rack_helpers.h"
 #include "temp_dir.h"
@@ -30,10 +31,10 @@ std::vector<uint8_t> file_bytes(const std::string& path) {
 }
 
 // Every known value of the instrument's kind, as the fixture's writer put it.
-// The racks' own Volume replaces the known one.
+// The racks' own Volume replaces the known one, and a rack's tempo its step length.
 void expect_fixture_values(INSTRUMENT& inst, const std::string& what, bool in_rack = false) {
     each_fixture_value(inst.kind_name, [&](const fixture::Value& v) {
-        if (in_rack && v.field == std::string("Volume")) return;
+        if (in_rack && (v.field == std::string("Volume") || v.field == std::string("NoteDur"))) return;
         EXPECT_FLOAT_EQ(fixture_value(inst, v), v.value)
             << what << " " << v.field << "[" << v.index << "]";
     });
@@ -59,6 +60,7 @@ void expect_rack(TestRack& rack, const std::string& what) {
     for (INSTRUMENT* i : rack.list) {
         expect_fixture_values(*i, what, true);
         EXPECT_FLOAT_EQ(i->Volume, static_cast<float>(i->id + 1) / 8.0f) << what << " id " << i->id;
+        EXPECT_EQ(i->NoteDur.get(), synth::note_duration(Frequency, BPM.get())) << what << " id " << i->id;
     }
 }
 

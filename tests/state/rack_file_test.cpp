@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/tables/field_payload.h"
 #include "storage/rack_file.h"
+#include "engine/transport/tempo.h"
 #include "rack_helpers.h"
 #include "temp_dir.h"
 
@@ -25,6 +27,7 @@ TEST_F(RackFile, EveryFieldAndTheTempoComeBack) {
     TestRack a;
     a.fill();
     BPM = 141;
+    for (INSTRUMENT* i : a.list) i->recalculate_NoteDur();  // a rack's steps follow its tempo
     ASSERT_EQ(save_rack("song.rack", a.list), "");
     TestRack b;
     BPM = 133;
@@ -33,6 +36,33 @@ TEST_F(RackFile, EveryFieldAndTheTempoComeBack) {
     EXPECT_EQ(BPM, 141);
     EXPECT_EQ(a.words(), b.words());
     for (size_t n = 0; n < b.list.size(); ++n) EXPECT_EQ(b.list[n]->id, a.list[n]->id);
+    BPM = 133;
+}
+
+// A rack's tempo is the song's when it loads: every step length follows it, whatever step
+// length the records were saved with (a tempo edited in the file is heard), held within
+// 20 .. 300 BPM.
+TEST_F(RackFile, ItsTempoSetsEveryStepLength) {
+    const struct {
+        int in_file;
+        int plays;
+    } cases[] = {{100, 100}, {128, 128}, {1, 20}, {19, 20}, {301, 300}, {999, 300}};
+    for (const auto& c : cases) {
+        TestRack a;
+        BPM = 133;
+        for (INSTRUMENT* i : a.list) i->recalculate_NoteDur();
+        ASSERT_EQ(save_rack("song.rack", a.list), "");
+        std::ifstream in("song.rack", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = 12 + 8 + std::string(rack_program()).size() + 8;
+        for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<uint8_t>(static_cast<uint32_t>(c.in_file) >> (8 * i));
+        write_file("edited.rack", bytes);
+        TestRack b;
+        ASSERT_EQ(load_rack("edited.rack", b.list), "") << c.in_file;
+        EXPECT_EQ(BPM, c.plays) << c.in_file;
+        for (INSTRUMENT* i : b.list)
+            EXPECT_EQ(i->NoteDur.get(), synth::note_duration(Frequency, c.plays)) << c.in_file << " " << i->kind_name;
+    }
     BPM = 133;
 }
 

@@ -83,6 +83,7 @@ TEST_F(Recovery, AQuitWithChangesSaysWhereTheyAreAndTheNextRunRestoresThem) {
         RackKeeper keeper(rack.list, dir);
         fill_valid(*rack.list[1], 2);
         BPM = 97;
+        rack.list[1]->recalculate_NoteDur();  // a rack's steps follow its tempo
         changed = restored_words(*rack.list[1], true);
         const std::string said = keeper.finish();  // no tick since the change: written now
         EXPECT_NE(said.find(keeper.path()), std::string::npos) << said;
