@@ -167,6 +167,10 @@ protected:
     void TearDown() override {
         set_notice_hook(nullptr, nullptr);
         close_streams(rack_.list);
+        // The output stops before the scripted pass client it calls is destroyed, so a
+        // second case in the same process never meets the first one's.
+        FSOUND_Close();
+        fsound::set_pass_client(nullptr);
         own_tempo(rack_.list);
         BPM = 133;
         Frequency = 44100;
