@@ -1,0 +1,49 @@
+// The render a DAW's export should match: a plugin with its default pattern under a host that
+// sends, at every block start, the exact (unrounded) position of a song at one tempo.
+// Writes the left channel as raw 32-bit floats, for the Ardour session test to compare an
+// export with: a waveform leap at a block start that this render lacks is a re-attack.
+//   exact_render KIND RATE BPM SECONDS BLOCK OUT.raw
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "plugin_host.h"
+
+namespace {
+
+lv2test::Event exact_position(int64_t frame, double rate, double bpm) {
+    const double beat = static_cast<double>(frame) * bpm / (60.0 * rate);
+    const double bar = std::floor(beat / 4.0);
+    return lv2test::position_at(frame, {bpm, 1.0, static_cast<int64_t>(bar), beat - 4.0 * bar});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: exact_render KIND RATE BPM SECONDS BLOCK OUT.raw\n");
+        return 2;
+    }
+    const std::string kind = argv[1];
+    const double rate = std::atof(argv[2]), bpm = std::atof(argv[3]);
+    const auto frames = static_cast<int64_t>(std::atof(argv[4]) * rate);
+    const int block = std::atoi(argv[5]);
+    lv2test::PluginHost host(kind, rate);
+    if (!host.ok()) {
+        std::fprintf(stderr, "exact_render: no plugin %s\n", kind.c_str());
+        return 1;
+    }
+    host.keep_stopped();
+    std::vector<lv2test::Event> positions;
+    for (int64_t f = 0; f < frames; f += block) positions.push_back(exact_position(f, rate, bpm));
+    const std::vector<float> out = host.render(frames, block, positions);
+    FILE* file = std::fopen(argv[6], "wb");
+    if (file == nullptr || std::fwrite(out.data(), sizeof(float), out.size(), file) != out.size() ||
+        std::fclose(file) != 0) {
+        std::perror(argv[6]);
+        return 1;
+    }
+    return 0;
+}
