@@ -5,8 +5,8 @@
 # its position in every block, the beat rounded to a tick; the exports must have no
 # waveform leap at a block start that the render with exact positions lacks (no step begun
 # again inside its step) and the kick on every beat of the tempo map within a few frames.
-# Skipped where Ardour is not installed (it is not in the default install: apt-get install
-# ardour).
+# Skipped where Ardour is not installed. bench/lv2/ardour_reattacks.sh runs it on another
+# bundle (SYNTH_LV2_DIR) for figures only (SYNTH_REPORT=1: nothing fails on a re-attack).
 set -euo pipefail
 command -v ardour7-lua >/dev/null || { echo "SKIP: no ardour7-lua (apt-get install ardour)"; exit 77; }
 source "${SYNTH_SOURCE:?}/tests/lib/jack_server.sh"
@@ -33,7 +33,7 @@ export_track() {
         JACK_LOG=$work/jack.log start_jack_server "synthrack-ardour-$$" "$rate" "$block" ||
             fail "no JACK server at $rate Hz"
         JACK_NO_START_SERVER=1 XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache HOME=$work \
-            LV2_PATH=${SYNTH_BUILD:?}/lv2 timeout "$(patience 120)" \
+            LV2_PATH=${SYNTH_LV2_DIR:-${SYNTH_BUILD:?}/lv2} timeout "$(patience 120)" \
             ardour7-lua "$SYNTH_SOURCE/tests/lv2/ardour_session.lua" "$work/s$rate$kind" "$rate" \
             "$bpm" "$seconds" "$kind" >"$work/ardour.log" 2>&1 || true
         stop_jack_server
@@ -50,7 +50,7 @@ for rate in 44100 48000 96000; do
         sox "$work/s$rate$kind/$kind.wav" -t f32 -c 1 "$work/$kind.raw" remix 1 2>/dev/null
         "$SYNTH_BUILD/tests/lv2/lv2_exact_render" "$kind" "$rate" "$bpm" "$seconds" "$block" "$work/exact.raw"
         python3 "$SYNTH_SOURCE/tests/lv2/export_check.py" "$kind" "$rate" "$bpm" "$block" \
-            "$work/$kind.raw" "$work/exact.raw" || fail "$kind in Ardour at $rate Hz"
+            "$work/$kind.raw" "$work/exact.raw" ${SYNTH_REPORT:+--report} || fail "$kind in Ardour at $rate Hz"
     done
 done
 echo "Ardour: the TB808 and TB303 exports follow the tempo map with no re-attack"
