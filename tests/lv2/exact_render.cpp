@@ -2,7 +2,10 @@
 // sends, at every block start, the exact (unrounded) position of a song at one tempo.
 // Writes the left channel as raw 32-bit floats, for the Ardour session test to compare an
 // export with: a waveform leap at a block start that this render lacks is a re-attack.
-//   exact_render KIND RATE BPM SECONDS BLOCK OUT.raw
+//   exact_render KIND RATE BPM SECONDS BLOCK OUT.raw [rounded] [hits]
+// rounded: the beat rounded to a tick (1/1920 beat) as Ardour sends it; hits: every step of
+// the TB808's pattern a hit (CC 102 ..109), for bundles whose TB808 starts empty. The
+// bundle is this build's, or the one in $SYNTH_LV2_BUNDLE.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +16,9 @@
 
 namespace {
 
-lv2test::Event exact_position(int64_t frame, double rate, double bpm) {
-    const double beat = static_cast<double>(frame) * bpm / (60.0 * rate);
+lv2test::Event exact_position(int64_t frame, double rate, double bpm, bool rounded) {
+    double beat = static_cast<double>(frame) * bpm / (60.0 * rate);
+    if (rounded) beat = std::round(beat * 1920.0) / 1920.0;
     const double bar = std::floor(beat / 4.0);
     return lv2test::position_at(frame, {bpm, 1.0, static_cast<int64_t>(bar), beat - 4.0 * bar});
 }
@@ -22,8 +26,9 @@ lv2test::Event exact_position(int64_t frame, double rate, double bpm) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: exact_render KIND RATE BPM SECONDS BLOCK OUT.raw\n");
+    if (argc < 7) {
+        std::fprintf(stderr,
+                     "usage: exact_render KIND RATE BPM SECONDS BLOCK OUT.raw [rounded] [hits]\n");
         return 2;
     }
     const std::string kind = argv[1];
@@ -36,8 +41,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     host.keep_stopped();
+    bool rounded = false, hits = false;
+    for (int a = 7; a < argc; ++a) {
+        rounded = rounded || std::string(argv[a]) == "rounded";
+        hits = hits || std::string(argv[a]) == "hits";
+    }
     std::vector<lv2test::Event> positions;
-    for (int64_t f = 0; f < frames; f += block) positions.push_back(exact_position(f, rate, bpm));
+    if (hits)
+        for (uint8_t cc = 102; cc < 110; ++cc)
+            positions.push_back(lv2test::midi_at(0, {0xB0, cc, 127}));
+    for (int64_t f = 0; f < frames; f += block)
+        positions.push_back(exact_position(f, rate, bpm, rounded));
     const std::vector<float> out = host.render(frames, block, positions);
     FILE* file = std::fopen(argv[6], "wb");
     if (file == nullptr || std::fwrite(out.data(), sizeof(float), out.size(), file) != out.size() ||
