@@ -1,20 +1,26 @@
 -- A session as a studio user builds it, for ardour7-lua (Ardour's JACK backend on the
--- server JACK_DEFAULT_SERVER names): a tempo map of one tempo, a MIDI track playing the
+-- server JACK_DEFAULT_SERVER names): a tempo map, a MIDI track playing the
 -- TB808 and one playing the TB303 (each plugin as inserted, its default pattern), saved.
 -- The run exports one track alone (the other muted) from the song's start, as 32-bit
 -- floats, to DIR/KIND.wav.
---   ardour7-lua ardour_session.lua DIR RATE BPM SECONDS KIND
+--   ardour7-lua ardour_session.lua DIR RATE BPM SECONDS KIND [BEAT:BPM]
+-- (BEAT:BPM: the map's second tempo, from that beat on.)
 -- One export per run and a new session each time: Ardour 7.3's Lua tool corrupts its heap
 -- (with or without these plugins) often on a second export or in a reopened session. The float export format is found in
 -- $XDG_CONFIG_HOME/ardour7/export (the test puts it there).
 local dir, rate, bpm, seconds, kind = arg[1], tonumber(arg[2]), tonumber(arg[3]),
     tonumber(arg[4]), arg[5]
+local then_beat, then_bpm = string.match(arg[6] or "", "^(%d+):([%d.]+)$")
 local preset = "5e0c0a11-0000-4000-8000-000000000809"
 
 local function make_session()
     assert(create_session(dir, "daw", rate), "no session in " .. dir)
     local tm = Temporal.TempoMap.fetch_writable()
     tm:set_tempo(Temporal.Tempo(bpm, bpm, 4), Temporal.timepos_t(0))
+    if then_beat then
+        tm:set_tempo(Temporal.Tempo(tonumber(then_bpm), tonumber(then_bpm), 4),
+            Temporal.timepos_t.from_ticks(Temporal.ticks_per_beat * tonumber(then_beat)))
+    end
     Temporal.TempoMap.update(tm)
     for _, name in ipairs({"TB808", "TB303"}) do
         local list = Session:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1),

@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
 """A DAW's render of a plugin held to the render of the same song with exact positions.
 
-    export_check.py KIND RATE BPM BLOCK DAW.raw EXACT.raw [--report]
+    export_check.py KIND RATE BPM BLOCK DAW.raw EXACT.raw [then=BEAT:BPM] [--report]
 
 Both files are raw 32-bit floats (one channel). Prints one line of figures: the block
 starts where the DAW's render leaps by more than the exact render does anywhere near there
 (a step begun again by the host's position: a re-attack), those per second, the largest
 difference between the renders, and (TB808, a kick on every beat) how far each kick
-begins from its beat on the tempo map. Fails on a re-attack or a kick more than a few
-frames off, unless --report.
+begins from its beat on the tempo map (BPM from the start, then BPM from BEAT on). Fails on a re-attack or a kick more than a few
+frames (a tick) off, unless --report.
 """
 import array
 import sys
 
-TOLERANCE = 4  # frames a kick may begin from its beat
+
+def tolerance(rate):
+    """Frames a kick may begin from its beat: a tick (1/1920 beat) at 90 BPM and 2 frames, as
+    the lilv host's test allows (a tempo change inside a block is heard from the next)."""
+    return 60.0 * rate / 90.0 / 1920.0 + 2.0
 
 
 def read(path):
@@ -32,12 +36,25 @@ def leaps(daw, exact, block):
     return count
 
 
-def kick_offsets(daw, rate, bpm):
+def beat_frames(rate, bpm, then, length):
+    """The frame of every beat of the tempo map before the last 256 frames."""
+    change_beat, change_bpm = then if then else (float("inf"), bpm)
+    frames, k = [], 0
+    while True:
+        if k < change_beat:
+            f = k * 60.0 * rate / bpm
+        else:
+            f = change_beat * 60.0 * rate / bpm + (k - change_beat) * 60.0 * rate / change_bpm
+        if f + 60.0 * rate / max(bpm, change_bpm) + 256 >= length:
+            return frames
+        frames.append(round(f))
+        k += 1
+
+
+def kick_offsets(daw, rate, bpm, then):
     """Frames from each beat to the first sound after a silence, None where none is found."""
-    beat = 60.0 * rate / bpm
-    offsets, k = [], 0
-    while (k + 1) * beat + 256 < len(daw):
-        expected = round(k * beat)
+    offsets = []
+    for expected in beat_frames(rate, bpm, then, len(daw)):
         found = None
         for n in range(max(expected - 256, 0), expected + 256):
             quiet = n < 64 or max(abs(x) for x in daw[n - 64 : n]) < 1e-4
@@ -45,7 +62,6 @@ def kick_offsets(daw, rate, bpm):
                 found = n - expected
                 break
         offsets.append(found)
-        k += 1
     return offsets
 
 
@@ -53,6 +69,8 @@ def main():
     kind, rate, bpm, block = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
     daw, exact = read(sys.argv[5]), read(sys.argv[6])
     report = "--report" in sys.argv[7:]
+    then = [tuple(float(v) for v in a[5:].split(":")) for a in sys.argv[7:] if a.startswith("then=")]
+    then = then[0] if then else None
     n = min(len(daw), len(exact))
     seconds = n / rate
     reattacks = leaps(daw, exact, block)
@@ -61,12 +79,12 @@ def main():
         kind, rate, reattacks, reattacks / seconds, differs)
     bad = reattacks > 0
     if kind == "TB808":
-        offsets = kick_offsets(daw, rate, bpm)
+        offsets = kick_offsets(daw, rate, bpm, then)
         heard = [o for o in offsets if o is not None]
         worst = max((abs(o) for o in heard), default=None)
         line += ", %d of %d kicks found, offsets %s..%s frames" % (
             len(heard), len(offsets), min(heard, default="-"), max(heard, default="-"))
-        bad = bad or len(heard) != len(offsets) or worst is None or worst > TOLERANCE
+        bad = bad or len(heard) != len(offsets) or worst is None or worst > tolerance(rate)
     print(line)
     return 1 if bad and not report else 0
 
