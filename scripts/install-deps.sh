@@ -24,7 +24,7 @@ tests=(
   dpkg-dev file lintian man-db
   pulseaudio pulseaudio-utils alsa-utils sox
   jackd2 ableton-link-utils iproute2 util-linux
-  liblilv-dev lilv-utils sordi jalv
+  liblilv-dev lilv-utils sordi jalv ardour
   xvfb xauth xdotool x11-apps x11-utils imagemagick tmux procps python3 python3-mido time
 )
 packages=("${play[@]}")

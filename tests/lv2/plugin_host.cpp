@@ -60,11 +60,14 @@ Uris& uris() {
     return u;
 }
 
-// One world for the process, holding the bundle built beside the tests.
+// One world for the process, holding the bundle built beside the tests (or, for the bench
+// tools that compare releases, the one $SYNTH_LV2_BUNDLE names).
 LilvWorld* world() {
     static LilvWorld* w = [] {
         LilvWorld* lw = lilv_world_new();
-        LilvNode* bundle = lilv_new_file_uri(lw, nullptr, SYNTH_LV2_BUNDLE_DIR "/");
+        const char* other = std::getenv("SYNTH_LV2_BUNDLE");
+        const std::string dir = std::string(other != nullptr ? other : SYNTH_LV2_BUNDLE_DIR) + "/";
+        LilvNode* bundle = lilv_new_file_uri(lw, nullptr, dir.c_str());
         lilv_world_load_bundle(lw, bundle);
         lilv_node_free(bundle);
         return lw;
