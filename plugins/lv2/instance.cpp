@@ -112,6 +112,10 @@ void Instance::run(uint32_t frames) {
     }
     const int n = static_cast<int>(frames);
     int cursor = 0;
+    midi_in_block_ = false;
+    if (events_ != nullptr) {
+        LV2_ATOM_SEQUENCE_FOREACH(events_, ev) midi_in_block_ |= ev->body.type == urids_.midi_event;
+    }
     if (events_ != nullptr) {
         LV2_ATOM_SEQUENCE_FOREACH(events_, ev) {
             const int at = static_cast<int>(std::clamp<int64_t>(ev->time.frames, cursor, n));
@@ -235,7 +239,10 @@ void Instance::align_step(int frame) {
 // while it stands still, the pattern is silent; at a stop it fades out over a few ms.
 void Instance::play_until(int& cursor, int to) {
     const int from = cursor;
-    notes_.follow(*instrument_);
+    // The note voice takes the knobs as they are when this stretch begins. A silent voice
+    // reads them only once a note strikes it, and notes come as MIDI: with none in the
+    // block it is left alone (the next stretch that can sound it follows again).
+    if (notes_.sounding() || midi_in_block_) notes_.follow(*instrument_);
     while (cursor < to) {
         if (clock_.rolling() && clock_.counting_in()) {
             const int64_t due = clock_.next_step_frame() - block_start_;
@@ -313,8 +320,9 @@ void Instance::render(int from, int to) {
         const int n = std::min(to - from, kChunk);
         instrument_->callback(nullptr, pcm_, n * 4, nullptr);
         for (int k = 0; k < n; ++k) {
-            const float left = static_cast<float>(pcm_[2 * k]) / 32768.0f;
-            const float right = static_cast<float>(pcm_[2 * k + 1]) / 32768.0f;
+            // Times 2^-15: the same bits as a division by 32768, without its cost.
+            const float left = static_cast<float>(pcm_[2 * k]) * (1.0f / 32768.0f);
+            const float right = static_cast<float>(pcm_[2 * k + 1]) * (1.0f / 32768.0f);
             if (out_[0] != nullptr) out_[0][from + k] = left;
             if (out_[1] != nullptr) out_[1][from + k] = right;
         }

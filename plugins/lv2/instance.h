@@ -74,6 +74,7 @@ private:
     float* playing_ = nullptr;  // the pattern playing, written after each block
     float* readouts_[PortList::kCapacity] = {};  // knob values now, written after each block
     const LV2_Atom_Sequence* events_ = nullptr;
+    bool midi_in_block_ = false;  // this block's events hold MIDI (a note may strike the voice)
 
     HostClock clock_;
     NoteVoice notes_;
