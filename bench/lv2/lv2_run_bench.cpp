@@ -1,10 +1,11 @@
 // Nanoseconds per frame of the LV2 plug-ins' run() in 64-frame periods, as a host at its
 // smallest usual period calls it: each kind of the bundle with its defaults, its event
-// input an empty sequence. The Rolling cases first give a host position (rolling at 133
-// BPM from frame 0), so the plug-ins play their patterns; the others leave the host's
-// transport unknown, where a plug-in is silent (an earlier release played its own tempo). The bundle is the one found on LV2_PATH (or the directory given
+// input an empty sequence. The bundle is the one found on LV2_PATH (or the directory given
 // as SYNTH_LV2_BUNDLE), so bench/engine/compare.sh runs this one binary on the bundle of
-// an earlier release and on this build's.
+// an earlier release and on this build's. The Rolling cases first give a host position
+// (rolling at 133 BPM from frame 0), so the plug-ins play their patterns; the others leave
+// the host's transport unknown, where a plug-in is silent (an earlier release played its
+// own tempo).
 #include <benchmark/benchmark.h>
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
