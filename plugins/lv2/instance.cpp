@@ -11,6 +11,7 @@
 #include "rack/midi/program_change.h"
 #include "engine/transport/external_control.h"
 #include "engine/compose/note_names.h"
+#include "engine/transport/tempo.h"
 #include "plugins/lv2/default_notes.h"
 
 namespace plugin {
@@ -50,6 +51,7 @@ double number(const LV2_Atom* atom, const Urids& u) {
 Instance::Instance(Kind kind, int rate, LV2_URID_Map* map)
     : rate_(rate), kind_(kind), instrument_(make_instrument(kind)), ports_(plugin_ports(kind)), notes_(*instrument_) {
     urids_.map(map);
+    drum_ = dynamic_cast<desk::TB808*>(instrument_.get());
 }
 
 void Instance::connect(uint32_t port, void* data) {
@@ -62,15 +64,27 @@ void Instance::connect(uint32_t port, void* data) {
         case Role::Readout: readouts_[port] = static_cast<float*>(data); break;
         default: controls_[port] = static_cast<const float*>(data); break;
     }
+    list_connected();
+}
+
+// The control and readout ports the host has connected, in port order: each block visits
+// those only.
+void Instance::list_connected() {
+    controls_connected_ = 0;
+    readouts_connected_ = 0;
+    for (int p = 0; p < ports_.size; ++p) {
+        if (controls_[p] != nullptr) connected_controls_[controls_connected_++] = p;
+        if (readouts_[p] != nullptr) connected_readouts_[readouts_connected_++] = p;
+    }
 }
 
 // A port acts when its value changes (and on the first block): a knob turned by MIDI
 // keeps its new value until the host moves the port.
 void Instance::apply_controls() {
     const bool adopt = adopt_ports_.exchange(false, std::memory_order_acq_rel);
-    for (int p = 0; p < ports_.size; ++p) {
+    for (int c = 0; c < controls_connected_; ++c) {
+        const int p = connected_controls_[c];
         const Port& port = ports_.ports[p];
-        if (controls_[p] == nullptr) continue;
         const float v = *controls_[p];
         const bool changed = !applied_once_ || !same_bits(v, applied_[p]);
         applied_[p] = v;
@@ -105,10 +119,7 @@ void Instance::run(uint32_t frames) {
     if (!clock_.has_grid()) {
         const int tempo = ports_.index_of(Role::Tempo);
         const float bpm = controls_[tempo] != nullptr ? *controls_[tempo] : 133.0f;
-        if (std::isfinite(bpm)) {
-            desk::set_own_tempo(*instrument_, std::clamp(bpm, ports_.ports[tempo].lo,
-                                                         ports_.ports[tempo].hi), rate_);
-        }
+        if (std::isfinite(bpm)) own_tempo(std::clamp(bpm, ports_.ports[tempo].lo, ports_.ports[tempo].hi));
     }
     const int n = static_cast<int>(frames);
     int cursor = 0;
@@ -126,8 +137,18 @@ void Instance::run(uint32_t frames) {
     play_until(cursor, n);
     block_start_ += n;
     if (playing_ != nullptr) *playing_ = static_cast<float>(instrument_->Pattern.get());
-    for (int p = 0; p < ports_.size; ++p)
-        if (readouts_[p] != nullptr) *readouts_[p] = ports_.ports[p].row->get(*instrument_, 0);
+    for (int r = 0; r < readouts_connected_; ++r) {
+        const int p = connected_readouts_[r];
+        *readouts_[p] = ports_.ports[p].row->get(*instrument_, 0);
+    }
+}
+
+// The tempo port's tempo, written only where the voice does not have it already (the same
+// bits either way; the write's kind test is most of a quiet block's cost).
+void Instance::own_tempo(float bpm) {
+    const bool there = same_bits(instrument_->NoteDur.get(), synth::note_duration(rate_, bpm)) &&
+                       (drum_ == nullptr || same_bits(drum_->Own_BPM.get(), bpm));
+    if (!there) desk::set_own_tempo(*instrument_, bpm, rate_);
 }
 
 void Instance::event(const LV2_Atom_Event& ev, int frame) {
