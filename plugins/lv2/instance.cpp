@@ -13,6 +13,7 @@
 #include "engine/compose/note_names.h"
 #include "engine/transport/tempo.h"
 #include "plugins/lv2/default_notes.h"
+#include "plugins/lv2/pcm_float.h"
 
 namespace plugin {
 
@@ -340,13 +341,8 @@ void Instance::render(int from, int to) {
     while (from < to) {
         const int n = std::min(to - from, kChunk);
         instrument_->callback(nullptr, pcm_, n * 4, nullptr);
-        for (int k = 0; k < n; ++k) {
-            // Times 2^-15: the same bits as a division by 32768, without its cost.
-            const float left = static_cast<float>(pcm_[2 * k]) * (1.0f / 32768.0f);
-            const float right = static_cast<float>(pcm_[2 * k + 1]) * (1.0f / 32768.0f);
-            if (out_[0] != nullptr) out_[0][from + k] = left;
-            if (out_[1] != nullptr) out_[1][from + k] = right;
-        }
+        pcm_to_float(pcm_, n, out_[0] != nullptr ? out_[0] + from : nullptr,
+                     out_[1] != nullptr ? out_[1] + from : nullptr);
         from += n;
     }
 }
