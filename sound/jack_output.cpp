@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "sound/float_ports.h"
 #include "sound/mix_tap.h"
 #include "sound/pacer.h"
 
@@ -19,7 +20,6 @@ namespace {
 constexpr const char* kNoServer =
     "No JACK server is running: start one (jackd -d alsa, or qjackctl), or run the program "
     "under PipeWire's JACK (pw-jack).";
-constexpr float kScale = 1.0f / 32768.0f;  // 16-bit sample to JACK's -1..1 float
 constexpr int64_t kFinishWaitNs = 500'000'000;  // the last cycle comes within a period
 
 // libjack prints its own connection errors; the layer reports failures in one line.
@@ -58,14 +58,6 @@ private:
 
 float* port_buffer(jack_port_t* port, int frames) {
     return static_cast<float*>(jack_port_get_buffer(port, static_cast<jack_nframes_t>(frames)));
-}
-
-// Interleaved 16-bit stereo to the two float channels.
-void to_float(const int16_t* in, int frames, float* left, float* right) {
-    for (int i = 0; i < frames; ++i) {
-        left[i] = in[2 * i] * kScale;
-        right[i] = in[2 * i + 1] * kScale;
-    }
 }
 
 void read_transport(jack_client_t* client, TransportState& state) {

@@ -34,6 +34,8 @@ if [ ! -d "$WORK/src" ]; then
     git -C "$SOURCE" worktree add --detach "$WORK/src" "$BASE" >/dev/null
 fi
 cp "$SOURCE/bench/engine/song_bench.cpp" "$WORK/src/bench/engine/song_bench.cpp"
+# A release from before the engine's folders had its headers directly under engine/.
+[ -d "$WORK/src/engine/voices" ] || sed -i 's#"engine/[a-z]*/#"engine/#' "$WORK/src/bench/engine/song_bench.cpp"
 if ! grep -q song_bench "$WORK/src/bench/engine/CMakeLists.txt"; then
     cat >>"$WORK/src/bench/engine/CMakeLists.txt" <<'EOF'
 foreach(gen term desk)

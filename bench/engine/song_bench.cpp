@@ -27,6 +27,10 @@
 #include "engine/voices/notices.h"
 #include "sound/fsound_stream.h"
 #include "sound/stream_host.h"
+#if __has_include("sound/float_ports.h")
+#include "sound/float_ports.h"
+#define SYNTH_BENCH_FLOAT_PORTS 1
+#endif
 
 namespace SYNTH_NS {
 namespace {
@@ -187,10 +191,14 @@ class FloatPorts final : public fsound::PassTarget {
     void convert(const int16_t* in, int frames, int port, int at) {
         float* left = &ports_[static_cast<size_t>(port * frames_ + at)];
         float* right = left + frames_;
+#ifdef SYNTH_BENCH_FLOAT_PORTS
+        fsound::to_float(in, frames, left, right);  // the sound layer's own conversion
+#else
         for (int i = 0; i < frames; ++i) {
             left[i] = in[2 * i] * (1.0f / 32768.0f);
             right[i] = in[2 * i + 1] * (1.0f / 32768.0f);
         }
+#endif
     }
     int frames_;
     std::vector<float> ports_;

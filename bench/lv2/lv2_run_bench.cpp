@@ -2,16 +2,22 @@
 // smallest usual period calls it: each kind of the bundle with its defaults, its event
 // input an empty sequence. The bundle is the one found on LV2_PATH (or the directory given
 // as SYNTH_LV2_BUNDLE), so bench/engine/compare.sh runs this one binary on the bundle of
-// an earlier release and on this build's.
+// an earlier release and on this build's. The Rolling cases first give a host position
+// (rolling at 133 BPM from frame 0), so the plug-ins play their patterns; the others leave
+// the host's transport unknown, where a plug-in is silent (an earlier release played its
+// own tempo).
 #include <benchmark/benchmark.h>
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
+#include <lv2/atom/util.h>
+#include <lv2/time/time.h>
 #include <lv2/urid/urid.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -56,7 +62,41 @@ Host& host() {
     return h;
 }
 
-void BM_Run64(benchmark::State& state, const char* uri_text) {
+struct Events {
+    LV2_Atom_Sequence seq;
+    uint8_t room[512];
+};
+
+// One event at frame 0: a time:Position object, rolling at 133 BPM from the song's start.
+void put_position(Events& events) {
+    uint8_t* at = events.room;
+    auto* ev = reinterpret_cast<LV2_Atom_Event*>(at);
+    ev->time.frames = 0;
+    auto* object = reinterpret_cast<LV2_Atom_Object*>(&ev->body);
+    object->atom.type = map_uri(nullptr, LV2_ATOM__Object);
+    object->body.id = 0;
+    object->body.otype = map_uri(nullptr, LV2_TIME__Position);
+    uint8_t* prop = reinterpret_cast<uint8_t*>(object + 1);
+    const std::pair<const char*, float> values[] = {{LV2_TIME__speed, 1.0f},       {LV2_TIME__beatsPerMinute, 133.0f},
+                                                    {LV2_TIME__frame, 0.0f},       {LV2_TIME__bar, 0.0f},
+                                                    {LV2_TIME__barBeat, 0.0f},     {LV2_TIME__beat, 0.0f},
+                                                    {LV2_TIME__beatsPerBar, 4.0f}, {LV2_TIME__beatUnit, 4.0f}};
+    for (const auto& [key, value] : values) {
+        auto* body = reinterpret_cast<LV2_Atom_Property_Body*>(prop);
+        body->key = map_uri(nullptr, key);
+        body->context = 0;
+        body->value.type = map_uri(nullptr, LV2_ATOM__Float);
+        body->value.size = sizeof(float);
+        std::memcpy(body + 1, &value, sizeof value);
+        prop += lv2_atom_pad_size(sizeof(LV2_Atom_Property_Body) + sizeof(float));
+    }
+    object->atom.size = static_cast<uint32_t>(prop - reinterpret_cast<uint8_t*>(&object->body));
+    ev->body.size = object->atom.size;
+    events.seq.atom.size = static_cast<uint32_t>(sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event) +
+                                                 lv2_atom_pad_size(object->atom.size));
+}
+
+void BM_Run64(benchmark::State& state, const char* uri_text, bool rolling) {
     Host& h = host();
     LilvNode* uri = lilv_new_uri(h.world, uri_text);
     const LilvPlugin* plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(h.world), uri);
@@ -74,10 +114,7 @@ void BM_Run64(benchmark::State& state, const char* uri_text) {
     std::vector<float> controls(ports, 0.0f), mins(ports), maxs(ports), defaults(ports);
     lilv_plugin_get_port_ranges_float(plugin, mins.data(), maxs.data(), defaults.data());
     std::vector<std::vector<float>> audio(ports);
-    struct {
-        LV2_Atom_Sequence seq;
-        uint8_t room[256];
-    } events{};
+    Events events{};
     LilvNode* audio_class = lilv_new_uri(h.world, LV2_CORE__AudioPort);
     LilvNode* atom_class = lilv_new_uri(h.world, LV2_ATOM__AtomPort);
     for (uint32_t p = 0; p < ports; ++p) {
@@ -96,6 +133,12 @@ void BM_Run64(benchmark::State& state, const char* uri_text) {
     lilv_node_free(atom_class);
     const LV2_URID sequence = map_uri(nullptr, LV2_ATOM__Sequence);
     lilv_instance_activate(inst);
+    if (rolling) {
+        events.seq.atom.type = sequence;
+        events.seq.body.unit = 0;
+        put_position(events);
+        lilv_instance_run(inst, kPeriod);
+    }
     int64_t frames = 0;
     for (auto _ : state) {
         for (int r = 0; r < 64; ++r) {
@@ -113,9 +156,12 @@ void BM_Run64(benchmark::State& state, const char* uri_text) {
     lilv_instance_free(inst);
 }
 
-BENCHMARK_CAPTURE(BM_Run64, TB303, "urn:synthrack:lv2:TB303");
-BENCHMARK_CAPTURE(BM_Run64, TB808, "urn:synthrack:lv2:TB808");
-BENCHMARK_CAPTURE(BM_Run64, OSC, "urn:synthrack:lv2:OSC");
+BENCHMARK_CAPTURE(BM_Run64, TB303, "urn:synthrack:lv2:TB303", false);
+BENCHMARK_CAPTURE(BM_Run64, TB808, "urn:synthrack:lv2:TB808", false);
+BENCHMARK_CAPTURE(BM_Run64, OSC, "urn:synthrack:lv2:OSC", false);
+BENCHMARK_CAPTURE(BM_Run64, TB303Rolling, "urn:synthrack:lv2:TB303", true);
+BENCHMARK_CAPTURE(BM_Run64, TB808Rolling, "urn:synthrack:lv2:TB808", true);
+BENCHMARK_CAPTURE(BM_Run64, OSCRolling, "urn:synthrack:lv2:OSC", true);
 
 }  // namespace
 

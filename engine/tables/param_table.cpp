@@ -7,15 +7,21 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 namespace SYNTH_NS {
 
 namespace {
 
 // The part P of an instrument known to be of that kind (a virtual base in the desk
-// generation, hence dynamic_cast).
+// generation, hence dynamic_cast). When P is the instrument's own class, the complete
+// object is P itself: found from its address, without the cast's search of the bases
+// (a plug-in reads every knob of its readouts in each block).
 template <class P>
 P& part(INSTRUMENT& i) {
+    if constexpr (std::is_same_v<P, INSTRUMENT>) return i;
+    if (typeid(i) == typeid(P)) return *static_cast<P*>(dynamic_cast<void*>(&i));
     return dynamic_cast<P&>(i);
 }
 

@@ -11,7 +11,9 @@
 #include "rack/midi/program_change.h"
 #include "engine/transport/external_control.h"
 #include "engine/compose/note_names.h"
+#include "engine/transport/tempo.h"
 #include "plugins/lv2/default_notes.h"
+#include "plugins/lv2/pcm_float.h"
 
 namespace plugin {
 
@@ -50,6 +52,7 @@ double number(const LV2_Atom* atom, const Urids& u) {
 Instance::Instance(Kind kind, int rate, LV2_URID_Map* map)
     : rate_(rate), kind_(kind), instrument_(make_instrument(kind)), ports_(plugin_ports(kind)), notes_(*instrument_) {
     urids_.map(map);
+    drum_ = dynamic_cast<desk::TB808*>(instrument_.get());
 }
 
 void Instance::connect(uint32_t port, void* data) {
@@ -62,15 +65,27 @@ void Instance::connect(uint32_t port, void* data) {
         case Role::Readout: readouts_[port] = static_cast<float*>(data); break;
         default: controls_[port] = static_cast<const float*>(data); break;
     }
+    list_connected();
+}
+
+// The control and readout ports the host has connected, in port order: each block visits
+// those only.
+void Instance::list_connected() {
+    controls_connected_ = 0;
+    readouts_connected_ = 0;
+    for (int p = 0; p < ports_.size; ++p) {
+        if (controls_[p] != nullptr) connected_controls_[controls_connected_++] = p;
+        if (readouts_[p] != nullptr) connected_readouts_[readouts_connected_++] = p;
+    }
 }
 
 // A port acts when its value changes (and on the first block): a knob turned by MIDI
 // keeps its new value until the host moves the port.
 void Instance::apply_controls() {
     const bool adopt = adopt_ports_.exchange(false, std::memory_order_acq_rel);
-    for (int p = 0; p < ports_.size; ++p) {
+    for (int c = 0; c < controls_connected_; ++c) {
+        const int p = connected_controls_[c];
         const Port& port = ports_.ports[p];
-        if (controls_[p] == nullptr) continue;
         const float v = *controls_[p];
         const bool changed = !applied_once_ || !same_bits(v, applied_[p]);
         applied_[p] = v;
@@ -105,13 +120,14 @@ void Instance::run(uint32_t frames) {
     if (!clock_.has_grid()) {
         const int tempo = ports_.index_of(Role::Tempo);
         const float bpm = controls_[tempo] != nullptr ? *controls_[tempo] : 133.0f;
-        if (std::isfinite(bpm)) {
-            desk::set_own_tempo(*instrument_, std::clamp(bpm, ports_.ports[tempo].lo,
-                                                         ports_.ports[tempo].hi), rate_);
-        }
+        if (std::isfinite(bpm)) own_tempo(std::clamp(bpm, ports_.ports[tempo].lo, ports_.ports[tempo].hi));
     }
     const int n = static_cast<int>(frames);
     int cursor = 0;
+    midi_in_block_ = false;
+    if (events_ != nullptr) {
+        LV2_ATOM_SEQUENCE_FOREACH(events_, ev) midi_in_block_ |= ev->body.type == urids_.midi_event;
+    }
     if (events_ != nullptr) {
         LV2_ATOM_SEQUENCE_FOREACH(events_, ev) {
             const int at = static_cast<int>(std::clamp<int64_t>(ev->time.frames, cursor, n));
@@ -122,8 +138,18 @@ void Instance::run(uint32_t frames) {
     play_until(cursor, n);
     block_start_ += n;
     if (playing_ != nullptr) *playing_ = static_cast<float>(instrument_->Pattern.get());
-    for (int p = 0; p < ports_.size; ++p)
-        if (readouts_[p] != nullptr) *readouts_[p] = ports_.ports[p].row->get(*instrument_, 0);
+    for (int r = 0; r < readouts_connected_; ++r) {
+        const int p = connected_readouts_[r];
+        *readouts_[p] = ports_.ports[p].row->get(*instrument_, 0);
+    }
+}
+
+// The tempo port's tempo, written only where the voice does not have it already (the same
+// bits either way; the write's kind test is most of a quiet block's cost).
+void Instance::own_tempo(float bpm) {
+    const bool there = same_bits(instrument_->NoteDur.get(), synth::note_duration(rate_, bpm)) &&
+                       (drum_ == nullptr || same_bits(drum_->Own_BPM.get(), bpm));
+    if (!there) desk::set_own_tempo(*instrument_, bpm, rate_);
 }
 
 void Instance::event(const LV2_Atom_Event& ev, int frame) {
@@ -235,7 +261,10 @@ void Instance::align_step(int frame) {
 // while it stands still, the pattern is silent; at a stop it fades out over a few ms.
 void Instance::play_until(int& cursor, int to) {
     const int from = cursor;
-    notes_.follow(*instrument_);
+    // The note voice takes the knobs as they are when this stretch begins. A silent voice
+    // reads them only once a note strikes it, and notes come as MIDI: with none in the
+    // block it is left alone (the next stretch that can sound it follows again).
+    if (notes_.sounding() || midi_in_block_) notes_.follow(*instrument_);
     while (cursor < to) {
         if (clock_.rolling() && clock_.counting_in()) {
             const int64_t due = clock_.next_step_frame() - block_start_;
@@ -312,12 +341,8 @@ void Instance::render(int from, int to) {
     while (from < to) {
         const int n = std::min(to - from, kChunk);
         instrument_->callback(nullptr, pcm_, n * 4, nullptr);
-        for (int k = 0; k < n; ++k) {
-            const float left = static_cast<float>(pcm_[2 * k]) / 32768.0f;
-            const float right = static_cast<float>(pcm_[2 * k + 1]) / 32768.0f;
-            if (out_[0] != nullptr) out_[0][from + k] = left;
-            if (out_[1] != nullptr) out_[1][from + k] = right;
-        }
+        pcm_to_float(pcm_, n, out_[0] != nullptr ? out_[0] + from : nullptr,
+                     out_[1] != nullptr ? out_[1] + from : nullptr);
         from += n;
     }
 }

@@ -49,6 +49,8 @@ private:
     void note(const midi::Message& m);
     bool listens_to(const midi::Message& m) const;
     void position(const LV2_Atom_Object& object, int frame);
+    void list_connected();
+    void own_tempo(float bpm);
     void play_until(int& cursor, int to);
     void begin_host_step(int frame);
     void align_step(int frame);
@@ -63,6 +65,7 @@ private:
     const int rate_;
     const Kind kind_;
     std::unique_ptr<desk::INSTRUMENT> instrument_;
+    desk::TB808* drum_ = nullptr;  // instrument_ when it is a drum
     const PortList& ports_;
     Urids urids_{};
 
@@ -73,7 +76,12 @@ private:
     float* out_[2] = {};
     float* playing_ = nullptr;  // the pattern playing, written after each block
     float* readouts_[PortList::kCapacity] = {};  // knob values now, written after each block
+    int connected_controls_[PortList::kCapacity] = {};  // the indexes of those connected
+    int controls_connected_ = 0;
+    int connected_readouts_[PortList::kCapacity] = {};
+    int readouts_connected_ = 0;
     const LV2_Atom_Sequence* events_ = nullptr;
+    bool midi_in_block_ = false;  // this block's events hold MIDI (a note may strike the voice)
 
     HostClock clock_;
     NoteVoice notes_;

@@ -28,16 +28,17 @@ const desk::ParamRow* step_row(const desk::INSTRUMENT& i) {
 }  // namespace
 
 NoteVoice::NoteVoice(const desk::INSTRUMENT& main)
-    : voice_(same_kind(main)), drum_(std::string(main.kind_name) == "TB808") {
+    : voice_(same_kind(main)), rows_(&desk::param_rows(main.kind_name)), drum_(std::string(main.kind_name) == "TB808") {
     // Nothing of a pattern plays here: only what a note puts in.
     if (const desk::ParamRow* row = step_row(*voice_))
         for (int k = 0; k < row->count; ++k) row->set(*voice_, k, 0.0f);
 }
 
 void NoteVoice::follow(desk::INSTRUMENT& main) {
-    for (const desk::ParamRow* row : desk::param_rows(main.kind_name))
+    for (const desk::ParamRow* row : *rows_)
         if (!row->is_step()) row->set(*voice_, 0, row->get(main, 0));
     voice_->NoteDur = main.NoteDur.get();
+    if (!drum_) return;
     auto* drum = dynamic_cast<desk::TB808*>(voice_.get());
     if (const auto* main_drum = dynamic_cast<const desk::TB808*>(&main);
         drum != nullptr && main_drum != nullptr)
@@ -80,7 +81,8 @@ void NoteVoice::mix(float* const out[2], int from, int to) {
         const int n = static_cast<int>(std::min<long>({to - from, kChunk, left_}));
         voice_->callback(nullptr, pcm_, n * 4, nullptr);
         for (int k = 0; k < n; ++k) {
-            const float v = gain_ * static_cast<float>(pcm_[2 * k]) / 32768.0f;
+            // Times 2^-15, the same bits as a division by 32768 without its cost.
+            const float v = gain_ * static_cast<float>(pcm_[2 * k]) * (1.0f / 32768.0f);
             for (int c = 0; c < 2; ++c)
                 if (out[c] != nullptr) out[c][from + k] += v;
         }

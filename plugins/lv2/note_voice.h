@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/instrument.h"
+#include "engine/tables/param_table.h"
 
 namespace plugin {
 
@@ -25,6 +26,7 @@ class NoteVoice {
     void audition(int note, int velocity);  // TB303, OSC
     void release(int note);
     void silence() { left_ = 0; }
+    bool sounding() const { return left_ > 0; }
     // Adds the voice's next `n` frames to `out` (left and right; either may be null).
     void mix(float* const out[2], int from, int to);
 
@@ -32,6 +34,7 @@ class NoteVoice {
     void restart();
 
     std::unique_ptr<desk::INSTRUMENT> voice_;
+    const desk::ParamRows* rows_;  // the kind's rows, found once
     bool drum_;
     int note_ = -1;  // the note auditioned, -1 for none
     long left_ = 0;  // frames still to sound
