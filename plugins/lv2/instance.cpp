@@ -17,21 +17,25 @@ namespace plugin {
 
 namespace {
 
-std::unique_ptr<desk::INSTRUMENT> make_instrument(Kind kind) {
+std::unique_ptr<desk::INSTRUMENT> make_instrument(Kind kind, int rate) {
+    std::unique_ptr<desk::INSTRUMENT> made;
     switch (kind) {
         case Kind::TB303: {
             auto bass = std::make_unique<desk::TB303>();
             fill_default_notes(*bass);
-            return bass;
+            made = std::move(bass);
+            break;
         }
         case Kind::TB808: {
             auto drum = std::make_unique<desk::TB808>();
             fill_default_beat(*drum);
-            return drum;
+            made = std::move(drum);
+            break;
         }
-        case Kind::OSC: break;
+        case Kind::OSC: made = std::make_unique<desk::OSC>(); break;
     }
-    return std::make_unique<desk::OSC>();
+    made->set_rate(rate);  // the host's rate for this instance, whatever the others play at
+    return made;
 }
 
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -48,7 +52,7 @@ double number(const LV2_Atom* atom, const Urids& u) {
 }  // namespace
 
 Instance::Instance(Kind kind, int rate, LV2_URID_Map* map)
-    : rate_(rate), kind_(kind), instrument_(make_instrument(kind)), ports_(plugin_ports(kind)), notes_(*instrument_) {
+    : rate_(rate), kind_(kind), instrument_(make_instrument(kind, rate)), ports_(plugin_ports(kind)), notes_(*instrument_) {
     urids_.map(map);
 }
 

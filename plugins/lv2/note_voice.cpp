@@ -29,6 +29,7 @@ const desk::ParamRow* step_row(const desk::INSTRUMENT& i) {
 
 NoteVoice::NoteVoice(const desk::INSTRUMENT& main)
     : voice_(same_kind(main)), drum_(std::string(main.kind_name) == "TB808") {
+    voice_->set_rate(main.rate());
     // Nothing of a pattern plays here: only what a note puts in.
     if (const desk::ParamRow* row = step_row(*voice_))
         for (int k = 0; k < row->count; ++k) row->set(*voice_, k, 0.0f);
