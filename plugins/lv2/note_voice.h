@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/instrument.h"
+#include "engine/tables/kinds.h"
 
 namespace plugin {
 
@@ -31,6 +32,7 @@ class NoteVoice {
   private:
     void restart();
 
+    const desk::KindDescriptor& kind_;  // the main instrument's, and so the voice's
     std::unique_ptr<desk::INSTRUMENT> voice_;
     bool drum_;
     int note_ = -1;  // the note auditioned, -1 for none
