@@ -12,12 +12,11 @@ namespace plugin {
 
 namespace {
 
-const Kind* kind_of(const char* uri) {
+// A plugin's URI is the bundle's and the name of its instrument's kind.
+Kind kind_of(const char* uri) {
     const size_t base = std::strlen(SYNTHRACK_LV2_URI);
     if (std::strncmp(uri, SYNTHRACK_LV2_URI, base) != 0) return nullptr;
-    for (const Kind& kind : kKinds)
-        if (std::strcmp(uri + base, kind_name(kind)) == 0) return &kind;
-    return nullptr;
+    return desk::find_kind(uri + base);
 }
 
 LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char*,
@@ -27,10 +26,10 @@ LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char
         if (std::strcmp(features[i]->URI, LV2_URID__map) == 0)
             map = static_cast<LV2_URID_Map*>(features[i]->data);
     const int frames_per_second = static_cast<int>(rate + 0.5);
-    const Kind* kind = kind_of(descriptor->URI);
+    const Kind kind = kind_of(descriptor->URI);
     if (map == nullptr || kind == nullptr || frames_per_second <= 0) return nullptr;
     // Each instance plays at the rate it is given: instances at other rates may live beside it.
-    return new Instance(*kind, frames_per_second, map);
+    return new Instance(kind, frames_per_second, map);
 }
 
 void connect_port(LV2_Handle handle, uint32_t port, void* data) {

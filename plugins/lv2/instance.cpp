@@ -18,22 +18,8 @@ namespace plugin {
 namespace {
 
 std::unique_ptr<desk::INSTRUMENT> make_instrument(Kind kind, int rate) {
-    std::unique_ptr<desk::INSTRUMENT> made;
-    switch (kind) {
-        case Kind::TB303: {
-            auto bass = std::make_unique<desk::TB303>();
-            fill_default_notes(*bass);
-            made = std::move(bass);
-            break;
-        }
-        case Kind::TB808: {
-            auto drum = std::make_unique<desk::TB808>();
-            fill_default_beat(*drum);
-            made = std::move(drum);
-            break;
-        }
-        case Kind::OSC: made = std::make_unique<desk::OSC>(); break;
-    }
+    std::unique_ptr<desk::INSTRUMENT> made = kind->make();
+    plugin_kind(kind).start(*made);
     made->set_rate(rate);  // the host's rate for this instance, whatever the others play at
     return made;
 }
@@ -166,7 +152,7 @@ bool Instance::listens_to(const midi::Message& m) const {
 // TB303's notes transpose its line while the transport rolls and sound the note voice at
 // their pitch while it stands still.
 void Instance::note(const midi::Message& m) {
-    if (kind_ == Kind::TB808) {
+    if (kind_->strike != nullptr) {  // a drum: a note strikes it
         if (m.kind == midi::Kind::NoteOn) notes_.strike(m.data2);
         return;
     }
