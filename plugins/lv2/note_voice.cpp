@@ -27,7 +27,7 @@ const desk::ParamRow* step_row(const desk::INSTRUMENT& i) {
 }  // namespace
 
 NoteVoice::NoteVoice(const desk::INSTRUMENT& main)
-    : kind_(kind_of_main(main)), voice_(kind_.make()), drum_(kind_.strike != nullptr) {
+    : kind_(kind_of_main(main)), voice_(kind_.make()) {
     voice_->set_rate(main.rate());
     // Nothing of a pattern plays here: only what a note puts in.
     if (const desk::ParamRow* row = step_row(*voice_))

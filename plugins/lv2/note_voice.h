@@ -34,7 +34,6 @@ class NoteVoice {
 
     const desk::KindDescriptor& kind_;  // the main instrument's, and so the voice's
     std::unique_ptr<desk::INSTRUMENT> voice_;
-    bool drum_;
     int note_ = -1;  // the note auditioned, -1 for none
     long left_ = 0;  // frames still to sound
     float gain_ = 1.0f;
