@@ -54,10 +54,16 @@ void INSTRUMENT::set_filter_HiCutOff(int c) {
     Filter_Speed = 0.0f;
     Filter_Damping = 0.995f;
     Filter_Cut = static_cast<float>(c);
-    Filter_Coef = filter_coefficient(Filter_Cut);
+    Filter_Coef = filter_coefficient(Filter_Cut, rate_);
 }
 
-void INSTRUMENT::recalculate_NoteDur() { NoteDur = synth::note_duration(Frequency, BPM.get()); }
+void INSTRUMENT::recalculate_NoteDur() { NoteDur = synth::note_duration(rate_, BPM.get()); }
+
+void INSTRUMENT::set_rate(int frames_per_second) {
+    rate_ = frames_per_second;
+    recalculate_NoteDur();
+    Filter_Coef = filter_coefficient(Filter_Cut, rate_);
+}
 
 #if SYNTH_DESK
 void INSTRUMENT::enter_bar_late(int p, int frames_past) {

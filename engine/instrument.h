@@ -26,7 +26,8 @@ using synth::sint;
 using synth::sreal;
 
 // Global settings, shared by all instruments.
-extern int Frequency;   // frames per second of every stream
+extern int Frequency;   // frames per second of the program's output: each instrument
+                        // takes it when built (a plugin gives each instance its own)
 extern int BufferSize;  // bytes per stream buffer handed to the sound layer
 extern sint BPM;        // tempo; set before the first instrument is built, then written
                         // only by the thread that renders (tempo.h)
@@ -115,6 +116,10 @@ public:
     int set_Filter_HiCutOff_Raise() { Filter_HiCutOff -= 100; return 1; }
     void set_filter_HiCutOff(int c);  // sets the cut-off and resets the filter
     void recalculate_NoteDur();       // step length from BPM
+    // Frames per second this instrument renders at; its voice, chain and sweeps count by it.
+    int rate() const { return rate_; }
+    // Another rate, before the instrument plays: its step length and filter follow it.
+    void set_rate(int frames_per_second);
 #if SYNTH_DESK
     int set_Enveloppe_Level(float v) { Enveloppe_Level = v; return 1; }
     void set_LFO_Toggle() { toggle(LFO); }
@@ -207,6 +212,8 @@ protected:
 
 private:
     friend struct Chain;
+    // Set on the interface thread before the audio thread renders; read there only.
+    int rate_ = Frequency;
     void end_step(StepClock& clock, const ClockRules& rules, int frame);
 };
 

@@ -9,6 +9,7 @@
 #include "rack/midi_rack.h"
 #include "rack/mix_level.h"
 #include "rack/setup.h"
+#include "engine/tables/kinds.h"
 #include "sound/jack_options.h"
 
 namespace SYNTH_NS {
@@ -24,25 +25,15 @@ int link_latency = -1;
     exit(1);
 }
 
-#if SYNTH_DESK
-// Calls class V's own fill routine on the panel when its kind_name names V.
-template <typename V>
-bool route_to(const char* kind, INSTRUMENT* instrument, FSOUND_STREAM* stream, void* buff, int len,
-              void* panel) {
-    if (std::strcmp(instrument->kind_name, kind) != 0) return false;
-    if (V* voice = dynamic_cast<V*>(instrument)) voice->V::callback(stream, buff, len, panel);
-    return true;
-}
-#endif
-
 }  // namespace
 
 signed char instrument_callback(FSOUND_STREAM* stream, void* buff, int len, void* userdata) {
     auto* instrument = static_cast<INSTRUMENT*>(userdata);
 #if SYNTH_DESK
-    route_to<TB303>("TB303", instrument, stream, buff, len, userdata) ||
-        route_to<TB808>("TB808", instrument, stream, buff, len, userdata) ||
-        route_to<OSC>("OSC", instrument, stream, buff, len, userdata);
+    // By kind_name, that kind's own fill routine when the panel is of that class; any other
+    // leaves the buffer as it was.
+    if (const KindDescriptor* kind = find_kind(instrument->kind_name))
+        kind->fill(*instrument, stream, buff, len, userdata);
 #else
     instrument->callback(stream, buff, len, nullptr);
 #endif

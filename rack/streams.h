@@ -18,7 +18,8 @@ namespace SYNTH_NS {
 // (in synthdesk, the INSTRUMENT part of its panel). Returns 1.
 //   console generation: the instrument's own (virtual) callback, with null user data;
 //   desk generation: by kind_name, "TB303", "TB808" or "OSC", that class's callback with
-//   the panel as user data; no match leaves the buffer as it was (silence).
+//   the panel as user data (its kind descriptor's fill); no match leaves the buffer as it
+//   was (silence).
 signed char instrument_callback(FSOUND_STREAM* stream, void* buff, int len, void* userdata);
 
 // The output and driver menus of this generation's program, BPM set to 133 first, the

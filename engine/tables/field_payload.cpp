@@ -102,7 +102,8 @@ void set_element(void* first, const FieldDesc& field, int i, double v) {
         static_cast<sreal*>(first)[i] = static_cast<float>(clamped(v, field));
 }
 
-void apply_field(INSTRUMENT& instrument, const FieldDesc& field, const FieldPayload::Entry* e) {
+void apply_field(INSTRUMENT& instrument, const FieldDesc& declared, const FieldPayload::Entry* e) {
+    const FieldDesc field = declared.at_rate(instrument.rate());
     double fallback = 0.0;
     const bool has_default = default_of(instrument, field, &fallback);
     const int n = field.count();

@@ -78,23 +78,28 @@ std::vector<FieldDesc> declared(int kind) {
 
 // The ranges the voices rely on, for the values that are not a parameter's.
 FieldDesc bounded_running(FieldDesc d) {
-    // The longest step the tempo gives, at 1 BPM; a negative tempo gives a negative length.
-    const double longest = synth::step_frames(Frequency, 1);
+    // The longest step the tempo gives, at 1 BPM, in seconds (FieldDesc::at_rate gives the
+    // frames); a negative tempo gives a negative length.
+    const double longest = synth::step_frames(1, 1);
     const struct {
         const char* name;
         double low, high;
+        bool in_seconds;
     } kRanges[] = {
-        {"Pattern_Size", 1, kPatternSteps},
-        {"Step", 0, kLastStep},  // then kept below Pattern_Size
-        {"Step_Sample", 0, longest},
-        {"Next_Pattern", 0, kLastPattern},
-        {"Pattern", 0, kLastPattern},
-        {"NoteDur", -longest, longest},
-        {"Filter_Damping", 0, 1},  // above 1 the spring gains energy
-        {"Filter_Coef", 0, 4},     // 2 - 2 cos(x) lies in 0..4
+        {"Pattern_Size", 1, kPatternSteps, false},
+        {"Step", 0, kLastStep, false},  // then kept below Pattern_Size
+        {"Step_Sample", 0, longest, true},
+        {"Next_Pattern", 0, kLastPattern, false},
+        {"Pattern", 0, kLastPattern, false},
+        {"NoteDur", -longest, longest, true},
+        {"Filter_Damping", 0, 1, false},  // above 1 the spring gains energy
+        {"Filter_Coef", 0, 4, false},     // 2 - 2 cos(x) lies in 0..4
     };
     for (const auto& r : kRanges)
-        if (std::strcmp(d.name, r.name) == 0) d = d.within(r.low, r.high);
+        if (std::strcmp(d.name, r.name) == 0) {
+            d = d.within(r.low, r.high);
+            d.in_seconds = r.in_seconds;
+        }
     d.none_if_negative = std::strcmp(d.name, "Next_Pattern") == 0;
     return d;
 }

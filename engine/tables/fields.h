@@ -43,6 +43,9 @@ struct FieldDesc {
     // written to a record as 0.
     bool none_if_negative = false;
     FieldRole role = FieldRole::Fixed;
+    // The range counts seconds (a step's length, a position in it): an instrument's own
+    // range is that times its rate (at_rate).
+    bool in_seconds = false;
 
     bool in_record() const { return offset >= 0; }
     int count() const { return rows * columns; }
@@ -53,6 +56,13 @@ struct FieldDesc {
         d.bounded = true;
         d.low = lo;
         d.high = hi;
+        return d;
+    }
+    // The field as a load into an instrument playing at `rate` frames per second bounds it.
+    FieldDesc at_rate(int rate) const {
+        if (!in_seconds) return *this;
+        FieldDesc d = within(low * rate, high * rate);
+        d.in_seconds = false;
         return d;
     }
 };

@@ -35,11 +35,28 @@ sint* drum_hits(INSTRUMENT& i, int) { return dynamic_cast<TB808&>(i).Hits; }
 #endif
 sreal* osc_pitches(INSTRUMENT& i, int) { return dynamic_cast<OSC&>(i).Notes; }
 
+sreal* drum_tempo(INSTRUMENT& i) { return &dynamic_cast<TB808&>(i).Own_BPM; }
+sreal* bass_transpose(INSTRUMENT& i) { return &dynamic_cast<TB303&>(i).Transpose; }
+void strike_drum(INSTRUMENT& i) {
+    auto& drum = dynamic_cast<TB808&>(i);
+    drum.restart_drum();
+    drum.Struck = 1;
+}
+
+template <class K>
+bool fill(INSTRUMENT& i, FSOUND_STREAM* stream, void* buff, int len, void* userdata) {
+    auto* voice = dynamic_cast<K*>(&i);
+    if (voice != nullptr) voice->K::callback(stream, buff, len, userdata);
+    return voice != nullptr;
+}
+
 constexpr KindDescriptor kKinds[kKindCount] = {
     {"TB303", &make<TB303>, &is_a<TB303>, &tb303_fields, &own_rows<0>, kBank, &bass_pitches,
-     nullptr},
-    {"TB808", &make<TB808>, &is_a<TB808>, &tb808_fields, &own_rows<1>, kBank, nullptr, &drum_hits},
-    {"OSC", &make<OSC>, &is_a<OSC>, &osc_fields, &own_rows<2>, 1, &osc_pitches, nullptr},
+     nullptr, nullptr, &bass_transpose, nullptr, &fill<TB303>},
+    {"TB808", &make<TB808>, &is_a<TB808>, &tb808_fields, &own_rows<1>, kBank, nullptr, &drum_hits,
+     &drum_tempo, nullptr, &strike_drum, &fill<TB808>},
+    {"OSC", &make<OSC>, &is_a<OSC>, &osc_fields, &own_rows<2>, 1, &osc_pitches, nullptr, nullptr,
+     nullptr, nullptr, &fill<OSC>},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // One descriptor per kind of instrument: its name, how a new one is made, its parameter
-// rows and its record's fields. Code that needs to know an instrument's kind asks here
+// rows, its record's fields, its step cells and what outside control reaches in it. The
+// layers above key their own tables by it (a panel, a plugin URI). Code that needs to know an instrument's kind asks here
 // (kind_of) instead of testing classes or comparing names itself.
 //
 // Thread: any; the descriptors are constant.
@@ -24,6 +25,14 @@ struct KindDescriptor {
     int patterns;  // kPatterns for a bank, 1 for a single pattern
     sreal* (*pitches)(INSTRUMENT& instrument, int row);
     sint* (*hits)(INSTRUMENT& instrument, int row);
+    // What outside control (a host, a MIDI keyboard) reaches; null where the kind has none.
+    sreal* (*own_tempo)(INSTRUMENT& instrument);  // the tempo the drum's pitch follows
+    sreal* (*transpose)(INSTRUMENT& instrument);  // the factor a held note gives the line
+    void (*strike)(INSTRUMENT& instrument);       // the drum struck from the start of a hit
+    // The kind's own fill routine (INSTRUMENT::callback of this class, not an override of a
+    // class derived from it) on an instrument of this kind; false, nothing written, for an
+    // instrument of another class.
+    bool (*fill)(INSTRUMENT& instrument, FSOUND_STREAM* stream, void* buff, int len, void* userdata);
 };
 
 // The kinds, in the order the parameter tables list them (kParamKinds).

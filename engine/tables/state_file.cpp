@@ -91,7 +91,8 @@ double clamped(double v, double low, double high) { return v < low ? low : high 
 // checked build they cost more than the load itself, and were most of the state fuzzer's
 // time. Every element read and written is still checked by the address sanitizer.
 __attribute__((no_sanitize("alignment", "pointer-overflow")))
-void apply_field(INSTRUMENT& instrument, const FieldDesc& field, const uint8_t* in, int n) {
+void apply_field(INSTRUMENT& instrument, const FieldDesc& declared, const uint8_t* in, int n) {
+    const FieldDesc field = declared.at_rate(instrument.rate());
     if (field.type == FieldType::Int) {
         sint* v = static_cast<sint*>(field.locate(instrument));
         sint* const end = v + n;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/tables/kinds.h"
 #include "engine/transport/tempo.h"
 
 namespace SYNTH_NS {
@@ -72,18 +73,18 @@ void place_step(INSTRUMENT& instrument, int64_t position, int to_boundary) {
 
 void set_own_tempo(INSTRUMENT& instrument, float bpm, int rate) {
     instrument.NoteDur = synth::note_duration(rate, bpm);
-    if (auto* drum = dynamic_cast<TB808*>(&instrument)) drum->Own_BPM = bpm;
+    const KindDescriptor* kind = kind_of(instrument);
+    if (kind != nullptr && kind->own_tempo != nullptr) *kind->own_tempo(instrument) = bpm;
 }
 
 void transpose(INSTRUMENT& instrument, float factor) {
-    if (auto* bass = dynamic_cast<TB303*>(&instrument)) bass->Transpose = factor;
+    const KindDescriptor* kind = kind_of(instrument);
+    if (kind != nullptr && kind->transpose != nullptr) *kind->transpose(instrument) = factor;
 }
 
 void strike(INSTRUMENT& instrument) {
-    if (auto* drum = dynamic_cast<TB808*>(&instrument)) {
-        drum->restart_drum();
-        drum->Struck = 1;
-    }
+    const KindDescriptor* kind = kind_of(instrument);
+    if (kind != nullptr && kind->strike != nullptr) kind->strike(instrument);
 }
 
 }  // namespace SYNTH_NS

@@ -22,9 +22,9 @@ constexpr float kTwoPi = 6.2831853f;  // used exactly as written by the filter a
 // so no NaN reaches the chain from an oscillator.
 inline float safe_sin(float x) { return std::isfinite(x) ? std::sin(x) : 0.0f; }
 
-// Filter_Coef = 2 - 2 cos(Filter_Cut * 2pi / Frequency)
-inline float filter_coefficient(float cut) {
-    return 2.0f - 2.0f * std::cos(cut * kTwoPi / static_cast<float>(Frequency));
+// Filter_Coef = 2 - 2 cos(Filter_Cut * 2pi / Frequency), at the instrument's rate
+inline float filter_coefficient(float cut, int rate) {
+    return 2.0f - 2.0f * std::cos(cut * kTwoPi / static_cast<float>(rate));
 }
 
 // A voice's phase after one more frame: it cycles through 0..1 in `advance` a frame.
@@ -141,6 +141,7 @@ struct Chain {
           filter_gain(i.Filter_Level / 10.0f),
           filter_damping(i.Filter_Damping),
           hi_cut(i.Filter_HiCutOff),
+          rate(i.rate_),
 #if SYNTH_DESK
           lfo_divisor(i.LFO_PARAM_2),
           noise_p1(i.NOISE_PARAM_1),
@@ -226,7 +227,7 @@ struct Chain {
             coefs_[0] = now.coef;
             for (int k = 0; k < n; ++k) {
                 now.cut = now.cut - 0.12f;
-                coefs_[k + 1] = filter_coefficient(now.cut);
+                coefs_[k + 1] = filter_coefficient(now.cut, rate);
             }
         }
         now.coef = coefs_[n];
@@ -236,7 +237,7 @@ struct Chain {
     void restart_filter() {
         if (!filter_on) return;
         now.cut = static_cast<float>(hi_cut);
-        now.coef = filter_coefficient(now.cut);
+        now.coef = filter_coefficient(now.cut, rate);
     }
 
 #if SYNTH_DESK
@@ -282,6 +283,7 @@ struct Chain {
     const float filter_gain;  // Filter_Level / 10
     const float filter_damping;
     const int32_t hi_cut;
+    const int rate;  // the instrument's frames per second
 #if SYNTH_DESK
     const float lfo_divisor;  // LFO_PARAM_2
     const float noise_p1;
@@ -314,9 +316,11 @@ struct Chain {
     bool recall_filter(int n, const StepClock& c) {
         const float start = static_cast<float>(hi_cut);
         const uint64_t key =
-            static_cast<uint64_t>(static_cast<uint32_t>(Frequency)) << 32 | synth::real_bits(start);
+            static_cast<uint64_t>(static_cast<uint32_t>(rate)) << 32 | synth::real_bits(start);
+        const int at = rate;
         const auto* s = memo.sweep(
-            key, start, sweep_length(c), [](float cut) { return cut - 0.12f; }, filter_coefficient);
+            key, start, sweep_length(c), [](float cut) { return cut - 0.12f; },
+            [at](float cut) { return filter_coefficient(cut, at); });
         const int j = c.step_sample;
         if (s == nullptr || j < 0 || j + n >= s->length || !synth::same_bits(now.cut, s->x[j]) ||
             !synth::same_bits(now.coef, s->y[j]))

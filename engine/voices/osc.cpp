@@ -80,7 +80,7 @@ void OSC::render(void* buff, int first, int end) {
     wave_memo_.depend_on(osc.settings());
     const float loaded_phase = Phase;
     float phase = loaded_phase;
-    float advance = Notes[clock.cell()] / static_cast<float>(Frequency);  // cycles per frame
+    float advance = Notes[clock.cell()] / static_cast<float>(rate());  // cycles per frame
     in_steps(clock, first, end, [&](int i, int n) {
         if (chain.power) {
             // Ahead of the frames: the shared phase and the oscillators' mean at each frame.
@@ -109,7 +109,7 @@ void OSC::render(void* buff, int first, int end) {
         }
         if (end_run(clock, chain, kRules, n, i + n - 1)) {
             phase = 0.0f;
-            advance = Notes[clock.cell()] / static_cast<float>(Frequency);
+            advance = Notes[clock.cell()] / static_cast<float>(rate());
         }
     });
     Phase.publish(loaded_phase, phase);

@@ -99,7 +99,7 @@ void TB303::render(void* buff, int first, int end) {
     const float loaded_phase = Phase;
     float phase = loaded_phase;
     const float transpose = Transpose;  // a held MIDI note (external_control.h)
-    float advance = note(clock) * transpose / static_cast<float>(Frequency);  // cycles per frame
+    float advance = note(clock) * transpose / static_cast<float>(rate());  // cycles per frame
     in_steps(clock, first, end, [&](int i, int n) {
         if (chain.power) {
             // Ahead of the frames: the phase and the waveform at each frame.
@@ -137,7 +137,7 @@ void TB303::render(void* buff, int first, int end) {
         }
         if (end_run(clock, chain, kRules, n, i + n - 1)) {
             phase = 0.0f;
-            advance = note(clock) * transpose / static_cast<float>(Frequency);
+            advance = note(clock) * transpose / static_cast<float>(rate());
         }
     });
     Phase.publish(loaded_phase, phase);

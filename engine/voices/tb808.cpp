@@ -32,7 +32,8 @@ struct TB808::Drum {
           pitch(d.Drum_Pitch),
           phase(d.Drum_Phase),
           loaded_pitch(pitch),
-          loaded_phase(phase) {}
+          loaded_phase(phase),
+          rate(static_cast<float>(d.rate())) {}
 
     void store(TB808& d) const {
         d.Drum_Pitch.publish(loaded_pitch, pitch);
@@ -40,7 +41,7 @@ struct TB808::Drum {
     }
 
     synth::DrumSweep::Shape shape() const {
-        return {bpm, rate_factor, decay, multiplier, static_cast<float>(Frequency)};
+        return {bpm, rate_factor, decay, multiplier, rate};
     }
 
     // sin(Drum_Phase * DRUM_FACTOR_4) for the next n frames of a hit, the phase turning as
@@ -73,6 +74,7 @@ struct TB808::Drum {
 
   private:
     const float loaded_pitch, loaded_phase;
+    const float rate;  // the drum's frames per second
 };
 
 signed char TB808::callback(FSOUND_STREAM*, void* buff, int len, void*) {

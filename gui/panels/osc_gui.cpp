@@ -44,7 +44,7 @@ OSC_GUI::OSC_GUI(const char* name, int x, int y, int id) : INSTRUMENT_GUI(name, 
 
 int OSC_GUI::load_layout() {
     INSTRUMENT_GUI::load_layout();
-    load_script("RC/OSC.RC");
+    load_script(kScript);
     return 1;
 }
 

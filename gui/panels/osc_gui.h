@@ -8,6 +8,7 @@
 class OSC_GUI : public INSTRUMENT_GUI, public desk::OSC {
 public:
     OSC_GUI(const char* name, int x, int y, int id);  // builds, then loads "RC/OSC.RC"
+    static constexpr const char* kScript = "RC/OSC.RC";  // its layout script
 
     int load_layout() override;
     int refresh() override;

@@ -32,7 +32,7 @@ TB303_GUI::TB303_GUI(const char* name, int x, int y, int id) : INSTRUMENT_GUI(na
 
 int TB303_GUI::load_layout() {
     INSTRUMENT_GUI::load_layout();
-    load_script("RC/TB303.RC");
+    load_script(kScript);
     return 1;
 }
 

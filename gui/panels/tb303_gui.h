@@ -9,6 +9,7 @@
 class TB303_GUI : public INSTRUMENT_GUI, public desk::TB303 {
 public:
     TB303_GUI(const char* name, int x, int y, int id);  // builds, then loads "RC/TB303.RC"
+    static constexpr const char* kScript = "RC/TB303.RC";  // its layout script
 
     int load_layout() override;
     int refresh() override;

@@ -27,7 +27,7 @@ TB808_GUI::TB808_GUI(const char* name, int x, int y, int id) : INSTRUMENT_GUI(na
 
 int TB808_GUI::load_layout() {
     INSTRUMENT_GUI::load_layout();
-    load_script("RC/TB808.RC");
+    load_script(kScript);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 class TB808_GUI : public INSTRUMENT_GUI, public desk::TB808 {
 public:
     TB808_GUI(const char* name, int x, int y, int id);  // builds, then loads "RC/TB808.RC"
+    static constexpr const char* kScript = "RC/TB808.RC";  // its layout script
 
     int load_layout() override;
     int refresh() override;

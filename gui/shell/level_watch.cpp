@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "gui/panels/panel_kinds.h"
 #include "gui/panels/panel_list.h"
 #include "rack/mix_level.h"
 #include "sound/pacer.h"
@@ -13,5 +14,6 @@ void watch_master_level(FramePacer& pacer) {
     if (std::strcmp(line, shown) == 0) return;
     std::memcpy(shown, line, sizeof shown);
     for (size_t i = 0; i < panels.size(); ++i)
-        if (std::strcmp(panels[i]->kind_name, "TB808") == 0) pacer.mark(static_cast<int>(i));
+        if (const PanelKind* kind = panel_kind_of(*panels[i]); kind != nullptr && kind->shows_master_level)
+            pacer.mark(static_cast<int>(i));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/transport/sync_state.h"
 #include "sound/fsound.h"
+#include "gui/panels/panel_kinds.h"
 #include "gui/panels/panel_list.h"
 
 void watch_sync_line(FramePacer& pacer) {
@@ -16,5 +17,6 @@ void watch_sync_line(FramePacer& pacer) {
     std::memcpy(shown, line, sizeof shown);
     shown_gone = gone;
     for (size_t i = 0; i < panels.size(); ++i)
-        if (std::strcmp(panels[i]->kind_name, "OSC") == 0) pacer.mark(static_cast<int>(i));
+        if (const PanelKind* kind = panel_kind_of(*panels[i]); kind != nullptr && kind->shows_play_state)
+            pacer.mark(static_cast<int>(i));
 }

@@ -19,10 +19,8 @@
 #include "engine/voices/rack.h"
 #include "storage/recovery.h"
 #include "gui/panels/name_box.h"
-#include "gui/panels/osc_gui.h"
+#include "gui/panels/panel_kinds.h"
 #include "gui/panels/panel_list.h"
-#include "gui/panels/tb303_gui.h"
-#include "gui/panels/tb808_gui.h"
 #include "gui/panels/window_message.h"
 #include "gui/shell/data_check.h"
 #include "gui/shell/desk_frame.h"
@@ -121,10 +119,9 @@ void offer_kept_rack(bool restore) {
     if (INSTRUMENT_GUI* owner = rack_box_owner()) name_box().open(*owner, DiskAction::Restore);
 }
 
-INSTRUMENT_GUI* make_panel(const char* kind, const PanelSlot& slot) {
-    if (std::strcmp(kind, "OSC") == 0) return new OSC_GUI(slot.name, 0, slot.y, slot.object_id);
-    if (std::strcmp(kind, "TB303") == 0) return new TB303_GUI(slot.name, 0, slot.y, slot.object_id);
-    return new TB808_GUI(slot.name, 0, slot.y, slot.object_id);
+// The rack's order names every slot's kind, each one with a panel.
+INSTRUMENT_GUI* slot_panel(const char* kind, const PanelSlot& slot) {
+    return make_panel(*desk::find_kind(kind), slot.name, 0, slot.y, slot.object_id);
 }
 
 SPRITE* sprite_1 = nullptr;  // "SPR1": built at start-up like the original rack; unused
@@ -223,7 +220,7 @@ int run_desk(int argc, char** argv) {
     sprite_1 = new SPRITE("SPR1", 1, 1, 0, 0, 0, 1.0f, 0, 0);
 
     INSTRUMENT_GUI* by_id[synth::kRackSize];
-    for (int id = 0; id < synth::kRackSize; ++id) by_id[id] = make_panel(desk::kRack.kinds[id], PANELS[id]);
+    for (int id = 0; id < synth::kRackSize; ++id) by_id[id] = slot_panel(desk::kRack.kinds[id], PANELS[id]);
     for (int id : desk::kRack.list) panels.push_back(by_id[id]);  // 303_2, 808_2, OSC_1, 303_1, 808_1
     std::vector<PanelLayout> layouts;
     for (const INSTRUMENT_GUI* p : panels) layouts.push_back({p->kind_name, p->widgets.size()});

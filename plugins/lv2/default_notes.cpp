@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/tables/kinds.h"
+
 namespace plugin {
 
 // random_r over a state of its own, seeded 1 as rand() is before any srand(): the same
@@ -29,10 +31,14 @@ int octave_note(int a) { return 12 * ((a + 11) / 12); }
 
 }  // namespace
 
-void fill_default_notes(desk::TB303& bass) {
+void fill_default_notes(desk::INSTRUMENT& bass) {
+    const desk::KindDescriptor* kind = desk::kind_of(bass);
+    if (kind == nullptr || kind->pitches == nullptr) return;
     FreshRand rand;
-    for (auto& pattern : bass.Patterns)
-        for (auto& note : pattern) note = desk::NoteFreq(rand.next() % 50);
+    for (int row = 0; row < kind->patterns; ++row) {
+        desk::sreal* pattern = kind->pitches(bass, row);
+        for (int step = 0; step < synth::kPatternSteps; ++step) pattern[step] = desk::NoteFreq(rand.next() % 50);
+    }
 }
 
 int default_note_number(int step) {
@@ -46,8 +52,11 @@ int default_osc_note_number(int step) { return octave_note(10 * step); }  // as 
 
 bool default_hit(int step) { return step % 4 == 0; }
 
-void fill_default_beat(desk::TB808& drum) {
-    for (int step = 0; step < drum.Pattern_Size.get(); ++step) drum.cell(step) = default_hit(step) ? 1 : 0;
+void fill_default_beat(desk::INSTRUMENT& drum) {
+    const desk::KindDescriptor* kind = desk::kind_of(drum);
+    if (kind == nullptr || kind->hits == nullptr) return;
+    desk::sint* hits = kind->hits(drum, 0);  // a new drum plays its first pattern
+    for (int step = 0; step < drum.Pattern_Size.get(); ++step) hits[step] = default_hit(step) ? 1 : 0;
 }
 
 }  // namespace plugin

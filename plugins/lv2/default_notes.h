@@ -11,12 +11,12 @@
 
 namespace plugin {
 
-void fill_default_notes(desk::TB303& bass);
+void fill_default_notes(desk::INSTRUMENT& bass);  // every pattern of a TB303's bank
 // The MIDI note number of step `step` of a new TB303's first pattern, and of a new OSC.
 int default_note_number(int step);
 int default_osc_note_number(int step);
 
 bool default_hit(int step);
-void fill_default_beat(desk::TB808& drum);  // the first pattern
+void fill_default_beat(desk::INSTRUMENT& drum);  // the first pattern of a TB808
 
 }  // namespace plugin

@@ -1,6 +1,5 @@
 // The bundle's entry point: one descriptor per instrument kind.
 #include <cstring>
-#include <mutex>
 
 #include <lv2/core/lv2.h>
 #include <lv2/urid/urid.h>
@@ -13,18 +12,11 @@ namespace plugin {
 
 namespace {
 
-// The engine counts frames at one process-wide rate (Frequency): instances of this bundle
-// in one process share it, so an instance at another rate is refused while others live.
-// Hosts run every plugin of a session at the session's rate.
-std::mutex rate_lock;  // instantiate and cleanup only
-int live_instances = 0;
-
-const Kind* kind_of(const char* uri) {
+// A plugin's URI is the bundle's and the name of its instrument's kind.
+Kind kind_of(const char* uri) {
     const size_t base = std::strlen(SYNTHRACK_LV2_URI);
     if (std::strncmp(uri, SYNTHRACK_LV2_URI, base) != 0) return nullptr;
-    for (const Kind& kind : kKinds)
-        if (std::strcmp(uri + base, kind_name(kind)) == 0) return &kind;
-    return nullptr;
+    return desk::find_kind(uri + base);
 }
 
 LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char*,
@@ -34,14 +26,10 @@ LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char
         if (std::strcmp(features[i]->URI, LV2_URID__map) == 0)
             map = static_cast<LV2_URID_Map*>(features[i]->data);
     const int frames_per_second = static_cast<int>(rate + 0.5);
-    const Kind* kind = kind_of(descriptor->URI);
+    const Kind kind = kind_of(descriptor->URI);
     if (map == nullptr || kind == nullptr || frames_per_second <= 0) return nullptr;
-    std::lock_guard<std::mutex> hold(rate_lock);
-    if (live_instances > 0 && desk::Frequency != frames_per_second) return nullptr;
-    desk::Frequency = frames_per_second;  // before the instrument computes its filter and steps
-    auto* instance = new Instance(*kind, frames_per_second, map);
-    ++live_instances;
-    return instance;
+    // Each instance plays at the rate it is given: instances at other rates may live beside it.
+    return new Instance(kind, frames_per_second, map);
 }
 
 void connect_port(LV2_Handle handle, uint32_t port, void* data) {
@@ -52,8 +40,6 @@ void run(LV2_Handle handle, uint32_t frames) { static_cast<Instance*>(handle)->r
 
 void cleanup(LV2_Handle handle) {
     delete static_cast<Instance*>(handle);
-    std::lock_guard<std::mutex> hold(rate_lock);
-    --live_instances;
 }
 
 const void* extension_data(const char* uri) {

@@ -19,21 +19,11 @@ namespace plugin {
 
 namespace {
 
-std::unique_ptr<desk::INSTRUMENT> make_instrument(Kind kind) {
-    switch (kind) {
-        case Kind::TB303: {
-            auto bass = std::make_unique<desk::TB303>();
-            fill_default_notes(*bass);
-            return bass;
-        }
-        case Kind::TB808: {
-            auto drum = std::make_unique<desk::TB808>();
-            fill_default_beat(*drum);
-            return drum;
-        }
-        case Kind::OSC: break;
-    }
-    return std::make_unique<desk::OSC>();
+std::unique_ptr<desk::INSTRUMENT> make_instrument(Kind kind, int rate) {
+    std::unique_ptr<desk::INSTRUMENT> made = kind->make();
+    plugin_kind(kind).start(*made);
+    made->set_rate(rate);  // the host's rate for this instance, whatever the others play at
+    return made;
 }
 
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -50,7 +40,7 @@ double number(const LV2_Atom* atom, const Urids& u) {
 }  // namespace
 
 Instance::Instance(Kind kind, int rate, LV2_URID_Map* map)
-    : rate_(rate), kind_(kind), instrument_(make_instrument(kind)), ports_(plugin_ports(kind)), notes_(*instrument_) {
+    : rate_(rate), kind_(kind), instrument_(make_instrument(kind, rate)), ports_(plugin_ports(kind)), notes_(*instrument_) {
     urids_.map(map);
     drum_ = dynamic_cast<desk::TB808*>(instrument_.get());
 }
@@ -188,7 +178,7 @@ bool Instance::listens_to(const midi::Message& m) const {
 // TB303's notes transpose its line while the transport rolls and sound the note voice at
 // their pitch while it stands still.
 void Instance::note(const midi::Message& m) {
-    if (kind_ == Kind::TB808) {
+    if (kind_->strike != nullptr) {  // a drum: a note strikes it
         if (m.kind == midi::Kind::NoteOn) notes_.strike(m.data2);
         return;
     }

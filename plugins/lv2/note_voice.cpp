@@ -6,17 +6,16 @@
 
 #include "engine/transport/external_control.h"
 #include "engine/compose/note_names.h"
+#include "engine/tables/kinds.h"
 #include "engine/tables/param_table.h"
 
 namespace plugin {
 
 namespace {
 
-std::unique_ptr<desk::INSTRUMENT> same_kind(const desk::INSTRUMENT& main) {
-    const std::string kind = main.kind_name;
-    if (kind == "TB808") return std::make_unique<desk::TB808>();
-    if (kind == "TB303") return std::make_unique<desk::TB303>();
-    return std::make_unique<desk::OSC>();
+const desk::KindDescriptor& kind_of_main(const desk::INSTRUMENT& main) {
+    const desk::KindDescriptor* kind = desk::kind_of(main);
+    return kind != nullptr ? *kind : *desk::find_kind("OSC");
 }
 
 const desk::ParamRow* step_row(const desk::INSTRUMENT& i) {
@@ -28,7 +27,8 @@ const desk::ParamRow* step_row(const desk::INSTRUMENT& i) {
 }  // namespace
 
 NoteVoice::NoteVoice(const desk::INSTRUMENT& main)
-    : voice_(same_kind(main)), rows_(&desk::param_rows(main.kind_name)), drum_(std::string(main.kind_name) == "TB808") {
+    : kind_(kind_of_main(main)), voice_(kind_.make()), rows_(&kind_.rows()) {
+    voice_->set_rate(main.rate());
     // Nothing of a pattern plays here: only what a note puts in.
     if (const desk::ParamRow* row = step_row(*voice_))
         for (int k = 0; k < row->count; ++k) row->set(*voice_, k, 0.0f);
@@ -38,11 +38,7 @@ void NoteVoice::follow(desk::INSTRUMENT& main) {
     for (const desk::ParamRow* row : *rows_)
         if (!row->is_step()) row->set(*voice_, 0, row->get(main, 0));
     voice_->NoteDur = main.NoteDur.get();
-    if (!drum_) return;
-    auto* drum = dynamic_cast<desk::TB808*>(voice_.get());
-    if (const auto* main_drum = dynamic_cast<const desk::TB808*>(&main);
-        drum != nullptr && main_drum != nullptr)
-        drum->Own_BPM = main_drum->Own_BPM.get();
+    if (kind_.own_tempo != nullptr) *kind_.own_tempo(*voice_) = kind_.own_tempo(main)->get();
 }
 
 // The voice's step begins on its next frame, as a step of the pattern begins.

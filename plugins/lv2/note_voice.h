@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "engine/instrument.h"
-#include "engine/tables/param_table.h"
+#include "engine/tables/kinds.h"
 
 namespace plugin {
 
@@ -33,9 +33,9 @@ class NoteVoice {
   private:
     void restart();
 
+    const desk::KindDescriptor& kind_;  // the main instrument's, and so the voice's
     std::unique_ptr<desk::INSTRUMENT> voice_;
     const desk::ParamRows* rows_;  // the kind's rows, found once
-    bool drum_;
     int note_ = -1;  // the note auditioned, -1 for none
     long left_ = 0;  // frames still to sound
     float gain_ = 1.0f;

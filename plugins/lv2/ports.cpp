@@ -70,7 +70,7 @@ struct StepText {
 StepText step_texts[3][PortList::kCapacity];
 
 Port step_port(Kind kind, const ParamRow& row, int step) {
-    StepText& text = step_texts[static_cast<int>(kind)][step];
+    StepText& text = step_texts[kind_index(kind)][step];
     const bool hits = row.type == ParamType::StepHit;
     std::snprintf(text.symbol, sizeof text.symbol, "%s_%d", hits ? "hit" : "note", step + 1);
     std::snprintf(text.name, sizeof text.name, "Step %d %s", step + 1, hits ? "hit" : "note");
@@ -86,7 +86,7 @@ Port step_port(Kind kind, const ParamRow& row, int step) {
     } else {
         p.comment = "The note of this step of the pattern playing (MIDI note number)";
         p.hi = 127.0f;
-        p.def = static_cast<float>(kind == Kind::TB303 ? default_note_number(step) : default_osc_note_number(step));
+        p.def = static_cast<float>(plugin_kind(kind).default_note(step));
         p.unit = Unit::Note;
     }
     return p;
@@ -95,7 +95,7 @@ Port step_port(Kind kind, const ParamRow& row, int step) {
 StepText readout_texts[3][PortList::kCapacity];
 
 Port readout(Kind kind, const ParamRow& row, int n) {
-    StepText& text = readout_texts[static_cast<int>(kind)][n];
+    StepText& text = readout_texts[kind_index(kind)][n];
     std::snprintf(text.symbol, sizeof text.symbol, "%s_now", row.symbol);
     std::snprintf(text.name, sizeof text.name, "%s now", row.name);
     Port p = control(row);
@@ -124,7 +124,7 @@ PortList build(Kind kind) {
     tempo.unit = Unit::Bpm;
     add(tempo);
     // OSC plays a single pattern; the banks of TB303 and TB808 hold 255.
-    if (kind != Kind::OSC) {
+    if (kind->patterns > 1) {
         Port pattern = fixed(Role::Pattern, "pattern", "Pattern");
         pattern.comment = "The pattern of the bank to play, from the next step";
         pattern.hi = 254.0f;
@@ -155,14 +155,24 @@ PortList build(Kind kind) {
 
 }  // namespace
 
-const char* kind_name(Kind kind) {
-    switch (kind) {
-        case Kind::TB303: return "TB303";
-        case Kind::TB808: return "TB808";
-        case Kind::OSC: break;
-    }
-    return "OSC";
+const PluginKind* plugin_kinds_begin() {
+    static const PluginKind kinds[] = {
+        {desk::find_kind("TB303"), &fill_default_notes, &default_note_number},
+        {desk::find_kind("TB808"), &fill_default_beat, nullptr},
+        {desk::find_kind("OSC"), [](desk::INSTRUMENT&) {}, &default_osc_note_number},
+    };
+    static_assert(sizeof kinds / sizeof kinds[0] == desk::kKindCount, "a plugin for every kind");
+    return kinds;
 }
+const PluginKind* plugin_kinds_end() { return plugin_kinds_begin() + desk::kKindCount; }
+
+int kind_index(Kind kind) { return static_cast<int>(kind - desk::all_kinds()); }
+const PluginKind& plugin_kind(Kind kind) {
+    for (const PluginKind* k = plugin_kinds_begin(); k != plugin_kinds_end(); ++k)
+        if (k->kind == kind) return *k;
+    return *plugin_kinds_begin();  // every kind has its plugin (the table's assertion)
+}
+const char* kind_name(Kind kind) { return kind->name; }
 
 int PortList::index_of(Role role) const {
     for (int i = 0; i < size; ++i)
@@ -171,8 +181,10 @@ int PortList::index_of(Role role) const {
 }
 
 const PortList& plugin_ports(Kind kind) {
-    static const PortList lists[] = {build(Kind::TB303), build(Kind::TB808), build(Kind::OSC)};
-    return lists[static_cast<int>(kind)];
+    static const PortList lists[] = {build(&desk::all_kinds()[0]), build(&desk::all_kinds()[1]),
+                                     build(&desk::all_kinds()[2])};
+    static_assert(desk::kKindCount == 3, "a port list for every kind");
+    return lists[kind_index(kind)];
 }
 
 }  // namespace plugin

@@ -7,12 +7,27 @@
 // output per knob and switch giving its value now, so a host shows what MIDI has moved.
 #pragma once
 
+#include "engine/tables/kinds.h"
 #include "engine/tables/param_table.h"
 
 namespace plugin {
 
-enum class Kind { TB303, TB808, OSC };
-constexpr Kind kKinds[] = {Kind::TB303, Kind::TB808, Kind::OSC};
+// A plugin of the bundle per kind of instrument, named by the engine's kind descriptor.
+using Kind = const desk::KindDescriptor*;
+
+// The bundle's side of a kind: what a new plugin plays and its note ports' defaults.
+struct PluginKind {
+    Kind kind;
+    void (*start)(desk::INSTRUMENT& instrument);  // a new plugin's pattern (default_notes.h)
+    int (*default_note)(int step);  // a note port's default (MIDI note); null for hits
+};
+
+// The kinds, in the engine's order (TB303, TB808, OSC): the order of the bundle's
+// descriptors and of its .ttl.
+const PluginKind* plugin_kinds_begin();
+const PluginKind* plugin_kinds_end();
+const PluginKind& plugin_kind(Kind kind);
+int kind_index(Kind kind);  // 0 .. desk::kKindCount - 1, in that order
 const char* kind_name(Kind kind);  // "TB303", "TB808", "OSC": the instrument's kind_name
 
 enum class Role {

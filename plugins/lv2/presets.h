@@ -13,7 +13,7 @@ struct PresetValue {
 };
 
 struct Preset {
-    Kind kind;
+    const char* kind;   // the plugin's kind, by the name of its kind descriptor
     const char* id;     // the last part of the preset's URI
     const char* label;  // what the host shows
     PresetValue values[24];

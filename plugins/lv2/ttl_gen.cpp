@@ -35,15 +35,16 @@ std::string text(const char* s) {
     return out;
 }
 
-// Labels of the waveform selectors' values.
+// Labels of the waveform selectors' values, by kind (kind_index); null: every value a sine.
 const char* const kTb303Waves[] = {"sine", "ramp", "three-level"};
+const char* const* const kWaves[] = {kTb303Waves, nullptr, nullptr};
 
 // What a host shows for value v of a selector. The OSC's three oscillators render a sine
 // whichever waveform is selected: their labels say so rather than promise a ramp.
 std::string value_label(const Port& port, Kind kind, int v) {
     if (port.role == Role::Channel) return v == 0 ? "omni" : "channel " + std::to_string(v);
     if (v < 1 || v > 3) return "type " + std::to_string(v);
-    if (kind == Kind::TB303) return kTb303Waves[v - 1];
+    if (const char* const* waves = kWaves[kind_index(kind)]) return waves[v - 1];
     return "sine (selector " + std::to_string(v) + ")";
 }
 
@@ -156,7 +157,7 @@ void write_plugin(FILE* out, Kind kind) {
                  "    lv2:extensionData state:interface ;\n"
                  "    lv2:port\n",
                  kind_name(kind), kind_name(kind), kMinorVersion, kMicroVersion,
-                 kSummary[static_cast<int>(kind)]);
+                 kSummary[kind_index(kind)]);
     for (int i = 0; i < ports.size; ++i) {
         write_port(out, i, ports.ports[i], kind);
         std::fprintf(out, i + 1 < ports.size ? " ,\n" : " .\n\n");
@@ -168,7 +169,7 @@ void write_preset(FILE* out, const Preset& preset, bool manifest) {
                  "<" SYNTHRACK_LV2_URI "preset:%s:%s>\n"
                  "    a pset:Preset ;\n"
                  "    lv2:appliesTo <" SYNTHRACK_LV2_URI "%s> ;\n",
-                 kind_name(preset.kind), preset.id, kind_name(preset.kind));
+                 preset.kind, preset.id, preset.kind);
     if (manifest) {
         std::fprintf(out, "    rdfs:seeAlso <presets.ttl> .\n\n");
         return;
@@ -194,7 +195,8 @@ bool write_file(const std::string& path, const std::string& binary, bool manifes
     std::fputs(kPrefixes, out);
     if (manifest)
         for (const Preset* p = presets_begin(); p != presets_end(); ++p) write_preset(out, *p, true);
-    for (Kind kind : kKinds) {
+    for (const PluginKind* k = plugin_kinds_begin(); k != plugin_kinds_end(); ++k) {
+        const Kind kind = k->kind;
         if (manifest) {
             std::fprintf(out,
                          "<" SYNTHRACK_LV2_URI "%s>\n"

@@ -61,10 +61,10 @@ TEST(Lv2Ports, KeepTheirIndexes) {
         plugin::Kind kind;
         std::vector<std::string> symbols;
     } pinned[] = {
-        {plugin::Kind::TB303, list(banks, {"osc_type", "param_1", "param_2"})},
-        {plugin::Kind::TB808,
+        {desk::find_kind("TB303"), list(banks, {"osc_type", "param_1", "param_2"})},
+        {desk::find_kind("TB808"),
          list(banks, {"drum_factor_1", "drum_factor_2", "drum_factor_3", "drum_factor_4"})},
-        {plugin::Kind::OSC, list({"out_l", "out_r", "events", "tempo"},
+        {desk::find_kind("OSC"), list({"out_l", "out_r", "events", "tempo"},
                                  {"osc1_type", "osc2_type", "osc3_type", "osc1_toggle",
                                   "osc2_toggle", "osc3_toggle", "osc1_factor", "osc2_factor",
                                   "osc3_factor", "osc1_offset", "osc2_offset", "osc3_offset"})},

@@ -353,12 +353,32 @@ TEST(Lv2Plugin, EveryRateSoundsAsTheEngineAtThatRate) {
     }
 }
 
-// The engine keeps one rate per process: while an instance lives, another rate is refused.
-TEST(Lv2Plugin, AnotherRateIsRefusedWhileAnInstanceLives) {
-    PluginHost first("OSC", 48000);
-    ASSERT_TRUE(first.ok());
-    EXPECT_FALSE(PluginHost("TB808", 44100).ok());
-    EXPECT_TRUE(PluginHost("TB808", 48000).ok());
+// Each instance plays at its own rate: two at 44100 and 96000 Hz in one process, built
+// and played in turns, give the very frames each gives alone (voice pitch, filter sweep,
+// step length and the drum's sweep all count by the instance's rate).
+TEST(Lv2Plugin, InstancesAtTwoRatesInOneProcessSoundAsEachAlone) {
+    const double kRates[] = {44100.0, 96000.0};
+    for (const char* kind : {"TB303", "TB808"}) {
+        SCOPED_TRACE(kind);
+        std::vector<float> alone[2];
+        for (int k = 0; k < 2; ++k) {
+            PluginHost host(kind, kRates[k]);
+            host.set("filter", 1.0f);
+            alone[k] = host.render(static_cast<int64_t>(kRates[k] / 2), 512);
+        }
+        PluginHost low(kind, kRates[0]), high(kind, kRates[1]);
+        ASSERT_TRUE(low.ok() && high.ok());
+        PluginHost* both[] = {&low, &high};
+        std::vector<float> together[2];
+        for (int k = 0; k < 2; ++k) both[k]->set("filter", 1.0f);
+        for (int turn = 0; together[1].size() < alone[1].size(); ++turn)
+            for (int k = 0; k < 2; ++k) {
+                const auto left = static_cast<int64_t>(alone[k].size() - together[k].size());
+                const std::vector<float> part = both[k]->render(std::min<int64_t>(left, 1000 + 37 * turn), 512);
+                together[k].insert(together[k].end(), part.begin(), part.end());
+            }
+        for (int k = 0; k < 2; ++k) EXPECT_EQ(together[k], alone[k]) << kRates[k] << " Hz";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Several instances of the bundle in one process, as a host runs them: each on its own
-// thread at its own tempo, at once. The engine's globals are the bundle's (its sample rate,
-// read only while instances live); each instance keeps its own tempo, so every one sounds
-// as it does alone. Run under ThreadSanitizer too.
+// thread at its own tempo, at once. Each instance keeps its own rate and tempo, so every
+// one sounds as it does alone. Run under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
 #include <thread>

@@ -197,6 +197,7 @@ protected:
         ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_JACK));
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
         Frequency = FSOUND_GetOutputRate();
+        for (INSTRUMENT* i : rack_.list) i->set_rate(Frequency);  // built before JACK's rate was known
     }
     // The rack's streams on channels 0 to 4 as synthdesk starts them, the probe on 5.
     void play() {
