@@ -5,7 +5,7 @@
 
 #include "console/message_line.h"
 #include "engine/compose/note_names.h"
-#include "engine/compose/pattern_keys.h"
+#include "rack/pattern_keys.h"
 
 namespace console {
 

@@ -7,6 +7,7 @@
 #include "console/arm_keys.h"
 #include "engine/compose/pattern_edits.h"
 #include "engine/transport/sync_state.h"
+#include "rack/sync_texts.h"
 #include "sound/fsound.h"
 
 namespace console {

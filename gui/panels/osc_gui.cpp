@@ -9,6 +9,7 @@
 #include "engine/transport/play_state.h"
 #include "sound/fsound.h"
 #include "engine/transport/sync_state.h"
+#include "rack/sync_texts.h"
 
 using desk::OSC;
 

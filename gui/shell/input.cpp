@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/compose/pattern_keys.h"
+#include "rack/pattern_keys.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/pattern_feedback.h"
@@ -233,7 +233,7 @@ void mark_link_lamps() {
         if (std::strcmp(panels[i]->kind_name, "TB808") == 0) mark_panel_changed(static_cast<int>(i));
 }
 
-// The pattern keys (engine/pattern_keys.h) act on the panel under the pointer; Ctrl+Z
+// The pattern keys (rack/pattern_keys.h) act on the panel under the pointer; Ctrl+Z
 // and Ctrl+Y undo and redo there too.
 void pattern_key(const SDL_KeyboardEvent& k) {
     const int p = panel_under_pointer(panels, state.x, state.y);

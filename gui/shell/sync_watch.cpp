@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/transport/sync_state.h"
+#include "rack/sync_texts.h"
 #include "sound/fsound.h"
 #include "gui/panels/panel_kinds.h"
 #include "gui/panels/panel_list.h"

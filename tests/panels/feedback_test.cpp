@@ -7,7 +7,7 @@
 
 #include "../toolkit/temp_dir.h"
 #include "engine/compose/pattern_edits.h"
-#include "engine/compose/pattern_keys.h"
+#include "rack/pattern_keys.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/panel_list.h"

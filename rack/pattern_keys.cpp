@@ -1,4 +1,4 @@
-#include "engine/compose/pattern_keys.h"
+#include "rack/pattern_keys.h"
 
 #include <iterator>
 
