@@ -47,7 +47,10 @@ Painter knob(Rgb cap, Rgb line) {
 
 const Picture PICTURES[] = {
     // Entry 0 first: it stands for unknown names and can never serve as a mask.
-    {"DEFAULT", 16, 16, [](cairo_t* cr, int w, int h) { paint_flat(cr, w, h, {0.4, 0.4, 0.4}); }},
+    {"DEFAULT", 16, 16,
+     [](cairo_t* cr, int w, int h) {
+         paint_flat(cr, w, h, {0.4, 0.4, 0.4});
+     }},
     {"OSC_BACK", 1024, 128,
      [](cairo_t* cr, int w, int h) {
          paint_panel(cr, w, h, {0.16, 0.18, 0.24}, true, {0.25, 0.55, 0.95}, CREAM, "OSC",
@@ -76,8 +79,7 @@ const Picture PICTURES[] = {
     {"CHK_1_ON", 32, 32, [](cairo_t* cr, int w, int h) { paint_led_key(cr, w, h, RED, true); }},
     {"CHK_1_OFF", 32, 32, [](cairo_t* cr, int w, int h) { paint_led_key(cr, w, h, RED, false); }},
     {"CHK_2_ON", 32, 32, [](cairo_t* cr, int w, int h) { paint_led_key(cr, w, h, GREEN, true); }},
-    {"CHK_2_OFF", 32, 32,
-     [](cairo_t* cr, int w, int h) { paint_led_key(cr, w, h, GREEN, false); }},
+    {"CHK_2_OFF", 32, 32, [](cairo_t* cr, int w, int h) { paint_led_key(cr, w, h, GREEN, false); }},
     {"BUTTON_PATTERN_ON", 32, 32,
      [](cairo_t* cr, int w, int h) { paint_lamp_key(cr, w, h, AMBER, true); }},
     {"BUTTON_PATTERN_OFF", 32, 32,
@@ -90,7 +92,10 @@ const Picture PICTURES[] = {
     {"BUTTON_SAVE", 64, 32, [](cairo_t* cr, int w, int h) { paint_text_key(cr, w, h, "SAVE"); }},
     {"BUTTON_OSC", 64, 32, [](cairo_t* cr, int w, int h) { paint_text_key(cr, w, h, "OSC"); }},
     {"BUTTON_PLAIN", 32, 32, [](cairo_t* cr, int w, int h) { paint_text_key(cr, w, h, ""); }},
-    {"LABEL_SPOT", 8, 8, [](cairo_t* cr, int w, int h) { paint_flat(cr, w, h, {0, 0, 0}); }},
+    {"LABEL_SPOT", 8, 8,
+     [](cairo_t* cr, int w, int h) {
+         paint_flat(cr, w, h, {0, 0, 0});
+     }},
 };
 
 bool write_picture(const Picture& p, const std::string& file) {

@@ -20,8 +20,8 @@ void paint_lcd_back(cairo_t* cr, int w, int h);
 void paint_knob(cairo_t* cr, int w, int h, Rgb cap, Rgb line);
 void paint_knob_mask(cairo_t* cr, int w, int h);  // black disc on white
 
-void paint_led_key(cairo_t* cr, int w, int h, Rgb lamp, bool lit);  // key with a round LED
-void paint_lamp_key(cairo_t* cr, int w, int h, Rgb lamp, bool lit); // key with a bar lamp
-void paint_text_key(cairo_t* cr, int w, int h, const char* text);   // key with a legend
-void paint_wave_display(cairo_t* cr, int w, int h, int wave);       // 1 sin, 2 saw, 3 tri
+void paint_led_key(cairo_t* cr, int w, int h, Rgb lamp, bool lit);   // key with a round LED
+void paint_lamp_key(cairo_t* cr, int w, int h, Rgb lamp, bool lit);  // key with a bar lamp
+void paint_text_key(cairo_t* cr, int w, int h, const char* text);    // key with a legend
+void paint_wave_display(cairo_t* cr, int w, int h, int wave);        // 1 sin, 2 saw, 3 tri
 void paint_flat(cairo_t* cr, int w, int h, Rgb colour);

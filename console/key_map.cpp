@@ -11,14 +11,14 @@
 #include "console/state_dialogue.h"
 #include "console/tracker_keys.h"
 #include "engine/compose/note_names.h"
-#include "engine/tables/param_table.h"
 #include "engine/compose/pattern_edits.h"
 #include "engine/compose/sound_edits.h"
+#include "engine/tables/param_table.h"
 #include "engine/transport/play_state.h"
-#include "storage/recovery.h"
 #include "engine/transport/tempo_owner.h"
 #include "rack/link/session.h"
 #include "rack/mix_level.h"
+#include "storage/recovery.h"
 
 namespace console {
 
@@ -36,10 +36,22 @@ struct Row {
 };
 
 // The dialogues write on the screen themselves: what the pass buffered goes out first.
-void load(Rack&, INSTRUMENT& i) { std::fflush(stdout); term::load_machine_state(&i); }
-void save(Rack&, INSTRUMENT& i) { std::fflush(stdout); term::save_machine_state(&i); }
-void load_rack(Rack& r, INSTRUMENT&) { std::fflush(stdout); load_rack_dialogue(r, stdin, stdout); }
-void save_rack(Rack& r, INSTRUMENT&) { std::fflush(stdout); save_rack_dialogue(r, stdin, stdout); }
+void load(Rack&, INSTRUMENT& i) {
+    std::fflush(stdout);
+    term::load_machine_state(&i);
+}
+void save(Rack&, INSTRUMENT& i) {
+    std::fflush(stdout);
+    term::save_machine_state(&i);
+}
+void load_rack(Rack& r, INSTRUMENT&) {
+    std::fflush(stdout);
+    load_rack_dialogue(r, stdin, stdout);
+}
+void save_rack(Rack& r, INSTRUMENT&) {
+    std::fflush(stdout);
+    save_rack_dialogue(r, stdin, stdout);
+}
 
 const Row kPrefixed[] = {
     {kF1, load, "load the selected instrument's state (.sta)"},
@@ -63,7 +75,8 @@ void quit_key(Rack& r) {
 
 const Row kSelection[] = {
     {'\t', [](Rack& r, INSTRUMENT&) { r.selector += 1; }, "select the next instrument"},
-    {'x', [](Rack& r, INSTRUMENT&) { quit_key(r); }, "quit (with unsaved changes: asks once, x again quits)"},
+    {'x', [](Rack& r, INSTRUMENT&) { quit_key(r); },
+     "quit (with unsaved changes: asks once, x again quits)"},
 };
 
 // "l" / "m": one beat per minute up or down, within 20 .. 300; every step length follows. The
@@ -81,7 +94,8 @@ const Row kLink[] = {
 // "p": stop while playing, play (every pattern from step 0) while stopped, whoever
 // stopped it. The audio thread, the play state's one writer, acts before its next block.
 const Row kTransport[] = {
-    {'p', [](Rack&, INSTRUMENT&) { term::request_play_toggle(); }, "stop / play the rack (from step 1)"},
+    {'p', [](Rack&, INSTRUMENT&) { term::request_play_toggle(); },
+     "stop / play the rack (from step 1)"},
 };
 
 // "{" / "}": the master level a decibel down / up (rack/mix_level.h), heard from the
@@ -100,9 +114,12 @@ void run_rows(const Row (&rows)[N], int key, Rack& rack, INSTRUMENT& selected) {
 // A parameter's key as the table names it: one character, or "F5" .. "F8".
 bool is_key(const char* name, const Key& key) {
     if (name[0] == '\0') return false;
-    if (name[1] == '\0') return key.kind == Key::Plain && key.code == static_cast<unsigned char>(name[0]);
-    static const struct { const char* name; int code; } kFunctionKeys[] = {
-        {"F5", kF5}, {"F6", kF6}, {"F7", kF7}, {"F8", kF8}};
+    if (name[1] == '\0')
+        return key.kind == Key::Plain && key.code == static_cast<unsigned char>(name[0]);
+    static const struct {
+        const char* name;
+        int code;
+    } kFunctionKeys[] = {{"F5", kF5}, {"F6", kF6}, {"F7", kF7}, {"F8", kF8}};
     for (const auto& f : kFunctionKeys)
         if (std::strcmp(name, f.name) == 0) return key.kind == Key::Prefixed && key.code == f.code;
     return false;
@@ -168,9 +185,11 @@ void help_rows(const Row (&rows)[N], Key::Kind kind, KeyHelps* out) {
 }  // namespace
 
 std::string key_name(const Key& key) {
-    static const struct { int code; const char* name; } kFunctionKeys[] = {
-        {kF1, "F1"}, {kF2, "F2"}, {kF3, "F3"}, {kF4, "F4"}, {kF5, "F5"},
-        {kF6, "F6"}, {kF7, "F7"}, {kF8, "F8"}, {kF9, "F9"}, {kF10, "F10"}};
+    static const struct {
+        int code;
+        const char* name;
+    } kFunctionKeys[] = {{kF1, "F1"}, {kF2, "F2"}, {kF3, "F3"}, {kF4, "F4"}, {kF5, "F5"},
+                         {kF6, "F6"}, {kF7, "F7"}, {kF8, "F8"}, {kF9, "F9"}, {kF10, "F10"}};
     if (key.kind == Key::Prefixed) {
         for (const auto& f : kFunctionKeys)
             if (f.code == key.code) return f.name;

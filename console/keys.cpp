@@ -19,10 +19,10 @@ struct Sequence {
     int code;
 };
 constexpr Sequence kFunctionKeys[] = {
-    {"OP", kF1},   {"OQ", kF2},   {"[11~", kF1}, {"[12~", kF2}, {"[[A", kF1}, {"[[B", kF2},
-    {"OR", kF3},   {"OS", kF4},   {"[13~", kF3}, {"[14~", kF4}, {"[[C", kF3}, {"[[D", kF4},
-    {"[15~", kF5}, {"[[E", kF5},  {"[17~", kF6}, {"[18~", kF7}, {"[19~", kF8},
-    {"[20~", kF9}, {"[21~", kF10},
+    {"OP", kF1},   {"OQ", kF2},   {"[11~", kF1}, {"[12~", kF2},  {"[[A", kF1},
+    {"[[B", kF2},  {"OR", kF3},   {"OS", kF4},   {"[13~", kF3},  {"[14~", kF4},
+    {"[[C", kF3},  {"[[D", kF4},  {"[15~", kF5}, {"[[E", kF5},   {"[17~", kF6},
+    {"[18~", kF7}, {"[19~", kF8}, {"[20~", kF9}, {"[21~", kF10},
 };
 
 enum class Tail { Incomplete, Sequence, NotASequence };
@@ -100,11 +100,11 @@ namespace {
 // Reads through another source and keeps every byte it takes, so that all of them can
 // be given back when the key they make is not wanted.
 class Lookahead : public ByteSource {
-public:
+  public:
     explicit Lookahead(ByteSource& in) : in_(in) {}
     std::string taken;  // every byte read from in_, in order
 
-private:
+  private:
     int wait_byte() override {
         const int b = in_.next_byte();
         if (b != -1) taken.push_back(static_cast<char>(b));

@@ -25,14 +25,14 @@ struct Key {
 // Where the bytes come from: the terminal input in the program, a script in the tests.
 // Bytes a decoder read past its key are given back and come first.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     int next_byte();  // a byte given back, else the next byte, waiting; -1 at end of input
     bool ready();     // a byte was given back, or one arrives within a short time
     void give_back(const std::string& bytes);  // read again, in order, before anything new
-    std::string take_held();                    // the bytes given back and not read yet
+    std::string take_held();                   // the bytes given back and not read yet
 
-private:
+  private:
     virtual int wait_byte() = 0;    // the next byte, waiting; -1 at end of input
     virtual bool byte_ready() = 0;  // a byte arrives within a short time (10 ms)
     std::string held_;              // bytes given back, not read yet
@@ -48,7 +48,8 @@ Key decode_key(int first, ByteSource& source);
 void drop_repeats(const Key& key, ByteSource& source);
 
 // Prefixed codes of the function keys.
-constexpr int kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F, kF6 = 0x40, kF7 = 0x41, kF8 = 0x42;
+constexpr int kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F, kF6 = 0x40, kF7 = 0x41,
+              kF8 = 0x42;
 constexpr int kF9 = 0x43, kF10 = 0x44;
 
 }  // namespace console

@@ -6,9 +6,9 @@
 #include "console/screen.h"
 #include "console/state_dialogue.h"
 #include "console/state_files.h"
+#include "platform/line_mode.h"
 #include "storage/rack_file.h"
 #include "storage/recovery.h"
-#include "platform/line_mode.h"
 
 namespace console {
 
@@ -39,8 +39,9 @@ std::string ask_rack_name(FILE* in, FILE* out, const char* title) {
         if (read == NameRead::Escape) line.discard_typeahead();
     }
     if (read == NameRead::Cut) {
-        show(in, out, "The name was cut at [" + printable(name) +
-                          "]: no file was touched. Type a name of one word, at most 79 characters.");
+        show(in, out,
+             "The name was cut at [" + printable(name) +
+                 "]: no file was touched. Type a name of one word, at most 79 characters.");
         return "";
     }
     return read == NameRead::Name ? name : "";
@@ -53,7 +54,9 @@ bool may_load_over(Rack& rack, FILE* in, FILE* out) {
     if (keeper == nullptr || !keeper->unsaved()) return true;
     const bool kept = keeper->keep_now();
     clear_console(out);
-    std::fprintf(out, "The rack has unsaved changes%s.\nPress y to load another rack over them, any other key to go back.\n",
+    std::fprintf(out,
+                 "The rack has unsaved changes%s.\nPress y to load another rack over them, any "
+                 "other key to go back.\n",
                  kept ? (", kept in " + printable(keeper->path())).c_str() : "");
     std::fflush(out);
     const int key = std::fgetc(in);
@@ -66,7 +69,8 @@ bool may_load_over(Rack& rack, FILE* in, FILE* out) {
 
 void load_rack_dialogue(Rack& rack, FILE* in, FILE* out) {
     if (!may_load_over(rack, in, out)) return;
-    const std::string name = ask_rack_name(in, out, "LOAD THE RACK (every instrument and the tempo) FROM:");
+    const std::string name =
+        ask_rack_name(in, out, "LOAD THE RACK (every instrument and the tempo) FROM:");
     if (name.empty()) return;
     const std::string why = term::load_rack(name, rack.list);
     if (!why.empty()) return show(in, out, why + "\nThe rack is unchanged.");
@@ -75,7 +79,8 @@ void load_rack_dialogue(Rack& rack, FILE* in, FILE* out) {
 }
 
 void save_rack_dialogue(Rack& rack, FILE* in, FILE* out) {
-    const std::string name = ask_rack_name(in, out, "SAVE THE RACK (every instrument and the tempo) AS:");
+    const std::string name =
+        ask_rack_name(in, out, "SAVE THE RACK (every instrument and the tempo) AS:");
     if (name.empty() || !term::may_replace(in, out, name)) return;
     const std::string why = term::save_rack(name, rack.list);
     if (!why.empty()) return show(in, out, why);

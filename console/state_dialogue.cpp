@@ -1,24 +1,26 @@
 #include "console/state_dialogue.h"
 
-#include <string>
-
 #include <termios.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "console/message_line.h"
 #include "console/screen.h"
 #include "console/state_files.h"
+#include "platform/line_mode.h"
 #include "storage/file_identity.h"
 #include "storage/guarded_save.h"
 #include "storage/state_list.h"
 #include "storage/state_load.h"
-#include "platform/line_mode.h"
 
 namespace SYNTH_NS {
 
 namespace {
 
-std::string label(INSTRUMENT& i) { return std::string(i.kind_name) + "-" + std::to_string(i.id.get()); }
+std::string label(INSTRUMENT& i) {
+    return std::string(i.kind_name) + "-" + std::to_string(i.id.get());
+}
 
 bool named(NameRead r) { return r == NameRead::Name || r == NameRead::Cut; }
 
@@ -75,10 +77,12 @@ bool confirm(FILE* in, FILE* out, const std::string& question) {
 }
 
 // A name the user did not type whole is used only once confirmed: it may name another file.
-bool cut_name_confirmed(FILE* in, FILE* out, NameRead read, const char* verb, const std::string& name) {
+bool cut_name_confirmed(FILE* in, FILE* out, NameRead read, const char* verb,
+                        const std::string& name) {
     return read != NameRead::Cut ||
-           confirm(in, out, std::string("The name was cut at the first blank or 79 characters: ") + verb + " [" +
-                                printable(name) + "]?");
+           confirm(in, out,
+                   std::string("The name was cut at the first blank or 79 characters: ") + verb +
+                       " [" + printable(name) + "]?");
 }
 
 }  // namespace
@@ -91,7 +95,8 @@ bool may_replace(FILE* in, FILE* out, const std::string& name) {
         show(in, out, "[" + printable(name) + "] " + refusal);
         return false;
     }
-    return !id.ours || confirm(in, out, "[" + printable(name) + "] exists (" + id.what + "). Replace it?");
+    return !id.ours ||
+           confirm(in, out, "[" + printable(name) + "] exists (" + id.what + "). Replace it?");
 }
 
 int load_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out) {
@@ -100,24 +105,33 @@ int load_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out) {
     if (!named(read) || !cut_name_confirmed(in, out, read, "load from", name)) return 1;
     const std::string why = load_state_record(*instrument, name);
     if (!why.empty()) show(in, out, why);
-    if (why.empty()) console::show_message("Loaded " + console::full_path(name) + " into " + label(*instrument));
+    if (why.empty())
+        console::show_message("Loaded " + console::full_path(name) + " into " + label(*instrument));
     return 1;
 }
 
 int save_machine_state(INSTRUMENT* instrument, FILE* in, FILE* out) {
     std::string name;
     const NameRead read = ask_name(in, out, &name);
-    if (!named(read) || !cut_name_confirmed(in, out, read, "save as", name) || !may_replace(in, out, name))
+    if (!named(read) || !cut_name_confirmed(in, out, read, "save as", name) ||
+        !may_replace(in, out, name))
         return 1;
     const safe_save::Guarded saved =
         safe_save::save_guarded(name, [instrument](FILE* f) { instrument->save_state(f); });
-    if (saved.outcome == safe_save::Guarded::NotOurs) show(in, out, "[" + printable(name) + "] " + saved.why);
-    else if (!saved.saved()) report(in, out, "Cannot save state file", name, saved.why);
-    else console::show_message("Saved " + label(*instrument) + " as " + console::full_path(name));
+    if (saved.outcome == safe_save::Guarded::NotOurs)
+        show(in, out, "[" + printable(name) + "] " + saved.why);
+    else if (!saved.saved())
+        report(in, out, "Cannot save state file", name, saved.why);
+    else
+        console::show_message("Saved " + label(*instrument) + " as " + console::full_path(name));
     return 1;
 }
 
-int load_machine_state(INSTRUMENT* instrument) { return load_machine_state(instrument, stdin, stdout); }
-int save_machine_state(INSTRUMENT* instrument) { return save_machine_state(instrument, stdin, stdout); }
+int load_machine_state(INSTRUMENT* instrument) {
+    return load_machine_state(instrument, stdin, stdout);
+}
+int save_machine_state(INSTRUMENT* instrument) {
+    return save_machine_state(instrument, stdin, stdout);
+}
 
 }  // namespace SYNTH_NS

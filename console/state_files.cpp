@@ -22,8 +22,10 @@ NameRead read_file_name(FILE* in, std::string* name) {
     if (c == '\n') return NameRead::Empty;
     bool cut = false;
     for (; !backs_out(c) && !std::isspace(c); c = std::getc(in)) {
-        if (name->size() < kMaxStateName) name->push_back(static_cast<char>(c));
-        else cut = true;
+        if (name->size() < kMaxStateName)
+            name->push_back(static_cast<char>(c));
+        else
+            cut = true;
     }
     if (c != '\n' && !backs_out(c)) {
         // The rest of the line after a blank: more words mean the name was cut there.

@@ -1,10 +1,10 @@
 #include "console/status_screen.h"
 
-#include "console/compose_keys.h"
 #include <cstdio>
 #include <cstring>
 
 #include "console/arm_keys.h"
+#include "console/compose_keys.h"
 #include "engine/compose/pattern_edits.h"
 #include "engine/transport/sync_state.h"
 #include "rack/sync_texts.h"
@@ -34,8 +34,9 @@ void print_hint(term::INSTRUMENT& selected) {
         std::printf("0 switches %s-%d on, Tab selects the next instrument, ? lists every key\n",
                     selected.kind_name, id);
     } else if (!any_hit(selected)) {
-        std::printf("a z e r t y u i give %s-%d its 8 steps (drums start empty); Tab next, ? keys\n",
-                    selected.kind_name, id);
+        std::printf(
+            "a z e r t y u i give %s-%d its 8 steps (drums start empty); Tab next, ? keys\n",
+            selected.kind_name, id);
     } else {
         std::puts("0 power, Tab next, ? keys");
     }

@@ -10,19 +10,12 @@
 #include <system_error>
 #include <vector>
 
-#include "sound/fsound.h"
-#include "rack/options.h"
-#include "rack/midi/recording.h"
-#include "rack/mix_level.h"
-#include "rack/output_watch.h"
-#include "sound/pacer.h"
-#include "rack/streams.h"
-#include "console/key_map.h"
 #include "console/compact_view.h"
 #include "console/compose_keys.h"
+#include "console/key_map.h"
 #include "console/key_reference.h"
-#include "console/message_line.h"
 #include "console/keys.h"
+#include "console/message_line.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
 #include "console/screen.h"
@@ -31,9 +24,16 @@
 #include "console/tracker_keys.h"
 #include "engine/compose/pattern_edits.h"
 #include "engine/voices/rack.h"
-#include "storage/recovery.h"
 #include "platform/terminal.h"
+#include "rack/midi/recording.h"
+#include "rack/mix_level.h"
+#include "rack/options.h"
+#include "rack/output_watch.h"
+#include "rack/streams.h"
 #include "record/recorder.h"
+#include "sound/fsound.h"
+#include "sound/pacer.h"
+#include "storage/recovery.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ std::vector<std::string> lines_below(console::Rack& rack) {
         lines.push_back(rack.keeper->trouble());
         if (rack.quit_asked && rack.running)
             lines.push_back(rack.keeper->trouble().empty()
-                                ? "Unsaved changes are kept in " + rack.keeper->path() + " - x again quits"
+                                ? "Unsaved changes are kept in " + rack.keeper->path() +
+                                      " - x again quits"
                                 : "Unsaved changes are not kept - x again quits and loses them");
     }
     return lines;
@@ -115,7 +116,8 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     const bool sized = terminal_size(&rows, &columns);
     if (!sized) rows = 60, columns = 80;  // not a terminal: pages of a common size
     bool reference = false;
-    std::string screen = console::printed([&] { reference = console::print_reference_page(rows, columns); });
+    std::string screen =
+        console::printed([&] { reference = console::print_reference_page(rows, columns); });
     if (!reference) screen = console::printed([&] { print_screen(rack, selected, below, false); });
     if (!reference && sized && console::rows_taken(screen, columns) > rows)
         screen = console::printed([&] { print_screen(rack, selected, below, true); });
@@ -134,7 +136,8 @@ int run(int argc, char** argv) {
     }
     start_recording_or_exit(chosen.record);
     INSTRUMENT* by_id[synth::kRackSize];
-    for (int id = 0; id < synth::kRackSize; ++id) by_id[id] = make_instrument(kRack.kinds[id]).release();
+    for (int id = 0; id < synth::kRackSize; ++id)
+        by_id[id] = make_instrument(kRack.kinds[id]).release();
     console::Rack rack;
     for (int id : kRack.list) rack.list.push_back(by_id[id]);
     create_streams(rack.list);
@@ -151,7 +154,8 @@ int run(int argc, char** argv) {
     const std::string offered = console::offer_kept_rack(rack, chosen.restore, getch, stdout);
     if (!offered.empty()) console::show_message(offered);
     // The start-up line about the output would be gone with the first pass: it stays a while.
-    if (offered.empty() && fsound::init_note()[0] != '\0') console::show_message(fsound::init_note());
+    if (offered.empty() && fsound::init_note()[0] != '\0')
+        console::show_message(fsound::init_note());
     // The rack's screen is the terminal's alternate one: the shell's screen and scrollback
     // wait beneath it, untouched, and come back at the end.
     enter_key_screen();

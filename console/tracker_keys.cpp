@@ -25,7 +25,8 @@ bool tracker_entry() { return on; }
 
 KeyHelps tracker_key_help() {
     return {{"W", "tracker entry (writing notes) on (from step 1) / off"},
-            {"q 2 w 3 e r 5 t 6 y 7 u i", "on: C C# D D# E F F# G G# A A# B C into the entry step, which moves on"},
+            {"q 2 w 3 e r 5 t 6 y 7 u i",
+             "on: C C# D D# E F F# G G# A A# B C into the entry step, which moves on"},
             {"space", "on: a rest into the entry step"},
             {"{ / }", "the entry octave down / up (while tracker entry is on)"}};
 }
@@ -57,9 +58,9 @@ void print_tracker_line(const term::INSTRUMENT& selected, FILE* out) {
                      "TRACKER [ ]  W types notes: q2w3er5t6y7ui a piano octave, space a rest\n");
         return;
     }
-    std::fprintf(
-        out, "TRACKER [*] octave %d ({}) step %d: q2w3er5t6y7ui notes, space rest, W off\n",
-        octave, term::entry_step(selected) + 1);
+    std::fprintf(out,
+                 "TRACKER [*] octave %d ({}) step %d: q2w3er5t6y7ui notes, space rest, W off\n",
+                 octave, term::entry_step(selected) + 1);
 }
 
 }  // namespace console

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/voices/effect_chain.h"
 #include "engine/tables/param_table.h"
 #include "engine/transport/tempo.h"
+#include "engine/voices/effect_chain.h"
 
 namespace SYNTH_NS {
 
@@ -76,9 +76,7 @@ void INSTRUMENT::enter_bar_late(int p, int frames_past) {
     late_frames_ = frames_past;
 }
 
-int INSTRUMENT::pattern_row() const {
-    return synth::pattern_index(Pattern);
-}
+int INSTRUMENT::pattern_row() const { return synth::pattern_index(Pattern); }
 #endif
 
 // NoteFreq(a) = 8.1757989 * 2^((a + 11) / 12), the exponent an integer division.

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/voices/generation.h"
 #include "engine/compose/pattern_bank.h"
+#include "engine/voices/generation.h"
 #include "engine/voices/shared.h"
 #include "engine/voices/step_memo.h"
 
@@ -33,16 +33,16 @@ extern sint BPM;        // tempo; set before the first instrument is built, then
                         // only by the thread that renders (tempo.h)
 
 class INSTRUMENT {
-public:
+  public:
     INSTRUMENT();
     INSTRUMENT(const INSTRUMENT&) = delete;
     INSTRUMENT& operator=(const INSTRUMENT&) = delete;
 
     // Virtual operations, in this order.
     virtual ~INSTRUMENT();
-    virtual void affiche();                // status text on standard output
-    virtual int load_state(FILE* file);    // reads this kind's record
-    virtual int save_state(FILE* file);    // writes this kind's record
+    virtual void affiche();              // status text on standard output
+    virtual int load_state(FILE* file);  // reads this kind's record
+    virtual int save_state(FILE* file);  // writes this kind's record
     // Fills len / 4 stereo frames of signed 16-bit little-endian samples; the base writes nothing.
     virtual signed char callback(FSOUND_STREAM* stream, void* buff, int len, void* userdata);
 
@@ -112,8 +112,14 @@ public:
     int set_Filter_Level_Raise() { return adjust(Filter_Level, 1.0f); }
     int set_Filter_Level_Lower() { return adjust(Filter_Level, -1.0f); }
     // The names are swapped on purpose: "Lower" adds, "Raise" subtracts.
-    int set_Filter_HiCutOff_Lower() { Filter_HiCutOff += 100; return 1; }
-    int set_Filter_HiCutOff_Raise() { Filter_HiCutOff -= 100; return 1; }
+    int set_Filter_HiCutOff_Lower() {
+        Filter_HiCutOff += 100;
+        return 1;
+    }
+    int set_Filter_HiCutOff_Raise() {
+        Filter_HiCutOff -= 100;
+        return 1;
+    }
     void set_filter_HiCutOff(int c);  // sets the cut-off and resets the filter
     void recalculate_NoteDur();       // step length from BPM
     // Frames per second this instrument renders at; its voice, chain and sweeps count by it.
@@ -121,7 +127,10 @@ public:
     // Another rate, before the instrument plays: its step length and filter follow it.
     void set_rate(int frames_per_second);
 #if SYNTH_DESK
-    int set_Enveloppe_Level(float v) { Enveloppe_Level = v; return 1; }
+    int set_Enveloppe_Level(float v) {
+        Enveloppe_Level = v;
+        return 1;
+    }
     void set_LFO_Toggle() { toggle(LFO); }
     int set_LFO_PARAM_1_Raise() { return adjust(LFO_PARAM_1, 0.01f); }
     int set_LFO_PARAM_1_Lower() { return adjust(LFO_PARAM_1, -0.01f); }
@@ -162,11 +171,14 @@ public:
     int get_Noise_Toggle() const { return Noise; }
 #endif
 
-protected:
+  protected:
     // A switch becomes 0 if it was 1, else 1 (so a stray 2 becomes 1).
     static void toggle(sint& s) { s = (s == 1) ? 0 : 1; }
     // One single-precision step; repeated steps drift by rounding, as users of the knobs expect.
-    static int adjust(sreal& f, float d) { f = f + d; return 1; }
+    static int adjust(sreal& f, float d) {
+        f = f + d;
+        return 1;
+    }
 
     // The audio thread renders a buffer in blocks of at most kBlockFrames frames. Each
     // block reads the settings once at its start and writes its running values back at
@@ -201,7 +213,7 @@ protected:
     // Index of the current pattern, kept inside the banks whatever a state file or
     // a tool wrote into Pattern.
     int pattern_row() const;
-    uint32_t noise_seed_ = 1;  // audio thread only
+    uint32_t noise_seed_ = 1;            // audio thread only
     std::atomic<int32_t> bar_queue_{0};  // pattern + 1 waiting for the bar line; 0: none
     int32_t bar_step_ = 0;               // audio thread only
     int32_t late_frames_ = 0;            // audio thread: the next step's count starts here
@@ -210,7 +222,7 @@ protected:
     // The filter's coefficient sweep from Filter_HiCutOff at each step (audio thread only).
     synth::StepMemo filter_memo_{1};
 
-private:
+  private:
     friend struct Chain;
     // Set on the interface thread before the audio thread renders; read there only.
     int rate_ = Frequency;

@@ -16,12 +16,12 @@
 #include <cstdio>
 
 class LineMode {
-public:
+  public:
     explicit LineMode(FILE* in) : in_(in), fd_(fileno(in)) {
         if (fd_ < 0 || !isatty(fd_) || tcgetattr(fd_, &saved_) != 0) return;
         termios line = saved_;
         line.c_lflag |= ICANON | IEXTEN;  // IEXTEN: the second end-of-line byte counts
-        line.c_cc[VEOL] = kEscape;  // delivered with the line, as Enter is
+        line.c_cc[VEOL] = kEscape;        // delivered with the line, as Enter is
         line.c_cc[VEOL2] = kCtrlD;
         line.c_cc[VEOF] = _POSIX_VDISABLE;
         active_ = tcsetattr(fd_, TCSANOW, &line) == 0;
@@ -42,7 +42,7 @@ public:
         if (active_) tcflush(fd_, TCIFLUSH);
     }
 
-private:
+  private:
     static constexpr cc_t kEscape = 27;
     static constexpr cc_t kCtrlD = 4;
     FILE* in_;             // the stream the answer is read from

@@ -12,13 +12,13 @@
 
 namespace {
 
-termios ori;                         // the attributes before the change
-termios keys;                        // single-key mode, as init_terminal set it
-termios resume;                      // the mode in force when the job was stopped
-volatile sig_atomic_t saved = 0;     // 1 once ori and keys hold the terminal's attributes
-volatile sig_atomic_t stopped = 0;   // 1 while resume holds the mode to bring back
-int inited = 0;                      // 1 once init_terminal has run
-volatile sig_atomic_t on_screen = 0;  // 1 while the key screen is entered
+termios ori;                               // the attributes before the change
+termios keys;                              // single-key mode, as init_terminal set it
+termios resume;                            // the mode in force when the job was stopped
+volatile sig_atomic_t saved = 0;           // 1 once ori and keys hold the terminal's attributes
+volatile sig_atomic_t stopped = 0;         // 1 while resume holds the mode to bring back
+int inited = 0;                            // 1 once init_terminal has run
+volatile sig_atomic_t on_screen = 0;       // 1 while the key screen is entered
 volatile sig_atomic_t screen_stopped = 0;  // 1 while a stopped job left the key screen
 
 constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?2004h";  // alternate screen, bracketed paste
@@ -50,10 +50,11 @@ void restore() {
 // Signals that end the process: the terminal is restored before it dies. SIGPIPE comes
 // from `synthterm | head`; SIGQUIT from Ctrl-\; SIGABRT, SIGSEGV, SIGBUS and SIGFPE from
 // a fault, which then goes on to its core dump as before.
-constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+constexpr int kRestoreSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                                   SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 
 void install(int sig, void (*handler)(int)) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -119,12 +120,13 @@ struct Takeover {
 // A new size only cuts the pause short (the key loop redraws at once for it); the size
 // itself is read when a screen is drawn.
 void resized(int) {}
-constexpr Takeover kJobSignals[] = {{SIGTSTP, stop_job}, {SIGCONT, resume_job}, {SIGWINCH, resized}};
+constexpr Takeover kJobSignals[] = {
+    {SIGTSTP, stop_job}, {SIGCONT, resume_job}, {SIGWINCH, resized}};
 
 // Only signals left at their default action are taken over: an ignored SIGHUP (nohup)
 // or a handler the program installed first stays as it is.
 void take_over(int sig, void (*handler)(int)) {
-    struct sigaction old{};
+    struct sigaction old {};
     if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) install(sig, handler);
 }
 
@@ -154,7 +156,8 @@ void init_terminal() {
     // (the rest of an escape sequence would otherwise wait for the next key).
     setvbuf(stdin, nullptr, _IONBF, 0);
     if (tcgetattr(STDIN_FILENO, &ori) == 0 && tcgetattr(STDIN_FILENO, &keys) == 0) {
-        keys.c_lflag &= ~static_cast<tcflag_t>(ICANON);  // keys without Enter; echo, VMIN, VTIME kept
+        keys.c_lflag &=
+            ~static_cast<tcflag_t>(ICANON);  // keys without Enter; echo, VMIN, VTIME kept
         saved = 1;
         tcsetattr(STDIN_FILENO, TCSANOW, &keys);
         catch_signals();
@@ -181,7 +184,8 @@ void leave_key_screen() {
 
 bool terminal_size(int* rows, int* columns) {
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return false;
     *rows = size.ws_row;
     *columns = size.ws_col;
     return true;

@@ -2,8 +2,9 @@
 // first use (echo stays on) and is restored when the process exits, normally or by
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE, or dies of a fault (SIGABRT, SIGSEGV,
 // SIGBUS, SIGFPE). Input typed but not read by then is
-// dropped, so no key meant for the program lands on the shell's command line. Job control keeps working: on Ctrl-Z the
-// shell gets the terminal back as it was, and after `fg` the program's mode returns.
+// dropped, so no key meant for the program lands on the shell's command line. Job control keeps
+// working: on Ctrl-Z the shell gets the terminal back as it was, and after `fg` the program's mode
+// returns.
 //
 // Byte level: getch() returns one byte at a time, so a key that sends several bytes
 // (Up is 27 91 65) arrives as several getch() results, and kbhit() reports each of them.

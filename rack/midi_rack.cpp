@@ -2,18 +2,18 @@
 
 #include <cmath>
 
+#include "engine/tables/kinds.h"
+#include "engine/transport/external_control.h"
+#include "engine/transport/play_state.h"
+#include "engine/transport/sync_state.h"
+#include "engine/transport/tempo.h"
+#include "engine/transport/tempo_owner.h"
+#include "engine/voices/notices.h"
 #include "rack/midi/cc_table.h"
 #include "rack/midi/channels.h"
 #include "rack/midi/note.h"
 #include "rack/midi/program_change.h"
 #include "rack/midi/recording.h"
-#include "engine/transport/external_control.h"
-#include "engine/tables/kinds.h"
-#include "engine/voices/notices.h"
-#include "engine/transport/play_state.h"
-#include "engine/transport/sync_state.h"
-#include "engine/transport/tempo.h"
-#include "engine/transport/tempo_owner.h"
 #include "sound/fsound.h"
 
 namespace SYNTH_NS {
@@ -48,7 +48,8 @@ INSTRUMENT* MidiRack::on_channel(int channel) const {
     return channel >= 0 && channel < kChannels ? by_channel_[channel] : nullptr;
 }
 
-void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) {
+void MidiRack::begin_pass(int frames, const midi::TransportState* transport,
+                          fsound::EventOut& out) {
     now_ = next_;
     next_ = now_ + static_cast<uint32_t>(frames);
     if (out.joins() != joins_) {
@@ -75,7 +76,8 @@ void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fso
         own_tempo(list_);
         // The own clock back after an outside one: followers rejoin where the rack is.
         if (was_driving_ && playing()) clock_out_.resume(first_step() + 1);
-        show(SyncSource::Own, synth::step_tempo(rate_, midi::whole_step_frames(list_.front()->NoteDur)));
+        show(SyncSource::Own,
+             synth::step_tempo(rate_, midi::whole_step_frames(list_.front()->NoteDur)));
     } else {
         show(SyncSource::MidiClock, synth::step_tempo(rate_, follower_.frames_per_step()));
     }
@@ -86,7 +88,8 @@ void MidiRack::begin_pass(int frames, const midi::TransportState* transport, fso
 // The keys' and buttons' play and stop, between two blocks.
 void MidiRack::apply_play_request() {
     switch (take_play_request()) {
-        case PlayRequest::None: return;
+        case PlayRequest::None:
+            return;
         case PlayRequest::Stop:
             if (play_state() != PlayState::Playing) return;
             stop(PlayState::Stopped);
@@ -117,12 +120,14 @@ void MidiRack::follow_transport(const midi::TransportState& transport) {
         show(SyncSource::JackTransport, transport.bpm);
         if (!transport.rolling || holding_) return;
         const double coarseness = 1.5 / std::fmax(transport.ticks_per_beat, 1.0);
-        const double beat = anchor_.beat_at(midi::beat_of(transport), transport.frame, transport.bpm, rate_, coarseness);
+        const double beat = anchor_.beat_at(midi::beat_of(transport), transport.frame,
+                                            transport.bpm, rate_, coarseness);
         const midi::StepPlace place = midi::place_steps(beat, transport.bpm, rate_);
         for (INSTRUMENT* i : list_) place_step(*i, place.step, place.to_boundary);
     } else {
         own_tempo(list_);
-        show(SyncSource::Own, synth::step_tempo(rate_, midi::whole_step_frames(list_.front()->NoteDur)));
+        show(SyncSource::Own,
+             synth::step_tempo(rate_, midi::whole_step_frames(list_.front()->NoteDur)));
     }
 }
 
@@ -173,16 +178,22 @@ void MidiRack::apply(const midi::Message& m) {
             post_notice(kControlNotice, instrument->id, 0, static_cast<int>(m.frame));
             break;
         case midi::Kind::NoteOn:
-        case midi::Kind::NoteOff: note(*instrument, m); break;
-        default: break;
+        case midi::Kind::NoteOff:
+            note(*instrument, m);
+            break;
+        default:
+            break;
     }
 }
 
 void MidiRack::apply_clock(const midi::ClockAction& action) {
     using Type = midi::ClockAction::Type;
     switch (action.type) {
-        case Type::None: return;
-        case Type::Stop: stop(follow_transport_ ? PlayState::StoppedByTransport : PlayState::StoppedByMidi); return;
+        case Type::None:
+            return;
+        case Type::Stop:
+            stop(follow_transport_ ? PlayState::StoppedByTransport : PlayState::StoppedByMidi);
+            return;
         case Type::Restart:
         case Type::Continue:
             holding_ = false;
@@ -195,7 +206,8 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
                 }
             }
             break;
-        default: break;
+        default:
+            break;
     }
     for (INSTRUMENT* i : list_) {
         if (action.type == Type::Locate) {

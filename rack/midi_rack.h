@@ -13,22 +13,22 @@
 
 #include <vector>
 
+#include "engine/instrument.h"
+#include "engine/transport/play_state.h"
+#include "engine/transport/sync_state.h"
+#include "rack/link/link_pass.h"
 #include "rack/midi/clock_follower.h"
 #include "rack/midi/clock_out.h"
 #include "rack/midi/decoder.h"
 #include "rack/midi/held_notes.h"
 #include "rack/midi/step_grid.h"
 #include "rack/midi/transport.h"
-#include "rack/link/link_pass.h"
-#include "engine/instrument.h"
-#include "engine/transport/play_state.h"
-#include "engine/transport/sync_state.h"
 #include "sound/pass_client.h"
 
 namespace SYNTH_NS {
 
 class MidiRack final : public fsound::PassClient {
-public:
+  public:
     // `list`: the rack's instruments (any order; each listens on the channel of its id).
     // `follow_transport`: the server's transport drives the steps instead of MIDI clock.
     MidiRack(const std::vector<INSTRUMENT*>& list, bool follow_transport);
@@ -39,12 +39,13 @@ public:
     void set_link_latency(int frames) { link_latency_ = frames; }
     bool serves(const std::vector<INSTRUMENT*>& list) const { return list == list_; }
 
-    void begin_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) override;
+    void begin_pass(int frames, const midi::TransportState* transport,
+                    fsound::EventOut& out) override;
     void event(int frame, const uint8_t* bytes, int size) override;
     bool holding() const override { return holding_; }
     void finish(fsound::EventOut& out) override;
 
-private:
+  private:
     void apply_play_request();
     void stop(PlayState why);
     void follow_transport(const midi::TransportState& transport);
@@ -75,13 +76,13 @@ private:
     LinkPass link_;  // a Link session, while the rack is in one, drives tempo and steps
     midi::OutEvent out_events_[kOutEvents];
     bool follow_transport_;
-    bool holding_ = false;   // stopped: by the rack's own control, by Stop or by the transport
+    bool holding_ = false;      // stopped: by the rack's own control, by Stop or by the transport
     bool was_driving_ = false;  // an outside clock drove the rack in the last period
-    uint32_t joins_ = 0;     // midi_out's connection count as last seen
+    uint32_t joins_ = 0;        // midi_out's connection count as last seen
     int rate_ = 44100;
     int link_latency_ = -1;
-    uint32_t now_ = 0;       // absolute frame of this cycle's start
-    uint32_t next_ = 0;      // absolute frame of the next cycle's start
+    uint32_t now_ = 0;   // absolute frame of this cycle's start
+    uint32_t next_ = 0;  // absolute frame of the next cycle's start
 };
 
 }  // namespace SYNTH_NS

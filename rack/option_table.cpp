@@ -95,26 +95,37 @@ bool show_version(Options& o, const char*) {
 }  // namespace
 
 const Row kRows[] = {
-    {"--output", kOutputs, "play through this output; the output and driver menus are skipped", set_output},
-    {"--driver", "N", "play through driver N of the output's list (1: the system's default);"
-                      " the driver menu is skipped", set_driver},
-    {"--jack-name", "NAME", "name of the JACK client (default synthrack); its ports are NAME:master_L, ...",
+    {"--output", kOutputs, "play through this output; the output and driver menus are skipped",
+     set_output},
+    {"--driver", "N",
+     "play through driver N of the output's list (1: the system's default);"
+     " the driver menu is skipped",
+     set_driver},
+    {"--jack-name", "NAME",
+     "name of the JACK client (default synthrack); its ports are NAME:master_L, ...",
      set_jack_name},
-    {"--no-connect", nullptr, "under JACK, leave master_L/R unconnected instead of joining the system playback",
+    {"--no-connect", nullptr,
+     "under JACK, leave master_L/R unconnected instead of joining the system playback",
      set_switch<&Options::jack_connect, false>},
-    {"--jack-transport", nullptr, "under JACK, place the steps on the transport's position instead of following MIDI clock;"
-                                  " silent until the transport rolls",
+    {"--jack-transport", nullptr,
+     "under JACK, place the steps on the transport's position instead of following MIDI clock;"
+     " silent until the transport rolls",
      set_switch<&Options::jack_transport, true>},
-    {"--link", nullptr, "join the Ableton Link session on the local network: shared tempo, beat and start/stop"
-                        " (the = key joins and leaves while playing)", set_switch<&Options::link, true>},
-    {"--link-latency", "FRAMES|auto", "in a Link session, place the beats for FRAMES frames of output latency;"
-                                      " auto (default): what JACK reports for the connected ports", set_link_latency},
+    {"--link", nullptr,
+     "join the Ableton Link session on the local network: shared tempo, beat and start/stop"
+     " (the = key joins and leaves while playing)",
+     set_switch<&Options::link, true>},
+    {"--link-latency", "FRAMES|auto",
+     "in a Link session, place the beats for FRAMES frames of output latency;"
+     " auto (default): what JACK reports for the connected ports",
+     set_link_latency},
     {"--restore", nullptr, "restore the unsaved rack an earlier run kept, without asking",
      set_switch<&Options::restore, true>},
-    {"--record", "FILE.wav", "record what is heard into FILE.wav (a new file) from the start; F9 stops it",
-     set_record},
+    {"--record", "FILE.wav",
+     "record what is heard into FILE.wav (a new file) from the start; F9 stops it", set_record},
     {"--help", nullptr, "print this help and exit", show_help},
-    {"--help-midi", nullptr, "print the MIDI channels, CC tables, Program Change, notes and clock, and exit",
+    {"--help-midi", nullptr,
+     "print the MIDI channels, CC tables, Program Change, notes and clock, and exit",
      set_switch<&Options::midi_help, true>},
     {"--version", nullptr, "print the version and exit", show_version},
 };

@@ -78,12 +78,15 @@ void print_help(FILE* out, const char* program) {
     }
 }
 
-void print_version(FILE* out, const char* program) { std::fprintf(out, "%s (synthrack) %s\n", program, SYNTH_VERSION); }
+void print_version(FILE* out, const char* program) {
+    std::fprintf(out, "%s (synthrack) %s\n", program, SYNTH_VERSION);
+}
 
 Options options_or_exit(const char* program, int argc, char** argv) {
     const Parsed parsed = parse(argc, argv);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(), usage_line(program).c_str());
+        std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(),
+                     usage_line(program).c_str());
         std::exit(2);
     }
     if (parsed.options.page != nullptr) {

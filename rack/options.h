@@ -24,7 +24,8 @@ struct Options {
     bool jack_connect = true;             // --no-connect: master pair left unconnected
     bool jack_transport = false;          // --jack-transport: follow JACK transport, not MIDI clock
     bool link = false;                    // --link: join the Ableton Link session from the start
-    int link_latency = -1;  // --link-latency: frames from a block to its sound, for Link; -1 (auto): JACK's
+    int link_latency =
+        -1;  // --link-latency: frames from a block to its sound, for Link; -1 (auto): JACK's
     std::string record;      // --record: a new WAV file that records the mix from the start
     bool midi_help = false;  // --help-midi: the program prints its MIDI tables and exits (status 0)
     bool restore = false;    // --restore: the rack an earlier run kept is restored without asking
@@ -42,7 +43,7 @@ struct Row {
     bool (*apply)(Options& options, const char* value);
 };
 
-extern const Row kRows[];    // the options of both programs
+extern const Row kRows[];  // the options of both programs
 extern const int kRowCount;
 
 // The command line read against the table; `error` is empty when every word was good.

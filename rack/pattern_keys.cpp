@@ -41,10 +41,17 @@ constexpr PatternKeyHelp kOtherKeys[] = {
 // The generator's settings step round: root by a semitone, scale, density by a quarter.
 bool setting_key(synth::GeneratorSettings& g, int ch) {
     switch (ch) {
-        case ',': g.root = (g.root + 1) % 12; return true;
-        case ';': g.scale = static_cast<synth::Scale>((static_cast<int>(g.scale) + 1) % synth::kScales); return true;
-        case '!': g.density = g.density >= 100 ? 25 : g.density + 25; return true;
-        default: return false;
+        case ',':
+            g.root = (g.root + 1) % 12;
+            return true;
+        case ';':
+            g.scale = static_cast<synth::Scale>((static_cast<int>(g.scale) + 1) % synth::kScales);
+            return true;
+        case '!':
+            g.density = g.density >= 100 ? 25 : g.density + 25;
+            return true;
+        default:
+            return false;
     }
 }
 

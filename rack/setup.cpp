@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sound/fsound.h"
 #include "platform/terminal.h"
+#include "sound/fsound.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ void use_driver(int index, const SoundApi& api) {
         return;
     }
     fflush(stdout);
-    fprintf(stderr, "no driver %d for the output %s; its drivers:\n", index + 1, output_name(api.get_output()));
+    fprintf(stderr, "no driver %d for the output %s; its drivers:\n", index + 1,
+            output_name(api.get_output()));
     for (int i = 0; i < count; ++i) fprintf(stderr, "%d - %s\n", i + 1, api.get_driver_name(i));
     if (count == 0) fprintf(stderr, "(none) %s\n", api.why_no_drivers(api.get_output()));
     exit(2);
@@ -123,8 +124,9 @@ void print_init_failure(int code) {
         printf("%s\n", detail);
     } else {
         printf("Error!\n%s\n", FMOD_ErrorString(code));
-        printf("The sound output could not be opened: try another driver or output, or "
-               "--output nosound to play in silence.\n");
+        printf(
+            "The sound output could not be opened: try another driver or output, or "
+            "--output nosound to play in silence.\n");
     }
 }
 
@@ -166,9 +168,16 @@ const OutputMenu kDeskOutputMenu = {
 };
 
 const SoundApi& real_sound_api() {
-    static const SoundApi api = {FSOUND_GetVersion, FSOUND_SetOutput, FSOUND_GetOutput,
-                                 FSOUND_GetNumDrivers, FSOUND_GetDriverName, FSOUND_SetDriver,
-                                 FSOUND_Init, FSOUND_GetError, fsound::why_no_drivers, getch};
+    static const SoundApi api = {FSOUND_GetVersion,
+                                 FSOUND_SetOutput,
+                                 FSOUND_GetOutput,
+                                 FSOUND_GetNumDrivers,
+                                 FSOUND_GetDriverName,
+                                 FSOUND_SetDriver,
+                                 FSOUND_Init,
+                                 FSOUND_GetError,
+                                 fsound::why_no_drivers,
+                                 getch};
     return api;
 }
 
@@ -186,10 +195,12 @@ int named_output(const OutputMenu& menu, const std::string& name) {
     return kOutputNotBuilt;
 }
 
-int init_sound(const OutputMenu& menu, synth::sint& bpm, int mixrate, const SoundApi& api, const Preset& preset) {
+int init_sound(const OutputMenu& menu, synth::sint& bpm, int mixrate, const SoundApi& api,
+               const Preset& preset) {
     bpm = kStartTempo;
     if (api.get_version() < kRequiredVersion) {
-        printf("Error : You are using the wrong DLL version!  You should be using FMOD %.02f\n", kRequiredVersion);
+        printf("Error : You are using the wrong DLL version!  You should be using FMOD %.02f\n",
+               kRequiredVersion);
         return 0;
     }
     choose_output_and_driver(menu, api, preset);

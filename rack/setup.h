@@ -36,7 +36,7 @@ struct SoundApi {
     signed char (*init)(int mixrate, int maxchannels, unsigned int flags);
     int (*get_error)();
     const char* (*why_no_drivers)(int output);  // said in a driver menu with no driver
-    int (*read_key)();  // getch of the terminal input
+    int (*read_key)();                          // getch of the terminal input
 };
 const SoundApi& real_sound_api();  // the FSOUND_* calls and getch
 
@@ -64,4 +64,4 @@ int named_output(const OutputMenu& menu, const std::string& name);
 void print_init_failure(int code);
 
 const char* FMOD_ErrorString(int code);  // "Unknown error" for codes it does not know
-const char* output_name(int code);      // "Alsa", "NoSound", ...; "" for unknown codes
+const char* output_name(int code);       // "Alsa", "NoSound", ...; "" for unknown codes

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "rack/midi/help.h"
+#include "engine/tables/kinds.h"
 #include "rack/link/session.h"
+#include "rack/midi/help.h"
 #include "rack/midi_rack.h"
 #include "rack/mix_level.h"
 #include "rack/setup.h"
-#include "engine/tables/kinds.h"
 #include "sound/jack_options.h"
 
 namespace SYNTH_NS {
@@ -54,7 +54,8 @@ int init_sound(const options::Options& chosen) {
     if (!chosen.output.empty()) {
         preset.output = named_output(menu, chosen.output);
         if (preset.output == kOutputNotBuilt) {
-            fprintf(stderr, "The %s output is not available in this build.\n", chosen.output.c_str());
+            fprintf(stderr, "The %s output is not available in this build.\n",
+                    chosen.output.c_str());
             exit(1);
         }
     }
@@ -77,8 +78,8 @@ int init_sound(const options::Options& chosen) {
 
 void create_streams(const std::vector<INSTRUMENT*>& list) {
     for (INSTRUMENT* instrument : list) {
-        instrument->stream =
-            FSOUND_Stream_Create(instrument_callback, BufferSize, FSOUND_STREAM_MODE, Frequency, instrument);
+        instrument->stream = FSOUND_Stream_Create(instrument_callback, BufferSize,
+                                                  FSOUND_STREAM_MODE, Frequency, instrument);
         if (instrument->stream == nullptr) stream_failure();
         char name[sizeof instrument->kind_name + 12];  // the layer cuts it to its own length
         std::snprintf(name, sizeof name, "%s-%d", instrument->kind_name, instrument->id.get());

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "sound/fsound.h"
-#include "rack/options.h"
 #include "engine/instrument.h"
+#include "rack/options.h"
+#include "sound/fsound.h"
 
 namespace SYNTH_NS {
 

@@ -10,9 +10,15 @@ namespace SYNTH_NS {
 
 void source_text(char* out, size_t size) {
     switch (sync_source()) {
-        case SyncSource::Own: std::snprintf(out, size, "own clock"); return;
-        case SyncSource::MidiClock: std::snprintf(out, size, "MIDI clock"); return;
-        case SyncSource::JackTransport: std::snprintf(out, size, "JACK transport"); return;
+        case SyncSource::Own:
+            std::snprintf(out, size, "own clock");
+            return;
+        case SyncSource::MidiClock:
+            std::snprintf(out, size, "MIDI clock");
+            return;
+        case SyncSource::JackTransport:
+            std::snprintf(out, size, "JACK transport");
+            return;
         case SyncSource::Link: {
             const int n = link_peers();
             std::snprintf(out, size, "Link %d %s", n, n == 1 ? "peer" : "peers");
@@ -24,10 +30,14 @@ void source_text(char* out, size_t size) {
 
 const char* play_state_text() {
     switch (play_state()) {
-        case PlayState::Playing: return "playing";
-        case PlayState::Stopped: return "stopped";
-        case PlayState::StoppedByMidi: return "stopped by MIDI";
-        case PlayState::StoppedByTransport: return "stopped by transport";
+        case PlayState::Playing:
+            return "playing";
+        case PlayState::Stopped:
+            return "stopped";
+        case PlayState::StoppedByMidi:
+            return "stopped by MIDI";
+        case PlayState::StoppedByTransport:
+            return "stopped by transport";
     }
     return "?";
 }

@@ -14,7 +14,8 @@ size_t power_of_two(size_t n) {
 }  // namespace
 
 FrameRing::FrameRing(size_t capacity_frames)
-    : data_(new int16_t[power_of_two(capacity_frames) * 2]()), mask_(power_of_two(capacity_frames) - 1) {}
+    : data_(new int16_t[power_of_two(capacity_frames) * 2]()),
+      mask_(power_of_two(capacity_frames) - 1) {}
 
 bool FrameRing::push(const int16_t* samples, size_t frames) {
     const uint64_t w = write_.load(std::memory_order_relaxed);
@@ -41,4 +42,6 @@ size_t FrameRing::pop(int16_t* samples, size_t max_frames) {
     return frames;
 }
 
-void FrameRing::skip_all() { read_.store(write_.load(std::memory_order_acquire), std::memory_order_release); }
+void FrameRing::skip_all() {
+    read_.store(write_.load(std::memory_order_acquire), std::memory_order_release);
+}

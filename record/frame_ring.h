@@ -13,7 +13,7 @@
 #include <memory>
 
 class FrameRing {
-public:
+  public:
     explicit FrameRing(size_t capacity_frames);  // rounded up to a power of two
 
     size_t capacity() const { return mask_ + 1; }
@@ -23,7 +23,7 @@ public:
     size_t pop(int16_t* samples, size_t max_frames);
     void skip_all();  // drops what is queued, e.g. what an earlier recording left
 
-private:
+  private:
     std::unique_ptr<int16_t[]> data_;  // capacity() frames, two samples each
     size_t mask_;
     std::atomic<uint64_t> write_{0};  // frames pushed so far; only the producer stores it

@@ -43,7 +43,6 @@ bool GrowingWav::create(const std::string& path, int rate) {
     return true;
 }
 
-
 bool GrowingWav::append(const int16_t* samples, size_t frames) {
     if (fd_ < 0) return false;
     const uint64_t room = (wav::kMaxDataBytes - data_bytes_) / 4;
@@ -57,7 +56,8 @@ bool GrowingWav::update_header() {
     if (fd_ < 0) return false;
     const wav::Header h = wav::header(static_cast<uint32_t>(data_bytes_), rate_);
     // pwrite leaves the end of the file, where frames go on, as it is.
-    if (pwrite(fd_, h.data(), h.size(), 0) != static_cast<ssize_t>(h.size())) return fail("Cannot write");
+    if (pwrite(fd_, h.data(), h.size(), 0) != static_cast<ssize_t>(h.size()))
+        return fail("Cannot write");
     return true;
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 class GrowingWav {
-public:
+  public:
     GrowingWav() = default;
     GrowingWav(const GrowingWav&) = delete;
     GrowingWav& operator=(const GrowingWav&) = delete;
@@ -23,12 +23,12 @@ public:
     bool append(const int16_t* samples, size_t frames);  // false on a write error
     bool update_header();  // states the frames appended so far and the current rate
     void set_rate(int rate) { rate_ = rate; }
-    bool close();          // a last update_header(), then closes; false if that failed
+    bool close();  // a last update_header(), then closes; false if that failed
 
     uint64_t frames() const { return data_bytes_ / 4; }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     bool fail(const char* what);
 
     int fd_ = -1;

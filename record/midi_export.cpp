@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "engine/tables/kinds.h"
-#include "storage/safe_save.h"
 #include "record/new_name.h"
 #include "record/smf.h"
+#include "storage/safe_save.h"
 
 namespace SYNTH_NS {
 
@@ -17,7 +17,9 @@ namespace {
 constexpr uint32_t kStepTicks = smf::kTicksPerQuarter / 4;
 constexpr uint8_t kVelocity = 100;
 
-std::string label(const INSTRUMENT& i) { return std::string(i.kind_name) + "-" + std::to_string(i.id); }
+std::string label(const INSTRUMENT& i) {
+    return std::string(i.kind_name) + "-" + std::to_string(i.id);
+}
 
 // The pattern row each round plays; the console generation has one pattern.
 int round_row([[maybe_unused]] const INSTRUMENT& i, [[maybe_unused]] int round) {
@@ -63,7 +65,8 @@ bool key_of(float hz, const std::string& at, uint8_t* key, std::vector<std::stri
     char text[160];
     const double exact = 69.0 + 12.0 * std::log2(static_cast<double>(hz) / 440.0);
     if (!(hz > 0.0f) || !(exact > -0.5 && exact < 127.5)) {
-        std::snprintf(text, sizeof text, "%s: %.2f Hz has no MIDI note; left out", at.c_str(), static_cast<double>(hz));
+        std::snprintf(text, sizeof text, "%s: %.2f Hz has no MIDI note; left out", at.c_str(),
+                      static_cast<double>(hz));
         off->push_back(text);
         return false;
     }
@@ -71,8 +74,8 @@ bool key_of(float hz, const std::string& at, uint8_t* key, std::vector<std::stri
     const double cents = (exact - nearest) * 100.0;
     *key = static_cast<uint8_t>(nearest);
     if (std::fabs(cents) > kMaxCentsOff) {
-        std::snprintf(text, sizeof text, "%s: %.2f Hz is note %d %+.0f cents", at.c_str(), static_cast<double>(hz),
-                      static_cast<int>(nearest), cents);
+        std::snprintf(text, sizeof text, "%s: %.2f Hz is note %d %+.0f cents", at.c_str(),
+                      static_cast<double>(hz), static_cast<int>(nearest), cents);
         off->push_back(text);
     }
     return true;
@@ -106,7 +109,8 @@ smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
 
 MidiLines midi_lines(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds) {
     std::vector<INSTRUMENT*> by_id = rack;
-    std::sort(by_id.begin(), by_id.end(), [](const INSTRUMENT* a, const INSTRUMENT* b) { return a->id < b->id; });
+    std::sort(by_id.begin(), by_id.end(),
+              [](const INSTRUMENT* a, const INSTRUMENT* b) { return a->id < b->id; });
     MidiLines lines;
     std::vector<smf::Track> tracks;
     // `rounds` rounds of the rack's longest pattern; a shorter one repeats over them.
@@ -117,12 +121,14 @@ MidiLines midi_lines(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds) 
     return lines;
 }
 
-std::string export_midi(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds, const std::string& path,
-                        std::vector<std::string>* off_pitch) {
+std::string export_midi(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds,
+                        const std::string& path, std::vector<std::string>* off_pitch) {
     const MidiLines lines = midi_lines(rack, bpm, rounds);
     off_pitch->insert(off_pitch->end(), lines.off_pitch.begin(), lines.off_pitch.end());
     std::string why;
-    const auto write = [&lines](FILE* f) { std::fwrite(lines.bytes.data(), 1, lines.bytes.size(), f); };
+    const auto write = [&lines](FILE* f) {
+        std::fwrite(lines.bytes.data(), 1, lines.bytes.size(), f);
+    };
     return safe_save::save(path, write, &why) ? "" : "Cannot write " + path + ": " + why;
 }
 
@@ -133,7 +139,9 @@ std::string export_midi_now(const std::vector<INSTRUMENT*>& rack, int bpm) {
     if (!error.empty()) return error;
     for (const std::string& line : off) std::fprintf(stderr, "%s\n", line.c_str());
     std::string done = "MIDI file " + path + " written (" + std::to_string(kKeyRounds) + " rounds)";
-    if (!off.empty()) done += ", " + std::to_string(off.size()) + " notes off their semitone listed on standard error";
+    if (!off.empty())
+        done += ", " + std::to_string(off.size()) +
+                " notes off their semitone listed on standard error";
     return done;
 }
 

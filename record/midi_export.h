@@ -25,16 +25,17 @@ constexpr int kDrumKey = 36;
 constexpr double kMaxCentsOff = 10.0;  // notes further off their semitone are listed
 
 struct MidiLines {
-    std::vector<uint8_t> bytes;         // the file
-    std::vector<std::string> off_pitch; // one line per note more than kMaxCentsOff off, or unplayable
+    std::vector<uint8_t> bytes;  // the file
+    std::vector<std::string>
+        off_pitch;  // one line per note more than kMaxCentsOff off, or unplayable
 };
 
 MidiLines midi_lines(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds);
 
 // Writes the file through the safe writer; "" on success, else the reason. The lines of
 // the notes off their semitone are added to `off_pitch`.
-std::string export_midi(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds, const std::string& path,
-                        std::vector<std::string>* off_pitch);
+std::string export_midi(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds,
+                        const std::string& path, std::vector<std::string>* off_pitch);
 
 // For the keys of the two programs: writes "rack-YYYYMMDD-HHMMSS.mid" (a new file) of
 // kKeyRounds rounds, lists the notes off their semitone on standard error, and returns a

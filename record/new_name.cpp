@@ -12,6 +12,7 @@ std::string new_file_name(const char* prefix, const char* extension) {
     const std::string stem = std::string(prefix) + stamp;
     std::string name = stem + "." + extension;
     struct stat st {};
-    for (int n = 2; lstat(name.c_str(), &st) == 0; ++n) name = stem + "-" + std::to_string(n) + "." + extension;
+    for (int n = 2; lstat(name.c_str(), &st) == 0; ++n)
+        name = stem + "-" + std::to_string(n) + "." + extension;
     return name;
 }

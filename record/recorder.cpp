@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr size_t kChunkFrames = 4096;                    // taken from the ring at once
-constexpr std::chrono::milliseconds kIdle{20};           // the ring fills in 5.8 ms blocks
+constexpr size_t kChunkFrames = 4096;           // taken from the ring at once
+constexpr std::chrono::milliseconds kIdle{20};  // the ring fills in 5.8 ms blocks
 
 }  // namespace
 
@@ -59,7 +59,9 @@ RecordingEnd Recorder::stop() {
     return end;
 }
 
-std::string Recorder::failure() const { return failed_.load(std::memory_order_acquire) ? file_.error() : ""; }
+std::string Recorder::failure() const {
+    return failed_.load(std::memory_order_acquire) ? file_.error() : "";
+}
 
 void Recorder::mixed(const int16_t* samples, int frames, int rate) {
     if (!armed_.load(std::memory_order_acquire)) return;
@@ -77,8 +79,10 @@ void Recorder::write_loop() {
         // After a write error the ring is still emptied, so the audio thread never meets
         // a full ring because of it.
         if (n > 0 && !failed_.load(std::memory_order_relaxed)) {
-            if (file_.append(chunk.data(), n)) frames_.store(file_.frames(), std::memory_order_relaxed);
-            else failed_.store(true, std::memory_order_release);
+            if (file_.append(chunk.data(), n))
+                frames_.store(file_.frames(), std::memory_order_relaxed);
+            else
+                failed_.store(true, std::memory_order_release);
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= next_header && !failed_.load(std::memory_order_relaxed)) {
@@ -115,7 +119,8 @@ std::string seconds_of(uint64_t frames, int rate) {
 
 std::string end_line(const RecordingEnd& end) {
     std::string line = "Recorded " + end.path + ": " + seconds_of(end.frames, end.rate);
-    if (end.dropped > 0) line += ", " + std::to_string(end.dropped) + " frames dropped (the disk was too slow)";
+    if (end.dropped > 0)
+        line += ", " + std::to_string(end.dropped) + " frames dropped (the disk was too slow)";
     if (!end.error.empty()) line += ", " + end.error;
     return line;
 }
@@ -125,7 +130,8 @@ std::string end_line(const RecordingEnd& end) {
 std::string recording_line() {
     Recorder& r = recorder();
     if (!r.recording()) return g_last_line;
-    std::string line = "Recording " + r.path() + ": " + seconds_of(r.frames(), r.rate()) + " (F9 stops)";
+    std::string line =
+        "Recording " + r.path() + ": " + seconds_of(r.frames(), r.rate()) + " (F9 stops)";
     if (r.dropped() > 0) line += ", " + std::to_string(r.dropped()) + " frames dropped";
     const std::string failure = r.failure();
     if (!failure.empty()) line += ", " + failure;

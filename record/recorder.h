@@ -14,22 +14,23 @@
 #include <string>
 #include <thread>
 
-#include "sound/mix_tap.h"
 #include "record/frame_ring.h"
 #include "record/growing_wav.h"
+#include "sound/mix_tap.h"
 
 struct RecordingEnd {
     std::string path;
     uint64_t frames = 0;  // written to the file
     int rate = 44100;
-    long dropped = 0;     // frames lost because the ring was full
-    std::string error;    // empty when every frame reached the file
+    long dropped = 0;   // frames lost because the ring was full
+    std::string error;  // empty when every frame reached the file
 };
 
 class Recorder : public fsound::MixTap {
-public:
-    static constexpr size_t kRingFrames = 1 << 18;  // 5.9 s at 44100 Hz: the disk may stall that long
-    static constexpr int kHeaderPeriodMs = 1000;    // the header states the size at least this often
+  public:
+    static constexpr size_t kRingFrames = 1
+                                          << 18;  // 5.9 s at 44100 Hz: the disk may stall that long
+    static constexpr int kHeaderPeriodMs = 1000;  // the header states the size at least this often
 
     explicit Recorder(size_t ring_frames = kRingFrames);
     ~Recorder();
@@ -46,17 +47,17 @@ public:
 
     void mixed(const int16_t* samples, int frames, int rate) override;  // audio thread
 
-private:
+  private:
     void write_loop();
 
     FrameRing ring_;
     GrowingWav file_;  // the writer thread's while recording
     std::string path_;
     std::thread writer_;
-    std::atomic<bool> armed_{false};    // the audio thread queues blocks
-    std::atomic<bool> finish_{false};   // the writer empties the ring and ends
-    std::atomic<bool> failed_{false};   // the file refused a write; set by the writer
-    std::atomic<uint64_t> frames_{0};   // written so far
+    std::atomic<bool> armed_{false};   // the audio thread queues blocks
+    std::atomic<bool> finish_{false};  // the writer empties the ring and ends
+    std::atomic<bool> failed_{false};  // the file refused a write; set by the writer
+    std::atomic<uint64_t> frames_{0};  // written so far
     std::atomic<long> dropped_{0};
     std::atomic<int> rate_{44100};
 };
@@ -67,8 +68,8 @@ Recorder& recorder();
 
 // One line for the screen about the recording under way or just ended ("" for nothing).
 std::string recording_line();
-// Starts recording into a new file (rec-YYYYMMDD-HHMMSS.wav, see new_name.h), or stops the one under way; the result for the user
-// in one line. The keys and the window's control call it.
+// Starts recording into a new file (rec-YYYYMMDD-HHMMSS.wav, see new_name.h), or stops the one
+// under way; the result for the user in one line. The keys and the window's control call it.
 std::string toggle_recording();
 
 // --record FILE: records from the start; a file that cannot be created (one that exists

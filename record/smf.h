@@ -12,17 +12,17 @@ namespace smf {
 constexpr int kTicksPerQuarter = 96;  // a step, a sixteenth note, is 24 ticks
 
 struct Note {
-    uint32_t start;     // ticks from the start of the song
-    uint32_t length;    // ticks
-    uint8_t key;        // 0..127
-    uint8_t velocity;   // 1..127
+    uint32_t start;    // ticks from the start of the song
+    uint32_t length;   // ticks
+    uint8_t key;       // 0..127
+    uint8_t velocity;  // 1..127
 };
 
 struct Track {
-    std::string name;   // the track name event, e.g. "TB303-1"
-    uint8_t channel;    // 0..15 (shown to people as 1..16)
+    std::string name;  // the track name event, e.g. "TB303-1"
+    uint8_t channel;   // 0..15 (shown to people as 1..16)
     std::vector<Note> notes;
-    uint32_t end = 0;   // End of Track no earlier than this tick (a line ending in rests)
+    uint32_t end = 0;  // End of Track no earlier than this tick (a line ending in rests)
 };
 
 // The whole file: header, a tempo track (name, tempo in beats per minute, 4/4), then the

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "engine/tables/fields.h"
-#include "storage/guarded_save.h"
 #include "engine/voices/notices.h"
-#include "storage/state_list.h"
-#include "storage/state_load.h"
 #include "field_path.h"
 #include "mixdown.h"
 #include "record/midi_export.h"
+#include "storage/guarded_save.h"
+#include "storage/state_list.h"
+#include "storage/state_load.h"
 
 namespace SYNTH_NS {
 
@@ -34,7 +34,8 @@ int element_index(const FieldDesc& field, const synthrender::FieldPath& path,
             throw UsageError{"index out of range in '" + text + "'"};
         index = path.indexes[0] * field.columns + path.indexes[1];
     } else if (wanted == 1) {
-        if (path.indexes[0] >= field.columns) throw UsageError{"index out of range in '" + text + "'"};
+        if (path.indexes[0] >= field.columns)
+            throw UsageError{"index out of range in '" + text + "'"};
         index = path.indexes[0];
     }
     return static_cast<int>(index);
@@ -48,8 +49,8 @@ void apply_set(INSTRUMENT& instrument, const std::string& name_text, const std::
     const synthrender::FieldPath path = synthrender::parse_field_path(name_text);
     const FieldDesc* field = record_fields(instrument).find(path.name.c_str());
     if (field == nullptr)
-        throw UsageError{"unknown field '" + path.name + "' for " + instrument.kind_name + " in the " +
-                         kGeneration + " generation"};
+        throw UsageError{"unknown field '" + path.name + "' for " + instrument.kind_name +
+                         " in the " + kGeneration + " generation"};
     const int index = element_index(*field, path, name_text);
     if (field->type == FieldType::Int) {
         long v = 0;
@@ -76,14 +77,16 @@ void save_record(INSTRUMENT& instrument, const std::string& path) {
         safe_save::save_guarded(path, [&instrument](FILE* f) { instrument.save_state(f); });
     if (saved.outcome == safe_save::Guarded::NotOurs)
         throw synthrender::UsageError{"[" + printable(path) + "] " + saved.why};
-    if (!saved.saved()) throw synthrender::UsageError{"cannot write state file '" + path + "': " + saved.why};
+    if (!saved.saved())
+        throw synthrender::UsageError{"cannot write state file '" + path + "': " + saved.why};
 }
 
 void write_midi(const synthrender::Options& options, const std::vector<INSTRUMENT*>& instruments) {
     if (options.midi.empty()) return;
     std::vector<std::string> off_pitch;
     // The tempo playing: --bpm's, or a song's own once its rack file is loaded.
-    const std::string error = export_midi(instruments, BPM.get(), options.rounds, options.midi, &off_pitch);
+    const std::string error =
+        export_midi(instruments, BPM.get(), options.rounds, options.midi, &off_pitch);
     for (const std::string& line : off_pitch) std::fprintf(stderr, "%s\n", line.c_str());
     if (!error.empty()) throw synthrender::RunError{error};
 }

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "storage/rack_file.h"
-
 #include "mixdown.h"
 #include "options.h"
 #include "render.h"
+#include "storage/rack_file.h"
 #include "temp_files.h"
 
 namespace {
@@ -20,7 +19,8 @@ bool song_of_desk(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!term::read_rack_bytes(path, &bytes).empty()) return false;
     term::RackImage image;
-    return term::decode_rack(bytes.data(), bytes.size(), &image).rfind("it is a rack of synthdesk", 0) == 0;
+    return term::decode_rack(bytes.data(), bytes.size(), &image)
+               .rfind("it is a rack of synthdesk", 0) == 0;
 }
 
 int run(const synthrender::Options& o) {

@@ -33,18 +33,21 @@ signed char call_source(FSOUND_STREAM*, void* buff, int len, void* source) {
 
 // The pass's parts go to the stems and its mix to the output, cut to the render's length.
 class Files final : public fsound::PassTarget {
-public:
+  public:
     WavStream out;
     std::vector<std::unique_ptr<WavStream>> stems;
     long frames = 0;  // of the pass, to be written
 
     void part(int channel, int at, const int16_t* samples, int n) override {
-        if (!stems.empty()) write_or_throw(*stems[static_cast<size_t>(channel)], samples, cut(at, n));
+        if (!stems.empty())
+            write_or_throw(*stems[static_cast<size_t>(channel)], samples, cut(at, n));
     }
-    void mixed(int at, const int16_t* samples, int n) override { write_or_throw(out, samples, cut(at, n)); }
+    void mixed(int at, const int16_t* samples, int n) override {
+        write_or_throw(out, samples, cut(at, n));
+    }
     void silence(int, int) override {}  // no pass client holds the streams here
 
-private:
+  private:
     long cut(int at, int n) const { return std::max(0L, std::min<long>(n, frames - at)); }
 };
 
@@ -67,7 +70,11 @@ void mixdown(const Mixdown& job) {
     fsound::StreamHost host;
     if (!host.start(static_cast<int>(job.sources.size()), block_frames)) throw std::bad_alloc();
     for (size_t s = 0; s < job.sources.size(); ++s) {
-        streams.push_back({call_source, const_cast<Source*>(&job.sources[s]), block_frames * 4, static_cast<int>(s), {}});
+        streams.push_back({call_source,
+                           const_cast<Source*>(&job.sources[s]),
+                           block_frames * 4,
+                           static_cast<int>(s),
+                           {}});
     }
     for (size_t s = 0; s < streams.size(); ++s) host.add(static_cast<int>(s), &streams[s]);
 

@@ -33,27 +33,37 @@ bool parse_real(const std::string& text, float* out) {
 
 const OptionHelp kOptionHelp[] = {
     {"--kind", "OSC|TB303|TB808", "render one instrument of this kind"},
-    {"--rack", nullptr, "render the five instruments of a program's rack, mixed as the sound output mixes them"},
-    {"--song", "FILE.rack", "render a saved rack file: the rack of the program that saved it, with its"
-                            " records and tempo (mix, and --stems)"},
-    {"--desk", nullptr, "use synthdesk's generation of the instruments (pattern banks, LFO, noise,"
-                        " waveform selectors) and rack instead of synthterm's"},
-    {"--bpm", "N", "tempo in beats per minute, 20 .. 300, set before the instruments are built (default 133)"},
-    {"--set", "FIELD=VALUE", "set a field of the instrument by its name, with indexes for arrays"
-                             " (Patterns[0][4]=1); given once per field, applied in order"},
-    {"--state", "FILE", "load a saved .sta record before the --set options; with --rack, KIND-ID=FILE"
-                        " loads it into that instrument and may be given once per instrument"},
+    {"--rack", nullptr,
+     "render the five instruments of a program's rack, mixed as the sound output mixes them"},
+    {"--song", "FILE.rack",
+     "render a saved rack file: the rack of the program that saved it, with its"
+     " records and tempo (mix, and --stems)"},
+    {"--desk", nullptr,
+     "use synthdesk's generation of the instruments (pattern banks, LFO, noise,"
+     " waveform selectors) and rack instead of synthterm's"},
+    {"--bpm", "N",
+     "tempo in beats per minute, 20 .. 300, set before the instruments are built (default 133)"},
+    {"--set", "FIELD=VALUE",
+     "set a field of the instrument by its name, with indexes for arrays"
+     " (Patterns[0][4]=1); given once per field, applied in order"},
+    {"--state", "FILE",
+     "load a saved .sta record before the --set options; with --rack, KIND-ID=FILE"
+     " loads it into that instrument and may be given once per instrument"},
     {"--save", "FILE", "save the instrument's record after rendering"},
-    {"--stems", "DIR", "with --rack or --song, also write one WAV file per instrument into DIR, named KIND-ID.wav"},
-    {"--master", "DB", "with --rack or --song, mix at this master level in whole decibels, -40 to 6, as"
-                       " the programs play it (default 0: the sum as it is)"},
-    {"--frames", "N", "frames to write (default 44100, one second; with --song, the song's whole length)"},
+    {"--stems", "DIR",
+     "with --rack or --song, also write one WAV file per instrument into DIR, named KIND-ID.wav"},
+    {"--master", "DB",
+     "with --rack or --song, mix at this master level in whole decibels, -40 to 6, as"
+     " the programs play it (default 0: the sum as it is)"},
+    {"--frames", "N",
+     "frames to write (default 44100, one second; with --song, the song's whole length)"},
     {"--bars", "N", "with --rack or --song, N bars of 16 steps at the tempo instead of --frames"},
     {"--block", "BYTES", "bytes per fill callback (default 65536)"},
     {"--notices", nullptr, "print FRAME CODE TEXT for each step and pattern notice"},
     {"--status", nullptr, "print the instrument's status text after rendering"},
     {"-o", "OUT.wav", "the WAV file to write; - writes it to standard output"},
-    {"--midi", "FILE.mid", "also (or, without -o, only) write the instruments' lines as a Standard MIDI File"},
+    {"--midi", "FILE.mid",
+     "also (or, without -o, only) write the instruments' lines as a Standard MIDI File"},
     {"--rounds", "N", "pattern rounds in the MIDI file (default 1)"},
     {"--help", nullptr, "print this help and exit"},
     {"--version", nullptr, "print the version and exit"},
@@ -61,7 +71,8 @@ const OptionHelp kOptionHelp[] = {
 const int kOptionHelpCount = static_cast<int>(sizeof kOptionHelp / sizeof kOptionHelp[0]);
 
 const char* const kUsageForms[3] = {"--kind OSC|TB303|TB808 [OPTIONS] -o OUT.wav",
-                                   "--rack [OPTIONS] -o OUT.wav", "--song FILE.rack [OPTIONS] -o OUT.wav"};
+                                    "--rack [OPTIONS] -o OUT.wav",
+                                    "--song FILE.rack [OPTIONS] -o OUT.wav"};
 
 namespace {
 
@@ -85,9 +96,10 @@ void print_wrapped(FILE* out, const std::string& text) {
 void print_help(FILE* out) {
     std::fprintf(out, "usage: synthrender %s\n       synthrender %s\n       synthrender %s\n",
                  kUsageForms[0], kUsageForms[1], kUsageForms[2]);
-    std::fputs("Renders one instrument, or a program's whole rack, to a 16-bit stereo WAV file\n"
-               "at 44100 frames per second, faster than real time.\n",
-               out);
+    std::fputs(
+        "Renders one instrument, or a program's whole rack, to a 16-bit stereo WAV file\n"
+        "at 44100 frames per second, faster than real time.\n",
+        out);
     for (int i = 0; i < kOptionHelpCount; ++i) {
         const OptionHelp& row = kOptionHelp[i];
         std::fprintf(out, "  %s%s%s\n", row.name, row.value != nullptr ? " " : "",
@@ -127,11 +139,14 @@ void check_bars(const Options& o) {
 
 // A song is a whole rack with its own program, records and tempo.
 void check_song(const Options& o) {
-    if (o.rack || !o.kind.empty()) throw UsageError{"--song renders a whole rack: no --kind or --rack"};
-    if (o.desk) throw UsageError{"--song: the rack file says which program's rack it is; no --desk"};
+    if (o.rack || !o.kind.empty())
+        throw UsageError{"--song renders a whole rack: no --kind or --rack"};
+    if (o.desk)
+        throw UsageError{"--song: the rack file says which program's rack it is; no --desk"};
     if (o.bpm_given) throw UsageError{"--song: the rack file holds its tempo; no --bpm"};
     if (!o.sets.empty() || !o.states.empty() || !o.save.empty())
-        throw UsageError{"--song: the rack file holds every instrument's state; no --set, --state or --save"};
+        throw UsageError{
+            "--song: the rack file holds every instrument's state; no --set, --state or --save"};
 }
 
 void check_instrument_choice(const Options& o) {
@@ -144,7 +159,8 @@ void check_instrument_choice(const Options& o) {
         if (!o.save.empty()) throw UsageError{"--save takes one instrument: use --kind"};
         return;
     }
-    if (o.kind.empty()) throw UsageError{"--kind (OSC, TB303 or TB808), --rack or --song is required"};
+    if (o.kind.empty())
+        throw UsageError{"--kind (OSC, TB303 or TB808), --rack or --song is required"};
     if (o.kind != "OSC" && o.kind != "TB303" && o.kind != "TB808")
         throw UsageError{"unknown kind '" + o.kind + "' (OSC, TB303 or TB808)"};
     if (o.states.size() > 1) throw UsageError{"--state is given once for one instrument"};
@@ -154,7 +170,8 @@ void check_instrument_choice(const Options& o) {
 
 void check(const Options& o) {
     check_instrument_choice(o);
-    if (o.out.empty() && o.midi.empty()) throw UsageError{"-o OUT.wav (or --midi FILE.mid) is required"};
+    if (o.out.empty() && o.midi.empty())
+        throw UsageError{"-o OUT.wav (or --midi FILE.mid) is required"};
     // Standard output carries the WAV: text there would corrupt it.
     if (o.out == "-" && (o.notices || o.status))
         throw UsageError{"--notices and --status print on standard output: not with -o -"};
@@ -186,7 +203,8 @@ Options parse_options(int argc, char** argv) {
         } else if (a == "--desk") {
             o.desk = true;
         } else if (a == "--bpm") {
-            o.bpm = static_cast<int>(int_value(argc, argv, &i, synth::kTempoLow, synth::kTempoHigh));
+            o.bpm =
+                static_cast<int>(int_value(argc, argv, &i, synth::kTempoLow, synth::kTempoHigh));
             o.bpm_given = true;
         } else if (a == "--set") {
             const std::string s = value_of(argc, argv, &i);

@@ -27,10 +27,10 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> sets;  // field writes, in order
     long frames = 44100;                                    // frames written to the WAV file
     bool frames_given = false;                              // --frames was on the command line
-    int bars = 0;                                           // --bars: bars of 16 steps instead of --frames
-    int block = 65536;                                      // bytes per callback buffer
-    bool notices = false;                                   // print "FRAME CODE TEXT" lines
-    std::string out;                                        // WAV file, "-" for standard output
+    int bars = 0;                     // --bars: bars of 16 steps instead of --frames
+    int block = 65536;                // bytes per callback buffer
+    bool notices = false;             // print "FRAME CODE TEXT" lines
+    std::string out;                  // WAV file, "-" for standard output
     std::vector<std::string> states;  // records loaded before the sets (rack: KIND-ID=FILE)
     std::string save;                 // record saved after rendering
     std::string stems;                // rack: directory for one WAV per instrument

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <numeric>
 
-#include "storage/rack_file.h"
+#include "engine/transport/tempo.h"
 #include "instrument_setup.h"
 #include "mixdown.h"
 #include "render.h"
 #include "sound/master_level.h"
-#include "engine/transport/tempo.h"
+#include "storage/rack_file.h"
 #include "wav.h"
 
 namespace SYNTH_NS {
@@ -78,7 +78,8 @@ long bar_frames(int bars) {
     const long step = static_cast<long>(synth::note_duration(Frequency, BPM.get())) + 1;
     const long frames = static_cast<long>(bars) * synth::kStepsPerBar * step;
     if (frames > synthrender::kMaxWavFrames)
-        throw synthrender::UsageError{"--bars: " + std::to_string(bars) + " bars are longer than a WAV file holds"};
+        throw synthrender::UsageError{"--bars: " + std::to_string(bars) +
+                                      " bars are longer than a WAV file holds"};
     return frames;
 }
 
@@ -86,7 +87,8 @@ long bar_frames(int bars) {
 // (one bar for a rack of 16-step patterns; a 12-step one against 16 takes three).
 int song_bars(const std::vector<std::unique_ptr<INSTRUMENT>>& rack) {
     long steps = synth::kStepsPerBar;
-    for (const auto& i : rack) steps = std::lcm(steps, static_cast<long>(std::clamp(i->Pattern_Size.get(), 1, 255)));
+    for (const auto& i : rack)
+        steps = std::lcm(steps, static_cast<long>(std::clamp(i->Pattern_Size.get(), 1, 255)));
     return static_cast<int>(steps / synth::kStepsPerBar);
 }
 
@@ -99,8 +101,10 @@ int render_rack(const synthrender::Options& given) {
     for (const char* kind : kRack.kinds) rack.push_back(make_instrument(kind));
     for (const std::string& text : options.states) load_state_option(rack, text);
     if (!options.song.empty()) load_song(rack, options.song);
-    if (options.bars > 0) options.frames = bar_frames(options.bars);
-    else if (!options.song.empty() && !options.frames_given) options.frames = bar_frames(song_bars(rack));
+    if (options.bars > 0)
+        options.frames = bar_frames(options.bars);
+    else if (!options.song.empty() && !options.frames_given)
+        options.frames = bar_frames(song_bars(rack));
 
     std::vector<INSTRUMENT*> by_channel(synth::kRackSize);
     for (int id = 0; id < synth::kRackSize; ++id)

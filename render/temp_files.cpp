@@ -42,7 +42,8 @@ bool register_temp_file(const char* path) {
     for (int i = 0; i < kSlots; ++i) {
         if (g_used[i]) continue;
         std::strcpy(g_paths[i], path);
-        std::atomic_signal_fence(std::memory_order_seq_cst);  // the path is whole before the handler may read it
+        std::atomic_signal_fence(
+            std::memory_order_seq_cst);  // the path is whole before the handler may read it
         g_used[i] = 1;
         return true;
     }

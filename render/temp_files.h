@@ -8,7 +8,7 @@
 
 namespace synthrender {
 
-void install_temp_file_cleanup();       // once, at start
+void install_temp_file_cleanup();           // once, at start
 bool register_temp_file(const char* path);  // false when the table is full or the path too long
 void unregister_temp_file(const char* path);
 

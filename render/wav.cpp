@@ -29,7 +29,8 @@ bool can_patch(FILE* f) { return is_regular(f) && (fcntl(fileno(f), F_GETFL) & O
 std::string resolved(const std::string& path) {
     char real[PATH_MAX];
     struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), real) != nullptr)
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+        realpath(path.c_str(), real) != nullptr)
         return real;
     return path;
 }
@@ -66,7 +67,8 @@ bool WavStream::open_beside(const std::string& target) {
     dir_ = hidden_file::open_dir(directory_of(target));
     if (dir_ < 0 || !hidden_file::open(dir_, base_of(target), &temp_)) return fail("cannot write");
     target_ = target;
-    if (!temp_.name.empty() && !register_temp_file((directory_of(target) + "/" + temp_.name).c_str())) {
+    if (!temp_.name.empty() &&
+        !register_temp_file((directory_of(target) + "/" + temp_.name).c_str())) {
         discard();
         errno = ENAMETOOLONG;
         return fail("cannot write");

@@ -5,8 +5,8 @@
 // renamed over NAME only once it is complete, so an existing NAME stays whole until then
 // and a render that fails or is interrupted leaves nothing behind (a kill -9 leaves no
 // unnamed file; a named one is removed on a write error, and on SIGINT, SIGTERM, SIGHUP or
-// SIGPIPE by the handler of temp_files.h). A name that is not a regular file (a pipe, /dev/null) is written
-// directly, as is standard output ("-").
+// SIGPIPE by the handler of temp_files.h). A name that is not a regular file (a pipe, /dev/null) is
+// written directly, as is standard output ("-").
 //
 // The header goes first with the largest sizes a WAV can state, which is what a reader
 // of a stream that cannot seek back (a pipe) needs; the frames follow block by block;
@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <string>
 
-#include "storage/hidden_file.h"
 #include "record/wav_header.h"
+#include "storage/hidden_file.h"
 
 namespace synthrender {
 
@@ -40,16 +40,16 @@ class WavStream {
     const std::string& error() const { return error_; }
 
   private:
-    bool fail(const char* what);  // records "what 'path': reason", returns false
+    bool fail(const char* what);                  // records "what 'path': reason", returns false
     bool open_beside(const std::string& target);  // the temporary file for `target`
-    bool finish_temporary();      // mode, then the rename over the target
+    bool finish_temporary();                      // mode, then the rename over the target
     void close_dir();
 
     FILE* file_ = nullptr;
-    std::string path_;         // as given
-    std::string target_;       // the file renamed over at the end ("" when written directly)
-    int dir_ = -1;             // the target's directory while a temporary file is written
-    hidden_file::Hidden temp_; // the temporary file
+    std::string path_;          // as given
+    std::string target_;        // the file renamed over at the end ("" when written directly)
+    int dir_ = -1;              // the target's directory while a temporary file is written
+    hidden_file::Hidden temp_;  // the temporary file
     std::string error_;
     int rate_ = 44100;
     long start_ = -1;          // offset of the header; -1 when the output cannot seek

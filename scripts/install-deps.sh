@@ -20,7 +20,7 @@ play=(
 # The tests: another compiler and the sanitizers' runtimes, test frameworks, servers and
 # hosts to play into, a display, terminal and window drivers, packaging checks.
 tests=(
-  make clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+  make clang-14 clang-format-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   dpkg-dev file lintian man-db
   pulseaudio pulseaudio-utils alsa-utils sox
   jackd2 ableton-link-utils iproute2 util-linux

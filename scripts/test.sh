@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what it needs, builds and runs the whole test suite:
+#   0. every C and C++ source as the project's .clang-format lays it out
 #   1. plain build: every test (unit and end to end); its Debian package installed with apt
 #   2. clang Release build: warnings, and the unit tests
 #   3. AddressSanitizer + UBSan build: the unit tests
@@ -17,6 +18,9 @@ build() {  # build DIR CMAKE-ARGS...
     cmake -S . -B "$dir" -G Ninja -DSYNTH_WERROR=ON -DBUILD_TESTING=ON "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
+
+echo "== format"
+bash scripts/format.sh --check
 
 echo "== plain build"
 build build/release

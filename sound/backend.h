@@ -29,10 +29,10 @@ struct Backend {
 };
 
 // The back-ends, one per file.
-extern const Backend kAlsaBackend;      // every ALSA PCM device
-extern const Backend kAlsaHwBackend;    // ALSA "hw:" devices only
-extern const Backend kPulseBackend;     // the sound daemon's sinks
-extern const Backend kOssBackend;       // /dev/dsp*
-extern const Backend kNoSoundBackend;   // no device, real-time pace
+extern const Backend kAlsaBackend;     // every ALSA PCM device
+extern const Backend kAlsaHwBackend;   // ALSA "hw:" devices only
+extern const Backend kPulseBackend;    // the sound daemon's sinks
+extern const Backend kOssBackend;      // /dev/dsp*
+extern const Backend kNoSoundBackend;  // no device, real-time pace
 
 }  // namespace fsound

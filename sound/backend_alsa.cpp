@@ -92,7 +92,8 @@ int configure(snd_pcm_t* pcm, int rate) {
     snd_pcm_sw_params_t* sw = nullptr;
     snd_pcm_sw_params_alloca(&sw);
     if (snd_pcm_sw_params_current(pcm, sw) == 0) {
-        snd_pcm_sw_params_set_start_threshold(pcm, sw, std::min<snd_pcm_uframes_t>(2 * period, buffer));
+        snd_pcm_sw_params_set_start_threshold(pcm, sw,
+                                              std::min<snd_pcm_uframes_t>(2 * period, buffer));
         snd_pcm_sw_params(pcm, sw);
     }
     return snd_pcm_prepare(pcm) < 0 ? FMOD_ERR_INIT : FMOD_ERR_NONE;
@@ -118,7 +119,8 @@ int alsa_write(Device* device, const int16_t* samples, int frames) {
     auto* d = static_cast<PcmDevice*>(device);
     int underruns = 0;
     while (frames > 0) {
-        snd_pcm_sframes_t n = snd_pcm_writei(d->pcm, samples, static_cast<snd_pcm_uframes_t>(frames));
+        snd_pcm_sframes_t n =
+            snd_pcm_writei(d->pcm, samples, static_cast<snd_pcm_uframes_t>(frames));
         if (n >= 0) {
             samples += 2 * n;
             frames -= static_cast<int>(n);

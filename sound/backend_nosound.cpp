@@ -1,11 +1,11 @@
 // NoSound: no device at all. Writes are paced by the clock so the streams run at
 // the pace they would on a sound card (their step clocks, notices and channel counts
 // behave as with sound).
+#include <new>
+
 #include "sound/backend.h"
 #include "sound/fsound.h"
 #include "sound/pacer.h"
-
-#include <new>
 
 namespace fsound {
 
@@ -26,7 +26,9 @@ int nosound_open(const std::string&, int rate, Device** device) {
     return FMOD_ERR_NONE;
 }
 
-int nosound_write(Device* d, const int16_t*, int frames) { return static_cast<ClockDevice*>(d)->pacer.wait(frames); }
+int nosound_write(Device* d, const int16_t*, int frames) {
+    return static_cast<ClockDevice*>(d)->pacer.wait(frames);
+}
 
 void nosound_close(Device* d) { delete static_cast<ClockDevice*>(d); }
 

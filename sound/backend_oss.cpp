@@ -24,7 +24,7 @@ struct DspDevice : Device {
 std::vector<Driver> oss_drivers() {
     std::vector<Driver> drivers;
     auto add_if_present = [&](const std::string& path) {
-        struct stat st{};
+        struct stat st {};
         if (stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) drivers.push_back({path, path});
     };
     add_if_present("/dev/dsp");

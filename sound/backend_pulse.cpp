@@ -100,7 +100,8 @@ struct SinkList {
 
 void on_server_info(pa_context*, const pa_server_info* info, void* data) {
     auto* list = static_cast<SinkList*>(data);
-    if (info != nullptr && info->default_sink_name != nullptr) list->default_sink = info->default_sink_name;
+    if (info != nullptr && info->default_sink_name != nullptr)
+        list->default_sink = info->default_sink_name;
     --list->pending;
 }
 
@@ -120,7 +121,9 @@ std::vector<Driver> pulse_drivers() {
     if (connect(&d)) {
         pa_operation_unref(pa_context_get_server_info(d.context, on_server_info, &list));
         pa_operation_unref(pa_context_get_sink_info_list(d.context, on_sink, &list));
-        run_until(d.loop, [&] { return list.pending == 0 ? 1 : context_state(d.context) < 0 ? -1 : 0; });
+        run_until(d.loop, [&] {
+            return list.pending == 0 ? 1 : context_state(d.context) < 0 ? -1 : 0;
+        });
     }
     disconnect(&d);
     std::stable_partition(list.sinks.begin(), list.sinks.end(),
@@ -152,7 +155,8 @@ int pulse_open(const std::string& id, int rate, Device** device) {
     // request made, and memory taken, on the mixing thread.
     const auto flags = PA_STREAM_ADJUST_LATENCY;
     if (d->stream == nullptr ||
-        pa_stream_connect_playback(d->stream, id.empty() ? nullptr : id.c_str(), &attr, flags, nullptr, nullptr) < 0 ||
+        pa_stream_connect_playback(d->stream, id.empty() ? nullptr : id.c_str(), &attr, flags,
+                                   nullptr, nullptr) < 0 ||
         !run_until(d->loop, [d] { return stream_state(d->stream); })) {
         const bool format = d->stream == nullptr;
         disconnect(d);

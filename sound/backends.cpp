@@ -1,7 +1,6 @@
-#include "sound/backend.h"
-
 #include <new>
 
+#include "sound/backend.h"
 #include "sound/fsound.h"
 #include "sound/jack_output.h"
 #include "sound/mixer.h"

@@ -25,7 +25,8 @@ struct Layer {
     int driver = 0;
     bool initialised = false;
     int rate = 0;
-    std::unique_ptr<fsound::Output> host;  // the output opened last; kept after FSOUND_Close for its status
+    std::unique_ptr<fsound::Output>
+        host;  // the output opened last; kept after FSOUND_Close for its status
     fsound::JackOptions jack_options;
     fsound::PassClient* client = nullptr;
     std::string error_detail;  // why the last FSOUND_Init failed, when the code does not say
@@ -82,7 +83,8 @@ int FSOUND_GetNumDrivers() { return static_cast<int>(drivers().size()); }
 
 const char* FSOUND_GetDriverName(int id) {
     const auto& list = drivers();
-    if (id < 0 || id >= static_cast<int>(list.size())) return fail<const char*>(FMOD_ERR_INVALID_PARAM, nullptr);
+    if (id < 0 || id >= static_cast<int>(list.size()))
+        return fail<const char*>(FMOD_ERR_INVALID_PARAM, nullptr);
     return list[static_cast<size_t>(id)].name.c_str();
 }
 
@@ -97,7 +99,8 @@ signed char FSOUND_SetDriver(int driver) {
 signed char FSOUND_Init(int mixrate, int maxchannels, unsigned int) {
     Layer& l = layer();
     if (l.initialised) return fail(FMOD_ERR_BUSY, 0);
-    if (mixrate <= 0 || maxchannels <= 0 || maxchannels > kMaxChannels) return fail(FMOD_ERR_INVALID_PARAM, 0);
+    if (mixrate <= 0 || maxchannels <= 0 || maxchannels > kMaxChannels)
+        return fail(FMOD_ERR_INVALID_PARAM, 0);
     l.error_detail.clear();
     l.init_note.clear();
     const auto& list = drivers();
@@ -107,7 +110,8 @@ signed char FSOUND_Init(int mixrate, int maxchannels, unsigned int) {
     }
     l.host.reset(fsound::output_kind(l.output)->make());
     if (l.host == nullptr) return fail(FMOD_ERR_MEMORY, 0);
-    const int code = l.host->open(list[static_cast<size_t>(l.driver)].id, mixrate, maxchannels, l.error_detail);
+    const int code =
+        l.host->open(list[static_cast<size_t>(l.driver)].id, mixrate, maxchannels, l.error_detail);
     if (code != FMOD_ERR_NONE) return fail(code, 0);
     l.init_note.swap(l.error_detail);  // an output that opened leaves its note there
     l.host->set_client(l.client);
@@ -129,7 +133,8 @@ FSOUND_STREAM* FSOUND_Stream_Create(FSOUND_STREAMCALLBACK callback, int length, 
     if (callback == nullptr || length < 4 || !format || samplerate != l.rate) {
         return fail<FSOUND_STREAM*>(FMOD_ERR_INVALID_PARAM, nullptr);
     }
-    auto* stream = new (std::nothrow) FSOUND_STREAM{callback, userdata, std::min(length / 4 * 4, fsound::kBlockBytes), -1, {}};
+    auto* stream = new (std::nothrow)
+        FSOUND_STREAM{callback, userdata, std::min(length / 4 * 4, fsound::kBlockBytes), -1, {}};
     if (stream == nullptr) return fail<FSOUND_STREAM*>(FMOD_ERR_MEMORY, nullptr);
     try {
         l.streams.push_back(stream);

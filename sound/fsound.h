@@ -3,9 +3,9 @@
 // callback (sound/output.h).
 //
 // Threads: every FSOUND_* call belongs to one thread (the program's main thread); the
-// fill callbacks run on the layer's mixing thread (JACK's process thread) between FSOUND_Stream_Play and the
-// return of FSOUND_Stream_Close or FSOUND_Close. No FSOUND_* call may be made from a
-// fill callback.
+// fill callbacks run on the layer's mixing thread (JACK's process thread) between
+// FSOUND_Stream_Play and the return of FSOUND_Stream_Close or FSOUND_Close. No FSOUND_* call may be
+// made from a fill callback.
 //
 // Buffers: a stream's fill callback is handed blocks of at most kBlockBytes bytes (and
 // never more than the buffer length given at creation), so a parameter change reaches
@@ -38,22 +38,22 @@ enum FSOUND_OUTPUTTYPES {
 // Error codes returned by FSOUND_GetError (texts: FMOD_ErrorString in rack/setup.h).
 enum FMOD_ERRORS {
     FMOD_ERR_NONE = 0,
-    FMOD_ERR_BUSY = 1,               // call not allowed after FSOUND_Init
-    FMOD_ERR_UNINITIALIZED = 2,      // call needs FSOUND_Init first
-    FMOD_ERR_INIT = 3,               // the output device could not be opened
-    FMOD_ERR_ALLOCATED = 4,          // the device is in use by another program
-    FMOD_ERR_PLAY = 5,               // the stream could not be started
-    FMOD_ERR_OUTPUT_FORMAT = 6,      // the device refuses 16-bit stereo at the mix rate
+    FMOD_ERR_BUSY = 1,           // call not allowed after FSOUND_Init
+    FMOD_ERR_UNINITIALIZED = 2,  // call needs FSOUND_Init first
+    FMOD_ERR_INIT = 3,           // the output device could not be opened
+    FMOD_ERR_ALLOCATED = 4,      // the device is in use by another program
+    FMOD_ERR_PLAY = 5,           // the stream could not be started
+    FMOD_ERR_OUTPUT_FORMAT = 6,  // the device refuses 16-bit stereo at the mix rate
     FMOD_ERR_COOPERATIVELEVEL = 7,
     FMOD_ERR_CREATEBUFFER = 8,
     FMOD_ERR_FILE_NOTFOUND = 9,
     FMOD_ERR_FILE_FORMAT = 10,
     FMOD_ERR_FILE_BAD = 11,
-    FMOD_ERR_MEMORY = 12,            // out of memory
+    FMOD_ERR_MEMORY = 12,  // out of memory
     FMOD_ERR_VERSION = 13,
-    FMOD_ERR_INVALID_PARAM = 14,     // a bad argument (unknown output, driver index, ...)
+    FMOD_ERR_INVALID_PARAM = 14,  // a bad argument (unknown output, driver index, ...)
     FMOD_ERR_NO_EAX = 15,
-    FMOD_ERR_CHANNEL_ALLOC = 16,     // the channel is busy or none is free
+    FMOD_ERR_CHANNEL_ALLOC = 16,  // the channel is busy or none is free
     FMOD_ERR_RECORD = 17,
     FMOD_ERR_MEDIAPLAYER = 18,
 };
@@ -63,7 +63,7 @@ constexpr unsigned int FSOUND_16BITS = 0x10;
 constexpr unsigned int FSOUND_STEREO = 0x40;
 constexpr unsigned int FSOUND_SIGNED = 0x100;
 constexpr unsigned int FSOUND_LIBRARY_FLAG = 0x01000000;  // accepted and ignored
-constexpr unsigned int FSOUND_STREAM_MODE =                 // 0x01000150
+constexpr unsigned int FSOUND_STREAM_MODE =               // 0x01000150
     FSOUND_16BITS | FSOUND_STEREO | FSOUND_SIGNED | FSOUND_LIBRARY_FLAG;
 
 constexpr int FSOUND_FREE = -1;  // channel argument of FSOUND_Stream_Play: any free channel
@@ -95,9 +95,9 @@ namespace fsound {
 
 class PassClient;  // sound/pass_client.h
 
-constexpr int kBlockFrames = 256;               // frames mixed per pass (5.8 ms at 44100 Hz)
-constexpr int kBlockBytes = kBlockFrames * 4;   // the largest length a fill callback gets
-constexpr int kDeviceBufferFrames = 768;        // frames queued in the device, at most
+constexpr int kBlockFrames = 256;              // frames mixed per pass (5.8 ms at 44100 Hz)
+constexpr int kBlockBytes = kBlockFrames * 4;  // the largest length a fill callback gets
+constexpr int kDeviceBufferFrames = 768;       // frames queued in the device, at most
 
 long underruns();  // device underruns seen since FSOUND_Init (for benchmarks and tests)
 // One line saying why the last FSOUND_Init failed, when the code alone does not

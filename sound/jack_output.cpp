@@ -28,7 +28,7 @@ void quiet(const char*) {}
 std::atomic<int> g_playback_latency{0};  // frames; the open client's master pair
 
 class PortEventOut final : public EventOut {
-public:
+  public:
     PortEventOut(void* buffer, uint32_t joins) : buffer_(buffer), joins_(joins) {}
     uint32_t joins() const override { return joins_; }
     bool send(int frame, const uint8_t* bytes, int size) override {
@@ -36,13 +36,13 @@ public:
                                      static_cast<size_t>(size)) == 0;
     }
 
-private:
+  private:
     void* buffer_;
     uint32_t joins_;
 };
 
 class PortEventIn final : public EventIn {
-public:
+  public:
     explicit PortEventIn(void* buffer) : buffer_(buffer) {}
     int count() override { return static_cast<int>(jack_midi_get_event_count(buffer_)); }
     bool get(int index, Event& event) override {
@@ -52,7 +52,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void* buffer_;
 };
 
@@ -116,7 +116,9 @@ int JackOutput::join(const std::string& name, std::string& detail) {
     jack_status_t status{};
     jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, &status);
     if (client == nullptr) {
-        detail = (status & JackServerFailed) != 0 ? kNoServer : "The JACK server refused the client \"" + name + "\".";
+        detail = (status & JackServerFailed) != 0
+                     ? kNoServer
+                     : "The JACK server refused the client \"" + name + "\".";
         return FMOD_ERR_INIT;
     }
     if ((status & JackNameNotUnique) != 0) {
@@ -132,13 +134,18 @@ int JackOutput::join(const std::string& name, std::string& detail) {
     }
     client_.store(client);
     if (rate_ == 0) rate_ = rate;
-    master_[0].store(jack_port_register(client, "master_L", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
-    master_[1].store(jack_port_register(client, "master_R", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
-    midi_in_.store(jack_port_register(client, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0));
-    midi_out_.store(jack_port_register(client, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0));
+    master_[0].store(
+        jack_port_register(client, "master_L", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
+    master_[1].store(
+        jack_port_register(client, "master_R", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
+    midi_in_.store(
+        jack_port_register(client, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0));
+    midi_out_.store(
+        jack_port_register(client, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0));
     bool pairs = true;
     for (int c = 0; c < host_.channels(); ++c) {
-        if (const FSOUND_STREAM* stream = host_.stream(c)) pairs = register_pair(c, stream) && pairs;
+        if (const FSOUND_STREAM* stream = host_.stream(c))
+            pairs = register_pair(c, stream) && pairs;
     }
     closing_.store(false);
     jack_set_process_callback(client, on_process, this);
@@ -146,8 +153,8 @@ int JackOutput::join(const std::string& name, std::string& detail) {
     jack_set_port_connect_callback(client, on_connect, this);
     jack_set_latency_callback(client, on_latency, this);
     jack_set_port_registration_callback(client, on_registration, this);
-    const bool ports = master_[0].load() != nullptr && master_[1].load() != nullptr && midi_in_.load() != nullptr &&
-                       midi_out_.load() != nullptr && pairs;
+    const bool ports = master_[0].load() != nullptr && master_[1].load() != nullptr &&
+                       midi_in_.load() != nullptr && midi_out_.load() != nullptr && pairs;
     lost_.store(false);
     if (!ports || jack_activate(client) != 0) {
         detail = "The JACK client \"" + name + "\" could not register its ports.";
@@ -160,8 +167,8 @@ int JackOutput::join(const std::string& name, std::string& detail) {
 
 void JackOutput::connect_master() {
     jack_client_t* client = client_.load();
-    const char** playback =
-        jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
+    const char** playback = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                           JackPortIsPhysical | JackPortIsInput);
     if (playback == nullptr) return;  // nothing to connect to: the ports stay free
     for (int side = 0; side < 2 && playback[0] != nullptr; ++side) {
         const char* target = (side == 1 && playback[1] != nullptr) ? playback[1] : playback[0];
@@ -216,7 +223,8 @@ bool JackOutput::register_pair(int channel, const FSOUND_STREAM* stream) {
         } else {
             std::snprintf(name, sizeof name, "stream-%d_%c", channel, side == 0 ? 'L' : 'R');
         }
-        port[side].store(jack_port_register(client, name, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
+        port[side].store(
+            jack_port_register(client, name, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
     }
     if (port[0].load() != nullptr && port[1].load() != nullptr) return true;
     for (int side = 0; side < 2; ++side) {
@@ -266,7 +274,8 @@ void JackOutput::on_connect(jack_port_id_t a, jack_port_id_t b, int connect, voi
 // The server tells the ports' latencies again after every change of connections.
 void JackOutput::on_latency(jack_latency_callback_mode_t mode, void* self) {
     if (mode != JackPlaybackLatency) return;
-    g_playback_latency.store(static_cast<JackOutput*>(self)->heard_latency(), std::memory_order_relaxed);
+    g_playback_latency.store(static_cast<JackOutput*>(self)->heard_latency(),
+                             std::memory_order_relaxed);
 }
 
 // What is heard is what the connected ports carry: the master pair when it is
@@ -318,11 +327,14 @@ void JackOutput::process(int frames) {
 
 // This cycle's buffers of the master pair and of every playing stream's pair.
 void JackOutput::begin(int frames) {
-    for (int side = 0; side < 2; ++side) master_out_[side] = port_buffer(master_[side].load(std::memory_order_relaxed), frames);
+    for (int side = 0; side < 2; ++side)
+        master_out_[side] = port_buffer(master_[side].load(std::memory_order_relaxed), frames);
     for (int c = 0; c < host_.channels(); ++c) {
         const bool live = host_.live(c) != nullptr;
         for (int side = 0; side < 2; ++side)
-            outs_[c][side] = live ? port_buffer(ports_[c][side].load(std::memory_order_relaxed), frames) : nullptr;
+            outs_[c][side] =
+                live ? port_buffer(ports_[c][side].load(std::memory_order_relaxed), frames)
+                     : nullptr;
     }
 }
 
@@ -338,7 +350,8 @@ void JackOutput::mixed(int at, const int16_t* samples, int frames) {
 void JackOutput::silence(int from, int to) {
     // What is heard is silence: a recording keeps time through it.
     static const int16_t zeros[kBlockFrames * 2] = {};
-    for (int at = from; at < to; at += kBlockFrames) tap_mix(zeros, std::min(kBlockFrames, to - at), rate_);
+    for (int at = from; at < to; at += kBlockFrames)
+        tap_mix(zeros, std::min(kBlockFrames, to - at), rate_);
     const auto n = static_cast<size_t>(to - from);
     for (float* m : master_out_) std::fill_n(m + from, n, 0.0f);
     for (int c = 0; c < host_.channels(); ++c) {

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <jack/jack.h>
-
 #include <semaphore.h>
 
 #include <atomic>
@@ -32,11 +31,12 @@
 namespace fsound {
 
 class JackOutput final : public Output, private PassTarget {
-public:
+  public:
     static constexpr int kMaxChannels = 32;
 
-    static constexpr int64_t kRetryNs = 1'000'000'000;  // one attempt a second while the server is gone
-    static constexpr int64_t kSettleNs = 200'000'000;   // connections kept once they settle
+    static constexpr int64_t kRetryNs =
+        1'000'000'000;  // one attempt a second while the server is gone
+    static constexpr int64_t kSettleNs = 200'000'000;  // connections kept once they settle
 
     explicit JackOutput(const JackOptions& options) : options_(options) { sem_init(&wake_, 0, 0); }
     ~JackOutput() override {
@@ -58,7 +58,7 @@ public:
     bool add(int channel, FSOUND_STREAM* stream) override;
     void remove(int channel) override;
 
-private:
+  private:
     static int on_process(jack_nframes_t frames, void* self);
     static void on_shutdown(void* self);
     static void on_connect(jack_port_id_t a, jack_port_id_t b, int connect, void* self);
@@ -71,7 +71,7 @@ private:
     bool register_pair(int channel, const FSOUND_STREAM* stream);
     std::vector<jack_port_t*> own_ports() const;
     int heard_latency() const;  // notification thread
-    void changed();  // a notice: connections or ports changed, or the server went away
+    void changed();             // a notice: connections or ports changed, or the server went away
     // The watcher thread: keeps the connections, brings the client back.
     void watch();
     void come_back();
@@ -93,17 +93,17 @@ private:
     std::atomic<jack_port_t*> midi_out_{nullptr};
     float* master_out_[2] = {nullptr, nullptr};  // this cycle's buffers (audio thread)
     std::atomic<jack_port_t*> ports_[kMaxChannels][2] = {};
-    float* outs_[kMaxChannels][2] = {};          // this cycle's buffers (audio thread)
+    float* outs_[kMaxChannels][2] = {};  // this cycle's buffers (audio thread)
     int rate_ = 0;
-    std::atomic<bool> closing_{false};  // main asks the last cycle to finish the client
-    std::atomic<bool> lost_{false};     // the server shut the client down
+    std::atomic<bool> closing_{false};    // main asks the last cycle to finish the client
+    std::atomic<bool> lost_{false};       // the server shut the client down
     std::atomic<uint32_t> out_joins_{0};  // connections made to midi_out so far
-    std::mutex lock_;       // the client and its ports, between main thread and watcher
-    JackLinks links_;       // under lock_
+    std::mutex lock_;  // the client and its ports, between main thread and watcher
+    JackLinks links_;  // under lock_
     std::thread watcher_;
     sem_t wake_;
-    std::atomic<bool> quit_{false};      // the watcher ends
-    std::atomic<uint32_t> changes_{0};   // notices so far
+    std::atomic<bool> quit_{false};     // the watcher ends
+    std::atomic<uint32_t> changes_{0};  // notices so far
     std::atomic<int> losses_{0};
     std::atomic<int> returns_{0};
 };

@@ -12,16 +12,16 @@
 namespace fsound {
 
 class MixTap {
-public:
+  public:
     // `samples` holds `frames` interleaved 16-bit stereo frames, as they go out, at
     // `rate` frames per second.
     virtual void mixed(const int16_t* samples, int frames, int rate) = 0;
 
-protected:
+  protected:
     ~MixTap() = default;
 };
 
-void set_mix_tap(MixTap* tap);  // null: nobody listens
+void set_mix_tap(MixTap* tap);                               // null: nobody listens
 void tap_mix(const int16_t* samples, int frames, int rate);  // audio thread
 
 }  // namespace fsound

@@ -29,8 +29,8 @@ int Mixer::open(const std::string& id, int rate, int channels, std::string&) {
     return start(backend_, device, id, rate, channels) ? FMOD_ERR_NONE : FMOD_ERR_MEMORY;
 }
 
-bool Mixer::start(const Backend* backend, Device* device, const std::string& id, int rate, int channels,
-                  int64_t reopen_interval_ns) {
+bool Mixer::start(const Backend* backend, Device* device, const std::string& id, int rate,
+                  int channels, int64_t reopen_interval_ns) {
     stop();
     backend_ = backend;
     device_ = device;
@@ -71,8 +71,8 @@ void Mixer::stop() {
 }
 
 OutputStatus Mixer::status() const {
-    return {static_cast<OutputState>(state_.load(std::memory_order_relaxed)), losses_.load(std::memory_order_relaxed),
-            reopens_.load(std::memory_order_relaxed)};
+    return {static_cast<OutputState>(state_.load(std::memory_order_relaxed)),
+            losses_.load(std::memory_order_relaxed), reopens_.load(std::memory_order_relaxed)};
 }
 
 void Mixer::run() {

@@ -25,7 +25,7 @@ namespace fsound {
 constexpr int kMixerPriority = 10;  // SCHED_FIFO priority of the mixing thread, when allowed
 
 class Mixer final : public Output, private PassTarget {
-public:
+  public:
     explicit Mixer(const Backend* backend = nullptr) : backend_(backend) {}
     ~Mixer() override { stop(); }
 
@@ -38,24 +38,24 @@ public:
 
     // Takes over an open device (null: pace by the clock), opened from `id`, and starts
     // the thread. Returns false (device closed) when memory or a thread cannot be had.
-    bool start(const Backend* backend, Device* device, const std::string& id, int rate, int channels,
-               int64_t reopen_interval_ns = kReopenIntervalNs);
+    bool start(const Backend* backend, Device* device, const std::string& id, int rate,
+               int channels, int64_t reopen_interval_ns = kReopenIntervalNs);
     void stop();  // ends the thread, closes the device, forgets every stream
     bool running() const { return thread_.joinable(); }
 
-private:
-    void run();                        // the thread's loop
+  private:
+    void run();                                                       // the thread's loop
     void mixed(int at, const int16_t* samples, int frames) override;  // the pass's mix, to block_
     void silence(int from, int to) override;
-    void output();                     // the block to the device, or to the clock
-    void lose_device();                // the device failed: hand it over, go on by the clock
-    void take_device();                // a reopened device, if one is ready
+    void output();       // the block to the device, or to the clock
+    void lose_device();  // the device failed: hand it over, go on by the clock
+    void take_device();  // a reopened device, if one is ready
 
     const Backend* backend_ = nullptr;
-    Device* device_ = nullptr;   // null once lost: the clock paces instead
-    Pacer pacer_;                // used without a device
-    Reopener reopener_;          // opens a lost device again
-    int rate_ = 44100;           // frames per second
+    Device* device_ = nullptr;              // null once lost: the clock paces instead
+    Pacer pacer_;                           // used without a device
+    Reopener reopener_;                     // opens a lost device again
+    int rate_ = 44100;                      // frames per second
     int16_t block_[kBlockFrames * 2] = {};  // the pass's mix, for the device
     std::atomic<bool> quit_{false};
     std::atomic<long> underruns_{0};

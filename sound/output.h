@@ -17,7 +17,7 @@
 namespace fsound {
 
 class Output {
-public:
+  public:
     virtual ~Output() = default;
 
     // Opens driver `id` for `channels` channels at `rate` frames per second (or at the
@@ -43,7 +43,7 @@ public:
     // The program's hook into every pass (null: none), from the next pass on.
     void set_client(PassClient* client) { host_.set_client(client); }
 
-protected:
+  protected:
     StreamHost host_;
 };
 

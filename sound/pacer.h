@@ -7,7 +7,7 @@
 namespace fsound {
 
 class Pacer {
-public:
+  public:
     void start(int rate);  // the clock starts now
     // Sleeps until `frames` more frames are due; returns 1 when it had fallen behind
     // by more than kLateLimitNs and restarted its clock (an underrun), else 0.
@@ -15,7 +15,7 @@ public:
 
     static constexpr int64_t kLateLimitNs = 100'000'000;  // 100 ms
 
-private:
+  private:
     int rate_ = 44100;
     int64_t origin_ns_ = 0;  // monotonic time of frame 0
     int64_t frames_ = 0;     // frames paced since origin

@@ -16,18 +16,18 @@ namespace fsound {
 
 // Outgoing events of the current pass. Frames must not decrease within a pass.
 class EventOut {
-public:
+  public:
     virtual bool send(int frame, const uint8_t* bytes, int size) = 0;  // false: no room
     // How many times something has connected to the port so far: a count that grows
     // when a follower joins. 0 for a port nothing can connect to.
     virtual uint32_t joins() const { return 0; }
 
-protected:
+  protected:
     ~EventOut() = default;
 };
 
 class PassClient {
-public:
+  public:
     // Start of a pass of `frames` frames; `transport` is null unless the output reads
     // a server's transport. Outgoing events of the whole pass go to `out` here.
     virtual void begin_pass(int frames, const TransportState* transport, EventOut& out) = 0;
@@ -38,7 +38,7 @@ public:
     // The last pass before the output closes, instead of begin_pass.
     virtual void finish(EventOut& out) = 0;
 
-protected:
+  protected:
     ~PassClient() = default;
 };
 

@@ -31,10 +31,10 @@ struct Reopener::Shared {
     const int64_t interval_ns;
     sem_t wake;
     std::atomic<bool> quit{false};
-    std::atomic<bool> done{false};           // the thread has finished
-    std::atomic<Device*> dead{nullptr};      // from the mixing thread, to be closed here
-    std::atomic<Device*> fresh{nullptr};     // opened here, for the mixing thread
-    std::atomic<bool> wanted{false};         // a device is lost and none handed over yet
+    std::atomic<bool> done{false};        // the thread has finished
+    std::atomic<Device*> dead{nullptr};   // from the mixing thread, to be closed here
+    std::atomic<Device*> fresh{nullptr};  // opened here, for the mixing thread
+    std::atomic<bool> wanted{false};      // a device is lost and none handed over yet
 };
 
 bool Reopener::start(const Backend* backend, const std::string& id, int rate, int64_t interval_ns) {
@@ -63,7 +63,8 @@ void Reopener::stop() {
     // The thread is detached: wait for its last step by polling, for a bounded time.
     const int64_t until = monotonic_ns() + kReopenerStopNs;
     const timespec pause{0, 1'000'000};
-    while (!shared_->done.load(std::memory_order_acquire) && monotonic_ns() < until) nanosleep(&pause, nullptr);
+    while (!shared_->done.load(std::memory_order_acquire) && monotonic_ns() < until)
+        nanosleep(&pause, nullptr);
     shared_.reset();
 }
 

@@ -22,11 +22,12 @@ constexpr int64_t kReopenIntervalNs = 1'000'000'000;  // one open attempt per se
 constexpr int64_t kReopenerStopNs = 500'000'000;      // how long stop() waits for the thread
 
 class Reopener {
-public:
+  public:
     ~Reopener() { stop(); }
 
     // Serves the device `id` of `backend`, opened at `rate`; false when no thread can be had.
-    bool start(const Backend* backend, const std::string& id, int rate, int64_t interval_ns = kReopenIntervalNs);
+    bool start(const Backend* backend, const std::string& id, int rate,
+               int64_t interval_ns = kReopenIntervalNs);
     // Ends the thread, which closes every device it holds.
     void stop();
 
@@ -37,7 +38,7 @@ public:
 
     struct Shared;  // what the thread uses; outlives the Reopener while the thread runs
 
-private:
+  private:
     std::shared_ptr<Shared> shared_;
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 // Stands in for an output without event ports: what the client sends is dropped.
 class NoEventOut final : public EventOut {
-public:
+  public:
     bool send(int, const uint8_t*, int) override { return false; }
 };
 
@@ -65,7 +65,8 @@ void StreamHost::remove(int channel, const std::atomic<bool>* passes_gone) {
     const uint64_t seen = pass_.load();
     if (seen % 2 == 0) return;
     const timespec pause{0, 200'000};  // 0.2 ms; a pass takes well under one block
-    while (pass_.load() == seen && (passes_gone == nullptr || !passes_gone->load())) nanosleep(&pause, nullptr);
+    while (pass_.load() == seen && (passes_gone == nullptr || !passes_gone->load()))
+        nanosleep(&pause, nullptr);
 }
 
 int StreamHost::playing() const {
@@ -111,7 +112,8 @@ void StreamHost::render(PassClient* client, int from, int to, PassTarget& target
         if (from < to) target.silence(from, to);
         return;
     }
-    for (int at = from; at < to; at += chunk_frames_) render_chunk(at, std::min(chunk_frames_, to - at), target);
+    for (int at = from; at < to; at += chunk_frames_)
+        render_chunk(at, std::min(chunk_frames_, to - at), target);
 }
 
 // `frames` frames from frame `at`: each stream in the blocks its callback accepts, onto

@@ -32,11 +32,11 @@ struct Event {
 
 // The events that came in for a pass, in frame order.
 class EventIn {
-public:
+  public:
     virtual int count() = 0;
     virtual bool get(int index, Event& event) = 0;  // false: skip this one
 
-protected:
+  protected:
     ~EventIn() = default;
 };
 
@@ -51,18 +51,18 @@ struct PassIo {
 
 // Where a pass's sound goes; `at` counts frames from the pass's start.
 class PassTarget {
-public:
+  public:
     virtual void begin(int /*frames*/) {}  // the pass's streams are taken (live())
     virtual void part(int /*channel*/, int /*at*/, const int16_t* /*samples*/, int /*frames*/) {}
     virtual void mixed(int at, const int16_t* samples, int frames) = 0;  // saturated mix
     virtual void silence(int from, int to) = 0;  // the client holds the streams
 
-protected:
+  protected:
     ~PassTarget() = default;
 };
 
 class StreamHost {
-public:
+  public:
     // Main thread, before any pass. False (nothing kept) when memory cannot be had.
     bool start(int channels, int chunk_frames);
     void stop();  // no pass may run: forgets every stream and frees the buffers
@@ -82,7 +82,7 @@ public:
     // The stream the running pass took on `channel` (null: none); for PassTarget::begin.
     FSOUND_STREAM* live(int channel) const { return live_[channel]; }
 
-private:
+  private:
     void client_step(PassClient* client, int frames, const PassIo& io);
     void render(PassClient* client, int from, int to, PassTarget& target);
     void render_chunk(int at, int frames, PassTarget& target);

@@ -11,8 +11,8 @@ struct TransportState {
     bool rolling = false;
     bool has_bbt = false;  // the fields below are valid (a timebase master sets them)
     double bpm = 0.0;
-    int32_t bar = 1;  // from 1
-    int32_t beat = 1; // from 1
+    int32_t bar = 1;   // from 1
+    int32_t beat = 1;  // from 1
     int32_t tick = 0;
     double ticks_per_beat = 1920.0;
     float beats_per_bar = 4.0f;

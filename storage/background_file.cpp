@@ -43,9 +43,11 @@ bool BackgroundFile::start_thread() {
         thread_ = std::thread(&BackgroundFile::run, this);
         return true;
     } catch (const std::system_error& e) {
-        trouble_ = "Cannot start a thread to write " + shown_ + " (" + e.what() + "): the changes are kept in memory and tried again";
+        trouble_ = "Cannot start a thread to write " + shown_ + " (" + e.what() +
+                   "): the changes are kept in memory and tried again";
     } catch (const std::bad_alloc&) {
-        trouble_ = "Out of memory to start a thread to write " + shown_ + ": the changes are kept in memory and tried again";
+        trouble_ = "Out of memory to start a thread to write " + shown_ +
+                   ": the changes are kept in memory and tried again";
     }
     return false;
 }
@@ -95,6 +97,7 @@ std::string BackgroundFile::perform(Job job, const std::vector<uint8_t>& bytes) 
         return "";
     }
     std::string why;
-    if (!safe_save::save_in(dir_, name_, bytes.data(), bytes.size(), &why)) return "Cannot save " + shown_ + ": " + why;
+    if (!safe_save::save_in(dir_, name_, bytes.data(), bytes.size(), &why))
+        return "Cannot save " + shown_ + ": " + why;
     return "";
 }

@@ -18,7 +18,7 @@
 #include <vector>
 
 class BackgroundFile {
-public:
+  public:
     // `dir`: the directory's descriptor, the caller's, open while this lives; `name` the
     // file in it; `shown` its path for messages.
     BackgroundFile(int dir, std::string name, std::string shown);
@@ -28,11 +28,11 @@ public:
 
     void write(std::vector<uint8_t> bytes);
     void remove();
-    void wait();                 // until every request is done, or waits unstarted in memory
-    void finish_here();          // wait(), then does a request still waiting on this thread
-    std::string trouble() const; // why the last request failed, or ""
+    void wait();                  // until every request is done, or waits unstarted in memory
+    void finish_here();           // wait(), then does a request still waiting on this thread
+    std::string trouble() const;  // why the last request failed, or ""
 
-private:
+  private:
     enum class Job { None, Write, Remove };
     void post(Job job, std::vector<uint8_t> bytes);
     void run();
@@ -45,8 +45,8 @@ private:
     std::condition_variable changed_;
     Job job_ = Job::None;  // the waiting request
     std::vector<uint8_t> bytes_;
-    bool busy_ = false;    // a request is under way
+    bool busy_ = false;  // a request is under way
     bool stop_ = false;
     std::string trouble_;
-    std::thread thread_;   // started by the first request
+    std::thread thread_;  // started by the first request
 };

@@ -83,13 +83,14 @@ constexpr RecordLayout layout(const Extent (&fields)[N], const char* kind, const
 
 // The six state records, from their declaration.
 constexpr RecordLayout kRecords[] = {
-    layout(kTermOsc, "OSC", "synthterm"),   layout(kTermTb303, "TB303", "synthterm"),
+    layout(kTermOsc, "OSC", "synthterm"),     layout(kTermTb303, "TB303", "synthterm"),
     layout(kTermTb808, "TB808", "synthterm"), layout(kDeskOsc, "OSC", "synthdesk"),
     layout(kDeskTb303, "TB303", "synthdesk"), layout(kDeskTb808, "TB808", "synthdesk"),
 };
 // The fixed layouts of the state files: a record grows only in keyed payloads.
 static_assert(kRecords[0].size == 1232 && kRecords[1].size == 1204 && kRecords[2].size == 1216 &&
-                  kRecords[3].size == 1304 && kRecords[4].size == 260348 && kRecords[5].size == 260356,
+                  kRecords[3].size == 1304 && kRecords[4].size == 260348 &&
+                  kRecords[5].size == 260356,
               "a state file's record layout is fixed: declare a new field with SYNTH_KEYED");
 static_assert(kRecords[0].kind_offset == 8 && kRecords[3].kind_offset == 1088 &&
                   kRecords[4].kind_offset == 260132 && kRecords[5].kind_offset == 260140,
@@ -104,12 +105,19 @@ struct Signature {
     const char* what;
 };
 constexpr Signature kSignatures[] = {
-    {"\x89PNG", 4, "a PNG picture"},  {"\xff\xd8\xff", 3, "a JPEG picture"},
-    {"BM", 2, "a BMP picture"},       {"GIF8", 4, "a GIF picture"},
+    {"\x89PNG", 4, "a PNG picture"},
+    {"\xff\xd8\xff", 3, "a JPEG picture"},
+    {"BM", 2, "a BMP picture"},
+    {"GIF8", 4, "a GIF picture"},
     {"RIFF", 4, "a RIFF file (WAV sound or similar)"},
-    {"MThd", 4, "a MIDI file"},       {"\x00\x01\x00\x00", 4, "a TrueType font"},
-    {"OTTO", 4, "an OpenType font"},  {"\x7f" "ELF", 4, "a program"},
-    {"%PDF", 4, "a PDF document"},    {"PK\x03\x04", 4, "a zip archive"},
+    {"MThd", 4, "a MIDI file"},
+    {"\x00\x01\x00\x00", 4, "a TrueType font"},
+    {"OTTO", 4, "an OpenType font"},
+    {"\x7f"
+     "ELF",
+     4, "a program"},
+    {"%PDF", 4, "a PDF document"},
+    {"PK\x03\x04", 4, "a zip archive"},
     {"\x1f\x8b", 2, "a gzip archive"},
 };
 
@@ -122,7 +130,8 @@ const RecordLayout* record_of(int fd, long size) {
     for (const RecordLayout& r : kRecords) {
         if (r.size != size) continue;
         char kind[80] = {};
-        if (read_at(fd, r.kind_offset, kind, sizeof kind) && std::strncmp(kind, r.kind, sizeof kind) == 0)
+        if (read_at(fd, r.kind_offset, kind, sizeof kind) &&
+            std::strncmp(kind, r.kind, sizeof kind) == 0)
             return &r;
     }
     return nullptr;
@@ -130,7 +139,8 @@ const RecordLayout* record_of(int fd, long size) {
 
 bool looks_like_text(const unsigned char* b, size_t n) {
     for (size_t i = 0; i < n; ++i)
-        if (b[i] == 0 || (b[i] < 0x20 && b[i] != '\n' && b[i] != '\r' && b[i] != '\t')) return false;
+        if (b[i] == 0 || (b[i] < 0x20 && b[i] != '\n' && b[i] != '\r' && b[i] != '\t'))
+            return false;
     return true;
 }
 
@@ -170,7 +180,8 @@ Identity identify(const std::string& path) {
     if (const RecordLayout* r = record_of(fd, static_cast<long>(st.st_size))) {
         id.ours = true;
         id.what = std::string("a ") + r->kind + " state record (" + r->program + ")";
-    } else if (got >= sizeof kRackMagic - 1 && std::memcmp(head, kRackMagic, sizeof kRackMagic - 1) == 0) {
+    } else if (got >= sizeof kRackMagic - 1 &&
+               std::memcmp(head, kRackMagic, sizeof kRackMagic - 1) == 0) {
         id.ours = true;
         id.what = "a rack file";
     } else {

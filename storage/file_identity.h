@@ -11,10 +11,10 @@
 namespace file_identity {
 
 struct Identity {
-    bool exists = false;  // false: nothing there (or a dangling link), a save creates it
-    bool ours = false;    // a state record or a rack file
-    std::string what;     // "a TB303 state record (synthdesk)", "a PNG picture", ...
-    bool guarded = false; // a regular file, not empty and not ours: no save replaces it
+    bool exists = false;   // false: nothing there (or a dangling link), a save creates it
+    bool ours = false;     // a state record or a rack file
+    std::string what;      // "a TB303 state record (synthdesk)", "a PNG picture", ...
+    bool guarded = false;  // a regular file, not empty and not ours: no save replaces it
 };
 
 Identity identify(const std::string& path);

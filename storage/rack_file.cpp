@@ -12,12 +12,12 @@
 
 #include "engine/tables/field_payload.h"
 #include "engine/tables/fields.h"
+#include "engine/tables/param_table.h"
+#include "engine/transport/tempo_owner.h"
 #include "storage/guarded_save.h"
 #include "storage/safe_save.h"
 #include "storage/state_list.h"
-#include "engine/tables/param_table.h"
 #include "storage/state_load.h"
-#include "engine/transport/tempo_owner.h"
 
 namespace SYNTH_NS {
 
@@ -66,15 +66,16 @@ std::string take_section(const char* tag, const uint8_t* p, size_t n, RackImage*
     if (std::memcmp(tag, "PROG", 4) == 0) {
         const std::string program(reinterpret_cast<const char*>(p), n);
         if (program != rack_program())
-            return "it is a rack of " + (program.size() < 32 ? printable(program) : "another program") +
-                   ", not of " + rack_program();
+            return "it is a rack of " +
+                   (program.size() < 32 ? printable(program) : "another program") + ", not of " +
+                   rack_program();
         *program_seen = true;
     } else if (std::memcmp(tag, "TMPO", 4) == 0) {
         if (n != 4) return "its tempo is damaged";
         image->bpm = static_cast<int32_t>(get_word(p));
         if (image->bpm < kTempoMin || image->bpm > kTempoMax)
-            return "its tempo of " + std::to_string(image->bpm) + " BPM is outside " + std::to_string(kTempoMin) +
-                   " .. " + std::to_string(kTempoMax);
+            return "its tempo of " + std::to_string(image->bpm) + " BPM is outside " +
+                   std::to_string(kTempoMin) + " .. " + std::to_string(kTempoMax);
         *tempo_seen = true;
     } else if (std::memcmp(tag, "INST", 4) == 0) {
         if (n < kInstrumentHead) return "an instrument in it is damaged";
@@ -92,13 +93,14 @@ std::string check_record(const RackImage& image, size_t i, INSTRUMENT& instrumen
     if (image.version == 1) {
         const FieldTable& table = record_fields(instrument);
         if (record.size() == static_cast<size_t>(table.record_size)) return "";
-        return "is damaged (" + std::to_string(record.size()) + " bytes, not " + std::to_string(table.record_size) +
-               ")";
+        return "is damaged (" + std::to_string(record.size()) + " bytes, not " +
+               std::to_string(table.record_size) + ")";
     }
     FieldPayload payload;
     const std::string why = decode_fields(record.data(), record.size(), &payload);
     if (!why.empty()) return "is damaged: " + why;
-    if (payload.kind != instrument.kind_name) return "is damaged: its fields are those of another kind";
+    if (payload.kind != instrument.kind_name)
+        return "is damaged: its fields are those of another kind";
     return "";
 }
 
@@ -150,8 +152,8 @@ std::string decode_rack(const uint8_t* data, size_t size, RackImage* image) {
         return "it is not a rack file";
     const uint32_t version = get_word(data + sizeof kMagic);
     if (version > kRackVersion || version == 0)
-        return "it is a rack file of version " + std::to_string(version) + ", this program reads version " +
-               std::to_string(kRackVersion);
+        return "it is a rack file of version " + std::to_string(version) +
+               ", this program reads version " + std::to_string(kRackVersion);
     image->version = version;
     bool program = false, tempo = false, end = false;
     size_t at = kHeader;
@@ -178,14 +180,16 @@ std::string check_fits(const RackImage& image, const std::vector<INSTRUMENT*>& r
                std::to_string(rack.size());
     for (INSTRUMENT* instrument : rack) {
         const auto it = std::find(image.ids.begin(), image.ids.end(), instrument->id.get());
-        if (it == image.ids.end()) return "instrument " + std::to_string(instrument->id) + " is missing";
+        if (it == image.ids.end())
+            return "instrument " + std::to_string(instrument->id) + " is missing";
         if (std::find(it + 1, image.ids.end(), instrument->id.get()) != image.ids.end())
             return "instrument " + std::to_string(instrument->id) + " is in it twice";
         const auto i = static_cast<size_t>(it - image.ids.begin());
-        const std::string label = std::string(instrument->kind_name) + "-" + std::to_string(instrument->id);
+        const std::string label =
+            std::string(instrument->kind_name) + "-" + std::to_string(instrument->id);
         if (image.kinds[i] != instrument->kind_name)
-            return "its instrument " + std::to_string(instrument->id) + " is a " + image.kinds[i].substr(0, 8) +
-                   ", not a " + instrument->kind_name;
+            return "its instrument " + std::to_string(instrument->id) + " is a " +
+                   image.kinds[i].substr(0, 8) + ", not a " + instrument->kind_name;
         const std::string why = check_record(image, i, *instrument);
         if (!why.empty()) return "the record of " + label + " " + why;
     }
@@ -195,14 +199,16 @@ std::string check_fits(const RackImage& image, const std::vector<INSTRUMENT*>& r
 void apply_rack(const RackImage& image, const std::vector<INSTRUMENT*>& rack) {
     for (INSTRUMENT* instrument : rack) {
         const auto i = static_cast<size_t>(
-            std::find(image.ids.begin(), image.ids.end(), instrument->id.get()) - image.ids.begin());
+            std::find(image.ids.begin(), image.ids.end(), instrument->id.get()) -
+            image.ids.begin());
         const std::vector<uint8_t>& record = image.records[i];
         if (image.version == 1) {
             apply_state_record(*instrument, record.data(), record.size());
             continue;
         }
         FieldPayload payload;
-        if (decode_fields(record.data(), record.size(), &payload).empty()) apply_fields(*instrument, payload);
+        if (decode_fields(record.data(), record.size(), &payload).empty())
+            apply_fields(*instrument, payload);
     }
     // After the records: the rack's tempo sets the step lengths, not the records'.
     set_rack_tempo(image.bpm, rack);
@@ -213,8 +219,10 @@ std::string read_rack_bytes(const std::string& path, std::vector<uint8_t>* bytes
     const int fd = safe_save::open_regular(path, O_RDONLY, &why);
     if (fd < 0) return why;
     struct stat st {};
-    if (fstat(fd, &st) != 0) why = std::strerror(errno);
-    else if (static_cast<uint64_t>(st.st_size) > kMaxRackBytes) why = "it is far too big for a rack file";
+    if (fstat(fd, &st) != 0)
+        why = std::strerror(errno);
+    else if (static_cast<uint64_t>(st.st_size) > kMaxRackBytes)
+        why = "it is far too big for a rack file";
     if (why.empty()) {
         bytes->assign(static_cast<size_t>(st.st_size), 0);
         size_t got = 0;

@@ -47,9 +47,9 @@ std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm);
 struct RackImage {
     uint32_t version = 0;
     int bpm = 0;
-    std::vector<int> ids;                        // per instrument section, in file order
-    std::vector<std::string> kinds;              // "TB303", ...
-    std::vector<std::vector<uint8_t>> records;   // the fields (version 1: the state records)
+    std::vector<int> ids;                       // per instrument section, in file order
+    std::vector<std::string> kinds;             // "TB303", ...
+    std::vector<std::vector<uint8_t>> records;  // the fields (version 1: the state records)
 };
 
 // Checks the bytes of a rack file of this program. Empty on success, else the reason.

@@ -12,8 +12,8 @@
 
 #include "engine/tables/field_payload.h"
 #include "engine/tables/fields.h"
-#include "storage/rack_file.h"
 #include "engine/transport/tempo_owner.h"
+#include "storage/rack_file.h"
 #include "storage/state_dir.h"
 
 namespace SYNTH_NS {
@@ -44,11 +44,14 @@ std::string recovery_dir() {
 
 RackKeeper::RackKeeper(std::vector<INSTRUMENT*> rack, std::string dir)
     : rack_(std::move(rack)), dir_(std::move(dir)) {
-    if (dir_.empty()) state_dir::locate(&refused_);
-    else dir_fd_ = state_dir::open_private(dir_, &refused_);
+    if (dir_.empty())
+        state_dir::locate(&refused_);
+    else
+        dir_fd_ = state_dir::open_private(dir_, &refused_);
     if (dir_fd_ >= 0) {
         slots_ = std::make_unique<RackSlots>(dir_fd_, rack_program());
-        if (slots_->own().empty()) refused_ = "Unsaved changes are not kept: no name of its own in " + dir_;
+        if (slots_->own().empty())
+            refused_ = "Unsaved changes are not kept: no name of its own in " + dir_;
     }
     const std::string own = slots_ != nullptr ? slots_->own() : "";
     path_ = own.empty() ? "" : dir_ + "/" + own;
@@ -64,7 +67,9 @@ RackKeeper::~RackKeeper() {
 
 bool RackKeeper::kept() const { return slots_ != nullptr && !slots_->left_behind().empty(); }
 
-std::string RackKeeper::offered_path() const { return kept() ? dir_ + "/" + slots_->left_behind().front() : ""; }
+std::string RackKeeper::offered_path() const {
+    return kept() ? dir_ + "/" + slots_->left_behind().front() : "";
+}
 
 std::vector<uint8_t> RackKeeper::fingerprint() const {
     std::vector<uint8_t> all(4);
@@ -133,8 +138,10 @@ std::string RackKeeper::trouble() const {
 void RackKeeper::check() {
     try {
         const std::vector<uint8_t> now = fingerprint();
-        if (now == saved_) forget();
-        else keep(now);
+        if (now == saved_)
+            forget();
+        else
+            keep(now);
     } catch (const std::bad_alloc&) {
         trouble_ = "Out of memory to keep the unsaved changes: tried again in a second";
         written_.clear();
@@ -162,8 +169,8 @@ std::string RackKeeper::finish() {
     file_->finish_here();
     if (!unsaved()) return "";
     if (!trouble().empty()) return "Unsaved changes lost: " + trouble();
-    return std::string("Unsaved changes are kept in ") + path_ + ": the next start of " + rack_program() +
-           " offers to restore them (or start it with --restore).";
+    return std::string("Unsaved changes are kept in ") + path_ + ": the next start of " +
+           rack_program() + " offers to restore them (or start it with --restore).";
 }
 
 }  // namespace SYNTH_NS

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/background_file.h"
 #include "engine/instrument.h"
+#include "storage/background_file.h"
 #include "storage/rack_slots.h"
 
 namespace SYNTH_NS {
@@ -40,7 +40,7 @@ namespace SYNTH_NS {
 std::string recovery_dir();
 
 class RackKeeper {
-public:
+  public:
     static constexpr uint64_t kCheckMs = 1000;
 
     // The rack as it is now counts as saved. `dir` is made now, private to the user.
@@ -53,23 +53,24 @@ public:
     // first); kept() stays true while more are waiting.
     bool kept() const;
     std::string offered_path() const;
-    std::string restore();     // loads it into the rack: empty, or the reason it was refused
-    std::string put_aside();   // declined: moved to a name of its own (its path), "" if it could not be
+    std::string restore();  // loads it into the rack: empty, or the reason it was refused
+    std::string
+    put_aside();  // declined: moved to a name of its own (its path), "" if it could not be
 
-    void mark_saved();                 // after a rack file was saved or loaded
-    void tick(uint64_t now_ms);        // from the main loop, as often as it likes
-    bool unsaved();                    // the rack differs from its saved state
+    void mark_saved();           // after a rack file was saved or loaded
+    void tick(uint64_t now_ms);  // from the main loop, as often as it likes
+    bool unsaved();              // the rack differs from its saved state
     // Writes the rack now if it is unsaved and waits for the disk: before a question
     // that could end in its loss. True when it is on disk (or nothing is unsaved).
     bool keep_now();
-    std::string trouble() const;       // why the last write or move failed, or ""
+    std::string trouble() const;             // why the last write or move failed, or ""
     void wait_for_disk() { file_->wait(); }  // until what tick() handed over is written
 
     // At quit: removes the file when nothing is unsaved and returns "", else writes it
     // and returns the line that says where the changes are kept.
     std::string finish();
 
-private:
+  private:
     std::vector<uint8_t> fingerprint() const;
     void keep(const std::vector<uint8_t>& now);
     void forget();
@@ -77,14 +78,14 @@ private:
 
     std::vector<INSTRUMENT*> rack_;
     std::string dir_, path_;
-    int dir_fd_ = -1;               // the state directory, or -1 when it was refused
+    int dir_fd_ = -1;  // the state directory, or -1 when it was refused
     std::unique_ptr<RackSlots> slots_;
     std::unique_ptr<BackgroundFile> file_;  // this copy's rack, written by a thread of its own
-    std::vector<uint8_t> saved_;    // fingerprint of the saved state
-    std::vector<uint8_t> written_;  // fingerprint of what the file holds; empty: no file
+    std::vector<uint8_t> saved_;            // fingerprint of the saved state
+    std::vector<uint8_t> written_;          // fingerprint of what the file holds; empty: no file
     uint64_t last_check_ms_ = 0;
     bool checked_ = false;
-    std::string refused_;           // why nothing can be kept at all, or ""
+    std::string refused_;  // why nothing can be kept at all, or ""
     std::string trouble_;
 };
 

@@ -160,18 +160,20 @@ Decision decide(const Target& t) {
     // Created through the link, as `echo > link` does: the link stays a link.
     if (t.dangling_link) return {Plan::InPlace, nullptr};
     switch (t.kind) {
-    case Kind::Missing:
-        if (!t.dir_exists) return {Plan::Refuse, "the directory does not exist"};
-        if (!t.dir_writable) return {Plan::Refuse, "cannot create files in this directory"};
-        return {Plan::Replace, nullptr};
-    case Kind::Regular:
-        if (!t.file_writable) return {Plan::Refuse, "the file is write-protected"};
-        if (t.links > 1 || !t.owner_restorable || !t.dir_writable) return {Plan::InPlace, nullptr};
-        return {Plan::Replace, nullptr};
-    case Kind::Directory:
-        return {Plan::Refuse, "it is a directory"};
-    default:
-        return {Plan::Refuse, "not a regular file (pipes, devices and sockets are never written)"};
+        case Kind::Missing:
+            if (!t.dir_exists) return {Plan::Refuse, "the directory does not exist"};
+            if (!t.dir_writable) return {Plan::Refuse, "cannot create files in this directory"};
+            return {Plan::Replace, nullptr};
+        case Kind::Regular:
+            if (!t.file_writable) return {Plan::Refuse, "the file is write-protected"};
+            if (t.links > 1 || !t.owner_restorable || !t.dir_writable)
+                return {Plan::InPlace, nullptr};
+            return {Plan::Replace, nullptr};
+        case Kind::Directory:
+            return {Plan::Refuse, "it is a directory"};
+        default:
+            return {Plan::Refuse,
+                    "not a regular file (pipes, devices and sockets are never written)"};
     }
 }
 

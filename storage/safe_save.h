@@ -31,12 +31,12 @@ enum class Kind { Missing, Regular, Directory, Fifo, Device, Socket, Other };
 // What the file system says about the save's target, after following links.
 struct Target {
     Kind kind = Kind::Missing;
-    bool dangling_link = false;   // the name is a link to a file that does not exist
-    bool dir_exists = true;       // the directory the file lives (or would live) in
-    bool dir_writable = true;     // a file can be created and renamed in that directory
-    bool file_writable = true;    // the existing file may be opened for writing
-    bool owner_restorable = true; // a new file can be given the existing file's owner
-    long links = 1;               // hard links of the existing file
+    bool dangling_link = false;    // the name is a link to a file that does not exist
+    bool dir_exists = true;        // the directory the file lives (or would live) in
+    bool dir_writable = true;      // a file can be created and renamed in that directory
+    bool file_writable = true;     // the existing file may be opened for writing
+    bool owner_restorable = true;  // a new file can be given the existing file's owner
+    long links = 1;                // hard links of the existing file
 };
 
 enum class Plan {

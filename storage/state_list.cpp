@@ -32,7 +32,8 @@ std::vector<std::string> file_names_matching(const char* pattern) {
 std::vector<std::string> state_file_names() { return file_names_matching("*.sta"); }
 
 void list_files_matching(FILE* out, const char* pattern) {
-    for (const std::string& n : file_names_matching(pattern)) std::fprintf(out, "%s\n", printable(n).c_str());
+    for (const std::string& n : file_names_matching(pattern))
+        std::fprintf(out, "%s\n", printable(n).c_str());
 }
 
 std::vector<std::string> records_without_extension(const char* what) {

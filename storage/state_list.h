@@ -1,5 +1,5 @@
-// The state files (and rack files) of the working directory, as both front ends list them (synthterm's
-// dialogue, synthdesk's name box), and file names made safe to show. Generation-free.
+// The state files (and rack files) of the working directory, as both front ends list them
+// (synthterm's dialogue, synthdesk's name box), and file names made safe to show. Generation-free.
 // Thread: user interface (reads the directory).
 #pragma once
 

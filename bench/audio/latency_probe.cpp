@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "sound/fsound.h"
-#include "sound/pacer.h"
 #include "rack/setup.h"
 #include "rack/streams.h"
+#include "sound/fsound.h"
+#include "sound/pacer.h"
 #include "tests/audio/term_rack.h"
 
 namespace {
@@ -56,8 +56,8 @@ struct Recorder {
         attr.fragsize = kChunkFrames * 4;
         for (int attempt = 0; attempt < 5 && pa == nullptr; ++attempt) {
             if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            pa = pa_simple_new(nullptr, "latency_probe", PA_STREAM_RECORD, "nullsink.monitor", "monitor", &format,
-                               nullptr, &attr, nullptr);
+            pa = pa_simple_new(nullptr, "latency_probe", PA_STREAM_RECORD, "nullsink.monitor",
+                               "monitor", &format, nullptr, &attr, nullptr);
         }
         if (pa == nullptr) return false;
         thread = std::thread([this] { run(); });
@@ -107,12 +107,14 @@ int measure_latency(int output, int rounds) {
     std::vector<double> delays;
     for (int r = 0; r < kWarmUpRounds + rounds; ++r) {
         osc.Power = 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + 7 * r % 40));  // silence, odd offsets
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(150 + 7 * r % 40));  // silence, odd offsets
         rec.heard_ns = 0;
         rec.armed = true;
         const int64_t change = fsound::monotonic_ns();
         osc.Power = 1;
-        for (int i = 0; i < 1000 && rec.heard_ns == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 1000 && rec.heard_ns == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (rec.heard_ns == 0 || r < kWarmUpRounds) continue;
         delays.push_back(static_cast<double>(rec.heard_ns - change) / 1e6);
         printf("round %2d: %6.2f ms\n", r - kWarmUpRounds, delays.back());
@@ -121,8 +123,9 @@ int measure_latency(int output, int rounds) {
     term::close_streams(list);
     rec.close();
     if (delays.empty()) return 3;
-    printf("Power on to the recorder: median %.2f ms, worst %.2f ms (%zu rounds, %ld underruns)\n", median(delays),
-           *std::max_element(delays.begin(), delays.end()), delays.size(), underruns);
+    printf("Power on to the recorder: median %.2f ms, worst %.2f ms (%zu rounds, %ld underruns)\n",
+           median(delays), *std::max_element(delays.begin(), delays.end()), delays.size(),
+           underruns);
     return 0;
 }
 
@@ -136,7 +139,8 @@ int count_underruns(int output, double seconds) {
     const long underruns = fsound::underruns();
     const int playing = FSOUND_GetChannelsPlaying();
     term::close_streams(rack.list);
-    printf("output %d: %d streams for %.0f s, %ld underruns\n", output, playing, seconds, underruns);
+    printf("output %d: %d streams for %.0f s, %ld underruns\n", output, playing, seconds,
+           underruns);
     return 0;
 }
 

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     }
     std::sort(us.begin(), us.end());
     if (us.empty()) return 1;
-    std::printf("pointer event -> frame shown: %zu frames, median %.0f us, p90 %.0f us, max %.0f us\n",
-                us.size(), us[us.size() / 2], us[us.size() * 9 / 10], us.back());
+    std::printf(
+        "pointer event -> frame shown: %zu frames, median %.0f us, p90 %.0f us, max %.0f us\n",
+        us.size(), us[us.size() / 2], us[us.size() * 9 / 10], us.back());
     return 0;
 }

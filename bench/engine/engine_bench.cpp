@@ -39,8 +39,8 @@ std::unique_ptr<INSTRUMENT> make(int kind, bool effects) {
 }
 
 void report(benchmark::State& state, long frames) {
-    state.counters["rt"] = benchmark::Counter(static_cast<double>(frames) / 44100.0,
-                                              benchmark::Counter::kIsRate);
+    state.counters["rt"] =
+        benchmark::Counter(static_cast<double>(frames) / 44100.0, benchmark::Counter::kIsRate);
 }
 
 void drop_notice(const Notice&, void*) {}

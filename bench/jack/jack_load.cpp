@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     jack_set_xrun_callback(client, on_xrun, nullptr);
     jack_set_process_callback(client, on_process, nullptr);
     if (jack_activate(client) != 0) return 2;
-    if (argc > 2 && jack_connect(client, "load-watch:midi", (std::string(argv[2]) + ":midi_in").c_str()) != 0) {
+    if (argc > 2 &&
+        jack_connect(client, "load-watch:midi", (std::string(argv[2]) + ":midi_in").c_str()) != 0) {
         std::fprintf(stderr, "jack_load: no rack %s\n", argv[2]);
         return 2;
     }
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
         sum += load;
         peak = std::max(peak, load);
     }
-    std::printf("load mean=%.2f max=%.2f xruns=%d\n", samples > 0 ? sum / samples : 0.0, peak, g_xruns.load());
+    std::printf("load mean=%.2f max=%.2f xruns=%d\n", samples > 0 ? sum / samples : 0.0, peak,
+                g_xruns.load());
     jack_client_close(client);
     return 0;
 }

@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,10 +77,10 @@ void put_position(Events& events) {
     object->body.id = 0;
     object->body.otype = map_uri(nullptr, LV2_TIME__Position);
     uint8_t* prop = reinterpret_cast<uint8_t*>(object + 1);
-    const std::pair<const char*, float> values[] = {{LV2_TIME__speed, 1.0f},       {LV2_TIME__beatsPerMinute, 133.0f},
-                                                    {LV2_TIME__frame, 0.0f},       {LV2_TIME__bar, 0.0f},
-                                                    {LV2_TIME__barBeat, 0.0f},     {LV2_TIME__beat, 0.0f},
-                                                    {LV2_TIME__beatsPerBar, 4.0f}, {LV2_TIME__beatUnit, 4.0f}};
+    const std::pair<const char*, float> values[] = {
+        {LV2_TIME__speed, 1.0f},       {LV2_TIME__beatsPerMinute, 133.0f}, {LV2_TIME__frame, 0.0f},
+        {LV2_TIME__bar, 0.0f},         {LV2_TIME__barBeat, 0.0f},          {LV2_TIME__beat, 0.0f},
+        {LV2_TIME__beatsPerBar, 4.0f}, {LV2_TIME__beatUnit, 4.0f}};
     for (const auto& [key, value] : values) {
         auto* body = reinterpret_cast<LV2_Atom_Property_Body*>(prop);
         body->key = map_uri(nullptr, key);
@@ -92,8 +92,9 @@ void put_position(Events& events) {
     }
     object->atom.size = static_cast<uint32_t>(prop - reinterpret_cast<uint8_t*>(&object->body));
     ev->body.size = object->atom.size;
-    events.seq.atom.size = static_cast<uint32_t>(sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event) +
-                                                 lv2_atom_pad_size(object->atom.size));
+    events.seq.atom.size =
+        static_cast<uint32_t>(sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event) +
+                              lv2_atom_pad_size(object->atom.size));
 }
 
 void BM_Run64(benchmark::State& state, const char* uri_text, bool rolling) {

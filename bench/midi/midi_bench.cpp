@@ -36,9 +36,8 @@ void BM_DecodeAndFollow(benchmark::State& state) {
         });
         now += 1024;
     }
-    state.counters["ns/msg"] = benchmark::Counter(static_cast<double>(messages),
-                                                  benchmark::Counter::kIsRate |
-                                                      benchmark::Counter::kInvert);
+    state.counters["ns/msg"] = benchmark::Counter(
+        static_cast<double>(messages), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DecodeAndFollow);
 

@@ -11,7 +11,9 @@ namespace {
 constexpr double kGridTolerance = 1e-3;  // semitones
 
 // The position of a frequency on the note scale: 69 + 12 * log2(|hz| / 440).
-double position(float hz) { return kNoteA4 + 12.0 * std::log2(std::fabs(static_cast<double>(hz)) / 440.0); }
+double position(float hz) {
+    return kNoteA4 + 12.0 * std::log2(std::fabs(static_cast<double>(hz)) / 440.0);
+}
 
 bool has_pitch(float hz) { return std::isfinite(hz) && hz != 0.0f; }
 
@@ -53,7 +55,8 @@ float semitone_down(float hz) {
 }
 
 const char* pitch_class_name(int pitch_class) {
-    static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    static const char* const kNames[12] = {"C",  "C#", "D",  "D#", "E",  "F",
+                                           "F#", "G",  "G#", "A",  "A#", "B"};
     return kNames[((pitch_class % 12) + 12) % 12];
 }
 

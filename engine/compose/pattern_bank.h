@@ -5,10 +5,10 @@
 
 namespace synth {
 
-constexpr int kPatternSteps = 255;             // cells of one pattern
-constexpr int kLastStep = kPatternSteps - 1;   // highest step number
-constexpr int kPatterns = 255;                 // rows of a window voice's bank
-constexpr int kLastPattern = kPatterns - 1;    // highest pattern number
+constexpr int kPatternSteps = 255;            // cells of one pattern
+constexpr int kLastStep = kPatternSteps - 1;  // highest step number
+constexpr int kPatterns = 255;                // rows of a window voice's bank
+constexpr int kLastPattern = kPatterns - 1;   // highest pattern number
 
 // A step or pattern number as an index into the bank: one outside it reads cell or row 0.
 constexpr int step_index(int step) { return step >= 0 && step < kPatternSteps ? step : 0; }

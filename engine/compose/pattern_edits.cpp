@@ -35,13 +35,16 @@ int playing_row(const INSTRUMENT& instrument) {
 
 }  // namespace
 
-synth::Pattern read_pattern(INSTRUMENT& instrument) { return read_pattern(instrument, playing_row(instrument)); }
+synth::Pattern read_pattern(INSTRUMENT& instrument) {
+    return read_pattern(instrument, playing_row(instrument));
+}
 
 synth::Pattern read_pattern(INSTRUMENT& instrument, int row) {
     synth::Pattern p;
     p.row = synth::pattern_index(row);
     const bool any = with_cells(instrument, row, &p.hits, [&p](auto& cells) {
-        for (int s = 0; s < synth::kPatternSteps; ++s) p.cells[s] = static_cast<float>(cells[s].get());
+        for (int s = 0; s < synth::kPatternSteps; ++s)
+            p.cells[s] = static_cast<float>(cells[s].get());
     });
     p.size = any ? std::clamp(instrument.Pattern_Size.get(), 1, synth::kPatternSteps) : 0;
     return p;
@@ -69,7 +72,9 @@ bool PatternEdits::settle(INSTRUMENT& instrument, const synth::Pattern& before) 
     return true;
 }
 
-void PatternEdits::saw(INSTRUMENT& instrument) { seen_[&instrument] = Seen{read_pattern(instrument), false}; }
+void PatternEdits::saw(INSTRUMENT& instrument) {
+    seen_[&instrument] = Seen{read_pattern(instrument), false};
+}
 
 bool PatternEdits::look(INSTRUMENT& instrument) {
     if (gestures_.count(&instrument) != 0) return false;  // the gesture's end records it
@@ -131,17 +136,31 @@ bool PatternEdits::redo(INSTRUMENT& instrument) {
 
 bool PatternEdits::apply_tool(synth::Pattern& p, PatternTool tool) {
     switch (tool) {
-        case PatternTool::Copy: synth::copy_pattern(p, clip); return false;
-        case PatternTool::Paste: return synth::paste_pattern(clip, p);
-        case PatternTool::Clear: return synth::clear_pattern(p);
-        case PatternTool::SemitoneDown: return synth::transpose_pattern(p, -1);
-        case PatternTool::SemitoneUp: return synth::transpose_pattern(p, 1);
-        case PatternTool::OctaveDown: return synth::transpose_pattern(p, -12);
-        case PatternTool::OctaveUp: return synth::transpose_pattern(p, 12);
-        case PatternTool::RotateLeft: return synth::rotate_pattern(p, -1);
-        case PatternTool::RotateRight: return synth::rotate_pattern(p, 1);
-        case PatternTool::GenerateNext: generator.seed += 1; [[fallthrough]];
-        case PatternTool::Generate: synth::generate_pattern(generator, p); return true;
+        case PatternTool::Copy:
+            synth::copy_pattern(p, clip);
+            return false;
+        case PatternTool::Paste:
+            return synth::paste_pattern(clip, p);
+        case PatternTool::Clear:
+            return synth::clear_pattern(p);
+        case PatternTool::SemitoneDown:
+            return synth::transpose_pattern(p, -1);
+        case PatternTool::SemitoneUp:
+            return synth::transpose_pattern(p, 1);
+        case PatternTool::OctaveDown:
+            return synth::transpose_pattern(p, -12);
+        case PatternTool::OctaveUp:
+            return synth::transpose_pattern(p, 12);
+        case PatternTool::RotateLeft:
+            return synth::rotate_pattern(p, -1);
+        case PatternTool::RotateRight:
+            return synth::rotate_pattern(p, 1);
+        case PatternTool::GenerateNext:
+            generator.seed += 1;
+            [[fallthrough]];
+        case PatternTool::Generate:
+            synth::generate_pattern(generator, p);
+            return true;
     }
     return false;
 }

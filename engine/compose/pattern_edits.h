@@ -24,15 +24,21 @@ synth::Pattern read_pattern(INSTRUMENT& instrument, int row);
 void write_pattern(INSTRUMENT& instrument, const synth::Pattern& p);
 
 enum class PatternTool {
-    Copy, Paste, Clear,
-    SemitoneDown, SemitoneUp, OctaveDown, OctaveUp,
-    RotateLeft, RotateRight,
+    Copy,
+    Paste,
+    Clear,
+    SemitoneDown,
+    SemitoneUp,
+    OctaveDown,
+    OctaveUp,
+    RotateLeft,
+    RotateRight,
     Generate,      // again, from the seed shown
     GenerateNext,  // from the next seed
 };
 
 class PatternEdits {
-public:
+  public:
     // Runs `change`, which changes the instrument's pattern playing; the pattern as it was
     // is recorded when the edit changed it. True if it did.
     // Within a gesture the edit is the gesture's.
@@ -63,7 +69,7 @@ public:
     synth::GeneratorSettings generator;
     synth::PatternClip clip;
 
-private:
+  private:
     struct Seen {
         synth::Pattern pattern;  // the pattern playing at the last look or edit
         bool changing = false;   // the last look found an outside change

@@ -36,7 +36,7 @@ const ScaleRow& row_of(Scale s) {
 
 // xorshift32 (Marsaglia): small, fully specified, so a seed means the same everywhere.
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed) : x_(seed * 2654435761u + 0x9E3779B9u) {
         if (x_ == 0) x_ = 1;
     }
@@ -48,7 +48,7 @@ public:
     }
     int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
 
-private:
+  private:
     uint32_t x_;
 };
 

@@ -13,10 +13,10 @@ enum class Scale { Minor, Major, MinorPentatonic, Phrygian, Dorian };
 constexpr int kScales = 5;
 
 struct GeneratorSettings {
-    int root = 9;                // pitch class of the root, 0 = C .. 11 = B (9 = A)
+    int root = 9;  // pitch class of the root, 0 = C .. 11 = B (9 = A)
     Scale scale = Scale::Minor;
-    int density = 50;            // per cent of the steps a rhythm hits, 0..100
-    uint32_t seed = 1;           // shown, so a pattern one likes can be made again
+    int density = 50;   // per cent of the steps a rhythm hits, 0..100
+    uint32_t seed = 1;  // shown, so a pattern one likes can be made again
 };
 
 const char* scale_name(Scale s);  // "minor", "major", "minor pentatonic", "phrygian", "dorian"

@@ -13,7 +13,7 @@
 namespace synth {
 
 class PatternHistory {
-public:
+  public:
     static constexpr int kDepth = 64;  // edits that can be undone, and redone
 
     // Records `before`, the pattern as it was before an edit.
@@ -30,7 +30,7 @@ public:
     int undo_row() const { return undo_.empty() ? -1 : undo_.back().row; }
     int redo_row() const { return redo_.empty() ? -1 : redo_.back().row; }
 
-private:
+  private:
     static void push(std::deque<Pattern>& stack, const Pattern& p);
     static bool swap_top(std::deque<Pattern>& from, std::deque<Pattern>& to, Pattern& now);
 

@@ -17,13 +17,13 @@ int nearest_step(int step, int step_sample, float note_dur, int pattern_size);
 
 // The step entry point of one instrument's pattern, kept by the thread that writes it.
 class StepEntry {
-public:
+  public:
     int step() const { return step_; }
     // The step to fill now; the entry moves on to the next one.
     int take(int pattern_size);
     void go_to(int step) { step_ = step < 0 ? 0 : step; }
 
-private:
+  private:
     int step_ = 0;
 };
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/voices/float_bits.h"
 #include "engine/tables/param_table.h"
 #include "engine/tables/state_record.h"
+#include "engine/voices/float_bits.h"
 
 namespace SYNTH_NS {
 

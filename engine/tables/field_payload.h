@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/tables/fields.h"
 #include "engine/instrument.h"
+#include "engine/tables/fields.h"
 
 namespace SYNTH_NS {
 

@@ -28,18 +28,18 @@ INSTRUMENT& part_of<INSTRUMENT>(INSTRUMENT& i) {
 }
 
 // The declaration's lines as fields, in record order; offsets come later (BuiltTable).
-#define SYNTH_ENTRY(cls, name, type, rows, columns, role, offset)                 \
-    FieldDesc{#name,                                                              \
-              FieldType::type,                                                    \
-              rows,                                                               \
-              columns,                                                            \
-              offset,                                                             \
-              FieldRole::role != FieldRole::Fixed,                                \
-              [](INSTRUMENT& i) -> void* { return &part_of<cls>(i).name; },       \
-              false,                                                              \
-              -kRealLimit,                                                        \
-              kRealLimit,                                                         \
-              false,                                                              \
+#define SYNTH_ENTRY(cls, name, type, rows, columns, role, offset)           \
+    FieldDesc{#name,                                                        \
+              FieldType::type,                                              \
+              rows,                                                         \
+              columns,                                                      \
+              offset,                                                       \
+              FieldRole::role != FieldRole::Fixed,                          \
+              [](INSTRUMENT& i) -> void* { return &part_of<cls>(i).name; }, \
+              false,                                                        \
+              -kRealLimit,                                                  \
+              kRealLimit,                                                   \
+              false,                                                        \
               FieldRole::role},
 #define SYNTH_FIELD(cls, name, type, rows, columns, role) \
     SYNTH_ENTRY(cls, name, type, rows, columns, role, 0)
@@ -49,26 +49,30 @@ INSTRUMENT& part_of<INSTRUMENT>(INSTRUMENT& i) {
 
 std::vector<FieldDesc> declared(int kind) {
     switch (kind) {
-        case 1: return {
+        case 1:
+            return {
 #define SYNTH_KIND 1
 #include "engine/tables/record_layout.def"
 #undef SYNTH_KIND
-        };
-        case 2: return {
+            };
+        case 2:
+            return {
 #define SYNTH_KIND 2
 #include "engine/tables/record_layout.def"
 #undef SYNTH_KIND
-        };
-        case 3: return {
+            };
+        case 3:
+            return {
 #define SYNTH_KIND 3
 #include "engine/tables/record_layout.def"
 #undef SYNTH_KIND
-        };
-        default: return {
+            };
+        default:
+            return {
 #define SYNTH_KIND 0
 #include "engine/tables/record_layout.def"
 #undef SYNTH_KIND
-        };
+            };
     }
 }
 #undef SYNTH_ENTRY

@@ -29,9 +29,9 @@ constexpr double kRealLimit = 1e7;
 struct FieldDesc {
     const char* name;  // as the instrument names it; "" for ignored words
     FieldType type;
-    int rows;     // kPatterns for a pattern bank, else 1
-    int columns;  // elements per row: 1, 80 text bytes, or kPatternSteps cells
-    int offset;   // byte offset in the state record; -1: not in it (keyed payloads only)
+    int rows;       // kPatterns for a pattern bank, else 1
+    int columns;    // elements per row: 1, 80 text bytes, or kPatternSteps cells
+    int offset;     // byte offset in the state record; -1: not in it (keyed payloads only)
     bool restored;  // false: written by a save, left alone by a load (stream, kind_name, id)
     void* (*locate)(INSTRUMENT&);  // address of the first element; null for ignored words
     // The range a loaded value is clamped into (inclusive): the range the voices rely on.

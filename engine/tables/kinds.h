@@ -1,15 +1,15 @@
 // One descriptor per kind of instrument: its name, how a new one is made, its parameter
 // rows, its record's fields, its step cells and what outside control reaches in it. The
-// layers above key their own tables by it (a panel, a plugin URI). Code that needs to know an instrument's kind asks here
-// (kind_of) instead of testing classes or comparing names itself.
+// layers above key their own tables by it (a panel, a plugin URI). Code that needs to know an
+// instrument's kind asks here (kind_of) instead of testing classes or comparing names itself.
 //
 // Thread: any; the descriptors are constant.
 #pragma once
 
 #include <memory>
 
-#include "engine/tables/fields.h"
 #include "engine/instrument.h"
+#include "engine/tables/fields.h"
 #include "engine/tables/param_table.h"
 
 namespace SYNTH_NS {
@@ -32,7 +32,8 @@ struct KindDescriptor {
     // The kind's own fill routine (INSTRUMENT::callback of this class, not an override of a
     // class derived from it) on an instrument of this kind; false, nothing written, for an
     // instrument of another class.
-    bool (*fill)(INSTRUMENT& instrument, FSOUND_STREAM* stream, void* buff, int len, void* userdata);
+    bool (*fill)(INSTRUMENT& instrument, FSOUND_STREAM* stream, void* buff, int len,
+                 void* userdata);
 };
 
 // The kinds, in the order the parameter tables list them (kParamKinds).

@@ -1,14 +1,14 @@
 // The rows of the parameter table (param_table.h says how to add one).
 #include "engine/tables/param_table.h"
 
-#include "engine/tables/kinds.h"
-#include "engine/voices/rack.h"
-
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
+
+#include "engine/tables/kinds.h"
+#include "engine/voices/rack.h"
 
 namespace SYNTH_NS {
 
@@ -46,7 +46,9 @@ float get_note(INSTRUMENT& i, int step) { return part<TB303>(i).cell(step).get()
 void set_note(INSTRUMENT& i, int step, float hz) { part<TB303>(i).cell(step) = hz; }
 float get_osc_note(INSTRUMENT& i, int step) { return part<OSC>(i).Notes[step].get(); }
 void set_osc_note(INSTRUMENT& i, int step, float hz) { part<OSC>(i).Notes[step] = hz; }
-float get_hit(INSTRUMENT& i, int step) { return static_cast<float>(part<TB808>(i).cell(step).get()); }
+float get_hit(INSTRUMENT& i, int step) {
+    return static_cast<float>(part<TB808>(i).cell(step).get());
+}
 void set_hit(INSTRUMENT& i, int step, float on) {
     part<TB808>(i).cell(step) = static_cast<int32_t>(std::lrint(on));
 }
@@ -57,15 +59,17 @@ constexpr bool DOWN_LOWERS = false;
 
 // The field's name, getter and setter from the member itself, so a renamed member cannot
 // leave a row behind.
-#define REAL(P, F) #F, &get_real<P, &P::F>, &set_real<P, &P::F>
-#define WHOLE(P, F) #F, &get_int<P, &P::F>, &set_int<P, &P::F>
+#define REAL(P, F) #F, &get_real < P, &P::F>, &set_real < P, &P::F>
+#define WHOLE(P, F) #F, &get_int < P, &P::F>, &set_int < P, &P::F>
 #define OPS(P, raise, lower) \
     [](INSTRUMENT& i) { part<P>(i).raise(); }, [](INSTRUMENT& i) { part<P>(i).lower(); }
 #define ONE_OP(P, op) [](INSTRUMENT& i) { part<P>(i).op(); }, nullptr
 #define KNOB(item, family, position, number, also, scale, offset, divisor, format) \
     ParamWidget { item, family, position, number, also, scale, offset, divisor, format }
-#define BUTTON(key, format) ParamWidget{key, key, -1, 0, nullptr, 0.0f, 0.0f, 0, format}
-#define NO_WIDGET ParamWidget{nullptr, nullptr, -1, 0, nullptr, 0.0f, 0.0f, 0, nullptr}
+#define BUTTON(key, format) \
+    ParamWidget { key, key, -1, 0, nullptr, 0.0f, 0.0f, 0, format }
+#define NO_WIDGET \
+    ParamWidget { nullptr, nullptr, -1, 0, nullptr, 0.0f, 0.0f, 0, nullptr }
 
 // The generations differ in two defaults: the window's instruments start powered and
 // with the envelope on.
@@ -76,26 +80,28 @@ constexpr float kStartOn = SYNTH_DESK ? 1.0f : 0.0f;
 // Nyquist frequency where the filter is unstable. Knob angles turn once over most of them.
 constexpr ParamRow kCommon[] = {
     {WHOLE(INSTRUMENT, Power), "power", "Power", T::Toggle, kStartOn, 0, 1, 0, DOWN_RAISES, 80, 1,
-     "0", "", BUTTON("BUTTON_TOGGLE_POWER_INSTRUMENT_", nullptr), "",
-     "1: the instrument sounds.", ONE_OP(INSTRUMENT, set_Power_Toggle)},
-    {REAL(INSTRUMENT, Volume), "volume", "Volume", T::Real, 0.5f, 0.0f, 1.0f, 0.01f, DOWN_RAISES, 7, 1,
-     "b", "n", KNOB("SLD_1_BASE", "BASE", 4, 1, nullptr, 360.0f, -45.0f, 0, "%2.2f "), "",
+     "0", "", BUTTON("BUTTON_TOGGLE_POWER_INSTRUMENT_", nullptr), "", "1: the instrument sounds.",
+     ONE_OP(INSTRUMENT, set_Power_Toggle)},
+    {REAL(INSTRUMENT, Volume), "volume", "Volume", T::Real, 0.5f, 0.0f, 1.0f, 0.01f, DOWN_RAISES, 7,
+     1, "b", "n", KNOB("SLD_1_BASE", "BASE", 4, 1, nullptr, 360.0f, -45.0f, 0, "%2.2f "), "",
      "Output level; the keys stop at -1 and 1, a negative level inverts the signal.",
      OPS(INSTRUMENT, set_Volume_Raise, set_Volume_Lower)},
 #if SYNTH_DESK
     {WHOLE(INSTRUMENT, LFO), "lfo", "LFO", T::Toggle, 0, 0, 1, 0, DOWN_RAISES, 85, 1, "", "",
-     BUTTON("BUTTON_TOGGLE_LFO_INSTRUMENT_", nullptr), "",
-     "1: the LFO drives the envelope level.", ONE_OP(INSTRUMENT, set_LFO_Toggle)},
+     BUTTON("BUTTON_TOGGLE_LFO_INSTRUMENT_", nullptr), "", "1: the LFO drives the envelope level.",
+     ONE_OP(INSTRUMENT, set_LFO_Toggle)},
     {REAL(INSTRUMENT, LFO_PARAM_1), "lfo_param_1", "LFO depth", T::Real, 1.0f, 0.0f, 1.0f, 0.01f,
-     DOWN_RAISES, 17, 1, "", "", KNOB("SLD_LFO_1", "SLD_LFO", 8, 1, nullptr, 360.0f, -45.0f, 0, "%3.3f"),
-     "", "LFO amplitude.", OPS(INSTRUMENT, set_LFO_PARAM_1_Raise, set_LFO_PARAM_1_Lower)},
+     DOWN_RAISES, 17, 1, "", "",
+     KNOB("SLD_LFO_1", "SLD_LFO", 8, 1, nullptr, 360.0f, -45.0f, 0, "%3.3f"), "", "LFO amplitude.",
+     OPS(INSTRUMENT, set_LFO_PARAM_1_Raise, set_LFO_PARAM_1_Lower)},
     {REAL(INSTRUMENT, LFO_PARAM_2), "lfo_param_2", "LFO period divisor", T::Real, 3.0f, 0.5f, 50.0f,
      0.01f, DOWN_RAISES, 18, 1, "", "",
      KNOB("SLD_LFO_2", "SLD_LFO", 8, 2, nullptr, 360.0f, -45.0f, 0, "%3.3f"), "",
      "Divides the LFO's period.", OPS(INSTRUMENT, set_LFO_PARAM_2_Raise, set_LFO_PARAM_2_Lower)},
     {REAL(INSTRUMENT, LFO_PARAM_3), "lfo_param_3", "LFO offset", T::Real, 1.0f, 0.0f, 360.0f, 0.01f,
-     DOWN_RAISES, 19, 1, "", "", KNOB("SLD_LFO_3", "SLD_LFO", 8, 3, nullptr, 1.0f, 0.0f, 0, "%3.3f"),
-     "", "LFO offset.", OPS(INSTRUMENT, set_LFO_PARAM_3_Raise, set_LFO_PARAM_3_Lower)},
+     DOWN_RAISES, 19, 1, "", "",
+     KNOB("SLD_LFO_3", "SLD_LFO", 8, 3, nullptr, 1.0f, 0.0f, 0, "%3.3f"), "", "LFO offset.",
+     OPS(INSTRUMENT, set_LFO_PARAM_3_Raise, set_LFO_PARAM_3_Lower)},
     {WHOLE(INSTRUMENT, Noise), "noise", "Noise", T::Toggle, 0, 0, 1, 0, DOWN_RAISES, 84, 1, "", "",
      BUTTON("BUTTON_TOGGLE_NOISE_INSTRUMENT_", nullptr), "", "1: noise is added to the signal.",
      ONE_OP(INSTRUMENT, set_Noise_Toggle)},
@@ -106,11 +112,13 @@ constexpr ParamRow kCommon[] = {
     {REAL(INSTRUMENT, NOISE_PARAM_2), "noise_param_2", "Noise range", T::Real, 10000.0f, 10.0f,
      20000.0f, 10.0f, DOWN_RAISES, 15, 1, "", "",
      KNOB("SLD_NOISE_2", "SLD_NOISE", 10, 2, nullptr, 1.0f, 0.0f, 0, "%3.3f"), "",
-     "Range of the noise values.", OPS(INSTRUMENT, set_NOISE_PARAM_2_Raise, set_NOISE_PARAM_2_Lower)},
+     "Range of the noise values.",
+     OPS(INSTRUMENT, set_NOISE_PARAM_2_Raise, set_NOISE_PARAM_2_Lower)},
     {REAL(INSTRUMENT, NOISE_PARAM_3), "noise_param_3", "Noise scale", T::Real, 10000.0f, 10.0f,
      20000.0f, 10.0f, DOWN_RAISES, 16, 1, "", "",
      KNOB("SLD_NOISE_3", "SLD_NOISE", 10, 3, nullptr, 1.0f, 0.0f, 0, "%3.3f"), "",
-     "Divides the noise values.", OPS(INSTRUMENT, set_NOISE_PARAM_3_Raise, set_NOISE_PARAM_3_Lower)},
+     "Divides the noise values.",
+     OPS(INSTRUMENT, set_NOISE_PARAM_3_Raise, set_NOISE_PARAM_3_Lower)},
 #endif
     {WHOLE(INSTRUMENT, Distort), "distort", "Distortion", T::Toggle, 0, 0, 1, 0, DOWN_RAISES, 83, 1,
      ":", "", BUTTON("BUTTON_TOGGLE_DISTORT_INSTRUMENT_", nullptr), "", "1: distortion on.",
@@ -119,16 +127,16 @@ constexpr ParamRow kCommon[] = {
      0.1f, DOWN_RAISES, 75, 1, "k", "j",
      KNOB("SLD_5_BASE", "BASE", 4, 5, nullptr, 360.0f, -45.0f, 0, "%3.1f"), "", "Distortion gain.",
      OPS(INSTRUMENT, set_Distort_Level_Raise, set_Distort_Level_Lower)},
-    {REAL(INSTRUMENT, DISTORT_PARAM_1), "distort_param_1", "Distortion divisor", T::Real, 1.0f, 0.1f,
-     7.2f, 0.1f, DOWN_RAISES, 76, 1, "F5", "F6",
-     KNOB("SLD_6_BASE", "BASE", 4, 6, nullptr, 50.0f, -45.0f, 0, "%3.1f"), "", "Distortion divisor.",
-     OPS(INSTRUMENT, set_DISTORT_PARAM_1_Raise, set_DISTORT_PARAM_1_Lower)},
+    {REAL(INSTRUMENT, DISTORT_PARAM_1), "distort_param_1", "Distortion divisor", T::Real, 1.0f,
+     0.1f, 7.2f, 0.1f, DOWN_RAISES, 76, 1, "F5", "F6",
+     KNOB("SLD_6_BASE", "BASE", 4, 6, nullptr, 50.0f, -45.0f, 0, "%3.1f"), "",
+     "Distortion divisor.", OPS(INSTRUMENT, set_DISTORT_PARAM_1_Raise, set_DISTORT_PARAM_1_Lower)},
     {REAL(INSTRUMENT, DISTORT_PARAM_2), "distort_param_2", "Distortion knee", T::Real, 0.1f, 0.1f,
      72.0f, 1.0f, DOWN_RAISES, 77, 1, "F7", "F8",
      KNOB("SLD_7_BASE", "BASE", 4, 7, nullptr, 5.0f, -45.0f, 0, "%3.1f"), "", "Distortion knee.",
      OPS(INSTRUMENT, set_DISTORT_PARAM_2_Raise, set_DISTORT_PARAM_2_Lower)},
-    {WHOLE(INSTRUMENT, Enveloppe), "enveloppe", "Envelope", T::Toggle, kStartOn, 0, 1, 0, DOWN_RAISES,
-     82, 1, "3", "", BUTTON("BUTTON_TOGGLE_ENVELOPPE_INSTRUMENT_", nullptr), "",
+    {WHOLE(INSTRUMENT, Enveloppe), "enveloppe", "Envelope", T::Toggle, kStartOn, 0, 1, 0,
+     DOWN_RAISES, 82, 1, "3", "", BUTTON("BUTTON_TOGGLE_ENVELOPPE_INSTRUMENT_", nullptr), "",
      "1: each step fades out.", ONE_OP(INSTRUMENT, set_Enveloppe_Toggle)},
     {REAL(INSTRUMENT, Enveloppe_Level), "enveloppe_level", "Envelope gain", T::Real, 1.0f, 0.0f,
      1.0f, 0.1f, DOWN_RAISES, 70, 1, "v", "c",
@@ -143,8 +151,8 @@ constexpr ParamRow kCommon[] = {
      KNOB("SLD_3_BASE", "BASE", 4, 3, nullptr, 0.0f, -45.0f, 50, "%6d"), "Hz",
      "Cut-off at which the filter's sweep starts each step.",
      OPS(INSTRUMENT, set_Filter_HiCutOff_Raise, set_Filter_HiCutOff_Lower)},
-    {REAL(INSTRUMENT, Filter_Level), "filter_level", "Filter gain", T::Real, 1.0f, 0.0f, 20.0f, 1.0f,
-     DOWN_RAISES, 71, 1, "/", "*",
+    {REAL(INSTRUMENT, Filter_Level), "filter_level", "Filter gain", T::Real, 1.0f, 0.0f, 20.0f,
+     1.0f, DOWN_RAISES, 71, 1, "/", "*",
      KNOB("SLD_2_BASE", "BASE", 4, 2, nullptr, 18.0f, -45.0f, 0, "%3.1f"), "",
      "Filter output gain (divided by 10 when applied).",
      OPS(INSTRUMENT, set_Filter_Level_Raise, set_Filter_Level_Lower)},
@@ -171,9 +179,25 @@ constexpr ParamRow kTb303[] = {
 #else
         "Notes",
 #endif
-        &get_note, &set_note, "step_note", "step notes", T::StepNote, 0.0f, 8.175799f,
-        12543.854f, 1.0f, DOWN_LOWERS, 102, 16, "azertyuiqsdfghjk", "AZERTYUIQSDFGHJK", NO_WIDGET,
-        "Hz", "The frequency of each step of the pattern playing.", nullptr, nullptr},
+        &get_note,
+        &set_note,
+        "step_note",
+        "step notes",
+        T::StepNote,
+        0.0f,
+        8.175799f,
+        12543.854f,
+        1.0f,
+        DOWN_LOWERS,
+        102,
+        16,
+        "azertyuiqsdfghjk",
+        "AZERTYUIQSDFGHJK",
+        NO_WIDGET,
+        "Hz",
+        "The frequency of each step of the pattern playing.",
+        nullptr,
+        nullptr},
 };
 
 // DRUM_FACTOR_1 of 0..6000 starts the kick at 0..950 Hz; a pitch decay below 0.99 a frame
@@ -186,13 +210,14 @@ constexpr ParamRow kTb808[] = {
     {REAL(TB808, DRUM_FACTOR_2), "drum_factor_2", "Pitch decay", T::Real, 0.9992f, 0.99f, 1.0f,
      0.0001f, DOWN_RAISES, 21, 1, "5", "8",
      KNOB("SLD_PARAM2", "PARAM2", -1, 0, nullptr, 1000.0f, 0.0f, 0, "%0.4f"), "",
-     "Pitch factor per sounding frame.", OPS(TB808, set_DRUM_FACTOR_2_Raise, set_DRUM_FACTOR_2_Lower)},
+     "Pitch factor per sounding frame.",
+     OPS(TB808, set_DRUM_FACTOR_2_Raise, set_DRUM_FACTOR_2_Lower)},
     {REAL(TB808, DRUM_FACTOR_3), "drum_factor_3", "Amplitude", T::Real, 8.0f, 0.0f, 16.0f, 1.0f,
      DOWN_RAISES, 22, 1, "4", "7",
      KNOB("SLD_PARAM3", "PARAM3", -1, 0, nullptr, 1.0f, 0.0f, 0, "%3.0f"), "", "Drum amplitude.",
      OPS(TB808, set_DRUM_FACTOR_3_Raise, set_DRUM_FACTOR_3_Lower)},
-    {REAL(TB808, DRUM_FACTOR_4), "drum_factor_4", "Phase multiplier", T::Real, 1.0f, 0.0f, 4.0f, 0.1f,
-     DOWN_RAISES, 23, 1, "2", "1",
+    {REAL(TB808, DRUM_FACTOR_4), "drum_factor_4", "Phase multiplier", T::Real, 1.0f, 0.0f, 4.0f,
+     0.1f, DOWN_RAISES, 23, 1, "2", "1",
      KNOB("SLD_PARAM4", "PARAM4", -1, 0, nullptr, 10.0f, 0.0f, 0, "%3.1f"), "",
      "Multiplies the phase inside the sine.",
      OPS(TB808, set_DRUM_FACTOR_4_Raise, set_DRUM_FACTOR_4_Lower)},
@@ -202,45 +227,81 @@ constexpr ParamRow kTb808[] = {
 #else
         "Hits",
 #endif
-        &get_hit, &set_hit, "step_hit", "step hits", T::StepHit, 0.0f, 0.0f, 1.0f, 1.0f, DOWN_RAISES,
-        102, 8, "azertyui", "", NO_WIDGET, "", "A hit (1) or a rest (0) on each step of the pattern playing.",
-        nullptr, nullptr},
+        &get_hit,
+        &set_hit,
+        "step_hit",
+        "step hits",
+        T::StepHit,
+        0.0f,
+        0.0f,
+        1.0f,
+        1.0f,
+        DOWN_RAISES,
+        102,
+        8,
+        "azertyui",
+        "",
+        NO_WIDGET,
+        "",
+        "A hit (1) or a rest (0) on each step of the pattern playing.",
+        nullptr,
+        nullptr},
 };
 
 // The OSC's "Lower" operations add (factor and offset divide the phase, so a larger one
 // lowers the partials): Raise steps are negative, and dragging down runs Lower.
-#define OSC_FACTOR(n, raise, lower)                                                           \
-    {REAL(OSC, OSC##n##_FACTOR), "osc" #n "_factor", "Oscillator " #n " factor", T::Real, 1.0f,  \
-     0.1f, 10.0f, -OSC::kFactorStep[n - 1], DOWN_LOWERS, 19 + n, 1, raise, lower,             \
-     KNOB("SLD_OSC" #n "_FACTOR", "FACTOR", -1, 0, "OSC" #n, 3.0f, 0.0f, 0, "%3.3f"), "",      \
-     "First divisor of oscillator " #n "'s phase.",                                           \
-     OPS(OSC, set_OSC##n##_FACTOR_Raise, set_OSC##n##_FACTOR_Lower)}
-#define OSC_OFFSET(n, raise, lower)                                                           \
-    {REAL(OSC, OSC##n##_OFFSET), "osc" #n "_offset", "Oscillator " #n " offset", T::Real, 0.1f,  \
-     0.01f, 1.0f, -OSC::kOffsetStep, DOWN_LOWERS, 22 + n, 1, raise, lower,                    \
-     KNOB("SLD_OSC" #n "_OFFSET", "OFFSET", -1, 0, "OSC" #n, 200.0f, 0.0f, 0, "%4.4f"), "",    \
-     "Second divisor of oscillator " #n "'s phase.",                                          \
-     OPS(OSC, set_OSC##n##_OFFSET_Raise, set_OSC##n##_OFFSET_Lower)}
-#define OSC_SWITCH(n, def, key)                                                              \
-    {WHOLE(OSC, OSC##n##_Toggle), "osc" #n "_toggle", "Oscillator " #n, T::Toggle, def, 0, 1, 0, \
-     DOWN_RAISES, 85 + n, 1, key, "", BUTTON("BUTTON_TOGGLE_OSC" #n, nullptr), "",            \
-     "1: oscillator " #n " sounds.", ONE_OP(OSC, set_OSC##n##_Toggle)}
-#define OSC_WAVE(n)                                                                          \
-    {WHOLE(OSC, OSC##n##_TYPE), "osc" #n "_type", "Oscillator " #n " waveform", T::Enumeration, \
-     float(n), 1.0f, 3.0f, 1.0f, DOWN_RAISES, 25 + n, 1, "", "",                             \
-     BUTTON("BUTTON_TOGGLE_OSC_" #n "_TYPE", "%d"), "", "Waveform selector 1..3.",           \
-     ONE_OP(OSC, set_OSC##n##_Type_Next)}
+#define OSC_FACTOR(n, raise, lower)                                                                \
+    {                                                                                              \
+        REAL(OSC, OSC##n##_FACTOR), "osc" #n "_factor", "Oscillator " #n " factor", T::Real, 1.0f, \
+            0.1f, 10.0f, -OSC::kFactorStep[n - 1], DOWN_LOWERS, 19 + n, 1, raise, lower,           \
+            KNOB("SLD_OSC" #n "_FACTOR", "FACTOR", -1, 0, "OSC" #n, 3.0f, 0.0f, 0, "%3.3f"), "",   \
+            "First divisor of oscillator " #n "'s phase.",                                         \
+            OPS(OSC, set_OSC##n##_FACTOR_Raise, set_OSC##n##_FACTOR_Lower)                         \
+    }
+#define OSC_OFFSET(n, raise, lower)                                                                \
+    {                                                                                              \
+        REAL(OSC, OSC##n##_OFFSET), "osc" #n "_offset", "Oscillator " #n " offset", T::Real, 0.1f, \
+            0.01f, 1.0f, -OSC::kOffsetStep, DOWN_LOWERS, 22 + n, 1, raise, lower,                  \
+            KNOB("SLD_OSC" #n "_OFFSET", "OFFSET", -1, 0, "OSC" #n, 200.0f, 0.0f, 0, "%4.4f"), "", \
+            "Second divisor of oscillator " #n "'s phase.",                                        \
+            OPS(OSC, set_OSC##n##_OFFSET_Raise, set_OSC##n##_OFFSET_Lower)                         \
+    }
+#define OSC_SWITCH(n, def, key)                                                                  \
+    {                                                                                            \
+        WHOLE(OSC, OSC##n##_Toggle), "osc" #n "_toggle", "Oscillator " #n, T::Toggle, def, 0, 1, \
+            0, DOWN_RAISES, 85 + n, 1, key, "", BUTTON("BUTTON_TOGGLE_OSC" #n, nullptr), "",     \
+            "1: oscillator " #n " sounds.", ONE_OP(OSC, set_OSC##n##_Toggle)                     \
+    }
+#define OSC_WAVE(n)                                                                                \
+    {                                                                                              \
+        WHOLE(OSC, OSC##n##_TYPE), "osc" #n "_type", "Oscillator " #n " waveform", T::Enumeration, \
+            float(n), 1.0f, 3.0f, 1.0f, DOWN_RAISES, 25 + n, 1, "", "",                            \
+            BUTTON("BUTTON_TOGGLE_OSC_" #n "_TYPE", "%d"), "", "Waveform selector 1..3.",          \
+            ONE_OP(OSC, set_OSC##n##_Type_Next)                                                    \
+    }
 
 constexpr ParamRow kOsc[] = {
 #if SYNTH_DESK
-    OSC_WAVE(1), OSC_WAVE(2), OSC_WAVE(3),
+    OSC_WAVE(1),
+    OSC_WAVE(2),
+    OSC_WAVE(3),
 #endif
-    OSC_SWITCH(1, 1.0f, "q"), OSC_SWITCH(2, 1.0f, "s"), OSC_SWITCH(3, 0.0f, "d"),
-    OSC_FACTOR(1, "9", "6"), OSC_FACTOR(2, "8", "5"), OSC_FACTOR(3, "7", "4"),
-    OSC_OFFSET(1, "f", "F"), OSC_OFFSET(2, "g", "G"), OSC_OFFSET(3, "h", "H"),
-    {"Notes", &get_osc_note, &set_osc_note, "step_note", "step notes", T::StepNote, 0.0f, 8.175799f,
-     12543.854f, 1.0f, DOWN_LOWERS, 102, 8, "azertyui", "AZERTYUI", NO_WIDGET, "Hz",
-     "The frequency of each step of the pattern.", nullptr, nullptr},
+    OSC_SWITCH(1, 1.0f, "q"),
+    OSC_SWITCH(2, 1.0f, "s"),
+    OSC_SWITCH(3, 0.0f, "d"),
+    OSC_FACTOR(1, "9", "6"),
+    OSC_FACTOR(2, "8", "5"),
+    OSC_FACTOR(3, "7", "4"),
+    OSC_OFFSET(1, "f", "F"),
+    OSC_OFFSET(2, "g", "G"),
+    OSC_OFFSET(3, "h", "H"),
+    {"Notes",     &get_osc_note, &set_osc_note,
+     "step_note", "step notes",  T::StepNote,
+     0.0f,        8.175799f,     12543.854f,
+     1.0f,        DOWN_LOWERS,   102,
+     8,           "azertyui",    "AZERTYUI",
+     NO_WIDGET,   "Hz",          "The frequency of each step of the pattern.",
+     nullptr,     nullptr},
 };
 #undef OSC_FACTOR
 #undef OSC_OFFSET

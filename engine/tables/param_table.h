@@ -34,7 +34,7 @@ struct ParamWidget {
     const char* family;  // the instance name contains this ...
     int position;        // ... and, if position >= 0, the digit `number` there
     int number;
-    const char* also;    // ... and this too (nullptr: no second test)
+    const char* also;  // ... and this too (nullptr: no second test)
     // Knob angle after a step, in degrees: for a real trunc(value * scale + offset), in
     // single precision; for an integer value / divisor + offset, the division truncating.
     float scale, offset;
@@ -43,7 +43,7 @@ struct ParamWidget {
 };
 
 struct ParamRow {
-    const char* field;   // the member, as the instrument and its state record name it
+    const char* field;  // the member, as the instrument and its state record name it
     // Element `index` (0 .. count - 1; the current pattern's cell for a step row) as a float,
     // and its setter; an integer field takes the nearest whole number.
     float (*get)(INSTRUMENT& instrument, int index);
@@ -51,17 +51,17 @@ struct ParamRow {
     const char* symbol;  // lower case, digits and '_': a port symbol for a plug-in
     const char* name;    // display name
     ParamType type;
-    float def;           // default value of a new instrument
-    float min, max;      // musical range: what a MIDI controller or a plug-in port spans
-    float step;          // what Raise adds: one key press, one pixel of drag (negative
-                         // where Raise subtracts); 0 for a switch
-    bool down_raises;    // dragging a knob down runs raise (else lower)
-    int cc;              // MIDI controller (the first of `count`); 0 for none
-    int count;           // 1, or the number of pattern steps a step row covers
+    float def;               // default value of a new instrument
+    float min, max;          // musical range: what a MIDI controller or a plug-in port spans
+    float step;              // what Raise adds: one key press, one pixel of drag (negative
+                             // where Raise subtracts); 0 for a switch
+    bool down_raises;        // dragging a knob down runs raise (else lower)
+    int cc;                  // MIDI controller (the first of `count`); 0 for none
+    int count;               // 1, or the number of pattern steps a step row covers
     const char* raise_keys;  // synthterm: Raise / Toggle key ("F5" for a function key); a
     const char* lower_keys;  // step row gives one key per step. "" for none.
     ParamWidget widget;
-    const char* unit;    // "Hz", "frames", ... or ""
+    const char* unit;  // "Hz", "frames", ... or ""
     const char* help;
     // The instrument's own operations: Raise and Lower, or Toggle / Next in raise (lower
     // null). Null for step rows, which front ends edit through set.

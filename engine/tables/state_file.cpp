@@ -6,8 +6,8 @@
 // each value it covers is applied under one rule:
 //
 //   a loaded value is clamped into the range the voices rely on (the field's bounds in
-//   its table, fields.cpp; every real within +-kRealLimit); a real without value (NaN) has no nearest value in
-//   range, so it is not applied and the field keeps its current value.
+//   its table, fields.cpp; every real within +-kRealLimit); a real without value (NaN) has no
+//   nearest value in range, so it is not applied and the field keeps its current value.
 //
 // Two consequences of the ranges are applied after the values: a step length of exactly 0
 // has no meaning (the envelope divides by it) and becomes 0.1 frame, the engine's own
@@ -21,10 +21,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/tables/fields.h"
-#include "engine/voices/float_bits.h"
 #include "engine/instrument.h"
+#include "engine/tables/fields.h"
 #include "engine/tables/state_record.h"
+#include "engine/voices/float_bits.h"
 
 namespace SYNTH_NS {
 
@@ -90,8 +90,8 @@ double clamped(double v, double low, double high) { return v < low ? low : high 
 // undefined-behaviour checks of each pointer step and its alignment can only pass; in a
 // checked build they cost more than the load itself, and were most of the state fuzzer's
 // time. Every element read and written is still checked by the address sanitizer.
-__attribute__((no_sanitize("alignment", "pointer-overflow")))
-void apply_field(INSTRUMENT& instrument, const FieldDesc& declared, const uint8_t* in, int n) {
+__attribute__((no_sanitize("alignment", "pointer-overflow"))) void apply_field(
+    INSTRUMENT& instrument, const FieldDesc& declared, const uint8_t* in, int n) {
     const FieldDesc field = declared.at_rate(instrument.rate());
     if (field.type == FieldType::Int) {
         sint* v = static_cast<sint*>(field.locate(instrument));

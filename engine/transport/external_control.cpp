@@ -57,7 +57,8 @@ void locate_step(INSTRUMENT& instrument, int position) {
 void place_step(INSTRUMENT& instrument, int64_t position, int to_boundary) {
     const int64_t size = std::max(1, instrument.Pattern_Size.get());
     const int step = static_cast<int>(((position % size) + size) % size);
-    const int last = static_cast<int>(std::clamp(instrument.NoteDur.get(), 0.0f, kLongestStep));  // floor
+    const int last =
+        static_cast<int>(std::clamp(instrument.NoteDur.get(), 0.0f, kLongestStep));  // floor
     const int previous = static_cast<int>((step + size - 1) % size);
     const bool just_begun = to_boundary >= last;  // the grid's step began a frame ago at most
     if (instrument.Step.get() == previous && just_begun) {

@@ -26,10 +26,14 @@ void request_stop() { request(PlayRequest::Stop); }
 void request_play_toggle() { playing() ? request_stop() : request_play(); }
 
 PlayRequest take_play_request() {
-    if (g_request.load(std::memory_order_relaxed) == static_cast<int32_t>(PlayRequest::None)) return PlayRequest::None;
-    return static_cast<PlayRequest>(g_request.exchange(static_cast<int32_t>(PlayRequest::None), std::memory_order_relaxed));
+    if (g_request.load(std::memory_order_relaxed) == static_cast<int32_t>(PlayRequest::None))
+        return PlayRequest::None;
+    return static_cast<PlayRequest>(
+        g_request.exchange(static_cast<int32_t>(PlayRequest::None), std::memory_order_relaxed));
 }
 
-void set_play_state(PlayState state) { g_state.store(static_cast<int32_t>(state), std::memory_order_relaxed); }
+void set_play_state(PlayState state) {
+    g_state.store(static_cast<int32_t>(state), std::memory_order_relaxed);
+}
 
 }  // namespace SYNTH_NS

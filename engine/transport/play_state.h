@@ -20,7 +20,7 @@ namespace SYNTH_NS {
 
 enum class PlayState : int32_t {
     Playing = 0,
-    Stopped = 1,        // by the rack's own control
+    Stopped = 1,             // by the rack's own control
     StoppedByMidi = 2,       // by an outside Stop (MIDI clock)
     StoppedByTransport = 3,  // the server's transport stands still
 };

@@ -47,7 +47,8 @@ void recalculate_all(const std::vector<INSTRUMENT*>& rack) {
 
 void request_tempo_change(int delta) {
     int32_t seen = g_requested.load(std::memory_order_relaxed);
-    while (!g_requested.compare_exchange_weak(seen, moved(seen, delta), std::memory_order_relaxed)) {
+    while (
+        !g_requested.compare_exchange_weak(seen, moved(seen, delta), std::memory_order_relaxed)) {
     }
 }
 
@@ -78,8 +79,10 @@ void apply_tempo_requests(const std::vector<INSTRUMENT*>& rack) {
     int32_t loaded = 0;
     const bool load = take_rack_tempo(&loaded);
     if (load) {
-        if (tempo_driven()) g_own_bpm.store(loaded, std::memory_order_relaxed);
-        else BPM = loaded;
+        if (tempo_driven())
+            g_own_bpm.store(loaded, std::memory_order_relaxed);
+        else
+            BPM = loaded;
     }
     const int32_t delta = take_tempo_requests();
     if (tempo_driven()) {
@@ -109,8 +112,10 @@ void follow_tempo(int bpm, float step_frames, const std::vector<INSTRUMENT*>& ra
 void own_tempo(const std::vector<INSTRUMENT*>& rack) {
     int32_t loaded = 0;
     if (take_rack_tempo(&loaded)) {
-        if (tempo_driven()) g_own_bpm.store(loaded, std::memory_order_relaxed);
-        else BPM = loaded;
+        if (tempo_driven())
+            g_own_bpm.store(loaded, std::memory_order_relaxed);
+        else
+            BPM = loaded;
     }
     if (!tempo_driven()) return;
     g_driven.store(false, std::memory_order_relaxed);

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/voices/float_bits.h"
 #include "engine/instrument.h"
+#include "engine/voices/float_bits.h"
 #include "engine/voices/step_clock.h"
 
 namespace SYNTH_NS {
@@ -38,7 +38,8 @@ inline float next_phase(float phase, float advance) {
 // step ends on the frame whose count exceeds NoteDur).
 inline int sweep_length(const StepClock& c) {
     if (!(c.note_dur >= 0.0f)) return 0;
-    if (!(c.note_dur < static_cast<float>(synth::StepMemo::kFrames))) return synth::StepMemo::kFrames;
+    if (!(c.note_dur < static_cast<float>(synth::StepMemo::kFrames)))
+        return synth::StepMemo::kFrames;
     return static_cast<int>(c.note_dur) + 2;
 }
 
@@ -118,9 +119,10 @@ struct Chain {
     // made from these, not one copied from the other just written (a wide read of narrow
     // writes still in flight stalls the processor).
     static State running(const INSTRUMENT& i) {
-        return State{i.Enveloppe_Level, i.Filter_Pos, i.Filter_Speed, i.Filter_Cut, i.Filter_Coef,
+        return State {
+            i.Enveloppe_Level, i.Filter_Pos, i.Filter_Speed, i.Filter_Cut, i.Filter_Coef,
 #if SYNTH_DESK
-                     i.LFO_Phase, i.NOISE_PARAM_3
+                i.LFO_Phase, i.NOISE_PARAM_3
 #endif
         };
     }
@@ -151,7 +153,8 @@ struct Chain {
 #endif
           now(s),
           loaded(s),
-          memo(i.filter_memo_) {}
+          memo(i.filter_memo_) {
+    }
 
     void store(INSTRUMENT& i) const {
         i.Enveloppe_Level.publish(loaded.level, now.level);
@@ -325,13 +328,14 @@ struct Chain {
         if (s == nullptr || j < 0 || j + n >= s->length || !synth::same_bits(now.cut, s->x[j]) ||
             !synth::same_bits(now.coef, s->y[j]))
             return false;
-        std::memcpy(coefs_, &s->y[static_cast<size_t>(j)], sizeof(float) * static_cast<size_t>(n + 1));
+        std::memcpy(coefs_, &s->y[static_cast<size_t>(j)],
+                    sizeof(float) * static_cast<size_t>(n + 1));
         now.cut = s->x[static_cast<size_t>(j + n)];
         return true;
     }
 
     const State loaded;
-    synth::StepMemo& memo;  // the instrument's filter sweeps
+    synth::StepMemo& memo;                       // the instrument's filter sweeps
     float coefs_[INSTRUMENT::kBlockFrames + 1];  // Filter_Coef of each frame of the run
 #if SYNTH_DESK
     float levels_[INSTRUMENT::kBlockFrames];  // Enveloppe_Level the LFO writes at each frame

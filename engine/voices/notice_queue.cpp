@@ -22,7 +22,8 @@ Queues& queues() {
 
 void queue_notice(const Notice& notice, void*) {
     Queues& q = queues();
-    const bool taken = notice.id >= 0 && notice.id < kNoticeQueues && q.by_id[notice.id].push(notice);
+    const bool taken =
+        notice.id >= 0 && notice.id < kNoticeQueues && q.by_id[notice.id].push(notice);
     if (!taken) {
         q.dropped.fetch_add(1, std::memory_order_relaxed);
         return;

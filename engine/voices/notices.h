@@ -13,10 +13,10 @@
 
 namespace SYNTH_NS {
 
+using synth::kControlNotice;
 using synth::kNoticeTextSize;
 using synth::kPatternNotice;
 using synth::kStepNotice;
-using synth::kControlNotice;
 using synth::Notice;
 using synth::notice_text;
 using synth::NoticeHook;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/voices/effect_chain.h"
 #include "engine/tables/param_table.h"
+#include "engine/voices/effect_chain.h"
 
 namespace SYNTH_NS {
 
@@ -85,8 +85,8 @@ void OSC::render(void* buff, int first, int end) {
         if (chain.power) {
             // Ahead of the frames: the shared phase and the oscillators' mean at each frame.
             float v[kBlockFrames];
-            const float* wave = play_wave(wave_memo_, clock, phase, advance, n,
-                                          [&osc](float p) { return osc.mean(p); }, v);
+            const float* wave = play_wave(
+                wave_memo_, clock, phase, advance, n, [&osc](float p) { return osc.mean(p); }, v);
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif

@@ -6,7 +6,7 @@
 namespace SYNTH_NS {
 
 class OSC : public SYNTH_VIRTUAL_BASE INSTRUMENT {
-public:
+  public:
     OSC();
     void affiche() override;
     int load_state(FILE* file) override;
@@ -14,12 +14,13 @@ public:
     signed char callback(FSOUND_STREAM* stream, void* buff, int len, void* userdata) override;
 
 #if SYNTH_DESK
-    sint OSC1_TYPE, OSC2_TYPE, OSC3_TYPE;  // waveform selectors 1..3; every oscillator renders a sine
+    sint OSC1_TYPE, OSC2_TYPE,
+        OSC3_TYPE;  // waveform selectors 1..3; every oscillator renders a sine
 #endif
     sint OSC1_Toggle, OSC2_Toggle, OSC3_Toggle;
     sreal OSC1_FACTOR, OSC2_FACTOR, OSC3_FACTOR;  // first divisor of the phase
     sreal OSC1_OFFSET, OSC2_OFFSET, OSC3_OFFSET;  // second divisor of the phase
-    sreal Notes[synth::kPatternSteps];           // Hz per step
+    sreal Notes[synth::kPatternSteps];            // Hz per step
     sreal Phase;                                  // shared phase, in cycles
 
     // "Lower" adds: factor and offset divide the phase, so a larger one lowers the partials.
@@ -58,7 +59,7 @@ public:
 #endif
     static constexpr float kOffsetStep = 0.005f;
 
-private:
+  private:
     struct Oscillators;
     // Each note's waveform from phase 0, room for every step of a pattern (audio thread only).
     synth::StepMemo wave_memo_{synth::kPatternSteps};

@@ -24,11 +24,17 @@ namespace synth {
 
 template <typename T>
 class Shared {
-public:
+  public:
     Shared(T v = T()) : v_(v) {}  // NOLINT: implicit, fields are initialised from plain values
     Shared(const Shared& o) : v_(o.get()) {}
-    Shared& operator=(const Shared& o) { set(o.get()); return *this; }
-    Shared& operator=(T v) { set(v); return *this; }
+    Shared& operator=(const Shared& o) {
+        set(o.get());
+        return *this;
+    }
+    Shared& operator=(T v) {
+        set(v);
+        return *this;
+    }
 
     T get() const { return v_.load(std::memory_order_relaxed); }
     void set(T v) { v_.store(v, std::memory_order_relaxed); }
@@ -44,11 +50,20 @@ public:
             v_.compare_exchange_strong(seen, v, std::memory_order_relaxed);
     }
 
-    Shared& operator+=(T d) { set(get() + d); return *this; }
-    Shared& operator-=(T d) { set(get() - d); return *this; }
-    Shared& operator*=(T d) { set(get() * d); return *this; }
+    Shared& operator+=(T d) {
+        set(get() + d);
+        return *this;
+    }
+    Shared& operator-=(T d) {
+        set(get() - d);
+        return *this;
+    }
+    Shared& operator*=(T d) {
+        set(get() * d);
+        return *this;
+    }
 
-private:
+  private:
     std::atomic<T> v_;
 };
 

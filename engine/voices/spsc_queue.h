@@ -20,7 +20,7 @@ class SpscQueue {
     static_assert(Capacity >= 2 && (Capacity & (Capacity - 1)) == 0, "capacity: a power of two");
     static_assert(std::is_trivially_copyable_v<T>, "values are copied into the slots");
 
-public:
+  public:
     // Producer: false, and nothing queued, when the ring is full.
     bool push(const T& value) {
         const uint32_t tail = tail_.load(std::memory_order_relaxed);
@@ -46,7 +46,7 @@ public:
 
     static constexpr uint32_t capacity() { return Capacity; }
 
-private:
+  private:
     static constexpr uint32_t kMask = Capacity - 1;
     // Free-running counts (they wrap together); apart so that each side's writes do not
     // bounce the other's cache line.

@@ -13,7 +13,9 @@ namespace {
 const char* mark(int on) { return on ? "*" : " "; }
 
 // Steps shown: the pattern's, never beyond the cells a voice holds.
-int shown_steps(const INSTRUMENT& i) { return std::clamp(i.Pattern_Size.get(), 0, synth::kPatternSteps); }
+int shown_steps(const INSTRUMENT& i) {
+    return std::clamp(i.Pattern_Size.get(), 0, synth::kPatternSteps);
+}
 
 // "[nn]" on the current step, " nn " elsewhere, nn the note number of the step's frequency.
 template <typename Cell>

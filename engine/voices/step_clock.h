@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "engine/instrument.h"
-#include "engine/voices/notices.h"
 #include "engine/transport/tempo.h"
+#include "engine/voices/notices.h"
 
 namespace SYNTH_NS {
 

@@ -27,16 +27,16 @@
 namespace synth {
 
 class StepMemo {
-public:
+  public:
     // Frames a sweep covers: a whole step down to about 80 BPM at 44100 Hz.
     static constexpr int kFrames = 8192;
 
     struct Sweep {
         uint64_t key = 0;
-        int length = 0;     // values held: x[0..length), y[0..length)
-        uint32_t used = 0;  // when it was last asked for, to let the oldest go
+        int length = 0;       // values held: x[0..length), y[0..length)
+        uint32_t used = 0;    // when it was last asked for, to let the oldest go
         bool valued = false;  // y holds the values too (phases() fills x alone)
-        float* x = nullptr;  // kFrames each, in the memo's one block
+        float* x = nullptr;   // kFrames each, in the memo's one block
         float* y = nullptr;
     };
 
@@ -94,7 +94,7 @@ public:
         return s;
     }
 
-private:
+  private:
     static constexpr size_t kSettings = 16;
 
     // The held sweep for `key` with at least `length` values, else the one to fill in its

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/voices/effect_chain.h"
 #include "engine/tables/param_table.h"
+#include "engine/voices/effect_chain.h"
 
 namespace SYNTH_NS {
 

@@ -6,7 +6,7 @@
 namespace SYNTH_NS {
 
 class TB303 : public SYNTH_VIRTUAL_BASE INSTRUMENT {
-public:
+  public:
     TB303();
     void affiche() override;
     int load_state(FILE* file) override;
@@ -40,7 +40,7 @@ public:
     // The note cell being played: Notes, or the current pattern's row of Patterns.
     sreal& cell(int step);
 
-private:
+  private:
     struct Waveform;
     // Each note's waveform from phase 0, room for every step of a pattern (audio thread only).
     synth::StepMemo wave_memo_{synth::kPatternSteps};

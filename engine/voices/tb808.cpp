@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/voices/effect_chain.h"
 #include "engine/tables/param_table.h"
+#include "engine/voices/effect_chain.h"
 
 namespace SYNTH_NS {
 
@@ -40,9 +40,7 @@ struct TB808::Drum {
         d.Drum_Phase.publish(loaded_phase, phase);
     }
 
-    synth::DrumSweep::Shape shape() const {
-        return {bpm, rate_factor, decay, multiplier, rate};
-    }
+    synth::DrumSweep::Shape shape() const { return {bpm, rate_factor, decay, multiplier, rate}; }
 
     // sin(Drum_Phase * DRUM_FACTOR_4) for the next n frames of a hit, the phase turning as
     // the pitch falls: it does not depend on the signal, so it is worked out ahead, or read

@@ -1,13 +1,13 @@
 // TB808: one synthesized kick drum whose pitch falls after each hit.
 #pragma once
 
-#include "engine/voices/drum_sweep.h"
 #include "engine/instrument.h"
+#include "engine/voices/drum_sweep.h"
 
 namespace SYNTH_NS {
 
 class TB808 : public SYNTH_VIRTUAL_BASE INSTRUMENT {
-public:
+  public:
     TB808();
     void affiche() override;
     int load_state(FILE* file) override;
@@ -33,8 +33,14 @@ public:
     sint Hits[synth::kPatternSteps];
 #endif
 
-    int set_DRUM_FACTOR_1_Raise() { DRUM_FACTOR_1 += 100; return 1; }
-    int set_DRUM_FACTOR_1_Lower() { DRUM_FACTOR_1 -= 100; return 1; }
+    int set_DRUM_FACTOR_1_Raise() {
+        DRUM_FACTOR_1 += 100;
+        return 1;
+    }
+    int set_DRUM_FACTOR_1_Lower() {
+        DRUM_FACTOR_1 -= 100;
+        return 1;
+    }
     int set_DRUM_FACTOR_2_Raise() { return adjust(DRUM_FACTOR_2, 0.0001f); }
     int set_DRUM_FACTOR_2_Lower() { return adjust(DRUM_FACTOR_2, -0.0001f); }
     int set_DRUM_FACTOR_3_Raise() { return adjust(DRUM_FACTOR_3, 1.0f); }
@@ -55,9 +61,9 @@ public:
         Drum_Pitch = 1.0f;
     }
 
-private:
+  private:
     struct Drum;
-    synth::DrumSweep sweep_;  // what every hit plays (audio thread only)
+    synth::DrumSweep sweep_;                      // what every hit plays (audio thread only)
     void render(void* buff, int first, int end);  // frames first..end-1 of the buffer, one block
     bool is_hit(const StepClock& clock) const;    // the step being played sounds the drum
 };

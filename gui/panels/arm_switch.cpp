@@ -14,7 +14,8 @@ bool click_arm(INSTRUMENT_GUI& panel, const SPRITE& widget) {
 
 void show_arm(INSTRUMENT_GUI& panel) {
     const bool armed = desk::record_armed(panel);
-    if (SPRITE* w = panel.lookup.matching("BUTTON_ARM")) w->set_name(armed ? "CHK_2_ON" : "CHK_2_OFF");
+    if (SPRITE* w = panel.lookup.matching("BUTTON_ARM"))
+        w->set_name(armed ? "CHK_2_ON" : "CHK_2_OFF");
     if (armed && !desk::playing()) panel.show_step(desk::entry_step(panel) + 1);
 }
 

@@ -114,7 +114,8 @@ void show_switches(INSTRUMENT& instrument, const ParamRows& rows, WidgetIndex& l
 void show_knob_angles(INSTRUMENT& instrument, const ParamRows& rows, WidgetIndex& lookup) {
     for (const ParamRow* row : rows)
         if (is_knob(*row))
-            if (SPRITE* w = lookup.matching(row->widget.item)) w->angle = knob_angle(*row, instrument);
+            if (SPRITE* w = lookup.matching(row->widget.item))
+                w->angle = knob_angle(*row, instrument);
 }
 
 int apply_selector_click(INSTRUMENT& instrument, const ParamRows& rows, const char* instance) {
@@ -133,7 +134,8 @@ void print_selector_readouts(INSTRUMENT& instrument, const ParamRows& rows, Widg
         const SPRITE* w = lookup.matching(row->widget.item);
         if (w == nullptr || w->pressed != 1) continue;
         char text[16];
-        std::snprintf(text, sizeof text, row->widget.format, static_cast<int>(row->get(instrument, 0)));
+        std::snprintf(text, sizeof text, row->widget.format,
+                      static_cast<int>(row->get(instrument, 0)));
         show_readout(*w, text, true);
     }
 }

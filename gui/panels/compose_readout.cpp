@@ -8,7 +8,8 @@ void print_generator(float x, float y) {
     const synth::GeneratorSettings& g = desk::pattern_edits().generator;
     PanelCanvas& canvas = panel_canvas();
     canvas.colour(150, 255, 150);
-    canvas_print(FontSize::Small, x, y, "GEN %s %s", synth::pitch_class_name(g.root), synth::scale_name(g.scale));
+    canvas_print(FontSize::Small, x, y, "GEN %s %s", synth::pitch_class_name(g.root),
+                 synth::scale_name(g.scale));
     canvas_print(FontSize::Small, x, y - 8, "DENSITY %d%%  SEED %u", g.density, g.seed);
     canvas.colour(255, 255, 255);
 }

@@ -11,7 +11,8 @@ std::string load_state_file(desk::INSTRUMENT& instrument, const std::string& pat
 std::string save_state_file(desk::INSTRUMENT& instrument, const std::string& path) {
     const safe_save::Guarded saved =
         safe_save::save_guarded(path, [&instrument](FILE* f) { instrument.save_state(f); });
-    if (saved.outcome == safe_save::Guarded::NotOurs) return "[" + printable(path) + "] " + saved.why;
+    if (saved.outcome == safe_save::Guarded::NotOurs)
+        return "[" + printable(path) + "] " + saved.why;
     if (!saved.saved()) return "Cannot write " + printable(path) + ": " + saved.why;
     return "";
 }

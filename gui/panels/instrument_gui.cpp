@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gui/panels/arm_switch.h"
 #include "engine/compose/pattern_edits.h"
 #include "engine/compose/sound_edits.h"
+#include "gui/panels/arm_switch.h"
 #include "gui/panels/bindings.h"
 
 using desk::INSTRUMENT;
@@ -137,7 +137,9 @@ int INSTRUMENT_GUI::load_layout() {
 
 LayoutTarget INSTRUMENT_GUI::layout_target() { return LayoutTarget{kind_name, x, y, &widgets}; }
 
-void INSTRUMENT_GUI::load_script(const char* path) { load_rc(layout_target(), path, kind_name, id); }
+void INSTRUMENT_GUI::load_script(const char* path) {
+    load_rc(layout_target(), path, kind_name, id);
+}
 
 int INSTRUMENT_GUI::dump_layout() { return ::dump_layout(layout_target()); }
 

@@ -23,7 +23,7 @@
 constexpr int WINDOW_ROWS = 625;  // text y counts upward: window row r prints at 625 - r
 
 class INSTRUMENT_GUI : public BASE, public virtual desk::INSTRUMENT {
-public:
+  public:
     INSTRUMENT_GUI(const char* name, int x, int y, int id);
     ~INSTRUMENT_GUI() override;  // frees the widgets and any queued records
 
@@ -41,10 +41,10 @@ public:
     void show_pattern(int pattern);  // pattern and bank buttons of that pattern light up
 
     WidgetList widgets;               // the layout's sprites, in script order (owned)
-    WidgetIndex lookup{widgets};     // the panel's controls by name, remembered
+    WidgetIndex lookup{widgets};      // the panel's controls by name, remembered
     std::deque<PANEL_EVENT*> events;  // queued records, newest at the front (owned)
 
-protected:
+  protected:
     // The common handling of every queued record, oldest first (switches, knobs,
     // pattern buttons, hover).
     void handle_common_events();
@@ -61,7 +61,7 @@ protected:
     void load_script(const char* path);
     LayoutTarget layout_target();  // what the layout reader and dump need
 
-private:
+  private:
     void common_click(SPRITE& widget);
     void common_named(const PANEL_EVENT& e);
     void pattern_click(const SPRITE& widget);

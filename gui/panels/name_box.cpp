@@ -2,25 +2,25 @@
 
 #include <SDL.h>
 
-#include "storage/file_identity.h"
-#include "storage/state_list.h"
 #include "gui/panels/disk_io.h"
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/panel_canvas.h"
 #include "gui/panels/window_message.h"
+#include "storage/file_identity.h"
+#include "storage/state_list.h"
 
 namespace {
 
 // Geometry, in window pixels from the owner panel's reference point. The box covers the
 // panel's left part and leaves the disk buttons (from x 328) free.
 constexpr float BOX_LEFT = 6, BOX_TOP = 4, BOX_WIDTH = 316, BOX_HEIGHT = 117;
-constexpr float ROW = 14;            // text line height (large_font is 12 pixels)
-constexpr float INDENT = 8;          // text from the box's left edge
-constexpr int FIRST_LIST_ROW = 3;    // title, name and message come first
+constexpr float ROW = 14;          // text line height (large_font is 12 pixels)
+constexpr float INDENT = 8;        // text from the box's left edge
+constexpr int FIRST_LIST_ROW = 3;  // title, name and message come first
 constexpr int LIST_ROWS = 5;
 constexpr int LIST_COLUMNS = 2;
 constexpr float COLUMN_WIDTH = 150;
-constexpr size_t SHOWN_CHARS = 20;   // of a listed name: longer ones end in '~'
+constexpr size_t SHOWN_CHARS = 20;                       // of a listed name: longer ones end in '~'
 constexpr int TEXT_R = 150, TEXT_G = 255, TEXT_B = 150;  // LCD green on the dark plate
 
 constexpr int LIST_SIZE = LIST_ROWS * LIST_COLUMNS;
@@ -73,18 +73,24 @@ void NameBox::handle_key(int key, unsigned typed) {
     if (!is_open()) return;
     if (action_ == DiskAction::Restore) return answer_restore(key, typed);
     switch (key) {
-    case SDLK_ESCAPE: close(); return;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: confirm(); return;
-    case SDLK_BACKSPACE:
-        if (!name_.empty()) name_.pop_back();
-        forget_answer();
-        return;
-    default: break;
+        case SDLK_ESCAPE:
+            close();
+            return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            confirm();
+            return;
+        case SDLK_BACKSPACE:
+            if (!name_.empty()) name_.pop_back();
+            forget_answer();
+            return;
+        default:
+            break;
     }
     const unsigned c = typed != 0 ? typed : static_cast<unsigned>(key);
     // The replace question takes y as well as Enter; while it is not asked, y is typed.
-    if ((c == 'y' || c == 'Y') && !replace_asked_.empty() && replace_asked_ == name_) return confirm();
+    if ((c == 'y' || c == 'Y') && !replace_asked_.empty() && replace_asked_ == name_)
+        return confirm();
     // Printable ASCII but the blank: a name is one word, as the console dialogue reads it.
     if (c > ' ' && c < 0x7f && name_.size() < kMaxStateName) {
         name_.push_back(static_cast<char>(c));
@@ -137,7 +143,8 @@ bool NameBox::may_save() {
 std::vector<std::string> NameBox::shown_files() const {
     std::vector<std::string> shown;
     for (const std::string& f : files_)
-        if (starts_with(f, name_) && shown.size() < static_cast<size_t>(LIST_SIZE)) shown.push_back(f);
+        if (starts_with(f, name_) && shown.size() < static_cast<size_t>(LIST_SIZE))
+            shown.push_back(f);
     return shown;
 }
 
@@ -181,11 +188,13 @@ void NameBox::draw() {
     const float x = left + INDENT;
     canvas.text(FontSize::Large, x, WINDOW_ROWS - baseline(top, 0), title().c_str());
     canvas.text(FontSize::Large, x, WINDOW_ROWS - baseline(top, 1), prompt().c_str());
-    const std::string hint = message_.empty() ? "Enter: OK   Esc: back   or click a file" : message_;
+    const std::string hint =
+        message_.empty() ? "Enter: OK   Esc: back   or click a file" : message_;
     canvas.text(FontSize::Small, x, WINDOW_ROWS - baseline(top, 2) + 2, hint.c_str());
     const std::vector<std::string> shown = shown_files();
     if (shown.empty())
-        canvas.text(FontSize::Small, x, WINDOW_ROWS - baseline(top, FIRST_LIST_ROW), empty_list_text().c_str());
+        canvas.text(FontSize::Small, x, WINDOW_ROWS - baseline(top, FIRST_LIST_ROW),
+                    empty_list_text().c_str());
     for (size_t i = 0; i < shown.size(); ++i) {
         float ex, ey;
         entry_origin(left, top, static_cast<int>(i), &ex, &ey);

@@ -15,8 +15,8 @@
 //   Escape                  closes the box; nothing is loaded or saved
 // A click on a listed file takes its name; LOAD (of a state or the rack) then loads it at
 // once, SAVE waits for Enter, so one click never overwrites a file. A save or a load
-// that went through is confirmed in the window (window_message.h) as the box closes. The list shows the files whose names
-// begin with what is typed.
+// that went through is confirmed in the window (window_message.h) as the box closes. The list shows
+// the files whose names begin with what is typed.
 //
 // The same box saves and loads the whole rack (F4 / F3 in the window, or a click on the
 // box's title, which switches between the panel's state and the rack): the ".rack" files
@@ -40,13 +40,15 @@ class RackKeeper;
 }
 
 enum class DiskAction {
-    Load, Save,          // the owner panel's state (".sta")
-    RackLoad, RackSave,  // every panel and the tempo (".rack")
-    Restore,             // the question about the rack an earlier run kept
+    Load,
+    Save,  // the owner panel's state (".sta")
+    RackLoad,
+    RackSave,  // every panel and the tempo (".rack")
+    Restore,   // the question about the rack an earlier run kept
 };
 
 class NameBox {
-public:
+  public:
     NameBox();
     ~NameBox();
 
@@ -64,7 +66,7 @@ public:
 
     const std::string& name() const { return name_; }
     const std::string& message() const { return message_; }  // the last error, or ""
-    std::vector<std::string> shown_files() const;  // the listed files, in list order
+    std::vector<std::string> shown_files() const;            // the listed files, in list order
 
     // Where open() gets the list: state_file_names() unless replaced. The fuzzer opens
     // the box thousands of times a second over a directory that seldom changes, and
@@ -78,8 +80,10 @@ public:
     bool take_rack_changed();
     DiskAction action() const { return action_; }
 
-private:
-    bool for_rack() const { return action_ == DiskAction::RackLoad || action_ == DiskAction::RackSave; }
+  private:
+    bool for_rack() const {
+        return action_ == DiskAction::RackLoad || action_ == DiskAction::RackSave;
+    }
     void confirm_rack();
     void answer_restore(int key, unsigned typed);
     bool click_title(float py, float top);  // true when it switched the box
@@ -93,7 +97,7 @@ private:
     void confirm();
     void add_extension();  // ".sta" or ".rack" on a name without one
     void forget_answer();  // the message and the replace question, after any change of name or kind
-    bool may_save();  // false, with the question or the refusal in message_
+    bool may_save();       // false, with the question or the refusal in message_
     bool may_load_over();  // false, with the question in message_, over unsaved changes
     void box_origin(float* left, float* top) const;
 
@@ -104,7 +108,7 @@ private:
     std::string replace_asked_;       // the name the box asked about replacing, or ""
     std::vector<std::string> files_;  // the directory's state files, read at open
     FileLister list_files_;
-    std::unique_ptr<SPRITE> plate_;   // the box's background picture
+    std::unique_ptr<SPRITE> plate_;  // the box's background picture
 };
 
 NameBox& name_box();  // the window's one box

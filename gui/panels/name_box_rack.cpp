@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "storage/rack_file.h"
-#include "storage/recovery.h"
-#include "storage/state_list.h"
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/window_message.h"
+#include "storage/rack_file.h"
+#include "storage/recovery.h"
+#include "storage/state_list.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ void show_every_panel() {
 INSTRUMENT_GUI* rack_box_owner() {
     INSTRUMENT_GUI* owner = nullptr;
     for (INSTRUMENT_GUI* p : panels)
-        if (std::strcmp(p->kind_name, "TB303") == 0 && (owner == nullptr || p->y < owner->y)) owner = p;
+        if (std::strcmp(p->kind_name, "TB303") == 0 && (owner == nullptr || p->y < owner->y))
+            owner = p;
     return owner;
 }
 
@@ -42,13 +43,18 @@ std::vector<std::string> NameBox::list_for_action() const {
 
 std::string NameBox::title() const {
     switch (action_) {
-    case DiskAction::RackLoad: return "LOAD THE RACK FROM:";
-    case DiskAction::RackSave: return "SAVE THE RACK AS:";
-    case DiskAction::Restore: return "UNSAVED RACK OF THE LAST RUN";
-    default: break;
+        case DiskAction::RackLoad:
+            return "LOAD THE RACK FROM:";
+        case DiskAction::RackSave:
+            return "SAVE THE RACK AS:";
+        case DiskAction::Restore:
+            return "UNSAVED RACK OF THE LAST RUN";
+        default:
+            break;
     }
     const bool load = action_ == DiskAction::Load;
-    return std::string(load ? "LOAD " : "SAVE ") + owner_->kind_name + (load ? " STATE FROM:" : " STATE AS:");
+    return std::string(load ? "LOAD " : "SAVE ") + owner_->kind_name +
+           (load ? " STATE FROM:" : " STATE AS:");
 }
 
 std::string NameBox::prompt() const {
@@ -57,7 +63,8 @@ std::string NameBox::prompt() const {
 }
 
 std::string NameBox::empty_list_text() const {
-    if (action_ == DiskAction::Restore) return keeper_ != nullptr ? "kept in " + printable(keeper_->offered_path()) : "";
+    if (action_ == DiskAction::Restore)
+        return keeper_ != nullptr ? "kept in " + printable(keeper_->offered_path()) : "";
     return for_rack() ? "(no matching .rack file here)" : "(no matching .sta file here)";
 }
 
@@ -76,7 +83,9 @@ void NameBox::confirm_rack() {
     }
     if (!message_.empty()) return;
     if (keeper_ != nullptr) keeper_->mark_saved();
-    show_message(owner_, (action_ == DiskAction::RackLoad ? "Rack loaded from " : "Rack saved in ") + printable(name_));
+    show_message(owner_,
+                 (action_ == DiskAction::RackLoad ? "Rack loaded from " : "Rack saved in ") +
+                     printable(name_));
     close();
 }
 

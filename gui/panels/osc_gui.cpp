@@ -4,12 +4,12 @@
 #include <string>
 
 #include "engine/compose/note_names.h"
+#include "engine/transport/play_state.h"
+#include "engine/transport/sync_state.h"
 #include "gui/panels/bindings.h"
 #include "gui/panels/take_out.h"
-#include "engine/transport/play_state.h"
-#include "sound/fsound.h"
-#include "engine/transport/sync_state.h"
 #include "rack/sync_texts.h"
+#include "sound/fsound.h"
 
 using desk::OSC;
 
@@ -17,7 +17,7 @@ namespace {
 
 const desk::ParamRows& osc_rows() { return desk::kind_param_rows("OSC"); }
 
-constexpr int OSC_STEPS = 8;        // note knobs SLD_0_NOTE..SLD_7_NOTE
+constexpr int OSC_STEPS = 8;  // note knobs SLD_0_NOTE..SLD_7_NOTE
 // In the title bar: the play state right of PLAY; tempo over source between MIDI and ARM.
 constexpr float kPlayStateX = 272.0f;
 constexpr float kLineY = 14.0f;
@@ -33,8 +33,10 @@ void print_note_lines(const SPRITE& knob, float hz) {
     std::snprintf(hertz, sizeof hertz, "%.1f", static_cast<double>(hz));
     constexpr float kHalfAdvance = 2.0f;  // half a small character, in pixels
     const float top = WINDOW_ROWS - knob.y - 19;
-    canvas_print(FontSize::Small, knob.x - kHalfAdvance * static_cast<float>(name.size()), top, "%s", name.c_str());
-    canvas_print(FontSize::Small, knob.x - kHalfAdvance * static_cast<float>(std::strlen(hertz)), top - 7, "%s", hertz);
+    canvas_print(FontSize::Small, knob.x - kHalfAdvance * static_cast<float>(name.size()), top,
+                 "%s", name.c_str());
+    canvas_print(FontSize::Small, knob.x - kHalfAdvance * static_cast<float>(std::strlen(hertz)),
+                 top - 7, "%s", hertz);
 }
 
 }  // namespace
@@ -57,7 +59,8 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
         if (e.input.type != SDL_MOUSEBUTTONUP) return;
         // Waveform-type buttons: 1 -> 2 -> 3 -> 1.
         const bool type_button = apply_selector_click(*this, osc_rows(), name) != 0;
-        if (!type_button && contains(name, "BUTTON_TOGGLE_")) apply_switch_click(*this, osc_rows(), w);
+        if (!type_button && contains(name, "BUTTON_TOGGLE_"))
+            apply_switch_click(*this, osc_rows(), w);
         if (contains(name, "BUTTON_RECORD")) record_key();
         if (contains(name, "BUTTON_EXPORT_MIDI")) midi_key();
         if (contains(name, "BUTTON_PLAY")) desk::request_play_toggle();
@@ -89,9 +92,11 @@ void OSC_GUI::show_note_angles() {
 
 int OSC_GUI::refresh() {
     // The REC lamp: a recording may have been started or stopped by a key meanwhile.
-    if (SPRITE* rec = lookup.matching("BUTTON_RECORD")) rec->set_name(recording_now() ? "CHK_2_ON" : "CHK_2_OFF");
+    if (SPRITE* rec = lookup.matching("BUTTON_RECORD"))
+        rec->set_name(recording_now() ? "CHK_2_ON" : "CHK_2_OFF");
     // The PLAY lamp and the rack's tempo line: the play state may change by key or MIDI.
-    if (SPRITE* play = lookup.matching("BUTTON_PLAY")) play->set_name(desk::playing() ? "CHK_2_ON" : "CHK_2_OFF");
+    if (SPRITE* play = lookup.matching("BUTTON_PLAY"))
+        play->set_name(desk::playing() ? "CHK_2_ON" : "CHK_2_OFF");
     show_note_angles();
     INSTRUMENT_GUI::refresh();
     char text[32];

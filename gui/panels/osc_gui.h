@@ -6,15 +6,15 @@
 #include "gui/panels/instrument_gui.h"
 
 class OSC_GUI : public INSTRUMENT_GUI, public desk::OSC {
-public:
-    OSC_GUI(const char* name, int x, int y, int id);  // builds, then loads "RC/OSC.RC"
+  public:
+    OSC_GUI(const char* name, int x, int y, int id);     // builds, then loads "RC/OSC.RC"
     static constexpr const char* kScript = "RC/OSC.RC";  // its layout script
 
     int load_layout() override;
     int refresh() override;
     void show_values() override;
 
-private:
+  private:
     void own_event(const PANEL_EVENT& e) override;
     void show_note_angles();
 };

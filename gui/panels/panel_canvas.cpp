@@ -6,7 +6,7 @@
 namespace {
 
 class NullCanvas : public PanelCanvas {
-public:
+  public:
     void colour(int, int, int) override {}
     void picture(SPRITE&) override {}
     void text(FontSize, float, float, const char*) override {}

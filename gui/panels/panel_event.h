@@ -12,10 +12,11 @@ class SPRITE;
 constexpr int PANEL_EVENT_NAME_SIZE = 640;  // bytes of event_name, NUL included
 
 struct PANEL_EVENT {
-    int kind = 0;                              // 0: named event, 1: mouse-button event
-    SDL_Event input{};                         // copy of the SDL event that caused it
-    char event_name[PANEL_EVENT_NAME_SIZE] = {};  // "TOUCH_IN", "SLD_UP", "SEMITONE_HIGHER", ... or ""
-    SPRITE* widget = nullptr;                  // the widget concerned, one of the panel's
+    int kind = 0;       // 0: named event, 1: mouse-button event
+    SDL_Event input{};  // copy of the SDL event that caused it
+    char event_name[PANEL_EVENT_NAME_SIZE] =
+        {};                    // "TOUCH_IN", "SLD_UP", "SEMITONE_HIGHER", ... or ""
+    SPRITE* widget = nullptr;  // the widget concerned, one of the panel's
 
     // Copies name into event_name, cut to fit.
     void set_name(const char* name) {

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr float HELD_SCALE = 1.5f;     // a widget held with the left button is drawn larger
-constexpr int FREE_LABEL_ROWS = 618;   // free-standing labels print at 618 - y (not 625)
-constexpr int STEP_LIGHTS = 16;        // BUTTON_ACT_NOTE_1..16
-constexpr int PATTERN_BUTTONS = 8;     // BUTTON_PATTERN_1..8
-constexpr int BANK_BUTTONS = 4;        // BUTTON_PATTERN_11..14
+constexpr float HELD_SCALE = 1.5f;    // a widget held with the left button is drawn larger
+constexpr int FREE_LABEL_ROWS = 618;  // free-standing labels print at 618 - y (not 625)
+constexpr int STEP_LIGHTS = 16;       // BUTTON_ACT_NOTE_1..16
+constexpr int PATTERN_BUTTONS = 8;    // BUTTON_PATTERN_1..8
+constexpr int BANK_BUTTONS = 4;       // BUTTON_PATTERN_11..14
 constexpr const char* PATTERN_LIT = "BUTTON_PATTERN_ON";
 constexpr const char* PATTERN_DARK = "BUTTON_PATTERN_OFF";
 
@@ -89,7 +89,8 @@ void INSTRUMENT_GUI::draw_label(const SPRITE& label) {
     const std::string flag = label_flag(label.instance_name);
     if (link.empty()) {
         canvas_print(FontSize::Small, static_cast<float>(trunc_to_int(label.x)),
-                     static_cast<float>(FREE_LABEL_ROWS - trunc_to_int(label.y)), "%s", text.c_str());
+                     static_cast<float>(FREE_LABEL_ROWS - trunc_to_int(label.y)), "%s",
+                     text.c_str());
         return;
     }
     const SPRITE* target = lookup.matching(link.c_str(), label.instance_name);

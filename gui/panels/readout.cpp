@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr float LARGE_ADVANCE = 7.7f;  // DejaVu Sans at 12 pixels: digits and capitals
-constexpr float SMALL_ADVANCE = 3.9f;  // ... at 6 pixels
-constexpr float PAD = 3;               // plate margin around the text
+constexpr float LARGE_ADVANCE = 7.7f;             // DejaVu Sans at 12 pixels: digits and capitals
+constexpr float SMALL_ADVANCE = 3.9f;             // ... at 6 pixels
+constexpr float PAD = 3;                          // plate margin around the text
 constexpr float LARGE_RISE = 10, SMALL_RISE = 6;  // cap height above the baseline
 constexpr int TEXT_R = 150, TEXT_G = 255, TEXT_B = 150;  // LCD green, as the name box
 
@@ -51,6 +51,7 @@ void show_readout_text(const SPRITE& control, const char* text, bool held) {
     canvas.colour(255, 255, 255);
     canvas.picture(p);
     canvas.colour(TEXT_R, TEXT_G, TEXT_B);
-    canvas.text(held ? FontSize::Large : FontSize::Small, control.x - width / 2, WINDOW_ROWS - baseline, text);
+    canvas.text(held ? FontSize::Large : FontSize::Small, control.x - width / 2,
+                WINDOW_ROWS - baseline, text);
     canvas.colour(255, 255, 255);
 }

@@ -5,6 +5,6 @@
 // Main thread only.
 #pragma once
 
-void record_key();  // F9, REC
-void midi_key();    // F10, MIDI
+void record_key();     // F9, REC
+void midi_key();       // F10, MIDI
 bool recording_now();  // for the REC lamp

@@ -12,7 +12,7 @@ namespace {
 // Parameter knobs: on this panel dragging up raises.
 const desk::ParamRows& bass_rows() { return desk::kind_param_rows("TB303"); }
 
-constexpr int TB303_STEPS = 16;     // note knobs SLD_0_NOTE..SLD_15_NOTE
+constexpr int TB303_STEPS = 16;  // note knobs SLD_0_NOTE..SLD_15_NOTE
 // Waveform display picture of OSC_TYPE 1, 2, 3.
 constexpr const char* WAVE_PICTURES[] = {"DISP_SIN", "DISP_SAW", "DISP_TRI"};
 

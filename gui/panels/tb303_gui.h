@@ -7,8 +7,8 @@
 #include "gui/panels/instrument_gui.h"
 
 class TB303_GUI : public INSTRUMENT_GUI, public desk::TB303 {
-public:
-    TB303_GUI(const char* name, int x, int y, int id);  // builds, then loads "RC/TB303.RC"
+  public:
+    TB303_GUI(const char* name, int x, int y, int id);     // builds, then loads "RC/TB303.RC"
     static constexpr const char* kScript = "RC/TB303.RC";  // its layout script
 
     int load_layout() override;
@@ -16,7 +16,7 @@ public:
     void show_values() override;
     void show_note_angles();  // each note knob turned to its note in the current pattern
 
-private:
+  private:
     void own_event(const PANEL_EVENT& e) override;
     void own_click(SPRITE& widget);
     void show_wave();  // the waveform display's picture from OSC_TYPE

@@ -71,13 +71,15 @@ void TB808_GUI::show_step_keys() {
 
 int TB808_GUI::refresh() {
     // The LINK lamp: the session may have been joined or left by a key or the other drum panel.
-    if (SPRITE* link = lookup.matching("BUTTON_LINK")) link->set_name(link_sync::joined() ? "CHK_2_ON" : "CHK_2_OFF");
+    if (SPRITE* link = lookup.matching("BUTTON_LINK"))
+        link->set_name(link_sync::joined() ? "CHK_2_ON" : "CHK_2_OFF");
     show_step_keys();
     INSTRUMENT_GUI::refresh();
     print_knob_readouts(*this, drum_rows(), lookup);
     print_generator(x + 240, WINDOW_ROWS - y - 88);
     // The master level and its clip lamp, in the title bar's room between LINK and ARM.
-    canvas_print(FontSize::Small, x + kLevelX, WINDOW_ROWS - (y + kLevelY), "MASTER %+d dB", mix_level::level_db());
+    canvas_print(FontSize::Small, x + kLevelX, WINDOW_ROWS - (y + kLevelY), "MASTER %+d dB",
+                 mix_level::level_db());
     if (mix_level::clip_lit(fsound::monotonic_ns()))
         canvas_print(FontSize::Small, x + kLevelX, WINDOW_ROWS - (y + kClipY), "CLIP");
     return 1;

@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "storage/file_identity.h"
 #include "gui/toolkit/data_path.h"
 #include "gui/toolkit/pixbank.h"
+#include "storage/file_identity.h"
 
-const char* const kPanelPictures[] = {"CHK_1_ON", "CHK_1_OFF", "CHK_2_ON", "CHK_2_OFF", "BUTTON_PATTERN_ON",
-                                      "BUTTON_PATTERN_OFF", "DISP_SIN", "DISP_SAW", "DISP_TRI", nullptr};
+const char* const kPanelPictures[] = {
+    "CHK_1_ON",           "CHK_1_OFF", "CHK_2_ON", "CHK_2_OFF", "BUTTON_PATTERN_ON",
+    "BUTTON_PATTERN_OFF", "DISP_SIN",  "DISP_SAW", "DISP_TRI",  nullptr};
 
 namespace {
 
@@ -23,10 +24,12 @@ std::string seems(const std::string& path) {
 
 std::string archive_problem(const PIXBANK& bank, const std::string& path) {
     if (bank.count == 0)
-        return "Picture archive " + path + " holds no pictures" + seems(path) + ": damaged or not a picture archive";
+        return "Picture archive " + path + " holds no pictures" + seems(path) +
+               ": damaged or not a picture archive";
     for (const char* const* name = kPanelPictures; *name != nullptr; ++name)
         if (std::strcmp(bank.name_of(bank.lookup(*name)), *name) != 0)  // lookup gives 0 for none
-            return "Picture archive " + path + " lacks the picture " + *name + ": damaged, incomplete or another program's";
+            return "Picture archive " + path + " lacks the picture " + *name +
+                   ": damaged, incomplete or another program's";
     return "";
 }
 

@@ -10,8 +10,9 @@ namespace {
 constexpr const char* kInstead = " or play the rack in this terminal with synthterm.";
 
 std::string no_display() {
-    return std::string("synthdesk needs a display, and DISPLAY is not set: start it in a graphical "
-                       "session (or set DISPLAY, e.g. DISPLAY=:0),") +
+    return std::string(
+               "synthdesk needs a display, and DISPLAY is not set: start it in a graphical "
+               "session (or set DISPLAY, e.g. DISPLAY=:0),") +
            kInstead;
 }
 
@@ -22,8 +23,7 @@ std::string unreachable(const char* name) {
 
 std::string no_opengl(const char* name) {
     return std::string("synthdesk needs OpenGL, and the display DISPLAY=") + name +
-           " offers none (no GLX): install Mesa (libgl1-mesa-dri) or the card's driver," +
-           kInstead;
+           " offers none (no GLX): install Mesa (libgl1-mesa-dri) or the card's driver," + kInstead;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // milliseconds at a time, as the loop cannot see that driver's events arrive.
 #pragma once
 
-bool init_event_wait();       // after init_video; false when there is no X socket to wait on
+bool init_event_wait();  // after init_video; false when there is no X socket to wait on
 // Main thread: returns at once if SDL already holds an event or `pending` (if given)
 // says other work waits, else when the socket or the pipe becomes readable, or after
 // timeout_ms (-1: no time-out).

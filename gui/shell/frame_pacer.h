@@ -12,25 +12,27 @@ struct FrameMark {
     int panel;       // index in `panels`
     bool step_only;  // only the step lights need drawing
 
-    bool operator==(const FrameMark& o) const { return panel == o.panel && step_only == o.step_only; }
+    bool operator==(const FrameMark& o) const {
+        return panel == o.panel && step_only == o.step_only;
+    }
 };
 
 class FramePacer {
-public:
+  public:
     static constexpr std::uint32_t FRAME_MS = 16;  // shortest time between two frames
 
-    void mark(int panel);       // the whole panel at the next frame
-    void mark_step(int panel);  // its step lights at the next frame
-    void request_frame();       // a frame even with no panel changed (resize, exposure)
-    bool due(std::uint32_t now_ms) const;      // something waits and its time has come
-    int wait_ms(std::uint32_t now_ms) const;   // until due; -1 when nothing waits
+    void mark(int panel);                  // the whole panel at the next frame
+    void mark_step(int panel);             // its step lights at the next frame
+    void request_frame();                  // a frame even with no panel changed (resize, exposure)
+    bool due(std::uint32_t now_ms) const;  // something waits and its time has come
+    int wait_ms(std::uint32_t now_ms) const;            // until due; -1 when nothing waits
     std::vector<FrameMark> take(std::uint32_t now_ms);  // marks in order; the frame starts now
 
-private:
+  private:
     void add(int panel, bool step_only);
 
     std::vector<FrameMark> marked_;  // one per panel, in the order first marked
     bool requested_ = false;
-    bool shown_ = false;             // a frame was taken before
-    std::uint32_t last_frame_ = 0;   // clock at the last frame taken
+    bool shown_ = false;            // a frame was taken before
+    std::uint32_t last_frame_ = 0;  // clock at the last frame taken
 };

@@ -11,7 +11,7 @@
 // all: each picture or text is drawn once into each area it touches, with the drawing
 // clipped there by the scissor function.
 class GlCanvas : public PanelCanvas {
-public:
+  public:
     static constexpr int MOST_AREAS = 4;
 
     void clip(const Area& a) { clip(&a, 1); }
@@ -21,7 +21,7 @@ public:
     void picture(SPRITE& widget) override;
     void text(FontSize font, float x, float y, const char* text) override;
 
-private:
+  private:
     template <class Draw>
     void in_each_area(const Area& covered, Draw draw);
     void print_scaled(FontSize font, float x, float y, const char* text);

@@ -7,19 +7,19 @@
 #include <cstring>
 #include <string>
 
-#include "rack/pattern_keys.h"
+#include "engine/transport/play_state.h"
+#include "engine/transport/tempo_owner.h"
+#include "engine/voices/notices.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/pattern_feedback.h"
 #include "gui/panels/take_out.h"
 #include "gui/panels/window_message.h"
-#include "engine/voices/notices.h"
-#include "engine/transport/play_state.h"
-#include "engine/transport/tempo_owner.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
 #include "rack/link/session.h"
 #include "rack/mix_level.h"
+#include "rack/pattern_keys.h"
 
 namespace {
 
@@ -29,16 +29,16 @@ struct PointerState {
     int press_x = 0, press_y = 0;  // where the left button last went down, window pixels
     bool left_drag = false;
     bool right_drag = false;
-    SPRITE* grabbed = nullptr;     // widget under the pointer when a button went down
-    SPRITE* hovered = nullptr;     // widget that last received TOUCH_IN
+    SPRITE* grabbed = nullptr;  // widget under the pointer when a button went down
+    SPRITE* hovered = nullptr;  // widget that last received TOUCH_IN
     int grab_panel = NO_PANEL;
     int hover_panel = NO_PANEL;
-    int semitone_travel = 0;       // pixels of a Shift drag not yet turned into a semitone
+    int semitone_travel = 0;  // pixels of a Shift drag not yet turned into a semitone
 };
 PointerState state;
 SDL_Event last_event;  // the event being handled; every record copies it
 
-constexpr int MOVE_GRID = 4;  // widgets moved with the right button snap to 4 pixels
+constexpr int MOVE_GRID = 4;        // widgets moved with the right button snap to 4 pixels
 constexpr int SEMITONE_PIXELS = 4;  // a drag with Shift held: a semitone per 4 pixels
 
 bool is_note_knob(const SPRITE* w) {
@@ -121,8 +121,9 @@ void motion(const SDL_MouseMotionEvent& m) {
     if (state.right_drag && state.grabbed != nullptr) {
         state.grabbed->set_position(static_cast<float>(state.x - state.x % MOVE_GRID),
                                     static_cast<float>(state.y - state.y % MOVE_GRID), 0.0f);
-        std::printf("Moving out c pas objet %p instru %d [%s][%s]\n", static_cast<void*>(state.grabbed),
-                    state.hover_panel, state.grabbed->instance_name, state.grabbed->name);
+        std::printf("Moving out c pas objet %p instru %d [%s][%s]\n",
+                    static_cast<void*>(state.grabbed), state.hover_panel,
+                    state.grabbed->instance_name, state.grabbed->name);
         mark_panel_changed(state.grab_panel);
     }
 }
@@ -211,8 +212,8 @@ void button_down(const SDL_MouseButtonEvent& b) {
         SPRITE* w = grab_at(b);
         if (w == nullptr) return;
         w->pressed = 1;
-        std::printf("Cliqu\xe9 L objet %p instru %d [%s][%s]\n", static_cast<void*>(w), state.grab_panel,
-                    w->instance_name, w->name);
+        std::printf("Cliqu\xe9 L objet %p instru %d [%s][%s]\n", static_cast<void*>(w),
+                    state.grab_panel, w->instance_name, w->name);
         post(state.grab_panel, 1, "", w);
     } else if (b.button == SDL_BUTTON_RIGHT) {
         state.right_drag = true;
@@ -230,7 +231,8 @@ void mark_recording_lamp() {
 // The drum panels' LINK lamps follow the session joined or left by "=".
 void mark_link_lamps() {
     for (size_t i = 0; i < panels.size(); ++i)
-        if (std::strcmp(panels[i]->kind_name, "TB808") == 0) mark_panel_changed(static_cast<int>(i));
+        if (std::strcmp(panels[i]->kind_name, "TB808") == 0)
+            mark_panel_changed(static_cast<int>(i));
 }
 
 // The pattern keys (rack/pattern_keys.h) act on the panel under the pointer; Ctrl+Z
@@ -278,31 +280,43 @@ void key_down(const SDL_KeyboardEvent& k) {
     if (name_box_key(k)) return;
     if (tempo_key(k)) return;
     switch (k.keysym.sym) {
-    case SDLK_ESCAPE: input_actions.quit(0); break;
-    case SDLK_F1: input_actions.toggle_full_screen(); break;
-    case SDLK_F2: input_actions.dump_layouts(); break;
-    case SDLK_F3: open_rack_box(DiskAction::RackLoad); break;
-    case SDLK_F4: open_rack_box(DiskAction::RackSave); break;
-    case SDLK_EQUALS:
-        link_sync::toggle();
-        mark_link_lamps();
-        break;
-    case SDLK_F9:
-        record_key();
-        mark_recording_lamp();
-        break;
-    case SDLK_F10: midi_key(); break;
-    case SDLK_p:
-        if (k.keysym.unicode == 'P') {  // Shift+P: a pattern key (redo a sound edit)
-            pattern_key(k);
+        case SDLK_ESCAPE:
+            input_actions.quit(0);
             break;
-        }
-        desk::request_play_toggle();
-        mark_recording_lamp();
-        break;
-    default:
-        if (!level_key(k)) pattern_key(k);
-        break;
+        case SDLK_F1:
+            input_actions.toggle_full_screen();
+            break;
+        case SDLK_F2:
+            input_actions.dump_layouts();
+            break;
+        case SDLK_F3:
+            open_rack_box(DiskAction::RackLoad);
+            break;
+        case SDLK_F4:
+            open_rack_box(DiskAction::RackSave);
+            break;
+        case SDLK_EQUALS:
+            link_sync::toggle();
+            mark_link_lamps();
+            break;
+        case SDLK_F9:
+            record_key();
+            mark_recording_lamp();
+            break;
+        case SDLK_F10:
+            midi_key();
+            break;
+        case SDLK_p:
+            if (k.keysym.unicode == 'P') {  // Shift+P: a pattern key (redo a sound edit)
+                pattern_key(k);
+                break;
+            }
+            desk::request_play_toggle();
+            mark_recording_lamp();
+            break;
+        default:
+            if (!level_key(k)) pattern_key(k);
+            break;
     }
 }
 
@@ -313,7 +327,8 @@ void key_down(const SDL_KeyboardEvent& k) {
 void notice(const SDL_UserEvent& u) {
     char* text = static_cast<char*>(u.data1);
     int instrument = 0, value = 0;
-    if (text != nullptr && std::sscanf(text, "%d_BEEP_%d", &instrument, &value) == 2 && value >= 0) {
+    if (text != nullptr && std::sscanf(text, "%d_BEEP_%d", &instrument, &value) == 2 &&
+        value >= 0) {
         const int p = find_panel_by_instrument(panels, instrument);
         if (p != NO_PANEL && u.code == 1) {
             panels[static_cast<size_t>(p)]->show_pattern(value);
@@ -343,8 +358,12 @@ void resize(const SDL_ResizeEvent& r) {
 
 // Until the program puts the window's own in place (window_actions.h): nothing but the
 // ends of the process.
-InputActions input_actions = {[](int) {}, [](int, int) {}, [](int status) { std::exit(status); }, [] {},
-                               [](int, int) { return 1; }, [] {}};
+InputActions input_actions = {[](int) {},
+                              [](int, int) {},
+                              [](int status) { std::exit(status); },
+                              [] {},
+                              [](int, int) { return 1; },
+                              [] {}};
 std::vector<int> changed_panels;
 bool close_requested = false;
 bool window_exposed = false;
@@ -380,18 +399,34 @@ void handle_event(const SDL_Event& e) {
     // Step and pattern notices are drawn by the light watch; a controller's is drawn here.
     notice_taken = e.type == SDL_USEREVENT && e.user.code != desk::kControlNotice;
     switch (e.type) {
-    case SDL_MOUSEMOTION: motion(e.motion); break;
-    case SDL_MOUSEBUTTONDOWN: button_down(e.button); break;
-    // A wheel notch comes as a press and a release of its own button: it ends no drag.
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_WHEELUP && e.button.button != SDL_BUTTON_WHEELDOWN) button_up();
-        break;
-    case SDL_KEYDOWN: key_down(e.key); break;
-    case SDL_VIDEORESIZE: resize(e.resize); break;
-    case SDL_USEREVENT: notice(e.user); break;
-    case SDL_VIDEOEXPOSE: window_exposed = true; break;
-    // A close request ends the main loop, which then closes the streams and the library.
-    case SDL_QUIT: close_requested = true; break;
-    default: break;  // activation, window-manager events and the rest change nothing
+        case SDL_MOUSEMOTION:
+            motion(e.motion);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            button_down(e.button);
+            break;
+        // A wheel notch comes as a press and a release of its own button: it ends no drag.
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_WHEELUP && e.button.button != SDL_BUTTON_WHEELDOWN)
+                button_up();
+            break;
+        case SDL_KEYDOWN:
+            key_down(e.key);
+            break;
+        case SDL_VIDEORESIZE:
+            resize(e.resize);
+            break;
+        case SDL_USEREVENT:
+            notice(e.user);
+            break;
+        case SDL_VIDEOEXPOSE:
+            window_exposed = true;
+            break;
+        // A close request ends the main loop, which then closes the streams and the library.
+        case SDL_QUIT:
+            close_requested = true;
+            break;
+        default:
+            break;  // activation, window-manager events and the rest change nothing
     }
 }

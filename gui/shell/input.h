@@ -19,12 +19,12 @@
 // place (window_actions.h); until then only quit does anything (it ends the process).
 // Tests and the fuzzer put recorders in their place.
 struct InputActions {
-    void (*show_cursor)(int on);       // pointer shown (1) or hidden (0)
-    void (*warp)(int x, int y);        // puts the pointer at (x, y) in window pixels
-    void (*quit)(int status);          // quit_program: ends the process
-    void (*toggle_full_screen)();      // on the window surface
+    void (*show_cursor)(int on);           // pointer shown (1) or hidden (0)
+    void (*warp)(int x, int y);            // puts the pointer at (x, y) in window pixels
+    void (*quit)(int status);              // quit_program: ends the process
+    void (*toggle_full_screen)();          // on the window surface
     int (*resize)(int width, int height);  // reopens the mode; 0 when that failed
-    void (*dump_layouts)();            // F2: every panel's dump_layout, in list order
+    void (*dump_layouts)();                // F2: every panel's dump_layout, in list order
 };
 extern InputActions input_actions;
 
@@ -33,8 +33,7 @@ extern bool close_requested;             // set by a window-close request (SDL_Q
 extern bool window_exposed;              // set by a resize or an exposure: show the frame again
 extern bool notice_taken;                // the last event was a step or pattern notice
 
-int handle_input();                      // takes at most one event: 0 if none was waiting
-void handle_event(const SDL_Event& e);   // acts on one event (handle_input's body)
-void mark_panel_changed(int index);      // appends index unless it is there already
-void reset_input_state();                // no drag, grab or hover; pointer at (0, 0)
-
+int handle_input();                     // takes at most one event: 0 if none was waiting
+void handle_event(const SDL_Event& e);  // acts on one event (handle_input's body)
+void mark_panel_changed(int index);     // appends index unless it is there already
+void reset_input_state();               // no drag, grab or hover; pointer at (0, 0)

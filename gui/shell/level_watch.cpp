@@ -14,6 +14,7 @@ void watch_master_level(FramePacer& pacer) {
     if (std::strcmp(line, shown) == 0) return;
     std::memcpy(shown, line, sizeof shown);
     for (size_t i = 0; i < panels.size(); ++i)
-        if (const PanelKind* kind = panel_kind_of(*panels[i]); kind != nullptr && kind->shows_master_level)
+        if (const PanelKind* kind = panel_kind_of(*panels[i]);
+            kind != nullptr && kind->shows_master_level)
             pacer.mark(static_cast<int>(i));
 }

@@ -14,12 +14,12 @@
 #include "gui/shell/frame_pacer.h"
 
 class LightWatch {
-public:
+  public:
     void drawn(int index, const INSTRUMENT_GUI& p);  // p at index is being drawn now
     void mark_stale(const std::vector<INSTRUMENT_GUI*>& panels, FramePacer& pacer) const;
     static bool any_powered(const std::vector<INSTRUMENT_GUI*>& panels);
 
-private:
+  private:
     struct Seen {
         int step = -1;
         int pattern = -1;

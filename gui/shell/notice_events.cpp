@@ -43,7 +43,8 @@ void install_notice_events() { desk::install_notice_queues(wake_main_loop); }
 int deliver_notices() {
     int moved = 0;
     desk::Notice notice{};
-    for (int room = kNoticeRoom - events_in_sdl_queue(); room > 0 && desk::take_notice(notice); --room)
+    for (int room = kNoticeRoom - events_in_sdl_queue(); room > 0 && desk::take_notice(notice);
+         --room)
         moved += push_notice_event(notice) ? 1 : 0;
     return moved;
 }

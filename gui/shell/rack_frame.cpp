@@ -39,14 +39,14 @@ bool dirty_back_buffer = false;
 struct Box {
     int x, y, width, height;
 };
-bool sub_present = false;          // parts of the back buffer can be shown (sub_present.h)
-bool whole_next = true;            // the window may not hold the rack: show all of it
-int shown_width = 0;               // the window's size at the last whole frame
+bool sub_present = false;  // parts of the back buffer can be shown (sub_present.h)
+bool whole_next = true;    // the window may not hold the rack: show all of it
+int shown_width = 0;       // the window's size at the last whole frame
 int shown_height = 0;
-std::vector<Box> drawn;            // rack pixels drawn since the last frame shown
-std::vector<Box> window_boxes;     // the same in window pixels, at the frame
-int whole_frames = 0;              // frames shown by a swap, for the test switch's report
-int partial_frames = 0;            // frames shown by copying boxes
+std::vector<Box> drawn;         // rack pixels drawn since the last frame shown
+std::vector<Box> window_boxes;  // the same in window pixels, at the frame
+int whole_frames = 0;           // frames shown by a swap, for the test switch's report
+int partial_frames = 0;         // frames shown by copying boxes
 
 bool switch_on(const char* name) {
     const char* v = std::getenv(name);
@@ -69,8 +69,10 @@ bool load_fbo_calls() {
     const bool core = (version != nullptr && std::atoi(version) >= 3) ||
                       has_extension("GL_ARB_framebuffer_object");
     if (!core && !has_extension("GL_EXT_framebuffer_object")) return false;
-    fbo_calls.gen = lookup<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers", "glGenFramebuffersEXT", core);
-    fbo_calls.bind = lookup<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer", "glBindFramebufferEXT", core);
+    fbo_calls.gen =
+        lookup<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers", "glGenFramebuffersEXT", core);
+    fbo_calls.bind =
+        lookup<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer", "glBindFramebufferEXT", core);
     fbo_calls.attach = lookup<PFNGLFRAMEBUFFERTEXTURE2DPROC>("glFramebufferTexture2D",
                                                              "glFramebufferTexture2DEXT", core);
     fbo_calls.status = lookup<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus",
@@ -98,9 +100,7 @@ bool make_rack() {
 }
 
 // The window's own back buffer in layout units: the 2-D frame stretches over it.
-void use_window() {
-    glViewport(0, 0, window_view.width, window_view.height);
-}
+void use_window() { glViewport(0, 0, window_view.width, window_view.height); }
 
 // The rack texture as one quad over the whole window; texture row 0 is the bottom row.
 void draw_rack_texture() {
@@ -168,7 +168,8 @@ constexpr int MERGE_SLACK = 16384;  // pixels of the joined box beyond those of 
 
 Box bounding(const Box& a, const Box& b) {
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    const int x1 = std::max(a.x + a.width, b.x + b.width),
+              y1 = std::max(a.y + a.height, b.y + b.height);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -213,7 +214,9 @@ void present_boxes() {
 }
 
 // Tells a test which way its frames went.
-void report_frames() { std::printf("Frames shown: %d whole, %d partial\n", whole_frames, partial_frames); }
+void report_frames() {
+    std::printf("Frames shown: %d whole, %d partial\n", whole_frames, partial_frames);
+}
 
 // What a page-flipping driver may leave behind, made visible.
 void dirty_the_back_buffer() {
@@ -240,7 +243,6 @@ bool rack_is_kept() { return kept; }
 
 void show_whole_rack() { whole_next = true; }
 
-
 void begin_rack() {
     if (kept) {
         fbo_calls.bind(GL_FRAMEBUFFER, rack_fbo);
@@ -258,8 +260,10 @@ namespace {
 
 // Scissor boxes count rows up from the bottom of the target, in its own pixels.
 Box target_box(const Area& a) {
-    const int left = static_cast<int>(std::floor(a.left)), right = static_cast<int>(std::ceil(a.right));
-    const int top = static_cast<int>(std::floor(a.top)), bottom = static_cast<int>(std::ceil(a.bottom));
+    const int left = static_cast<int>(std::floor(a.left)),
+              right = static_cast<int>(std::ceil(a.right));
+    const int top = static_cast<int>(std::floor(a.top)),
+              bottom = static_cast<int>(std::ceil(a.bottom));
     if (kept) return {left, WINDOW_HEIGHT - bottom, right - left, bottom - top};
     const int x0 = window_view.window_x(left), x1 = window_view.window_x(right);
     const int y0 = window_view.window_y(top), y1 = window_view.window_y(bottom);

@@ -13,7 +13,8 @@
 //
 // Either way the drawing of a panel is clipped to its 125-pixel band (or a smaller area,
 // draw_area.h), so a label or a held knob reaching past the band cannot leave a picture
-// on a neighbour that is not redrawn. Texts are placed in the layout's pixels whatever the window's size.
+// on a neighbour that is not redrawn. Texts are placed in the layout's pixels whatever the window's
+// size.
 //
 // Test switches (environment): SYNTHDESK_WHOLE_REDRAW=1 takes the redraw-everything
 // path even where framebuffer objects exist; SYNTHDESK_WHOLE_PRESENT=1 shows every frame
@@ -26,12 +27,12 @@
 
 #include "gui/shell/draw_area.h"
 
-bool init_rack_frame();     // after init_video; false: no framebuffer object (whole redraws)
-bool rack_is_kept();        // true while panels stay drawn in the off-screen rack
-void show_whole_rack();     // the next frame shows the whole rack (the window lost it)
+bool init_rack_frame();  // after init_video; false: no framebuffer object (whole redraws)
+bool rack_is_kept();     // true while panels stay drawn in the off-screen rack
+void show_whole_rack();  // the next frame shows the whole rack (the window lost it)
 
-void begin_rack();          // draws from here into the rack (or the back buffer), layout units
+void begin_rack();              // draws from here into the rack (or the back buffer), layout units
 void clip_rack(const Area& a);  // clips what follows to a (layout pixels), to be shown
 void scissor_rack(const Area& a);  // clips what follows to a, already given to clip_rack
-void end_rack();            // back to the window
-void present_rack();        // the frame: the areas drawn, or the whole rack and a swap
+void end_rack();                   // back to the window
+void present_rack();               // the frame: the areas drawn, or the whole rack and a swap

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "gui/panels/panel_list.h"
 #include "engine/transport/play_state.h"
+#include "gui/panels/panel_list.h"
 #include "rack/midi/recording.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "engine/transport/sync_state.h"
-#include "rack/sync_texts.h"
-#include "sound/fsound.h"
 #include "gui/panels/panel_kinds.h"
 #include "gui/panels/panel_list.h"
+#include "rack/sync_texts.h"
+#include "sound/fsound.h"
 
 void watch_sync_line(FramePacer& pacer) {
     static char shown[96] = "";
@@ -18,6 +18,7 @@ void watch_sync_line(FramePacer& pacer) {
     std::memcpy(shown, line, sizeof shown);
     shown_gone = gone;
     for (size_t i = 0; i < panels.size(); ++i)
-        if (const PanelKind* kind = panel_kind_of(*panels[i]); kind != nullptr && kind->shows_play_state)
+        if (const PanelKind* kind = panel_kind_of(*panels[i]);
+            kind != nullptr && kind->shows_play_state)
             pacer.mark(static_cast<int>(i));
 }

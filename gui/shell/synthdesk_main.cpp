@@ -12,12 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "rack/options.h"
-#include "rack/streams.h"
-#include "engine/voices/notices.h"
 #include "engine/compose/pattern_edits.h"
+#include "engine/voices/notices.h"
 #include "engine/voices/rack.h"
-#include "storage/recovery.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_kinds.h"
 #include "gui/panels/panel_list.h"
@@ -29,21 +26,24 @@
 #include "gui/shell/frame_pacer.h"
 #include "gui/shell/heap_tuning.h"
 #include "gui/shell/input.h"
-#include "gui/shell/light_watch.h"
 #include "gui/shell/level_watch.h"
+#include "gui/shell/light_watch.h"
 #include "gui/shell/memory_guard.h"
-#include "gui/shell/sync_watch.h"
 #include "gui/shell/notice_events.h"
-#include "gui/shell/record_watch.h"
 #include "gui/shell/output_caption.h"
 #include "gui/shell/output_choice.h"
 #include "gui/shell/quit_signals.h"
 #include "gui/shell/rack_frame.h"
+#include "gui/shell/record_watch.h"
+#include "gui/shell/sync_watch.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_actions.h"
 #include "gui/toolkit/data_path.h"
 #include "gui/toolkit/pixbank.h"
+#include "rack/options.h"
+#include "rack/streams.h"
 #include "record/recorder.h"
+#include "storage/recovery.h"
 
 namespace {
 
@@ -74,9 +74,10 @@ bool quit_asked = false;
 bool ask_before_quit() {
     if (keeper == nullptr || quit_asked || !keeper->unsaved()) return false;
     quit_asked = true;
-    const std::string line = keeper->keep_now()
-                                 ? "Unsaved changes are kept in " + keeper->path() + " - Escape or close again to quit"
-                                 : keeper->trouble() + " - Escape or close again to quit and lose them";
+    const std::string line =
+        keeper->keep_now()
+            ? "Unsaved changes are kept in " + keeper->path() + " - Escape or close again to quit"
+            : keeper->trouble() + " - Escape or close again to quit and lose them";
     std::printf("%s\n", line.c_str());
     SDL_WM_SetCaption(line.c_str(), nullptr);
     return true;
@@ -114,8 +115,11 @@ void offer_kept_rack(bool restore) {
         }
         std::printf("%s\n", why.c_str());
     }
-    std::printf("Unsaved changes of an earlier run of synthdesk are kept in %s: r in the window restores them,"
-                " any other key there starts with a new rack.\n", keeper->offered_path().c_str());
+    std::printf(
+        "Unsaved changes of an earlier run of synthdesk are kept in %s: r in the window restores "
+        "them,"
+        " any other key there starts with a new rack.\n",
+        keeper->offered_path().c_str());
     if (INSTRUMENT_GUI* owner = rack_box_owner()) name_box().open(*owner, DiskAction::Restore);
 }
 
@@ -167,7 +171,8 @@ void show_next_frame() {
 // status is shown even when no stream calls back).
 int wait_limit(Uint32 now) {
     constexpr int IDLE_MS = 250;
-    const int tick = LightWatch::any_powered(panels) ? static_cast<int>(FramePacer::FRAME_MS) : IDLE_MS;
+    const int tick =
+        LightWatch::any_powered(panels) ? static_cast<int>(FramePacer::FRAME_MS) : IDLE_MS;
     const int frame = pacer.wait_ms(now);
     return frame < 0 ? tick : std::min(frame, tick);
 }
@@ -194,7 +199,8 @@ int run_desk(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (menus_unanswerable(chosen)) {
         chosen.output = first_working_output();
-        std::printf("No terminal to answer the audio menus: playing through the %s output\n", chosen.output.c_str());
+        std::printf("No terminal to answer the audio menus: playing through the %s output\n",
+                    chosen.output.c_str());
     }
     std::printf("VARN_ENGINE V4.0\n");
     std::printf("---------------\n\n");
@@ -220,8 +226,10 @@ int run_desk(int argc, char** argv) {
     sprite_1 = new SPRITE("SPR1", 1, 1, 0, 0, 0, 1.0f, 0, 0);
 
     INSTRUMENT_GUI* by_id[synth::kRackSize];
-    for (int id = 0; id < synth::kRackSize; ++id) by_id[id] = slot_panel(desk::kRack.kinds[id], PANELS[id]);
-    for (int id : desk::kRack.list) panels.push_back(by_id[id]);  // 303_2, 808_2, OSC_1, 303_1, 808_1
+    for (int id = 0; id < synth::kRackSize; ++id)
+        by_id[id] = slot_panel(desk::kRack.kinds[id], PANELS[id]);
+    for (int id : desk::kRack.list)
+        panels.push_back(by_id[id]);  // 303_2, 808_2, OSC_1, 303_1, 808_1
     std::vector<PanelLayout> layouts;
     for (const INSTRUMENT_GUI* p : panels) layouts.push_back({p->kind_name, p->widgets.size()});
     stop_on_problem(layout_problem(layouts));
@@ -255,7 +263,8 @@ int run_desk(int argc, char** argv) {
             show_next_frame();
             continue;  // the swap may have read new events off the X connection
         }
-        if (!close_requested && !quit_signalled()) wait_for_events(wait_limit(now), notices_pending);
+        if (!close_requested && !quit_signalled())
+            wait_for_events(wait_limit(now), notices_pending);
     }
 
     desk::set_notice_hook(nullptr, nullptr);
@@ -269,4 +278,6 @@ int run_desk(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run_or_report_no_memory("synthdesk", run_desk, argc, argv); }
+int main(int argc, char** argv) {
+    return run_or_report_no_memory("synthdesk", run_desk, argc, argv);
+}

@@ -14,20 +14,20 @@
 
 struct SDL_Surface;
 
-constexpr int WINDOW_WIDTH = 800;   // the layout's window size in pixels
+constexpr int WINDOW_WIDTH = 800;  // the layout's window size in pixels
 constexpr int WINDOW_HEIGHT = 625;
-constexpr int WINDOW_BPP = 16;      // bits per pixel asked of SDL
+constexpr int WINDOW_BPP = 16;  // bits per pixel asked of SDL
 
-extern int video_flags;        // flags the window was opened with (kept for resizes)
-extern SDL_Surface* screen;    // the window surface; replaced at each resize
-extern FONT small_font;        // "Test.ttf" at size 6
-extern FONT large_font;        // "Test.ttf" at size 12
+extern int video_flags;      // flags the window was opened with (kept for resizes)
+extern SDL_Surface* screen;  // the window surface; replaced at each resize
+extern FONT small_font;      // "Test.ttf" at size 6
+extern FONT large_font;      // "Test.ttf" at size 12
 
-int init_video();                        // 1 when window, GL, textures and fonts are ready
-int init_gl();                           // fixed GL state; returns 1
-int resize_gl(int width, int height);    // viewport and perspective; returns 1
-int show_frame();                        // swaps buffers, then count_frame; returns 1
-int count_frame();                       // one frame shown (however): FPS caption every 5 s; returns 1
+int init_video();                      // 1 when window, GL, textures and fonts are ready
+int init_gl();                         // fixed GL state; returns 1
+int resize_gl(int width, int height);  // viewport and perspective; returns 1
+int show_frame();                      // swaps buffers, then count_frame; returns 1
+int count_frame();  // one frame shown (however): FPS caption every 5 s; returns 1
 [[noreturn]] void quit_program(int status);  // shuts SDL down and exits
 
 // Steps of init_video after the window is open, each returning 1 or 0 (tests use them).

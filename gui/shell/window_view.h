@@ -5,7 +5,7 @@
 #pragma once
 
 struct WindowView {
-    int width;   // window pixels; never below 1
+    int width;  // window pixels; never below 1
     int height;
 
     int layout_x(int window_x) const;  // window pixel -> layout pixel (rounded down)
@@ -14,5 +14,5 @@ struct WindowView {
     int window_y(int layout_y) const;
 };
 
-extern WindowView window_view;     // 800 x 625 until the first resize
+extern WindowView window_view;                // 800 x 625 until the first resize
 void set_window_size(int width, int height);  // sizes below 1 are taken as 1

@@ -52,9 +52,11 @@ void FONT::init(const char* path, unsigned size) {
     height = static_cast<float>(size);
     // Read whole first, as every data file is: FreeType would open a FIFO and wait, or
     // read an endless device for ever. The face reads from these bytes until it is done.
-    constexpr const char* kNoFace = "FT_New_Face failed (there is probably a problem with your font file)";
+    constexpr const char* kNoFace =
+        "FT_New_Face failed (there is probably a problem with your font file)";
     std::string bytes, why;
-    if (!read_data_file(path, kMaxFontBytes, "a font", &bytes, &why)) throw std::runtime_error(kNoFace);
+    if (!read_data_file(path, kMaxFontBytes, "a font", &bytes, &why))
+        throw std::runtime_error(kNoFace);
     FreeTypeSession ft;
     if (FT_Init_FreeType(&ft.library)) throw std::runtime_error("FT_Init_FreeType failed");
     if (FT_New_Memory_Face(ft.library, reinterpret_cast<const FT_Byte*>(bytes.data()),

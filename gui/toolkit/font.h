@@ -19,16 +19,16 @@
 struct FT_FaceRec_;  // FreeType's face record (FT_Face points to it)
 
 class FONT {
-public:
+  public:
     // Loads the face at path with size points at 96 dpi and builds the 128 glyphs.
     // Throws std::runtime_error("FT_Init_FreeType failed"), ("FT_New_Face failed (there
     // is probably a problem with your font file)"), ("FT_Load_Glyph failed") or
     // ("FT_Get_Glyph failed").
     void init(const char* path, unsigned size);
 
-    float height = 0;            // the size loaded, in points; line spacing derives from it
+    float height = 0;              // the size loaded, in points; line spacing derives from it
     unsigned* textures = nullptr;  // 128 GL texture names, one per character code
-    unsigned list_base = 0;      // list_base + k draws character code k
+    unsigned list_base = 0;        // list_base + k draws character code k
 };
 
 constexpr int FONT_GLYPHS = 128;  // character codes with a glyph

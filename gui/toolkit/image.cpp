@@ -45,7 +45,8 @@ SDL_Surface* load_image(const char* path) {
         std::fprintf(stderr, "Unable to load %s: %s\n", path, why.c_str());
         return nullptr;
     }
-    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    SDL_Surface* s =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!s) {
         std::fprintf(stderr, "Unable to load %s: %s\n", path, SDL_GetError());
         return nullptr;
@@ -58,7 +59,7 @@ SDL_Surface* load_image(const char* path) {
     }
     bool swap;
     if (f->Rshift == 16 && f->Gshift == 8)
-        swap = true;   // B, G, R in memory
+        swap = true;  // B, G, R in memory
     else if (f->Bshift == 16 && f->Gshift == 8)
         swap = false;  // R, G, B in memory
     else {

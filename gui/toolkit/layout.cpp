@@ -33,13 +33,13 @@ struct Section {
 // One load_rc call with the includes it leads to. `reading` holds the sections being
 // read, outermost first, so that an include cycle is noticed and skipped.
 class LayoutReader {
-public:
+  public:
     LayoutReader(const LayoutTarget& panel, int number, const ScriptOpener& open)
         : panel_(panel), number_(number), open_(open) {}
 
     void load(const char* path, const char* section);
 
-private:
+  private:
     bool find_section(TokenReader& in, const char* section);
     void read_section(TokenReader& in, const char* path, const char* section);
     void read_comment(TokenReader& in);
@@ -184,7 +184,8 @@ FILE* open_script_file(const char* path) {
     const std::string script = data_path(path);
     std::string why;
     FILE* file = open_data_file(script, kMaxScriptBytes, "a layout script", &why);
-    if (!file) std::fprintf(stderr, "Layout script %s cannot be read: %s\n", script.c_str(), why.c_str());
+    if (!file)
+        std::fprintf(stderr, "Layout script %s cannot be read: %s\n", script.c_str(), why.c_str());
     return file;
 }
 

@@ -34,7 +34,7 @@ struct LayoutTarget {
     const char* kind_name;  // printed, and written by the dump as section name
     float x;                // panel reference point: item positions are relative to it
     float y;
-    WidgetList* widgets;    // receives the new sprites, in script order
+    WidgetList* widgets;  // receives the new sprites, in script order
 };
 
 constexpr int MAX_INCLUDE_DEPTH = 16;  // nested includes beyond this are skipped

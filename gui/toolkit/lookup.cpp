@@ -23,8 +23,10 @@ SPRITE* find_exact(const char* name, const WidgetList& widgets) {
 SPRITE* find_matching(const char* pattern, const char* exclude, const WidgetList& widgets) {
     for (SPRITE* w : widgets) {
         const size_t len = std::strlen(w->instance_name);
-        const std::string_view stem(w->instance_name, len > SUFFIX_LENGTH ? len - SUFFIX_LENGTH : 0);
-        if (stem.find(pattern) == std::string_view::npos || stem.find("LABEL") != std::string_view::npos)
+        const std::string_view stem(w->instance_name,
+                                    len > SUFFIX_LENGTH ? len - SUFFIX_LENGTH : 0);
+        if (stem.find(pattern) == std::string_view::npos ||
+            stem.find("LABEL") != std::string_view::npos)
             continue;
         if (std::strcmp(w->instance_name, exclude) != 0) return w;
     }

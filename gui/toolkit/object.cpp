@@ -42,7 +42,8 @@ void VARN_ENGINE::set_instance_name(const char* text) {
         numbered_name(instance_name, "DEFAULT_ITEM_", object_id);
 }
 
-BASE::BASE(float x_, float y_, float z_, const char* name_) : VARN_ENGINE(name_), x(x_), y(y_), z(z_) {
+BASE::BASE(float x_, float y_, float z_, const char* name_)
+    : VARN_ENGINE(name_), x(x_), y(y_), z(z_) {
     numbered_name(name, "BASE_ITEM_", object_id);
 }
 

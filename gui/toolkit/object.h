@@ -13,28 +13,28 @@
 constexpr int NAME_SIZE = 80;  // bytes of every object or picture name, NUL included
 
 class VARN_ENGINE {
-public:
+  public:
     explicit VARN_ENGINE(const char* name = nullptr);
     VARN_ENGINE(const VARN_ENGINE&) = delete;
     VARN_ENGINE& operator=(const VARN_ENGINE&) = delete;
 
     // Virtual operations, in this order.
     virtual ~VARN_ENGINE() = default;
-    virtual int update();           // change tracking; here nothing, returns 0
-    virtual int hook(int a, int b); // reserved: nothing calls it; returns 0
+    virtual int update();            // change tracking; here nothing, returns 0
+    virtual int hook(int a, int b);  // reserved: nothing calls it; returns 0
 
     void set_name(const char* name);           // null: "DEFAULT_ITEM_%20lu" with the id
     void set_instance_name(const char* name);  // null: same rule as set_name
 
     static int counter;  // the next object's id; 0 at program start, ids never reused
 
-    int object_id;                    // taken from counter at construction
-    char name[NAME_SIZE];             // the object's name; for a sprite, the picture shown
-    char instance_name[NAME_SIZE];    // "ITEM_INSTRUMENT_n" for layout items; "" until set
+    int object_id;                  // taken from counter at construction
+    char name[NAME_SIZE];           // the object's name; for a sprite, the picture shown
+    char instance_name[NAME_SIZE];  // "ITEM_INSTRUMENT_n" for layout items; "" until set
 };
 
 class BASE : public VARN_ENGINE {
-public:
+  public:
     // Renames the object "BASE_ITEM_%20lu" with its id, whatever name is given.
     BASE(float x, float y, float z, const char* name = nullptr);
 

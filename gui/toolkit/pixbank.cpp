@@ -81,4 +81,3 @@ int PIXBANK::lookup(const char* name) const {
 const char* PIXBANK::name_of(int index) const {
     return index >= 0 && index < MAX_PICTURES ? names[index] : "";
 }
-

@@ -20,17 +20,17 @@
 
 #include "object.h"
 
-constexpr int MAX_PICTURES = 400;   // entries of the bank
-constexpr int ARCHIVE_TOKEN = 59;   // longest archive token kept, in characters
+constexpr int MAX_PICTURES = 400;  // entries of the bank
+constexpr int ARCHIVE_TOKEN = 59;  // longest archive token kept, in characters
 
 // Loads the picture file into texture object `texture`; stores its size and returns 0,
 // or returns a negative value after printing why it failed.
 using PictureLoader = int (*)(const char* file, unsigned texture, int* width, int* height);
 
 class PIXBANK {
-public:
-    PIXBANK();                          // empty bank, no loader
-    explicit PIXBANK(const char* path); // GL (toolkit_gl): real loader, then read_archive
+  public:
+    PIXBANK();                           // empty bank, no loader
+    explicit PIXBANK(const char* path);  // GL (toolkit_gl): real loader, then read_archive
     PIXBANK(const char* path, PictureLoader loader);  // any loader, then read_archive
 
     // Reads the archive at path and loads its pictures; exits with -1 if it cannot be opened.
@@ -43,14 +43,14 @@ public:
 
     const char* name_of(int index) const;  // "" for an index outside the bank
 
-    unsigned textures[MAX_PICTURES];   // GL texture object of each entry: 0..399
-    int widths[MAX_PICTURES];          // picture width in pixels, as read from its file
-    int heights[MAX_PICTURES];         // picture height in pixels
+    unsigned textures[MAX_PICTURES];      // GL texture object of each entry: 0..399
+    int widths[MAX_PICTURES];             // picture width in pixels, as read from its file
+    int heights[MAX_PICTURES];            // picture height in pixels
     char names[MAX_PICTURES][NAME_SIZE];  // entry names
-    int count = 0;                     // entries in use
-    PictureLoader loader = nullptr;    // how pictures are read and uploaded
+    int count = 0;                        // entries in use
+    PictureLoader loader = nullptr;       // how pictures are read and uploaded
 
-private:
+  private:
     int find(const char* name) const;  // index of that name, -1 if none
 };
 

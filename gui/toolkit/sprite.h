@@ -28,7 +28,7 @@ class SPRITE;
 using WidgetList = std::vector<SPRITE*>;  // a panel's widgets, in layout-script order
 
 class RECTANGLE : public BASE {
-public:
+  public:
     RECTANGLE(float x, float y, float z, float width, float height, float depth,
               const char* name = nullptr);
 
@@ -38,37 +38,37 @@ public:
 };
 
 class SPRITE : public RECTANGLE {
-public:
+  public:
     // attr1..attr3, scale and attr4 are stored only (0, 0, 0, 1.0 and 0 everywhere).
-    SPRITE(const char* name, int x, int y, int attr1, int attr2, int attr3, float scale,
-           int angle, int attr4);
+    SPRITE(const char* name, int x, int y, int attr1, int attr2, int attr3, float scale, int angle,
+           int attr4);
 
     int update() override;  // change tracking (angle, position); returns 0
     int draw();             // GL: the picture `name` (through `mask`), rotated; returns 0
     int contains(int px, int py) const;  // 1 when (px, py) hits the sprite, else 0
 
-    int hover = 0;          // 1 while the pointer is over the widget
-    int pressed = 0;        // 1 while the left button holds the widget
-    int last_x;             // position at the last draw, whole pixels
+    int hover = 0;    // 1 while the pointer is over the widget
+    int pressed = 0;  // 1 while the left button holds the widget
+    int last_x;       // position at the last draw, whole pixels
     int last_y;
-    int changed = 0;        // set by update when angle or position moved; cleared by draw
-    int picture_changed = 0;  // set by update when the requested picture name differs
-    float scale;            // constructor attribute, stored only
-    int angle;              // rotation in whole degrees, clockwise on the screen
-    int last_angle;         // angle at the last draw
-    int mask = 0;           // texture-bank index of the mask picture; 0: no mask
-    int attr[4];            // constructor attributes, stored only
-    std::string requested_picture;  // the constructor's name (change tracking)
-    std::string current_picture;    // the picture name tracked as drawn
-    char mask_name[NAME_SIZE] = {}; // mask picture name; filled by dump_layout
+    int changed = 0;                 // set by update when angle or position moved; cleared by draw
+    int picture_changed = 0;         // set by update when the requested picture name differs
+    float scale;                     // constructor attribute, stored only
+    int angle;                       // rotation in whole degrees, clockwise on the screen
+    int last_angle;                  // angle at the last draw
+    int mask = 0;                    // texture-bank index of the mask picture; 0: no mask
+    int attr[4];                     // constructor attributes, stored only
+    std::string requested_picture;   // the constructor's name (change tracking)
+    std::string current_picture;     // the picture name tracked as drawn
+    char mask_name[NAME_SIZE] = {};  // mask picture name; filled by dump_layout
 };
 
 class LABEL : public SPRITE {
-public:
+  public:
     // A sprite named "IMG_001" placed at (x, y); the text is not kept (labels that the
     // user sees are layout items whose name contains "LABEL", printed by the panels).
     LABEL(const char* text, int x, int y, int a, int b, int c);
-    int update() override;  // does nothing, returns 0
+    int update() override;            // does nothing, returns 0
     void set_text(const char* text);  // keeps nothing
 
     int label_attr[3];  // stored only
@@ -133,5 +133,5 @@ int trunc_to_int(float v);
 void begin_2d(int left, int top, int right, int bottom);  // pushes an ortho projection
 void end_2d();                                            // pops it; model-view stays
 // One textured quad at (x, y, z), rotated rx, ry, rz degrees; a, b half extents.
-void draw_quad(unsigned texture, float x, float y, float z, float rx, float ry, float rz,
-               float a, float b);
+void draw_quad(unsigned texture, float x, float y, float z, float rx, float ry, float rz, float a,
+               float b);

@@ -22,8 +22,8 @@ int next_power_of_two(int n) {
     return p;
 }
 
-std::vector<unsigned char> glyph_image(const unsigned char* bitmap, int w, int r, int pitch,
-                                       int W, int H) {
+std::vector<unsigned char> glyph_image(const unsigned char* bitmap, int w, int r, int pitch, int W,
+                                       int H) {
     std::vector<unsigned char> image(2 * static_cast<size_t>(W) * static_cast<size_t>(H), 0);
     for (int j = 0; j < H && j < r; ++j) {
         for (int i = 0; i < W && i < w; ++i) {

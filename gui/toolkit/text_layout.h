@@ -16,8 +16,8 @@ int next_power_of_two(int n);  // smallest power of two >= n, at least 1
 
 // The W x H two-channel (luminance, alpha) image of a glyph whose coverage bitmap is
 // w x r bytes, rows `pitch` bytes apart, top row first; texels outside the bitmap are 0.
-std::vector<unsigned char> glyph_image(const unsigned char* bitmap, int w, int r, int pitch,
-                                       int W, int H);
+std::vector<unsigned char> glyph_image(const unsigned char* bitmap, int w, int r, int pitch, int W,
+                                       int H);
 
 // Line spacing of a font of this height: height / 0.63 in single precision.
 float line_height(float font_height);

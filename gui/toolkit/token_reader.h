@@ -8,7 +8,7 @@
 #include <string>
 
 class TokenReader {
-public:
+  public:
     TokenReader(FILE* file, size_t limit) : file_(file), limit_(limit) {}
 
     // The next token into out; false at the physical end of the file.
@@ -19,7 +19,7 @@ public:
     void push_back(const std::string& token);  // next() returns it again
     bool at_end() const { return ended_; }     // the file ended (nothing pushed back)
 
-private:
+  private:
     FILE* file_;
     size_t limit_;
     std::string pending_;

@@ -35,6 +35,7 @@ const std::vector<SPRITE*>& WidgetIndex::containing(const char* part) {
     const auto [answer, fresh] = containing_answers.try_emplace(key);
     if (fresh)
         for (SPRITE* w : widgets)
-            if (!is_label_item(*w) && std::strstr(w->instance_name, part)) answer->second.push_back(w);
+            if (!is_label_item(*w) && std::strstr(w->instance_name, part))
+                answer->second.push_back(w);
     return answer->second;
 }

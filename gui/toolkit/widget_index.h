@@ -18,7 +18,7 @@
 #include "gui/toolkit/sprite.h"
 
 class WidgetIndex {
-public:
+  public:
     explicit WidgetIndex(const WidgetList& widgets) : widgets(widgets) {}
     WidgetIndex(const WidgetIndex&) = delete;
     WidgetIndex& operator=(const WidgetIndex&) = delete;
@@ -28,7 +28,7 @@ public:
     // Every widget whose instance name contains part, labels left out, in list order.
     const std::vector<SPRITE*>& containing(const char* part);
 
-private:
+  private:
     void forget_if_grown();
 
     const WidgetList& widgets;

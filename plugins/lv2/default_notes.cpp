@@ -13,7 +13,7 @@ namespace {
 
 // The generator as rand() is before any srand(): the numbers the constructor draws, in order.
 class FreshRand {
-public:
+  public:
     FreshRand() { initstate_r(1, state_, sizeof state_, &data_); }
     int next() {
         int32_t r = 0;
@@ -21,7 +21,7 @@ public:
         return r;
     }
 
-private:
+  private:
     char state_[128] = {};
     random_data data_{};
 };
@@ -37,7 +37,8 @@ void fill_default_notes(desk::INSTRUMENT& bass) {
     FreshRand rand;
     for (int row = 0; row < kind->patterns; ++row) {
         desk::sreal* pattern = kind->pitches(bass, row);
-        for (int step = 0; step < synth::kPatternSteps; ++step) pattern[step] = desk::NoteFreq(rand.next() % 50);
+        for (int step = 0; step < synth::kPatternSteps; ++step)
+            pattern[step] = desk::NoteFreq(rand.next() % 50);
     }
 }
 
@@ -56,7 +57,8 @@ void fill_default_beat(desk::INSTRUMENT& drum) {
     const desk::KindDescriptor* kind = desk::kind_of(drum);
     if (kind == nullptr || kind->hits == nullptr) return;
     desk::sint* hits = kind->hits(drum, 0);  // a new drum plays its first pattern
-    for (int step = 0; step < drum.Pattern_Size.get(); ++step) hits[step] = default_hit(step) ? 1 : 0;
+    for (int step = 0; step < drum.Pattern_Size.get(); ++step)
+        hits[step] = default_hit(step) ? 1 : 0;
 }
 
 }  // namespace plugin

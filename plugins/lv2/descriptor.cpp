@@ -1,8 +1,8 @@
 // The bundle's entry point: one descriptor per instrument kind.
-#include <cstring>
-
 #include <lv2/core/lv2.h>
 #include <lv2/urid/urid.h>
+
+#include <cstring>
 
 #include "plugins/lv2/instance.h"
 #include "plugins/lv2/state.h"
@@ -38,9 +38,7 @@ void connect_port(LV2_Handle handle, uint32_t port, void* data) {
 
 void run(LV2_Handle handle, uint32_t frames) { static_cast<Instance*>(handle)->run(frames); }
 
-void cleanup(LV2_Handle handle) {
-    delete static_cast<Instance*>(handle);
-}
+void cleanup(LV2_Handle handle) { delete static_cast<Instance*>(handle); }
 
 const void* extension_data(const char* uri) {
     return std::strcmp(uri, LV2_STATE__interface) == 0 ? state_interface() : nullptr;

@@ -28,7 +28,7 @@ struct HostPosition {
 };
 
 class HostClock {
-public:
+  public:
     // A position from the host at absolute frame `frame`; `own_bpm` stands in for a tempo
     // the host never gave.
     void update(int64_t frame, const HostPosition& p, double own_bpm, int rate);
@@ -58,7 +58,7 @@ public:
     // Called once the next sixteenth has begun.
     void step_begun();
 
-private:
+  private:
     bool rolling_ = false;
     bool relocated_ = false;
     bool grid_ = false;
@@ -70,11 +70,11 @@ private:
     int beat_unit_ = 4;
     double quarter_bpm_ = 0.0;
     int rate_ = 44100;
-    synth::BeatAnchor anchor_;   // the host's readings made one running position
-    int64_t anchor_frame_ = 0;   // the last position's frame ...
-    double anchor_beat_ = 0.0;   // ... and quarter note there
+    synth::BeatAnchor anchor_;  // the host's readings made one running position
+    int64_t anchor_frame_ = 0;  // the last position's frame ...
+    double anchor_beat_ = 0.0;  // ... and quarter note there
     int64_t next_ = 0;
-    bool due_now_ = false;       // next_ begins at due_frame_, not where the tempo puts it
+    bool due_now_ = false;  // next_ begins at due_frame_, not where the tempo puts it
     int64_t due_frame_ = 0;
 };
 

@@ -1,19 +1,19 @@
 #include "plugins/lv2/instance.h"
 
+#include <lv2/atom/util.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include <lv2/atom/util.h>
-
-#include "rack/midi/cc_table.h"
-#include "rack/midi/note.h"
-#include "rack/midi/program_change.h"
-#include "engine/transport/external_control.h"
 #include "engine/compose/note_names.h"
+#include "engine/transport/external_control.h"
 #include "engine/transport/tempo.h"
 #include "plugins/lv2/default_notes.h"
 #include "plugins/lv2/pcm_float.h"
+#include "rack/midi/cc_table.h"
+#include "rack/midi/note.h"
+#include "rack/midi/program_change.h"
 
 namespace plugin {
 
@@ -40,7 +40,11 @@ double number(const LV2_Atom* atom, const Urids& u) {
 }  // namespace
 
 Instance::Instance(Kind kind, int rate, LV2_URID_Map* map)
-    : rate_(rate), kind_(kind), instrument_(make_instrument(kind, rate)), ports_(plugin_ports(kind)), notes_(*instrument_) {
+    : rate_(rate),
+      kind_(kind),
+      instrument_(make_instrument(kind, rate)),
+      ports_(plugin_ports(kind)),
+      notes_(*instrument_) {
     urids_.map(map);
     drum_ = dynamic_cast<desk::TB808*>(instrument_.get());
 }
@@ -48,12 +52,24 @@ Instance::Instance(Kind kind, int rate, LV2_URID_Map* map)
 void Instance::connect(uint32_t port, void* data) {
     if (port >= static_cast<uint32_t>(ports_.size)) return;
     switch (ports_.ports[port].role) {
-        case Role::AudioLeft: out_[0] = static_cast<float*>(data); break;
-        case Role::AudioRight: out_[1] = static_cast<float*>(data); break;
-        case Role::Events: events_ = static_cast<const LV2_Atom_Sequence*>(data); break;
-        case Role::Playing: playing_ = static_cast<float*>(data); break;
-        case Role::Readout: readouts_[port] = static_cast<float*>(data); break;
-        default: controls_[port] = static_cast<const float*>(data); break;
+        case Role::AudioLeft:
+            out_[0] = static_cast<float*>(data);
+            break;
+        case Role::AudioRight:
+            out_[1] = static_cast<float*>(data);
+            break;
+        case Role::Events:
+            events_ = static_cast<const LV2_Atom_Sequence*>(data);
+            break;
+        case Role::Playing:
+            playing_ = static_cast<float*>(data);
+            break;
+        case Role::Readout:
+            readouts_[port] = static_cast<float*>(data);
+            break;
+        default:
+            controls_[port] = static_cast<const float*>(data);
+            break;
     }
     list_connected();
 }
@@ -110,7 +126,8 @@ void Instance::run(uint32_t frames) {
     if (!clock_.has_grid()) {
         const int tempo = ports_.index_of(Role::Tempo);
         const float bpm = controls_[tempo] != nullptr ? *controls_[tempo] : 133.0f;
-        if (std::isfinite(bpm)) own_tempo(std::clamp(bpm, ports_.ports[tempo].lo, ports_.ports[tempo].hi));
+        if (std::isfinite(bpm))
+            own_tempo(std::clamp(bpm, ports_.ports[tempo].lo, ports_.ports[tempo].hi));
     }
     const int n = static_cast<int>(frames);
     int cursor = 0;
@@ -158,11 +175,18 @@ void Instance::midi(const uint8_t* bytes, uint32_t size, int frame) {
         if (!listens_to(m)) return;
         desk::INSTRUMENT& i = *instrument_;
         switch (m.kind) {
-            case midi::Kind::ControlChange: desk::apply_cc(i, m.data1, m.data2); break;
-            case midi::Kind::ProgramChange: desk::program_change(i, m.data1); break;
+            case midi::Kind::ControlChange:
+                desk::apply_cc(i, m.data1, m.data2);
+                break;
+            case midi::Kind::ProgramChange:
+                desk::program_change(i, m.data1);
+                break;
             case midi::Kind::NoteOn:
-            case midi::Kind::NoteOff: note(m); break;
-            default: break;
+            case midi::Kind::NoteOff:
+                note(m);
+                break;
+            default:
+                break;
         }
     });
 }
@@ -170,7 +194,8 @@ void Instance::midi(const uint8_t* bytes, uint32_t size, int frame) {
 bool Instance::listens_to(const midi::Message& m) const {
     const int port = ports_.index_of(Role::Channel);
     const float channel = controls_[port] != nullptr ? *controls_[port] : 0.0f;
-    const auto wanted = static_cast<int>(std::lrint(std::clamp(std::isfinite(channel) ? channel : 0.0f, 0.0f, 16.0f)));
+    const auto wanted = static_cast<int>(
+        std::lrint(std::clamp(std::isfinite(channel) ? channel : 0.0f, 0.0f, 16.0f)));
     return wanted == 0 || m.kind >= midi::Kind::SongPosition || m.channel + 1 == wanted;
 }
 
@@ -295,9 +320,10 @@ void Instance::begin_host_step(int frame) {
     const int size = std::max(1, i.Pattern_Size.get());
     const int step = static_cast<int>(((clock_.next_step() % size) + size) % size);
     const auto count = static_cast<float>(i.Step_Sample.get());
-    const bool there = clock_.relocated()
-                           ? std::fabs(count - static_cast<float>(clock_.into_step())) <= clock_.tolerance_frames()
-                           : count < i.NoteDur / 4.0f;
+    const bool there =
+        clock_.relocated()
+            ? std::fabs(count - static_cast<float>(clock_.into_step())) <= clock_.tolerance_frames()
+            : count < i.NoteDur / 4.0f;
     if (i.Step != step || !there) {
         desk::begin_step(i, step, true);
         int16_t dropped[2];
@@ -313,7 +339,8 @@ void Instance::begin_fade() {
     desk::INSTRUMENT& i = *instrument_;
     fade_left_ = fade_frames();
     const int last = static_cast<int>(std::clamp(i.NoteDur.get(), 0.0f, 1e9f));
-    if (last + 1 - i.Step_Sample.get() <= fade_left_) i.Step_Sample = std::max(0, last - fade_left_);
+    if (last + 1 - i.Step_Sample.get() <= fade_left_)
+        i.Step_Sample = std::max(0, last - fade_left_);
 }
 
 // The last frames before a stop, rendered and faded to silence.

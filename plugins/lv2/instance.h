@@ -11,25 +11,25 @@
 // allocates, locks, prints or touches a file.
 #pragma once
 
+#include <lv2/atom/atom.h>
+#include <lv2/urid/urid.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
-#include <lv2/atom/atom.h>
-#include <lv2/urid/urid.h>
-
-#include "rack/midi/decoder.h"
-#include "rack/midi/held_notes.h"
 #include "engine/instrument.h"
 #include "plugins/lv2/host_clock.h"
 #include "plugins/lv2/note_voice.h"
 #include "plugins/lv2/ports.h"
 #include "plugins/lv2/uris.h"
+#include "rack/midi/decoder.h"
+#include "rack/midi/held_notes.h"
 
 namespace plugin {
 
 class Instance {
-public:
+  public:
     Instance(Kind kind, int rate, LV2_URID_Map* map);
 
     void connect(uint32_t port, void* data);
@@ -41,7 +41,7 @@ public:
     // values as they stand without applying them, and applies later changes only.
     void adopt_ports() { adopt_ports_.store(true, std::memory_order_release); }
 
-private:
+  private:
     void apply_controls();
     void set_step(const Port& port, float value);
     void event(const LV2_Atom_Event& ev, int frame);
@@ -74,7 +74,7 @@ private:
     bool applied_once_ = false;
     std::atomic<bool> adopt_ports_{false};
     float* out_[2] = {};
-    float* playing_ = nullptr;  // the pattern playing, written after each block
+    float* playing_ = nullptr;                   // the pattern playing, written after each block
     float* readouts_[PortList::kCapacity] = {};  // knob values now, written after each block
     int connected_controls_[PortList::kCapacity] = {};  // the indexes of those connected
     int controls_connected_ = 0;

@@ -4,10 +4,10 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/transport/external_control.h"
 #include "engine/compose/note_names.h"
 #include "engine/tables/kinds.h"
 #include "engine/tables/param_table.h"
+#include "engine/transport/external_control.h"
 
 namespace plugin {
 

@@ -36,8 +36,8 @@ class NoteVoice {
     const desk::KindDescriptor& kind_;  // the main instrument's, and so the voice's
     std::unique_ptr<desk::INSTRUMENT> voice_;
     const desk::ParamRows* rows_;  // the kind's rows, found once
-    int note_ = -1;  // the note auditioned, -1 for none
-    long left_ = 0;  // frames still to sound
+    int note_ = -1;                // the note auditioned, -1 for none
+    long left_ = 0;                // frames still to sound
     float gain_ = 1.0f;
     static constexpr int kChunk = 256;  // frames rendered per engine call
     int16_t pcm_[2 * kChunk] = {};

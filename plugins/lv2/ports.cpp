@@ -32,9 +32,9 @@ struct Presentation {
 
 constexpr float kOwn = __builtin_nanf("");
 constexpr Presentation kPresentations[] = {
-    {"filter_hicutoff", Unit::Hz, true, 20.0f}, {"volume", Unit::Coefficient, false, kOwn},
-    {"lfo_param_2", Unit::None, true, kOwn},    {"lfo_param_3", Unit::Degree, false, kOwn},
-    {"noise_param_2", Unit::None, true, kOwn},  {"noise_param_3", Unit::None, true, kOwn},
+    {"filter_hicutoff", Unit::Hz, true, 20.0f},  {"volume", Unit::Coefficient, false, kOwn},
+    {"lfo_param_2", Unit::None, true, kOwn},     {"lfo_param_3", Unit::Degree, false, kOwn},
+    {"noise_param_2", Unit::None, true, kOwn},   {"noise_param_3", Unit::None, true, kOwn},
     {"distort_param_2", Unit::None, true, kOwn}, {"param_1", Unit::None, true, kOwn},
 };
 
@@ -114,10 +114,12 @@ PortList build(Kind kind) {
     add(fixed(Role::AudioLeft, "out_l", "Left"));
     add(fixed(Role::AudioRight, "out_r", "Right"));
     Port events = fixed(Role::Events, "events", "MIDI and time");
-    events.comment = "MIDI (the rack's Control Change map, Program Change, notes) and the host's transport";
+    events.comment =
+        "MIDI (the rack's Control Change map, Program Change, notes) and the host's transport";
     add(events);
     Port tempo = fixed(Role::Tempo, "tempo", "Tempo");
-    tempo.comment = "Beats per minute, four steps a beat, while the host's transport gives no tempo";
+    tempo.comment =
+        "Beats per minute, four steps a beat, while the host's transport gives no tempo";
     tempo.def = static_cast<float>(desk::BPM.get());
     tempo.lo = 20.0f;
     tempo.hi = 300.0f;

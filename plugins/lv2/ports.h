@@ -27,7 +27,7 @@ struct PluginKind {
 const PluginKind* plugin_kinds_begin();
 const PluginKind* plugin_kinds_end();
 const PluginKind& plugin_kind(Kind kind);
-int kind_index(Kind kind);  // 0 .. desk::kKindCount - 1, in that order
+int kind_index(Kind kind);         // 0 .. desk::kKindCount - 1, in that order
 const char* kind_name(Kind kind);  // "TB303", "TB808", "OSC": the instrument's kind_name
 
 enum class Role {

@@ -28,7 +28,8 @@ LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store, LV2_Sta
 bool apply_saved(desk::INSTRUMENT& instrument, const uint8_t* data, size_t size) {
     if (desk::is_field_payload(data, size)) {
         desk::FieldPayload payload;
-        if (!desk::decode_fields(data, size, &payload).empty() || payload.kind != instrument.kind_name)
+        if (!desk::decode_fields(data, size, &payload).empty() ||
+            payload.kind != instrument.kind_name)
             return false;
         desk::apply_fields(instrument, payload);
         return true;
@@ -46,7 +47,8 @@ LV2_State_Status restore(LV2_Handle handle, LV2_State_Retrieve_Function retrieve
     uint32_t flags = 0;
     const void* data = retrieve(host, self.urids().record, &size, &type, &flags);
     if (data == nullptr) return LV2_STATE_ERR_NO_PROPERTY;
-    if (type != self.urids().atom_chunk || !apply_saved(self.instrument(), static_cast<const uint8_t*>(data), size))
+    if (type != self.urids().atom_chunk ||
+        !apply_saved(self.instrument(), static_cast<const uint8_t*>(data), size))
         return LV2_STATE_ERR_BAD_TYPE;
     self.adopt_ports();
     return LV2_STATE_SUCCESS;

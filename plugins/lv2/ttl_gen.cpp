@@ -56,7 +56,8 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
             // One stereo pair: hosts connect and label it as such.
             std::fprintf(out,
                          "        a lv2:OutputPort , lv2:AudioPort ;\n"
-                         "        pg:group <" SYNTHRACK_LV2_URI "%s#out> ;\n"
+                         "        pg:group <" SYNTHRACK_LV2_URI
+                         "%s#out> ;\n"
                          "        lv2:designation pg:%s ;\n",
                          kind_name(kind), port.role == Role::AudioLeft ? "left" : "right");
             break;
@@ -75,7 +76,8 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
             std::fprintf(out, "        a lv2:InputPort , lv2:ControlPort ;\n");
             break;
     }
-    std::fprintf(out, "        lv2:index %d ;\n        lv2:symbol \"%s\" ;\n        lv2:name \"%s\"",
+    std::fprintf(out,
+                 "        lv2:index %d ;\n        lv2:symbol \"%s\" ;\n        lv2:name \"%s\"",
                  index, port.symbol, text(port.name).c_str());
     if (port.comment[0] != '\0')
         std::fprintf(out, " ;\n        rdfs:comment \"%s\"", text(port.comment).c_str());
@@ -84,9 +86,9 @@ void write_port(FILE* out, int index, const Port& port, Kind kind) {
                          port.role == Role::Step || port.role == Role::Channel ||
                          port.role == Role::Readout;
     if (control) {
-        std::fprintf(out, " ;\n        lv2:default %s ;\n        lv2:minimum %s ;\n        lv2:maximum %s",
-                     number(port.def).c_str(), number(port.lo).c_str(),
-                     number(port.hi).c_str());
+        std::fprintf(
+            out, " ;\n        lv2:default %s ;\n        lv2:minimum %s ;\n        lv2:maximum %s",
+            number(port.def).c_str(), number(port.lo).c_str(), number(port.hi).c_str());
         if (port.integer) std::fprintf(out, " ;\n        lv2:portProperty lv2:integer");
         if (port.toggled) std::fprintf(out, " ;\n        lv2:portProperty lv2:toggled");
         if (port.logarithmic) std::fprintf(out, " ;\n        lv2:portProperty pprops:logarithmic");
@@ -136,19 +138,23 @@ constexpr int kMicroVersion = 0;
 void write_plugin(FILE* out, Kind kind) {
     const PortList& ports = plugin_ports(kind);
     std::fprintf(out,
-                 "<" SYNTHRACK_LV2_URI "%s#out>\n"
+                 "<" SYNTHRACK_LV2_URI
+                 "%s#out>\n"
                  "    a pg:OutputGroup , pg:StereoGroup ;\n"
                  "    lv2:symbol \"out\" ;\n"
                  "    rdfs:label \"Output\" .\n\n",
                  kind_name(kind));
     std::fprintf(out,
-                 "<" SYNTHRACK_LV2_URI "%s>\n"
+                 "<" SYNTHRACK_LV2_URI
+                 "%s>\n"
                  "    a lv2:Plugin , lv2:InstrumentPlugin , doap:Project ;\n"
                  "    doap:name \"synthrack %s\" ;\n"
                  "    doap:license <https://spdx.org/licenses/GPL-2.0-or-later> ;\n"
-                 "    doap:maintainer [ foaf:name \"synthrack developers\" ; foaf:mbox <mailto:dev@synthrack.org> ;\n"
+                 "    doap:maintainer [ foaf:name \"synthrack developers\" ; foaf:mbox "
+                 "<mailto:dev@synthrack.org> ;\n"
                  "                      foaf:homepage <https://synthrack.org/> ] ;\n"
-                 "    doap:release [ doap:revision \"" SYNTH_VERSION "\" ] ;\n"
+                 "    doap:release [ doap:revision \"" SYNTH_VERSION
+                 "\" ] ;\n"
                  "    lv2:minorVersion %d ;\n"
                  "    lv2:microVersion %d ;\n"
                  "    rdfs:comment \"%s\" ;\n"
@@ -166,7 +172,8 @@ void write_plugin(FILE* out, Kind kind) {
 
 void write_preset(FILE* out, const Preset& preset, bool manifest) {
     std::fprintf(out,
-                 "<" SYNTHRACK_LV2_URI "preset:%s:%s>\n"
+                 "<" SYNTHRACK_LV2_URI
+                 "preset:%s:%s>\n"
                  "    a pset:Preset ;\n"
                  "    lv2:appliesTo <" SYNTHRACK_LV2_URI "%s> ;\n",
                  preset.kind, preset.id, preset.kind);
@@ -194,12 +201,14 @@ bool write_file(const std::string& path, const std::string& binary, bool manifes
     if (out == nullptr) return false;
     std::fputs(kPrefixes, out);
     if (manifest)
-        for (const Preset* p = presets_begin(); p != presets_end(); ++p) write_preset(out, *p, true);
+        for (const Preset* p = presets_begin(); p != presets_end(); ++p)
+            write_preset(out, *p, true);
     for (const PluginKind* k = plugin_kinds_begin(); k != plugin_kinds_end(); ++k) {
         const Kind kind = k->kind;
         if (manifest) {
             std::fprintf(out,
-                         "<" SYNTHRACK_LV2_URI "%s>\n"
+                         "<" SYNTHRACK_LV2_URI
+                         "%s>\n"
                          "    a lv2:Plugin , lv2:InstrumentPlugin ;\n"
                          "    lv2:binary <%s> ;\n"
                          "    rdfs:seeAlso <synthrack.ttl> .\n\n",

@@ -18,6 +18,7 @@ double from_zero(double beat);
 // True when a step clock (on `step` of a pattern of `size`) ended the grid's step
 // `position` a little early: it is on the next step, and the grid's boundary is less than
 // half a step away. Put back, it would strike that next step a second time; it waits.
-bool ended_early(int32_t step, int32_t size, int64_t position, int32_t to_boundary, double step_frames);
+bool ended_early(int32_t step, int32_t size, int64_t position, int32_t to_boundary,
+                 double step_frames);
 
 }  // namespace link_sync

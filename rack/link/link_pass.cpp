@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "rack/link/beat_grid.h"
-#include "rack/link/session.h"
 #include "engine/transport/external_control.h"
 #include "engine/transport/play_state.h"
 #include "engine/transport/sync_state.h"
-#include "engine/transport/tempo_owner.h"
 #include "engine/transport/tempo.h"
+#include "engine/transport/tempo_owner.h"
+#include "rack/link/beat_grid.h"
+#include "rack/link/session.h"
 
 namespace SYNTH_NS {
 
@@ -31,7 +31,8 @@ bool LinkPass::begin(int frames, int rate, int latency, const std::vector<INSTRU
     // When the block's first frame is heard, on Link's clock: the block's start (filtered
     // over the frame count, so a late wake-up does not move the beat) and the output's
     // latency. Peers do the same, so their beats are heard together.
-    const microseconds at = host_time_.sampleTimeToHostTime(frames_) + microseconds(std::llround(1e6 * latency / rate));
+    const microseconds at =
+        host_time_.sampleTimeToHostTime(frames_) + microseconds(std::llround(1e6 * latency / rate));
     frames_ += frames;
     const microseconds block_end = at + microseconds(std::llround(1e6 * frames / rate));
     ableton::Link::SessionState state = link->captureAudioSessionState();
@@ -49,8 +50,10 @@ bool LinkPass::begin(int frames, int rate, int latency, const std::vector<INSTRU
     }
     changed = start_stop(state, at, block_end) || changed;
     if (changed) link->commitAudioSessionState(state);
-    place_ = midi::place_steps(link_sync::from_zero(state.beatAtTime(at, link_sync::kQuantum)), state.tempo(), rate);
-    follow_tempo(static_cast<int>(std::lround(state.tempo())), static_cast<float>(place_.step_frames), list);
+    place_ = midi::place_steps(link_sync::from_zero(state.beatAtTime(at, link_sync::kQuantum)),
+                               state.tempo(), rate);
+    follow_tempo(static_cast<int>(std::lround(state.tempo())),
+                 static_cast<float>(place_.step_frames), list);
     set_sync_source(SyncSource::Link);
     set_played_tempo(state.tempo());
     set_link_peers(static_cast<int>(link->numPeers()));
@@ -75,7 +78,8 @@ void LinkPass::join(ableton::Link& link, ableton::Link::SessionState& state, mic
 // Whichever side changed since the last block wins: a play or stop of the rack (its key,
 // its button, MIDI) goes to the session; a start or stop of the session's, once its time
 // has come, becomes a play request of the rack's. True when the session state changed.
-bool LinkPass::start_stop(ableton::Link::SessionState& state, microseconds at, microseconds block_end) {
+bool LinkPass::start_stop(ableton::Link::SessionState& state, microseconds at,
+                          microseconds block_end) {
     const bool rack = playing();
     bool changed = false;
     if (rack != rack_playing_ && rack != state.isPlaying()) {
@@ -92,7 +96,8 @@ bool LinkPass::start_stop(ableton::Link::SessionState& state, microseconds at, m
 
 void LinkPass::place_steps(const std::vector<INSTRUMENT*>& list) const {
     for (INSTRUMENT* i : list) {
-        if (link_sync::ended_early(i->Step, i->Pattern_Size, place_.step, place_.to_boundary, place_.step_frames)) {
+        if (link_sync::ended_early(i->Step, i->Pattern_Size, place_.step, place_.to_boundary,
+                                   place_.step_frames)) {
             i->Step_Sample = 0;
         } else {
             place_step(*i, place_.step, place_.to_boundary);

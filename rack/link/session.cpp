@@ -1,8 +1,7 @@
 #include "rack/link/session.h"
 
-#include <atomic>
-
 #include <ableton/Link.hpp>
+#include <atomic>
 
 namespace link_sync {
 

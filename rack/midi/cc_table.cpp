@@ -1,12 +1,12 @@
 #include "rack/midi/cc_table.h"
 
-#include "engine/tables/kinds.h"
-#include "engine/compose/note_names.h"
-#include "rack/midi/recording.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "engine/compose/note_names.h"
+#include "engine/tables/kinds.h"
+#include "rack/midi/recording.h"
 
 namespace SYNTH_NS {
 
@@ -14,12 +14,17 @@ namespace {
 
 CcMode mode_of(ParamType type) {
     switch (type) {
-        case ParamType::Toggle: return CcMode::Switch;
-        case ParamType::Enumeration: return CcMode::Selector;
-        case ParamType::StepNote: return CcMode::Note;
-        case ParamType::StepHit: return CcMode::Hit;
+        case ParamType::Toggle:
+            return CcMode::Switch;
+        case ParamType::Enumeration:
+            return CcMode::Selector;
+        case ParamType::StepNote:
+            return CcMode::Note;
+        case ParamType::StepHit:
+            return CcMode::Hit;
         case ParamType::Integer:
-        case ParamType::Real: break;
+        case ParamType::Real:
+            break;
     }
     return CcMode::Knob;
 }
@@ -84,13 +89,16 @@ float cc_value(const CcRow& row, int value) {
     const int v = value < 0 ? 0 : (value > 127 ? 127 : value);
     switch (row.mode) {
         case CcMode::Switch:
-        case CcMode::Hit: return v >= 64 ? 1.0f : 0.0f;
+        case CcMode::Hit:
+            return v >= 64 ? 1.0f : 0.0f;
         case CcMode::Selector: {
             const int choices = static_cast<int>(row.hi - row.lo) + 1;
             return row.lo + static_cast<float>(v * choices / 128);
         }
-        case CcMode::Note: return synth::note_hz(v);  // the pitch every other path gives the note
-        case CcMode::Knob: break;
+        case CcMode::Note:
+            return synth::note_hz(v);  // the pitch every other path gives the note
+        case CcMode::Knob:
+            break;
     }
     const float x = row.lo + static_cast<float>(v) / 127.0f * (row.hi - row.lo);
     return std::fmin(std::fmax(x, row.lo), row.hi);  // the last rounding stays in range

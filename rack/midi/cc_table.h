@@ -24,7 +24,7 @@ struct CcRow {
     int count;         // 1, or one controller per step from `cc` on
     const char* name;  // the field it sets, as the instrument names it
     CcMode mode;
-    float lo, hi;      // range of a knob or selector
+    float lo, hi;  // range of a knob or selector
     // Sets element `index` (0 .. count - 1) of the field to `value`, already in range.
     void (*set)(INSTRUMENT& instrument, int index, float value);
 
@@ -41,7 +41,7 @@ struct CcTable {
     const CcRow* find(int cc) const;  // the row covering cc, or null
 };
 
-const CcTable& common_cc_table();        // the controls of every instrument
+const CcTable& common_cc_table();           // the controls of every instrument
 const CcTable* kind_cc_tables(int* count);  // TB303, TB808, OSC; count receives 3
 // The table of an instrument's own controls; null for a bare INSTRUMENT.
 const CcTable* kind_cc_table(const INSTRUMENT& instrument);

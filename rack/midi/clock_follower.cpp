@@ -17,9 +17,14 @@ ClockAction action(ClockAction::Type type, uint32_t frame, int32_t position) {
 ClockAction ClockFollower::on_message(const Message& m, uint32_t now) {
     constexpr int kSixteenth = TempoTracker::kPulsesPerStep;
     switch (m.kind) {
-        case Kind::Clock: return on_pulse(m.frame, now);
-        case Kind::Start: pending_ = Pending::Start; return {};
-        case Kind::Continue: pending_ = Pending::Continue; return {};
+        case Kind::Clock:
+            return on_pulse(m.frame, now);
+        case Kind::Start:
+            pending_ = Pending::Start;
+            return {};
+        case Kind::Continue:
+            pending_ = Pending::Continue;
+            return {};
         case Kind::Stop:
             pending_ = Pending::None;
             playing_ = false;
@@ -27,7 +32,8 @@ ClockAction ClockFollower::on_message(const Message& m, uint32_t now) {
         case Kind::SongPosition:
             pulses_ = value14(m) * kSixteenth;
             return action(ClockAction::Locate, m.frame, value14(m));
-        default: return {};
+        default:
+            return {};
     }
 }
 

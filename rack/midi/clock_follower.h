@@ -33,7 +33,7 @@ struct ClockAction {
 };
 
 class ClockFollower {
-public:
+  public:
     explicit ClockFollower(uint32_t timeout_frames = 11025) : tempo_(timeout_frames) {}
 
     // One decoded message; `now` is the absolute frame of the period's start, so the
@@ -45,7 +45,7 @@ public:
     bool playing() const { return playing_; }
     double frames_per_step() const { return tempo_.frames_per_step(); }
 
-private:
+  private:
     ClockAction on_pulse(uint32_t frame_in_period, uint32_t now);
 
     TempoTracker tempo_;

@@ -7,7 +7,8 @@ namespace midi {
 
 namespace {
 
-constexpr uint8_t kClock = 0xF8, kStart = 0xFA, kContinue = 0xFB, kStop = 0xFC, kSongPosition = 0xF2;
+constexpr uint8_t kClock = 0xF8, kStart = 0xFA, kContinue = 0xFB, kStop = 0xFC,
+                  kSongPosition = 0xF2;
 constexpr int kPulsesPerStep = 6;
 constexpr int32_t kSongPositions = 1 << 14;  // a 14-bit count of sixteenths
 
@@ -55,7 +56,9 @@ int ClockOut::period(uint32_t length, const StepPhase& phase, OutEvent* out, int
     }
     const int64_t end = now_ + length;
     const int64_t step = phase.step_frames;
-    const auto pulse_at = [step](int64_t first, int k) { return first + k * step / kPulsesPerStep; };
+    const auto pulse_at = [step](int64_t first, int k) {
+        return first + k * step / kPulsesPerStep;
+    };
     if (running_ && step > 0) {
         // The step clock ends a step on the frame its count passes the length: a count
         // already there (a forced boundary) ends it after the first frame.
@@ -85,8 +88,11 @@ int ClockOut::period(uint32_t length, const StepPhase& phase, OutEvent* out, int
                 if (sent_ == 0 && join_) {
                     const int32_t p = position_ % kSongPositions;
                     if (n < capacity) {
-                        out[n++] = OutEvent{static_cast<uint32_t>(at - now_), kSongPosition,
-                                            {static_cast<uint8_t>(p & 0x7F), static_cast<uint8_t>(p >> 7)}, 3};
+                        out[n++] =
+                            OutEvent{static_cast<uint32_t>(at - now_),
+                                     kSongPosition,
+                                     {static_cast<uint8_t>(p & 0x7F), static_cast<uint8_t>(p >> 7)},
+                                     3};
                     }
                     put(at, kContinue);
                     join_ = false;

@@ -28,7 +28,7 @@ struct StepPhase {
 };
 
 class ClockOut {
-public:
+  public:
     void start();  // Start at the beginning of the next period; pulses from the next step
     void stop();   // Stop at the beginning of the next period, then no pulses
     // A follower has just connected: at the next step boundary it gets Song Position
@@ -45,11 +45,11 @@ public:
 
     bool running() const { return running_; }
 
-private:
-    int64_t now_ = 0;                   // absolute frame of this period's start
-    int64_t step_start_ = INT64_MIN;    // absolute frame where the last seen step began
-    int sent_ = 0;                       // pulses of that step already sent
-    int32_t position_ = -1;              // the step last begun since Start (-1: none yet)
+  private:
+    int64_t now_ = 0;                 // absolute frame of this period's start
+    int64_t step_start_ = INT64_MIN;  // absolute frame where the last seen step began
+    int sent_ = 0;                    // pulses of that step already sent
+    int32_t position_ = -1;           // the step last begun since Start (-1: none yet)
     bool running_ = false;
     bool send_start_ = false;
     bool send_stop_ = false;

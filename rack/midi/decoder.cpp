@@ -8,32 +8,46 @@ namespace {
 int data_length(uint8_t status) {
     switch (status & 0xF0) {
         case 0xC0:
-        case 0xD0: return 1;
-        case 0xF0: break;
-        default: return 2;
+        case 0xD0:
+            return 1;
+        case 0xF0:
+            break;
+        default:
+            return 2;
     }
     switch (status) {
         case 0xF1:  // MTC quarter frame
         case 0xF3:  // song select
             return 1;
-        case 0xF2: return 2;  // song position pointer
-        default: return 0;
+        case 0xF2:
+            return 2;  // song position pointer
+        default:
+            return 0;
     }
 }
 
 // Channel messages by the status's high nibble 8..E.
-constexpr Kind kChannelKinds[7] = {Kind::NoteOff,       Kind::NoteOn,          Kind::PolyPressure,
-                                   Kind::ControlChange, Kind::ProgramChange,   Kind::ChannelPressure,
+constexpr Kind kChannelKinds[7] = {Kind::NoteOff,       Kind::NoteOn,        Kind::PolyPressure,
+                                   Kind::ControlChange, Kind::ProgramChange, Kind::ChannelPressure,
                                    Kind::PitchBend};
 
 // F8..FF: clock, (undefined), start, continue, stop, (undefined), active sensing, reset.
 bool real_time(uint8_t byte, Kind& kind) {
     switch (byte) {
-        case 0xF8: kind = Kind::Clock; return true;
-        case 0xFA: kind = Kind::Start; return true;
-        case 0xFB: kind = Kind::Continue; return true;
-        case 0xFC: kind = Kind::Stop; return true;
-        default: return false;
+        case 0xF8:
+            kind = Kind::Clock;
+            return true;
+        case 0xFA:
+            kind = Kind::Start;
+            return true;
+        case 0xFB:
+            kind = Kind::Continue;
+            return true;
+        case 0xFC:
+            kind = Kind::Stop;
+            return true;
+        default:
+            return false;
     }
 }
 

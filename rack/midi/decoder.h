@@ -14,7 +14,7 @@
 namespace midi {
 
 class Decoder {
-public:
+  public:
     // One byte of an event at `frame`; true when it completes a message, written to out.
     bool push(uint8_t byte, uint32_t frame, Message& out);
 
@@ -28,7 +28,7 @@ public:
 
     void reset();  // forgets running status and any partial message
 
-private:
+  private:
     uint8_t status_ = 0;  // running status (a channel or system common status), 0 none
     uint8_t data_[2] = {};
     uint8_t count_ = 0;   // data bytes gathered for status_

@@ -9,7 +9,7 @@
 namespace midi {
 
 class HeldNotes {
-public:
+  public:
     static constexpr int kCapacity = 16;
 
     void press(int note);    // 0..127; pressing a held note moves it to the top
@@ -17,7 +17,7 @@ public:
     void clear();
     int current() const { return count_ > 0 ? notes_[count_ - 1] : -1; }  // -1: none held
 
-private:
+  private:
     int8_t notes_[kCapacity] = {};
     int count_ = 0;
 };

@@ -31,9 +31,15 @@ struct Writer {
 
 void range_text(const CcRow& row, char* text, size_t size) {
     switch (row.mode) {
-        case CcMode::Knob: std::snprintf(text, size, "%g .. %g", row.lo, row.hi); return;
-        case CcMode::Switch: std::snprintf(text, size, "off 0-63, on 64-127"); return;
-        case CcMode::Hit: std::snprintf(text, size, "rest 0-63, hit 64-127"); return;
+        case CcMode::Knob:
+            std::snprintf(text, size, "%g .. %g", row.lo, row.hi);
+            return;
+        case CcMode::Switch:
+            std::snprintf(text, size, "off 0-63, on 64-127");
+            return;
+        case CcMode::Hit:
+            std::snprintf(text, size, "rest 0-63, hit 64-127");
+            return;
         case CcMode::Selector:
             std::snprintf(text, size, "%g .. %g, equal parts of 0-127", row.lo, row.hi);
             return;

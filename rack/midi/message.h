@@ -21,7 +21,7 @@ enum class Kind : uint8_t {
 };
 
 struct Message {
-    uint32_t frame;   // frame offset of the event inside the period
+    uint32_t frame;  // frame offset of the event inside the period
     Kind kind;
     uint8_t channel;  // 0..15 for channel messages (MIDI channel 1 is 0); 0 for system ones
     uint8_t data1;

@@ -3,10 +3,10 @@
 #include <map>
 
 #include "engine/compose/note_names.h"
-#include "engine/tables/param_table.h"
 #include "engine/compose/pattern_edits.h"
-#include "engine/voices/spsc_queue.h"
 #include "engine/compose/step_record.h"
+#include "engine/tables/param_table.h"
+#include "engine/voices/spsc_queue.h"
 
 namespace SYNTH_NS {
 
@@ -41,7 +41,9 @@ synth::StepEntry& entry_of(const INSTRUMENT& instrument) {
     return e.at;
 }
 
-void set_armed_from_cc(INSTRUMENT& instrument, int, float on) { instrument.Record_Armed = on >= 0.5f ? 1 : 0; }
+void set_armed_from_cc(INSTRUMENT& instrument, int, float on) {
+    instrument.Record_Armed = on >= 0.5f ? 1 : 0;
+}
 
 const CcRow kRecordRows[] = {
     {89, 1, "record arm", CcMode::Switch, 0.0f, 1.0f, &set_armed_from_cc},
@@ -83,23 +85,30 @@ void write_captured(INSTRUMENT& instrument, const Captured& c) {
 
 bool record_armed(const INSTRUMENT& instrument) { return instrument.Record_Armed == 1; }
 
-void set_record_armed(INSTRUMENT& instrument, bool armed) { instrument.Record_Armed = armed ? 1 : 0; }
+void set_record_armed(INSTRUMENT& instrument, bool armed) {
+    instrument.Record_Armed = armed ? 1 : 0;
+}
 
-void toggle_record_armed(INSTRUMENT& instrument) { set_record_armed(instrument, !record_armed(instrument)); }
+void toggle_record_armed(INSTRUMENT& instrument) {
+    set_record_armed(instrument, !record_armed(instrument));
+}
 
 const CcTable& record_cc_table() {
-    static const CcTable table{"recording", kRecordRows, sizeof kRecordRows / sizeof kRecordRows[0]};
+    static const CcTable table{"recording", kRecordRows,
+                               sizeof kRecordRows / sizeof kRecordRows[0]};
     return table;
 }
 
 bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames) {
-    const int step = playing ? synth::nearest_step(instrument.Step, instrument.Step_Sample, step_frames,
-                                                   instrument.Pattern_Size)
+    const int step = playing ? synth::nearest_step(instrument.Step, instrument.Step_Sample,
+                                                   step_frames, instrument.Pattern_Size)
                              : kEntry;
     return captured.push(Captured{instrument.id, step, note});
 }
 
-bool capture_rest(const INSTRUMENT& instrument) { return captured.push(Captured{instrument.id, kEntry, kRest}); }
+bool capture_rest(const INSTRUMENT& instrument) {
+    return captured.push(Captured{instrument.id, kEntry, kRest});
+}
 
 bool apply_captured(const std::vector<INSTRUMENT*>& list) {
     for (const INSTRUMENT* instrument : list) entry_of(*instrument);  // arming seen before any note
@@ -114,7 +123,9 @@ bool apply_captured(const std::vector<INSTRUMENT*>& list) {
     return changed;
 }
 
-void enter_rest(INSTRUMENT& instrument) { write_captured(instrument, Captured{instrument.id, kEntry, kRest}); }
+void enter_rest(INSTRUMENT& instrument) {
+    write_captured(instrument, Captured{instrument.id, kEntry, kRest});
+}
 
 void enter_note(INSTRUMENT& instrument, int note) {
     write_captured(instrument, Captured{instrument.id, kEntry, note});

@@ -18,7 +18,7 @@ namespace midi {
 using TransportState = fsound::TransportState;
 
 class TransportFollower {
-public:
+  public:
     // One period's transport state; the action happens at the period's first frame.
     ClockAction update(const TransportState& state);
 
@@ -26,7 +26,7 @@ public:
     // Frames per sixteenth at the transport's tempo; 0 when it gives none (no BBT).
     double frames_per_step(double frames_per_second) const;
 
-private:
+  private:
     bool rolling_ = false;
     double bpm_ = 0.0;
     int32_t last_position_ = 0;  // sixteenth of the previous period

@@ -3,7 +3,8 @@
 //   audio_probe instrument OUTPUT SECONDS REF.raw
 //       a console-generation OSC with Power on, through the instrument streams; REF.raw
 //       receives the same instrument rendered offline (s16le stereo) for comparison
-// Prints "playing" once the stream runs, then "done underruns=N losses=L" (L: times the device failed).
+// Prints "playing" once the stream runs, then "done underruns=N losses=L" (L: times the device
+// failed).
 #include <unistd.h>
 
 #include <cmath>
@@ -13,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "sound/fsound.h"
 #include "rack/setup.h"
 #include "rack/streams.h"
+#include "sound/fsound.h"
 
 namespace {
 

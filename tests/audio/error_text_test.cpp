@@ -17,7 +17,9 @@ TEST(FmodErrorString, EveryCodeAndTheUnknownOnes) {
         {3, "Error initializing output device."},
         {4, "The output device is already in use and cannot be reused."},
         {5, "Playing the sound failed."},
-        {6, "Soundcard does not support the features needed for this soundsystem (16bit stereo output)"},
+        {6,
+         "Soundcard does not support the features needed for this soundsystem (16bit stereo "
+         "output)"},
         {7, "Error setting cooperative level for hardware."},
         {8, "Error creating hardware sound buffer."},
         {9, "File not found"},
@@ -34,14 +36,23 @@ TEST(FmodErrorString, EveryCodeAndTheUnknownOnes) {
         {-1, "Unknown error"},
         {1 << 30, "Unknown error"},
     };
-    for (const ErrorCase& c : cases) EXPECT_STREQ(FMOD_ErrorString(c.code), c.text) << "code " << c.code;
+    for (const ErrorCase& c : cases)
+        EXPECT_STREQ(FMOD_ErrorString(c.code), c.text) << "code " << c.code;
 }
 
 TEST(OutputName, NamesByCode) {
     const ErrorCase cases[] = {
-        {0, "NoSound"}, {1, "Windows Multimedia Waveout"}, {2, "Direct Sound"}, {3, ""},
-        {4, "Open Sound System"}, {5, "Enlightment Sound Daemon"}, {6, "Alsa"}, {7, "ASIO"},
-        {8, "JACK"}, {9, ""}, {-1, ""},
+        {0, "NoSound"},
+        {1, "Windows Multimedia Waveout"},
+        {2, "Direct Sound"},
+        {3, ""},
+        {4, "Open Sound System"},
+        {5, "Enlightment Sound Daemon"},
+        {6, "Alsa"},
+        {7, "ASIO"},
+        {8, "JACK"},
+        {9, ""},
+        {-1, ""},
     };
     for (const ErrorCase& c : cases) EXPECT_STREQ(output_name(c.code), c.text) << "code " << c.code;
 }

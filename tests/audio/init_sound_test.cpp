@@ -1,14 +1,13 @@
 // The output and driver menus, driven by scripted keys through a fake library.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "sound/fsound.h"
-#include "rack/setup.h"
 #include "platform/terminal.h"
+#include "rack/setup.h"
+#include "sound/fsound.h"
 
 namespace {
 
@@ -30,7 +29,10 @@ Fake fake;
 
 const SoundApi kFakeApi = {
     [] { return fake.version; },
-    [](int o) -> signed char { fake.output = o; return 1; },
+    [](int o) -> signed char {
+        fake.output = o;
+        return 1;
+    },
     [] { return fake.output; },
     [] { return fake.num_drivers; },
     [](int i) {
@@ -38,8 +40,15 @@ const SoundApi kFakeApi = {
         fake.names[static_cast<size_t>(i)] = "drv" + std::to_string(i);
         return fake.names[static_cast<size_t>(i)].c_str();
     },
-    [](int d) -> signed char { fake.driver = d; return 1; },
-    [](int rate, int channels, unsigned int) { fake.init_rate = rate; fake.init_channels = channels; return fake.init_result; },
+    [](int d) -> signed char {
+        fake.driver = d;
+        return 1;
+    },
+    [](int rate, int channels, unsigned int) {
+        fake.init_rate = rate;
+        fake.init_channels = channels;
+        return fake.init_result;
+    },
     [] { return fake.error; },
     [](int output) { return output == FSOUND_OUTPUT_ESD ? "No server for ESD." : "None here."; },
     []() -> int { return fake.next_key < fake.keys.size() ? fake.keys[fake.next_key++] : EOF; },
@@ -53,7 +62,7 @@ std::vector<int> keys(const std::string& typed, std::vector<int> tail = {}) {
 }
 
 class InitSound : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fake = Fake{}; }
     int run(const OutputMenu& menu = kTermOutputMenu, const Preset& preset = {}) {
         testing::internal::CaptureStdout();
@@ -75,8 +84,9 @@ TEST_F(InitSound, ConsoleTranscriptAndCalls) {
     EXPECT_EQ(out, kRule + "Output Type\n" + kRule + "1 - OSS - Open Sound System\n" +
                        "2 - ESD - Elightment Sound Daemon\n" +
                        "3 - ALSA 0.9 - Advanced Linux Sound Architecture\n" + "4 - NoSound\n" +
-                       "5 - JACK - JACK Audio Connection Kit (or PipeWire)\n" + kRule +
-                       kPrompt + kRule + "Alsa Driver list\n" + kRule + "1 - drv0\n2 - drv1\n" + kRule + kDriverPrompt);
+                       "5 - JACK - JACK Audio Connection Kit (or PipeWire)\n" + kRule + kPrompt +
+                       kRule + "Alsa Driver list\n" + kRule + "1 - drv0\n2 - drv1\n" + kRule +
+                       kDriverPrompt);
     EXPECT_EQ(bpm.get(), 133);
     EXPECT_EQ(fake.output, FSOUND_OUTPUT_ALSA);
     EXPECT_EQ(fake.driver, 1);
@@ -91,9 +101,10 @@ TEST_F(InitSound, EachMenuKeyGivesItsOutputCode) {
         int code;
     };
     const Case cases[] = {
-        {&kTermOutputMenu, '1', 4}, {&kTermOutputMenu, '2', 5}, {&kTermOutputMenu, '3', 6}, {&kTermOutputMenu, '4', 0},
-        {&kTermOutputMenu, '5', 8}, {&kDeskOutputMenu, '1', 2}, {&kDeskOutputMenu, '2', 1}, {&kDeskOutputMenu, '3', 7},
-        {&kDeskOutputMenu, '4', 0}, {&kDeskOutputMenu, '5', 8},
+        {&kTermOutputMenu, '1', 4}, {&kTermOutputMenu, '2', 5}, {&kTermOutputMenu, '3', 6},
+        {&kTermOutputMenu, '4', 0}, {&kTermOutputMenu, '5', 8}, {&kDeskOutputMenu, '1', 2},
+        {&kDeskOutputMenu, '2', 1}, {&kDeskOutputMenu, '3', 7}, {&kDeskOutputMenu, '4', 0},
+        {&kDeskOutputMenu, '5', 8},
     };
     for (const Case& c : cases) {
         fake = Fake{};
@@ -117,7 +128,8 @@ TEST_F(InitSound, KeysBeyondNineChooseLaterDrivers) {
         char key;
         int driver;  // -1: ignored, then "1" picks 0
     };
-    const Case cases[] = {{'9', 8}, {':', 9}, {';', 10}, {'<', 11}, {'=', -1}, {'0', -1}, {'/', -1}};
+    const Case cases[] = {{'9', 8},  {':', 9},  {';', 10}, {'<', 11},
+                          {'=', -1}, {'0', -1}, {'/', -1}};
     for (const Case& c : cases) {
         fake = Fake{};
         fake.num_drivers = 12;
@@ -147,10 +159,11 @@ TEST_F(InitSound, FailedInitPrintsTheErrorText) {
     fake.init_result = 0;
     fake.error = FMOD_ERR_INIT;
     EXPECT_EQ(run(), 0);
-    EXPECT_NE(out.find(kDriverPrompt + "Error!\nError initializing output device.\n"
-                                       "The sound output could not be opened: try another driver or "
-                                       "output, or --output nosound to play in silence.\n"),
-              std::string::npos);
+    EXPECT_NE(
+        out.find(kDriverPrompt + "Error!\nError initializing output device.\n"
+                                 "The sound output could not be opened: try another driver or "
+                                 "output, or --output nosound to play in silence.\n"),
+        std::string::npos);
 }
 
 // Keys that end the process with status 0: ESC in the output menu; in either menu the
@@ -162,12 +175,17 @@ TEST_F(InitSound, EscEndOfInputAndFailedWaitEndTheProcess) {
         std::vector<int> end;
     };
     const Case cases[] = {
-        {"x", {27, '1'}}, {"x", {}}, {"x", {kGetchFailed, '1'}}, {"4x", {}}, {"4x", {kGetchFailed, '1'}},
+        {"x", {27, '1'}},
+        {"x", {}},
+        {"x", {kGetchFailed, '1'}},
+        {"4x", {}},
+        {"4x", {kGetchFailed, '1'}},
     };
     for (const Case& c : cases) {
         fake = Fake{};
         fake.keys = keys(c.before, c.end);
-        EXPECT_EXIT(init_sound(kTermOutputMenu, bpm, 44100, kFakeApi), ::testing::ExitedWithCode(0), "")
+        EXPECT_EXIT(init_sound(kTermOutputMenu, bpm, 44100, kFakeApi), ::testing::ExitedWithCode(0),
+                    "")
             << "before '" << c.before << "', " << c.end.size() << " keys after";
     }
 }
@@ -188,8 +206,8 @@ TEST_F(InitSound, EmptyDriverMenuSaysWhyAndEscGoesBack) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(init_sound(kTermOutputMenu, bpm, 44100, api), 1);
     out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(kRule + "Enlightment Sound Daemon Driver list\n" + kRule + "No server for ESD.\n" + kRule +
-                       kDriverPrompt + kRule + "Output Type\n"),
+    EXPECT_NE(out.find(kRule + "Enlightment Sound Daemon Driver list\n" + kRule +
+                       "No server for ESD.\n" + kRule + kDriverPrompt + kRule + "Output Type\n"),
               std::string::npos)
         << out;
     EXPECT_EQ(fake.output, FSOUND_OUTPUT_NOSOUND);
@@ -228,7 +246,8 @@ TEST_F(InitSound, PresetsSkipTheirMenus) {
 
 TEST_F(InitSound, PresetDriverTheOutputLacksEndsWithTheList) {
     EXPECT_EXIT(init_sound(kTermOutputMenu, bpm, 44100, kFakeApi, Preset{FSOUND_OUTPUT_ALSA, 2}),
-                ::testing::ExitedWithCode(2), "no driver 3 for the output Alsa; its drivers:\n1 - drv0\n2 - drv1\n");
+                ::testing::ExitedWithCode(2),
+                "no driver 3 for the output Alsa; its drivers:\n1 - drv0\n2 - drv1\n");
 }
 
 TEST(NamedOutputs, EachNameReachesItsProgramsCode) {
@@ -238,7 +257,8 @@ TEST(NamedOutputs, EachNameReachesItsProgramsCode) {
         int desk;
     };
     const Case cases[] = {
-        {"alsa", FSOUND_OUTPUT_ALSA, FSOUND_OUTPUT_WINMM},  // both: ALSA PCM devices, "default" first
+        {"alsa", FSOUND_OUTPUT_ALSA,
+         FSOUND_OUTPUT_WINMM},  // both: ALSA PCM devices, "default" first
         {"pulse", FSOUND_OUTPUT_ESD, FSOUND_OUTPUT_DSOUND},
         {"oss", FSOUND_OUTPUT_OSS, FSOUND_OUTPUT_OSS},
         {"nosound", FSOUND_OUTPUT_NOSOUND, FSOUND_OUTPUT_NOSOUND},

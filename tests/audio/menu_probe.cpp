@@ -3,8 +3,8 @@
 // "OPEN <result> output=<code> bpm=<tempo>".
 #include <cstdio>
 
-#include "sound/fsound.h"
 #include "rack/streams.h"
+#include "sound/fsound.h"
 
 int main() {
     const int result = SYNTH_NS::init_sound();

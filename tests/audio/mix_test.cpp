@@ -1,11 +1,12 @@
 // The mix: 32-bit sums of the streams' samples, saturated to 16 bits.
+#include "sound/mix.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "rack/mix_level.h"
 #include "sound/master_level.h"
-#include "sound/mix.h"
 
 namespace {
 
@@ -46,19 +47,18 @@ TEST(Mix, LevelScalesTheSumThenSaturates) {
         int clipped;
     };
     const Case cases[] = {
-        {20000, -6, 10024, 0},    // 20000 x 0.501
-        {60000, -6, 30071, 0},    // a sum beyond 16 bits is heard whole at -6 dB
-        {-60000, -6, -30071, 0},
-        {60000, -5, 32767, 1},    // ... not at -5
-        {-70000, 0, -32768, 1},
-        {20000, 6, 32767, 1},     // 20000 x 1.995
-        {-16, -40, 0, 0},         // rounded to the nearest: -0.16
+        {20000, -6, 10024, 0},  // 20000 x 0.501
+        {60000, -6, 30071, 0},  // a sum beyond 16 bits is heard whole at -6 dB
+        {-60000, -6, -30071, 0}, {60000, -5, 32767, 1},  // ... not at -5
+        {-70000, 0, -32768, 1},  {20000, 6, 32767, 1},   // 20000 x 1.995
+        {-16, -40, 0, 0},                                // rounded to the nearest: -0.16
         {32767, 0, 32767, 0},
     };
     for (const Case& c : cases) {
         const int32_t acc[1] = {c.sum};
         int16_t out[1];
-        EXPECT_EQ(fsound::saturate(acc, out, 1, fsound::gain_of_db(c.db)), c.clipped) << c.sum << " at " << c.db;
+        EXPECT_EQ(fsound::saturate(acc, out, 1, fsound::gain_of_db(c.db)), c.clipped)
+            << c.sum << " at " << c.db;
         EXPECT_EQ(out[0], c.mixed) << c.sum << " at " << c.db;
     }
 }
@@ -72,12 +72,12 @@ TEST(ClipLamp, HoldsASecondAfterTheLastClip) {
         bool lit;
     };
     const Step steps[] = {
-        {0, 0, false},  {0, 500, false},  {3, 600, true},    {3, 1599, true},
-        {3, 1600, false}, {9, 2000, true}, {12, 2500, true}, {12, 3499, true},
-        {12, 3500, false}, {12, 9000, false},
+        {0, 0, false},   {0, 500, false},  {3, 600, true},   {3, 1599, true},   {3, 1600, false},
+        {9, 2000, true}, {12, 2500, true}, {12, 3499, true}, {12, 3500, false}, {12, 9000, false},
     };
     mix_level::ClipLamp lamp;
-    for (const Step& s : steps) EXPECT_EQ(lamp.lit(s.clipped, s.at_ms * ms), s.lit) << "at " << s.at_ms << " ms";
+    for (const Step& s : steps)
+        EXPECT_EQ(lamp.lit(s.clipped, s.at_ms * ms), s.lit) << "at " << s.at_ms << " ms";
 }
 
 TEST(MasterLevel, StepsWithinItsRange) {

@@ -9,7 +9,7 @@
 #include "sound/fsound.h"
 
 class NoSound : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND));
         ASSERT_EQ(FSOUND_GetNumDrivers(), 1);

@@ -1,11 +1,12 @@
 // The layer on NoSound: pace, block sizes, channels, errors and the stream life cycle.
+#include "nosound.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "rack/setup.h"
-#include "nosound.h"
 #include "sound/pass_client.h"
 
 namespace {
@@ -50,7 +51,8 @@ TEST_F(NoSound, CallbacksRunAtRealTimePaceInSmallSilentBlocks) {
     ASSERT_EQ(FSOUND_Stream_Play(0, s), 0);
     ASSERT_TRUE(eventually([&] { return p.frames >= 22050; }));
     const long frames = p.frames;
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     FSOUND_Stream_Close(s);
     // A paced mixer never gets ahead of the clock, however late a busy machine wakes it
     // (it only falls behind): the frames asked for so far are at most the time passed,
@@ -76,7 +78,8 @@ TEST_F(NoSound, ChannelsPlayingAndBusyChannel) {
     Probe probes[6];
     std::vector<FSOUND_STREAM*> streams;
     for (Probe& p : probes) streams.push_back(create(p));
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(FSOUND_Stream_Play(c, streams[static_cast<size_t>(c)]), c);
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(FSOUND_Stream_Play(c, streams[static_cast<size_t>(c)]), c);
     EXPECT_EQ(FSOUND_GetChannelsPlaying(), 5);
 
     EXPECT_EQ(FSOUND_Stream_Play(2, streams[5]), -1);
@@ -110,10 +113,13 @@ TEST_F(NoSound, RefusedArgumentsAndOrder) {
         int error;
     };
     const Case creations[] = {
-        {FSOUND_Stream_Create(nullptr, 65536, FSOUND_STREAM_MODE, 44100, &p), FMOD_ERR_INVALID_PARAM},
-        {FSOUND_Stream_Create(probe_fill, 2, FSOUND_STREAM_MODE, 44100, &p), FMOD_ERR_INVALID_PARAM},
+        {FSOUND_Stream_Create(nullptr, 65536, FSOUND_STREAM_MODE, 44100, &p),
+         FMOD_ERR_INVALID_PARAM},
+        {FSOUND_Stream_Create(probe_fill, 2, FSOUND_STREAM_MODE, 44100, &p),
+         FMOD_ERR_INVALID_PARAM},
         {FSOUND_Stream_Create(probe_fill, 65536, FSOUND_SIGNED, 44100, &p), FMOD_ERR_INVALID_PARAM},
-        {FSOUND_Stream_Create(probe_fill, 65536, FSOUND_STREAM_MODE, 22050, &p), FMOD_ERR_INVALID_PARAM},
+        {FSOUND_Stream_Create(probe_fill, 65536, FSOUND_STREAM_MODE, 22050, &p),
+         FMOD_ERR_INVALID_PARAM},
     };
     for (const Case& c : creations) EXPECT_EQ(c.stream, nullptr);
     EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_INVALID_PARAM);
@@ -198,7 +204,8 @@ TEST_F(NoSound, ThePassClientRunsAndHoldsTheStreams) {
 
     client.held = true;
     const int passes = client.passes;
-    ASSERT_TRUE(eventually([&] { return client.passes >= passes + 2; }));  // one pass may have begun before
+    ASSERT_TRUE(
+        eventually([&] { return client.passes >= passes + 2; }));  // one pass may have begun before
     const int calls = p.calls;
     ASSERT_TRUE(eventually([&] { return client.passes >= passes + 10; }));
     EXPECT_EQ(p.calls, calls) << "a held pass renders nothing";

@@ -1,10 +1,10 @@
 // The command line of both programs: words in, choices or the error out.
+#include "rack/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "rack/options.h"
 
 namespace {
 
@@ -29,14 +29,30 @@ const Case kCases[] = {
     {{"--bogus"}, "", 0, false, "unknown option '--bogus'"},
     {{"-output", "alsa"}, "", 0, false, "unknown option '-output'"},
     {{"--output=al"}, "", 0, false, "bad value 'al' for --output alsa|pulse|oss|nosound|jack"},
-    {{"--output", "ALSA"}, "", 0, false, "bad value 'ALSA' for --output alsa|pulse|oss|nosound|jack"},
-    {{"--output", "alsa|pulse"}, "", 0, false, "bad value 'alsa|pulse' for --output alsa|pulse|oss|nosound|jack"},
+    {{"--output", "ALSA"},
+     "",
+     0,
+     false,
+     "bad value 'ALSA' for --output alsa|pulse|oss|nosound|jack"},
+    {{"--output", "alsa|pulse"},
+     "",
+     0,
+     false,
+     "bad value 'alsa|pulse' for --output alsa|pulse|oss|nosound|jack"},
     {{"--output="}, "", 0, false, "bad value '' for --output alsa|pulse|oss|nosound|jack"},
-    {{"--output"}, "", 0, false, "option --output needs a value: --output alsa|pulse|oss|nosound|jack"},
+    {{"--output"},
+     "",
+     0,
+     false,
+     "option --output needs a value: --output alsa|pulse|oss|nosound|jack"},
     {{"--driver", "0"}, "", 0, false, "bad value '0' for --driver N"},
     {{"--driver", "+2"}, "", 0, false, "bad value '+2' for --driver N"},
     {{"--driver", "2x"}, "", 0, false, "bad value '2x' for --driver N"},
-    {{"--driver", "99999999999999999999"}, "", 0, false, "bad value '99999999999999999999' for --driver N"},
+    {{"--driver", "99999999999999999999"},
+     "",
+     0,
+     false,
+     "bad value '99999999999999999999' for --driver N"},
     {{"--help=yes"}, "", 0, false, "option --help takes no value"},
     {{"alsa"}, "", 0, false, "unexpected argument 'alsa'"},
     {{"--output", "alsa", "extra"}, "", 0, false, "unexpected argument 'extra'"},
@@ -74,15 +90,36 @@ const JackCase kJackCases[] = {
     {{"--jack-name="}, "", true, false, false, "bad value '' for --jack-name NAME"},
     {{"--jack-name", "a:b"}, "", true, false, false, "bad value 'a:b' for --jack-name NAME"},
     {{"--jack-name", "0123456789012345678901234567890123456789012345678901234567890123"},
-     "", true, false, false,
-     "bad value '0123456789012345678901234567890123456789012345678901234567890123' for --jack-name NAME"},
+     "",
+     true,
+     false,
+     false,
+     "bad value '0123456789012345678901234567890123456789012345678901234567890123' for --jack-name "
+     "NAME"},
     {{"--no-connect=1"}, "", true, false, false, "option --no-connect takes no value"},
     {{"--link", "--jack-transport"}, "synthrack", true, true, false, "", true},
     {{"--link=on"}, "", true, false, false, "option --link takes no value"},
     {{"--link-latency", "2048"}, "synthrack", true, false, false, "", false, 2048},
-    {{"--link-latency=0", "--link-latency", "auto"}, "synthrack", true, false, false, "", false, -1},
-    {{"--link-latency", "-5"}, "", true, false, false, "bad value '-5' for --link-latency FRAMES|auto"},
-    {{"--link-latency", "1920001"}, "", true, false, false, "bad value '1920001' for --link-latency FRAMES|auto"},
+    {{"--link-latency=0", "--link-latency", "auto"},
+     "synthrack",
+     true,
+     false,
+     false,
+     "",
+     false,
+     -1},
+    {{"--link-latency", "-5"},
+     "",
+     true,
+     false,
+     false,
+     "bad value '-5' for --link-latency FRAMES|auto"},
+    {{"--link-latency", "1920001"},
+     "",
+     true,
+     false,
+     false,
+     "bad value '1920001' for --link-latency FRAMES|auto"},
 };
 
 TEST(JackOptions, NameConnectTransportAndMidiHelp) {
@@ -104,8 +141,10 @@ TEST(JackOptions, NameConnectTransportAndMidiHelp) {
 TEST(OptionPages, UsageAndHelpListEveryRow) {
     const std::string usage = options::usage_line("synthdesk");
     EXPECT_EQ(usage,
-              "usage: synthdesk [--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name NAME] [--no-connect] "
-              "[--jack-transport] [--link] [--link-latency FRAMES|auto] [--restore] [--record FILE.wav] [--help] [--help-midi] [--version]\n");
+              "usage: synthdesk [--output alsa|pulse|oss|nosound|jack] [--driver N] [--jack-name "
+              "NAME] [--no-connect] "
+              "[--jack-transport] [--link] [--link-latency FRAMES|auto] [--restore] [--record "
+              "FILE.wav] [--help] [--help-midi] [--version]\n");
     char* text = nullptr;
     size_t size = 0;
     FILE* out = open_memstream(&text, &size);
@@ -115,7 +154,8 @@ TEST(OptionPages, UsageAndHelpListEveryRow) {
     free(text);
     EXPECT_EQ(help.rfind(usage, 0), 0u);
     for (int i = 0; i < options::kRowCount; ++i) {
-        EXPECT_NE(help.find(std::string("  ") + options::kRows[i].name), std::string::npos) << options::kRows[i].name;
+        EXPECT_NE(help.find(std::string("  ") + options::kRows[i].name), std::string::npos)
+            << options::kRows[i].name;
         EXPECT_NE(help.find(options::kRows[i].help), std::string::npos) << options::kRows[i].name;
     }
 }

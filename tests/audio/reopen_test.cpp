@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
+#include "nosound.h"
 #include "sound/fsound_stream.h"
 #include "sound/mixer.h"
-#include "nosound.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using fsound::OutputState;
 // The scripted server: while it is down every write fails and every open is refused.
 struct Server {
     std::atomic<bool> up{true};
-    std::atomic<int> open_ms{0};  // how long an open takes
+    std::atomic<int> open_ms{0};           // how long an open takes
     std::atomic<bool> writes_fail{false};  // up, but every device fails at once
     std::atomic<bool> hold_opens{false};   // opens wait until this is cleared (a hung server)
     std::atomic<int> opens_held{0};
@@ -64,7 +64,7 @@ signed char count_callback(FSOUND_STREAM*, void*, int, void*) {
 constexpr int64_t kQuickRetryNs = 20'000'000;  // 20 ms between attempts keeps the test short
 
 class Reopen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         server.up = true;
         server.open_ms = 0;
@@ -112,8 +112,9 @@ TEST_F(Reopen, LostThenBackWhenTheServerReturns) {
     EXPECT_EQ(status.reopens, 1);
     EXPECT_EQ(server.opens.load(), 2);
     const long written = server.frames_written.load();
-    EXPECT_TRUE(eventually([&] { return server.frames_written.load() > written + 10 * fsound::kBlockFrames; }))
-        << "the mix goes to the new device";
+    EXPECT_TRUE(eventually([&] {
+        return server.frames_written.load() > written + 10 * fsound::kBlockFrames;
+    })) << "the mix goes to the new device";
 }
 
 TEST_F(Reopen, ASlowOpenDoesNotHoldTheStreams) {
@@ -154,7 +155,8 @@ TEST_F(Reopen, StopDoesNotWaitForAnOpenThatHangs) {
     EXPECT_EQ(server.opens_held.load(), 1) << "stop returned while the open was held";
     server.up = true;
     server.hold_opens = false;
-    EXPECT_TRUE(eventually([&] { return server.opens_held.load() == 0 && server.opens == server.closes; }));
+    EXPECT_TRUE(
+        eventually([&] { return server.opens_held.load() == 0 && server.opens == server.closes; }));
 }
 
 // A mixer started without a device paces by the clock and has nothing to reopen.
@@ -178,8 +180,9 @@ class SlowRetry : public Reopen {
 
 TEST_F(SlowRetry, ADeviceThatFailsAtOnceIsNotReopenedInALoop) {
     server.writes_fail = true;
-    ASSERT_TRUE(eventually([&] { return mixer.status().reopens == 1 && mixer.status().losses == 2; }))
-        << "lost, reopened at once, lost again";
+    ASSERT_TRUE(eventually([&] {
+        return mixer.status().reopens == 1 && mixer.status().losses == 2;
+    })) << "lost, reopened at once, lost again";
     EXPECT_TRUE(streams_run_on(100));
     EXPECT_EQ(server.opens.load(), 2) << "the first device and the one attempt";
     EXPECT_EQ(mixer.status().losses, 2);

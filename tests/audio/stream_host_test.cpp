@@ -1,7 +1,8 @@
 // The streams' pass that every output and the offline renderer share: chunks, the
 // streams' own blocks, the mix, events at their frames, holding and finishing.
-#include <gtest/gtest.h>
+#include "sound/stream_host.h"
 
+#include <gtest/gtest.h>
 #include <time.h>
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "sound/stream_host.h"
 
 namespace {
 
@@ -35,9 +34,9 @@ signed char ramp_callback(FSOUND_STREAM*, void* buff, int len, void* userdata) {
 
 // Records where the pass put its sound, frame by frame ("S" silence, or the mix).
 struct Recorder final : fsound::PassTarget {
-    std::vector<int> mix;     // left sample of each frame; -1: silence
-    std::vector<int> part0;   // channel 0's own frames
-    std::string log;          // "m AT N" / "s FROM TO" in order
+    std::vector<int> mix;    // left sample of each frame; -1: silence
+    std::vector<int> part0;  // channel 0's own frames
+    std::string log;         // "m AT N" / "s FROM TO" in order
     void begin(int frames) override {
         mix.assign(static_cast<size_t>(frames), -2);
         part0.assign(static_cast<size_t>(frames), -2);
@@ -101,11 +100,13 @@ TEST(StreamHost, ChunksBlocksAndTheSaturatedMix) {
     Recorder out;
     host.pass(20, fsound::PassIo{}, out);
     EXPECT_EQ(out.log, "m0+8 m8+8 m16+4 ");
-    EXPECT_EQ(a.calls, (std::vector<int>{3, 3, 2, 3, 3, 2, 3, 1})) << "blocks the callback accepts, within chunks";
+    EXPECT_EQ(a.calls, (std::vector<int>{3, 3, 2, 3, 3, 2, 3, 1}))
+        << "blocks the callback accepts, within chunks";
     EXPECT_EQ(b.calls, (std::vector<int>{8, 8, 4}));
     for (int f = 0; f < 20; ++f) {
         EXPECT_EQ(out.part0[static_cast<size_t>(f)], -1000 * f) << "stream 0's own frame " << f;
-        EXPECT_EQ(out.mix[static_cast<size_t>(f)], std::max(-32768, -2700 * f)) << "the mix saturates, at " << f;
+        EXPECT_EQ(out.mix[static_cast<size_t>(f)], std::max(-32768, -2700 * f))
+            << "the mix saturates, at " << f;
     }
 }
 

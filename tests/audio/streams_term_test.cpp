@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "nosound.h"
 #include "rack/setup.h"
 #include "rack/streams.h"
-#include "nosound.h"
 #include "term_rack.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/transport/tempo_owner.h"
-#include "rack/streams.h"
 #include "nosound.h"
+#include "rack/streams.h"
 #include "term_rack.h"
 
 namespace {
@@ -35,7 +35,8 @@ TEST_F(NoSound, MainThreadChangesFieldsWhileFiveInstrumentsPlay) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(FSOUND_GetChannelsPlaying(), 5);
-    EXPECT_TRUE(eventually([&] { return term::BPM.get() == 133 + net; })) << "the tempo keys were not applied";
+    EXPECT_TRUE(eventually([&] { return term::BPM.get() == 133 + net; }))
+        << "the tempo keys were not applied";
     testing::internal::CaptureStdout();
     term::close_streams(list);
     testing::internal::GetCapturedStdout();

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/transport/play_state.h"
 #include "console/compose_keys.h"
 #include "engine/compose/note_names.h"
+#include "engine/transport/play_state.h"
 #include "engine/transport/tempo_owner.h"
 #include "rack/midi/recording.h"
 
@@ -17,14 +17,16 @@ using namespace term;
 
 // The rack in list order: TB808 B, TB808 A, TB303 B, TB303 A, OSC.
 class KeyMap : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         BPM = 133;
         rack_.list = {&d2_, &d1_, &t2_, &t1_, &o_};
     }
     void TearDown() override { BPM = 133; }
     void press(INSTRUMENT& selected, int key) { apply_key(rack_, selected, Key{Key::Plain, key}); }
-    void fkey(INSTRUMENT& selected, int code) { apply_key(rack_, selected, Key{Key::Prefixed, code}); }
+    void fkey(INSTRUMENT& selected, int code) {
+        apply_key(rack_, selected, Key{Key::Prefixed, code});
+    }
 
     TB808 d2_, d1_;
     TB303 t2_, t1_;
@@ -69,7 +71,10 @@ TEST_F(KeyMap, SameKeyDifferentVoices) {
 }
 
 TEST_F(KeyMap, EveryKindRows) {
-    struct Case { int key; bool (*check)(const INSTRUMENT&); };
+    struct Case {
+        int key;
+        bool (*check)(const INSTRUMENT&);
+    };
     const Case cases[] = {
         {'+', [](const INSTRUMENT& i) { return i.Filter_HiCutOff == 1100; }},
         {'-', [](const INSTRUMENT& i) { return i.Filter_HiCutOff == 1300; }},
@@ -192,11 +197,14 @@ TEST_F(KeyMap, NoteModeSemitonesToolsAndUndo) {
     EXPECT_EQ(t1_.Notes[0].get(), 111.0f);
     press(t1_, 'o');
     ASSERT_TRUE(note_mode());
-    struct Case { int key; int step; float hz; };
+    struct Case {
+        int key;
+        int step;
+        float hz;
+    };
     const Case cases[] = {
         {'z', 1, synth::note_hz(36)},  // 65 Hz up to C2
-        {'z', 1, synth::note_hz(37)},
-        {'Z', 1, synth::note_hz(36)},
+        {'z', 1, synth::note_hz(37)}, {'Z', 1, synth::note_hz(36)},
         {'a', 0, synth::note_hz(46)},  // 111 Hz up to A#2
         {'A', 0, synth::note_hz(45)},
     };

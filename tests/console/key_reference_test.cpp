@@ -87,7 +87,8 @@ TEST(KeyReference, EveryKeyThatActsIsListed) {
                 const std::string key(1, static_cast<char>(code));
                 if (snapshot(rack, *selected) != before) {
                     EXPECT_TRUE(listed(key, selected->kind_name))
-                        << "key " << code << " acts on a " << selected->kind_name << " but is not listed";
+                        << "key " << code << " acts on a " << selected->kind_name
+                        << " but is not listed";
                 }
                 // Back to the modes of a fresh start for the next key.
                 if (note_mode()) apply_key(rack, *selected, Key{Key::Plain, 'o'});

@@ -10,8 +10,10 @@ namespace {
 
 // Bytes typed ahead: all of them are "ready", as the bytes of one escape sequence are.
 class Script : public ByteSource {
-public:
-    explicit Script(const std::string& s) { for (unsigned char c : s) bytes.push_back(c); }
+  public:
+    explicit Script(const std::string& s) {
+        for (unsigned char c : s) bytes.push_back(c);
+    }
     std::deque<int> bytes;
 
     // What the next reads get, given-back bytes first.
@@ -25,7 +27,7 @@ public:
         return r;
     }
 
-private:
+  private:
     int wait_byte() override {
         if (bytes.empty()) return -1;
         const int b = bytes.front();
@@ -36,7 +38,12 @@ private:
 };
 
 TEST(Keys, DecodesBytesAndSequences) {
-    struct Case { std::string typed; Key::Kind kind; int code; std::string rest; };
+    struct Case {
+        std::string typed;
+        Key::Kind kind;
+        int code;
+        std::string rest;
+    };
     const Case cases[] = {
         {"a", Key::Plain, 'a', ""},
         {"\t", Key::Plain, '\t', ""},
@@ -66,9 +73,10 @@ TEST(Keys, DecodesBytesAndSequences) {
         {"\x1bxb", Key::None, 0, "xb"},
         {"\x1b\x1b[A", Key::None, 0, "\x1b[A"},
         {"\x1b[\n", Key::None, 0, "[\n"},  // not a sequence: Enter cannot be in one
-        {"\x1b", Key::None, 0, ""},          // ESC alone does nothing
-        {"\x1b[", Key::None, 0, "["},        // a sequence cut short by a pause
-        {"\x1b[" + std::string(20, '1') + "b", Key::None, 0, std::string(5, '1') + "b"},  // cut at 16 bytes
+        {"\x1b", Key::None, 0, ""},        // ESC alone does nothing
+        {"\x1b[", Key::None, 0, "["},      // a sequence cut short by a pause
+        {"\x1b[" + std::string(20, '1') + "b", Key::None, 0,
+         std::string(5, '1') + "b"},  // cut at 16 bytes
         // A paste is one key, whatever it holds (an "x", escape sequences, a 0 byte).
         {"\x1b[200~ls -l\nx\x1b[A" + std::string(1, '\0') + ";\x1b[201~b", Key::Paste, 12, "b"},
         {"\x1b[200~\x1b[201~", Key::Paste, 0, ""},
@@ -93,15 +101,19 @@ TEST(Keys, EndOfInputAndFailedReads) {
 }
 
 TEST(Keys, RepeatsOfTheKeyReadAreDropped) {
-    struct Case { std::string typed; std::string rest; };
+    struct Case {
+        std::string typed;
+        std::string rest;
+    };
     const Case cases[] = {
         {"llllll", ""},
         {"lllmll", "mll"},  // the first other key and all after it stay
         {"ll", "l"},        // pressed twice: both count
         {"llm", "lm"},
-        {std::string("\t\0", 2), std::string("\0", 1)},  // a 0 byte: not waited for (it waits for a second)
-        {"l\x1b[15~l", "\x1b[15~l"},                      // a sequence is a key of its own
-        {"ll\x1blll", "l\x1blll"},                       // so is Escape, and what follows it
+        {std::string("\t\0", 2),
+         std::string("\0", 1)},       // a 0 byte: not waited for (it waits for a second)
+        {"l\x1b[15~l", "\x1b[15~l"},  // a sequence is a key of its own
+        {"ll\x1blll", "l\x1blll"},    // so is Escape, and what follows it
         {"lll\x1bl", "\x1bl"},
         {"\x1b[15~\x1b[15~\x1b[15~\x1b[15~b", "b"},  // a held function key
         {"\x1b[15~\x1b[17~", "\x1b[17~"},

@@ -48,7 +48,8 @@ TEST(ScreenFit, SummaryLineOfABassLine) {
     const std::string head = "   TB303-" + std::to_string(t.id.get()) + " ";
     ASSERT_EQ(line.substr(0, head.size()), head);
     EXPECT_EQ(line.substr(head.size(), 17), "[*]  --->A2  --- ");
-    EXPECT_EQ(line.size() - head.size(), 4u + 16 * 4) << "16 steps of 4 columns: 79 with ids 0 to 4";
+    EXPECT_EQ(line.size() - head.size(), 4u + 16 * 4)
+        << "16 steps of 4 columns: 79 with ids 0 to 4";
 }
 
 }  // namespace

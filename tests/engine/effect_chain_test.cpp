@@ -10,7 +10,7 @@ namespace SYNTH_NS {
 namespace {
 
 class EffectChain : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { BPM = 133; }
     void TearDown() override { BPM = 133; }
 };
@@ -32,7 +32,8 @@ TEST_F(EffectChain, EnvelopeFallsLinearlyOverTheStep) {
     for (int k = 0; k < 4974; ++k) {
         phase += 3000.0f / 44100.0f;
         if (phase > 1.0f) phase -= 1.0f;
-        const float s = static_cast<float>(static_cast<int16_t>(std::sin(phase * 10.0f) * 32676.0f));
+        const float s =
+            static_cast<float>(static_cast<int16_t>(std::sin(phase * 10.0f) * 32676.0f));
         const float v = (o.NoteDur - static_cast<float>(k)) / o.NoteDur * 2.0f * s;
         ASSERT_NEAR(out[k], static_cast<int>(clipped(v) * 0.5f), 1) << "frame " << k;
     }
@@ -57,13 +58,15 @@ TEST_F(EffectChain, FilterIsADampedSpringScaledByATenth) {
     for (int k = 0; k < 2000; ++k) {
         phase += 500.0f / 44100.0f;
         if (phase > 1.0f) phase -= 1.0f;
-        const float s = static_cast<float>(static_cast<int16_t>(std::sin(phase * 10.0f) * 32676.0f));
+        const float s =
+            static_cast<float>(static_cast<int16_t>(std::sin(phase * 10.0f) * 32676.0f));
         speed = (s - pos) * coef + speed;
         pos = pos + speed;
         speed = speed * 0.995f;
         cut = cut - 0.12f;
         coef = 2.0f - 2.0f * std::cos(cut * 6.2831853f / 44100.0f);
-        ASSERT_NEAR(out[k], static_cast<int>(clipped(1.0f / 10.0f * pos) * 0.5f), 2) << "frame " << k;
+        ASSERT_NEAR(out[k], static_cast<int>(clipped(1.0f / 10.0f * pos) * 0.5f), 2)
+            << "frame " << k;
     }
 }
 
@@ -126,7 +129,10 @@ TEST_F(EffectChain, ClippingOrderDiffersBetweenVoices) {
 }
 
 TEST_F(EffectChain, VolumeSignAndSaturation) {
-    struct Case { float volume; int sample; };
+    struct Case {
+        float volume;
+        int sample;
+    };
     for (const Case c : {Case{-0.5f, -16000}, Case{5.0f, 32767}, Case{-5.0f, -32768}}) {
         OSC p;
         osc_at_peak(p);
@@ -203,9 +209,14 @@ TEST_F(EffectChain, NoiseGuardsAndZeroModulus) {
 // Whatever the fields hold, rendering stays defined: no crash, no undefined conversion
 // (the sanitizer build checks float-to-int casts), samples in range.
 TEST_F(EffectChain, FieldsWithoutMeaningNeverBreakTheSound) {
-    const float odd[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+    const float odd[] = {0.0f,
+                         -0.0f,
+                         std::numeric_limits<float>::infinity(),
                          -std::numeric_limits<float>::infinity(),
-                         std::numeric_limits<float>::quiet_NaN(), 3e38f, -3e38f, 1e-38f};
+                         std::numeric_limits<float>::quiet_NaN(),
+                         3e38f,
+                         -3e38f,
+                         1e-38f};
     for (float x : odd) {
         Trio trio;
         OSC& o = trio.osc;

@@ -1,7 +1,8 @@
 // What MIDI clock, transport and notes do to an instrument (engine/external_control.h).
+#include "engine/transport/external_control.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/transport/external_control.h"
 #include "render_helpers.h"
 
 namespace SYNTH_NS {
@@ -13,8 +14,8 @@ TEST(ExternalControl, BeginStepMakesTheClockStepTheOne) {
         int step_sample;  // frames into the step when the pulse comes
         int position;
         bool force;
-        int step;         // Step after the frame
-        int after;        // Step_Sample after the frame
+        int step;   // Step after the frame
+        int after;  // Step_Sample after the frame
     };
     const Case cases[] = {
         {600, 10, false, 2, 0},  // boundary still ahead: made to fall now, into 10 mod 8
@@ -42,8 +43,8 @@ TEST(ExternalControl, PlaceStepPutsTheNextBoundaryWhereTheGridSays) {
         const char* what;
         int step, step_sample;  // before
         int position, to_boundary;
-        int placed;             // Step right after placing
-        int boundary_after;     // frames rendered until the step after `placed` begins
+        int placed;          // Step right after placing
+        int boundary_after;  // frames rendered until the step after `placed` begins
     };
     const Case cases[] = {
         {"in step, behind the grid", 3, 100, 3, 400, 3, 400},

@@ -1,31 +1,36 @@
+#include "engine/tables/fields.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 #include <string>
 
-#include "engine/tables/fields.h"
-
 namespace SYNTH_NS {
 namespace {
 
-struct Layout { const FieldTable& table; int record_size; const char* field; int offset; };
+struct Layout {
+    const FieldTable& table;
+    int record_size;
+    const char* field;
+    int offset;
+};
 
 TEST(Fields, RecordSizesAndOffsets) {
 #if SYNTH_DESK
     const Layout cases[] = {
-        {osc_fields(), 1304, "OSC1_TYPE", 4},      {osc_fields(), 1304, "Phase", 1072},
-        {osc_fields(), 1304, "stream", 1084},      {osc_fields(), 1304, "Filter_Speed", 1300},
-        {tb303_fields(), 260348, "Patterns", 16},  {tb303_fields(), 260348, "Phase", 260116},
-        {tb303_fields(), 260348, "Pattern", 260240},
-        {tb808_fields(), 260356, "Patterns", 28},  {tb808_fields(), 260356, "id", 260220},
+        {osc_fields(), 1304, "OSC1_TYPE", 4},        {osc_fields(), 1304, "Phase", 1072},
+        {osc_fields(), 1304, "stream", 1084},        {osc_fields(), 1304, "Filter_Speed", 1300},
+        {tb303_fields(), 260348, "Patterns", 16},    {tb303_fields(), 260348, "Phase", 260116},
+        {tb303_fields(), 260348, "Pattern", 260240}, {tb808_fields(), 260356, "Patterns", 28},
+        {tb808_fields(), 260356, "id", 260220},
     };
 #else
     const Layout cases[] = {
-        {osc_fields(), 1232, "stream", 4},          {osc_fields(), 1232, "kind_name", 8},
-        {osc_fields(), 1232, "Filter_Speed", 168},  {osc_fields(), 1232, "Notes", 208},
-        {osc_fields(), 1232, "Phase", 1228},        {tb303_fields(), 1204, "Notes", 180},
-        {tb303_fields(), 1204, "Phase", 1200},      {tb808_fields(), 1216, "DRUM_FACTOR_1", 172},
+        {osc_fields(), 1232, "stream", 4},         {osc_fields(), 1232, "kind_name", 8},
+        {osc_fields(), 1232, "Filter_Speed", 168}, {osc_fields(), 1232, "Notes", 208},
+        {osc_fields(), 1232, "Phase", 1228},       {tb303_fields(), 1204, "Notes", 180},
+        {tb303_fields(), 1204, "Phase", 1200},     {tb808_fields(), 1216, "DRUM_FACTOR_1", 172},
         {tb808_fields(), 1216, "Hits", 196},
     };
 #endif
@@ -72,7 +77,8 @@ TEST(Fields, TableReachesEveryField) {
         }
     }
     EXPECT_EQ(o->Filter_HiCutOff.get(), o->Filter_HiCutOff.get());
-    EXPECT_EQ(static_cast<void*>(osc_fields().find("Notes")->locate(*o)), static_cast<void*>(&o->Notes[0]));
+    EXPECT_EQ(static_cast<void*>(osc_fields().find("Notes")->locate(*o)),
+              static_cast<void*>(&o->Notes[0]));
     EXPECT_EQ(static_cast<void*>(tb808_fields().find("DRUM_FACTOR_3")->locate(*d)),
               static_cast<void*>(&d->DRUM_FACTOR_3));
     EXPECT_EQ(field_real(*d, *tb808_fields().find("DRUM_FACTOR_3"), 0), d->DRUM_FACTOR_3.get());

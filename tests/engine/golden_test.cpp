@@ -41,8 +41,8 @@ void log_notice(const Notice& notice, void* context) {
     auto* log = static_cast<NoticeLog*>(context);
     char text[kNoticeTextSize];
     notice_text(notice, text);
-    const std::string line =
-        std::to_string(log->base + notice.frame) + " " + std::to_string(notice.code) + " " + text + "\n";
+    const std::string line = std::to_string(log->base + notice.frame) + " " +
+                             std::to_string(notice.code) + " " + text + "\n";
     log->hash.add(line.data(), line.size());
     ++log->count;
 }
@@ -110,7 +110,8 @@ void switch_effects(INSTRUMENT& i, const Effects& e) {
 void drum_hits(TB808& d) {
 #if SYNTH_DESK
     for (int p = 0; p < synth::kPatterns; ++p)
-        for (int s = 0; s < synth::kPatternSteps; ++s) d.Patterns[p][s] = ((p + s) % 3 == 0) ? 1 : 0;
+        for (int s = 0; s < synth::kPatternSteps; ++s)
+            d.Patterns[p][s] = ((p + s) % 3 == 0) ? 1 : 0;
 #else
     for (int s = 0; s < 8; ++s) d.Hits[s] = (s % 3 == 0) ? 1 : 0;
 #endif
@@ -238,12 +239,15 @@ std::vector<Case> cases() {
     add_voice_cases<OSC>(c, "osc");
     add_voice_cases<TB303>(c, "tb303");
     add_voice_cases<TB808>(c, "tb808");
-    c.push_back(all_on_with<OSC>("osc_three_oscillators", [](OSC& o) {
-        o.OSC3_Toggle = 1;
-        o.OSC2_FACTOR = 2.0f;
-        o.OSC3_OFFSET = 0.37f;
-        for (int s = 0; s < 8; ++s) o.Notes[s] = NoteFreq(9 * s + 30);
-    }, 60000));
+    c.push_back(all_on_with<OSC>(
+        "osc_three_oscillators",
+        [](OSC& o) {
+            o.OSC3_Toggle = 1;
+            o.OSC2_FACTOR = 2.0f;
+            o.OSC3_OFFSET = 0.37f;
+            for (int s = 0; s < 8; ++s) o.Notes[s] = NoteFreq(9 * s + 30);
+        },
+        60000));
     // The waveforms change in the middle of the rounds, and the phase moves mid-step.
     c.push_back({"osc_factor_midway", voice<OSC>(all_on()),
                  [](INSTRUMENT& i) { dynamic_cast<OSC&>(i).OSC1_FACTOR = 1.5f; }, 200000});
@@ -253,24 +257,33 @@ std::vector<Case> cases() {
                  [](INSTRUMENT& i) { dynamic_cast<TB303&>(i).PARAM_2 = 0.25f; }, 200000});
     c.push_back({"tb303_phase_midway", voice<TB303>(all_on()),
                  [](INSTRUMENT& i) { dynamic_cast<TB303&>(i).Phase = 0.3f; }, 120000});
-    c.push_back(all_on_with<OSC>("osc_factor_zero", [](OSC& o) { o.OSC1_FACTOR = 0.0f; }, 12000));
-    c.push_back(all_on_with<OSC>("osc_negative_note", [](OSC& o) { o.Notes[0] = -300.0f; }, 12000));
-    c.push_back(all_on_with<TB303>("tb303_param1_zero", [](TB303& t) { t.PARAM_1 = 0.0f; }, 12000));
-    c.push_back(all_on_with<TB303>("tb303_params", [](TB303& t) {
-        t.PARAM_1 = 0.5f;
-        t.PARAM_2 = 0.25f;
-    }, 30000));
+    c.push_back(all_on_with<OSC>(
+        "osc_factor_zero", [](OSC& o) { o.OSC1_FACTOR = 0.0f; }, 12000));
+    c.push_back(all_on_with<OSC>(
+        "osc_negative_note", [](OSC& o) { o.Notes[0] = -300.0f; }, 12000));
+    c.push_back(all_on_with<TB303>(
+        "tb303_param1_zero", [](TB303& t) { t.PARAM_1 = 0.0f; }, 12000));
+    c.push_back(all_on_with<TB303>(
+        "tb303_params",
+        [](TB303& t) {
+            t.PARAM_1 = 0.5f;
+            t.PARAM_2 = 0.25f;
+        },
+        30000));
 #if SYNTH_DESK
     for (int type : {2, 3, 4})
-        c.push_back(all_on_with<TB303>("tb303_wave" + std::to_string(type),
-                                       [type](TB303& t) { t.OSC_TYPE = type; }, 30000));
+        c.push_back(all_on_with<TB303>(
+            "tb303_wave" + std::to_string(type), [type](TB303& t) { t.OSC_TYPE = type; }, 30000));
 #endif
-    c.push_back(all_on_with<TB808>("tb808_drum_factors", [](TB808& d) {
-        d.DRUM_FACTOR_1 = 900;
-        d.DRUM_FACTOR_2 = 0.9995f;
-        d.DRUM_FACTOR_3 = 3.0f;
-        d.DRUM_FACTOR_4 = 1.7f;
-    }, 30000));
+    c.push_back(all_on_with<TB808>(
+        "tb808_drum_factors",
+        [](TB808& d) {
+            d.DRUM_FACTOR_1 = 900;
+            d.DRUM_FACTOR_2 = 0.9995f;
+            d.DRUM_FACTOR_3 = 3.0f;
+            d.DRUM_FACTOR_4 = 1.7f;
+        },
+        30000));
     return c;
 }
 

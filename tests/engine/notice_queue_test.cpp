@@ -1,6 +1,8 @@
 // The hand-over from the audio thread to the interface thread: the lock-free queue on
 // its own, then the window's notice queues fed by instruments rendering on two threads
 // at once. Run under ThreadSanitizer (label tsan) as well as in the plain builds.
+#include "engine/voices/notice_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "engine/instrument.h"
-#include "engine/voices/notice_queue.h"
 #include "engine/voices/spsc_queue.h"
 
 namespace {

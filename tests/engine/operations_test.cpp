@@ -49,15 +49,28 @@ TEST(Operations, StepsAreSinglePrecisionAdditions) {
     OSC o;
     TB303 t;
     TB808 d;
-    struct Case { const char* what; int (*op)(OSC&, TB303&, TB808&); sreal* field; float expected; };
+    struct Case {
+        const char* what;
+        int (*op)(OSC&, TB303&, TB808&);
+        sreal* field;
+        float expected;
+    };
     const Case cases[] = {
-        {"Distort_Level +0.1", [](OSC& x, TB303&, TB808&) { return x.set_Distort_Level_Raise(); }, &o.Distort_Level, 1.0f + 0.1f},
-        {"DISTORT_PARAM_2 -1", [](OSC& x, TB303&, TB808&) { return x.set_DISTORT_PARAM_2_Lower(); }, &o.DISTORT_PARAM_2, 0.1f - 1.0f},
-        {"Filter_Level +1", [](OSC& x, TB303&, TB808&) { return x.set_Filter_Level_Raise(); }, &o.Filter_Level, 2.0f},
-        {"PARAM_1 -0.01", [](OSC&, TB303& x, TB808&) { return x.set_PARAM_1_Lower(); }, &t.PARAM_1, 1.0f - 0.01f},
-        {"DRUM_FACTOR_2 +0.0001", [](OSC&, TB303&, TB808& x) { return x.set_DRUM_FACTOR_2_Raise(); }, &d.DRUM_FACTOR_2, 0.9992f + 0.0001f},
-        {"DRUM_FACTOR_4 -0.1", [](OSC&, TB303&, TB808& x) { return x.set_DRUM_FACTOR_4_Lower(); }, &d.DRUM_FACTOR_4, 1.0f - 0.1f},
-        {"OSC1_OFFSET lower adds", [](OSC& x, TB303&, TB808&) { return x.set_OSC1_OFFSET_Lower(); }, &o.OSC1_OFFSET, 0.1f + 0.005f},
+        {"Distort_Level +0.1", [](OSC& x, TB303&, TB808&) { return x.set_Distort_Level_Raise(); },
+         &o.Distort_Level, 1.0f + 0.1f},
+        {"DISTORT_PARAM_2 -1", [](OSC& x, TB303&, TB808&) { return x.set_DISTORT_PARAM_2_Lower(); },
+         &o.DISTORT_PARAM_2, 0.1f - 1.0f},
+        {"Filter_Level +1", [](OSC& x, TB303&, TB808&) { return x.set_Filter_Level_Raise(); },
+         &o.Filter_Level, 2.0f},
+        {"PARAM_1 -0.01", [](OSC&, TB303& x, TB808&) { return x.set_PARAM_1_Lower(); }, &t.PARAM_1,
+         1.0f - 0.01f},
+        {"DRUM_FACTOR_2 +0.0001",
+         [](OSC&, TB303&, TB808& x) { return x.set_DRUM_FACTOR_2_Raise(); }, &d.DRUM_FACTOR_2,
+         0.9992f + 0.0001f},
+        {"DRUM_FACTOR_4 -0.1", [](OSC&, TB303&, TB808& x) { return x.set_DRUM_FACTOR_4_Lower(); },
+         &d.DRUM_FACTOR_4, 1.0f - 0.1f},
+        {"OSC1_OFFSET lower adds", [](OSC& x, TB303&, TB808&) { return x.set_OSC1_OFFSET_Lower(); },
+         &o.OSC1_OFFSET, 0.1f + 0.005f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.op(o, t, d), 1) << c.what;
@@ -116,7 +129,7 @@ TEST(Construction, DefaultsOfEachVoice) {
     EXPECT_EQ(o->Power.get(), SYNTH_DESK ? 1 : 0);
     EXPECT_EQ(o->Enveloppe.get(), SYNTH_DESK ? 1 : 0);
     EXPECT_NEAR(o->Filter_Coef.get(), 2.0 - 2.0 * std::cos(6.2831853 * 1200 / 44100), 1e-6);
-    const float osc_notes[8] = {8.175799f, 16.351599f, 32.703197f, 65.40639f,
+    const float osc_notes[8] = {8.175799f,  16.351599f, 32.703197f, 65.40639f,
                                 130.81279f, 261.62558f, 261.62558f, 523.25116f};
     for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(o->Notes[i].get(), osc_notes[i]);
     EXPECT_EQ(o->Notes[8].get(), 0.0f);

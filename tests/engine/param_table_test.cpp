@@ -1,6 +1,8 @@
 // The parameter table against the instruments it describes: a row that disagreed with
 // its field, its default or its operations would mislead every user of the table (the
 // keys, the knobs, MIDI, the load limits, a plug-in's ports).
+#include "engine/tables/param_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "engine/tables/fields.h"
-#include "engine/tables/param_table.h"
 
 namespace SYNTH_NS {
 namespace {

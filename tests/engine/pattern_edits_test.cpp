@@ -1,8 +1,9 @@
+#include "engine/compose/pattern_edits.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/compose/note_names.h"
 #include "engine/tables/param_table.h"
-#include "engine/compose/pattern_edits.h"
 
 namespace SYNTH_NS {
 namespace {
@@ -11,7 +12,8 @@ using synth::note_hz;
 
 // The step row of a kind: how the keys and knobs edit the pattern playing.
 const ParamRow& steps_of(INSTRUMENT& i) {
-    for (const ParamRow* row : kind_param_rows(i)) if (row->is_step()) return *row;
+    for (const ParamRow* row : kind_param_rows(i))
+        if (row->is_step()) return *row;
     throw "no step row";
 }
 
@@ -19,7 +21,8 @@ TEST(PatternEdits, KeysKnobsAndToolsUndoInTurn) {
     TB303 bass;
     OSC osc;
     TB808 drum;
-    for (INSTRUMENT* i : {static_cast<INSTRUMENT*>(&bass), static_cast<INSTRUMENT*>(&osc), static_cast<INSTRUMENT*>(&drum)}) {
+    for (INSTRUMENT* i : {static_cast<INSTRUMENT*>(&bass), static_cast<INSTRUMENT*>(&osc),
+                          static_cast<INSTRUMENT*>(&drum)}) {
         PatternEdits edits;
         const ParamRow& row = steps_of(*i);
         const synth::Pattern start = read_pattern(*i);

@@ -1,3 +1,5 @@
+#include "engine/compose/pattern_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "engine/compose/note_names.h"
 #include "engine/compose/pattern_generator.h"
 #include "engine/compose/pattern_history.h"
-#include "engine/compose/pattern_tools.h"
 
 namespace synth {
 namespace {
@@ -20,7 +21,9 @@ Pattern make(std::vector<float> cells, bool hits = false, int size = -1) {
     return p;
 }
 
-std::vector<float> played(const Pattern& p, int n) { return std::vector<float>(p.cells.begin(), p.cells.begin() + n); }
+std::vector<float> played(const Pattern& p, int n) {
+    return std::vector<float>(p.cells.begin(), p.cells.begin() + n);
+}
 
 const float A2 = note_hz(45), B2 = note_hz(47), C3 = note_hz(48), A3 = note_hz(57);
 
@@ -35,21 +38,46 @@ TEST(PatternTools, EachToolOnAKnownPattern) {
     const Case cases[] = {
         {"clear notes", clear_pattern, make({A2, B2, C3}), {0, 0, 0}, true},
         {"clear hits", clear_pattern, make({1, 0, 1}, true), {0, 0, 0}, true},
-        {"clear leaves unplayed steps", clear_pattern, make({A2, B2, C3}, false, 2), {0, 0, C3}, true},
-        {"semitone up", [](Pattern& p) { return transpose_pattern(p, 1); }, make({A2, 0, 100.0f}),
-         {note_hz(46), 0, 100.0f * std::exp2(1.0f / 12.0f)}, true},
-        {"octave down", [](Pattern& p) { return transpose_pattern(p, -12); }, make({A3, C3}),
-         {A2, note_hz(36)}, true},
-        {"octave up at the top", [](Pattern& p) { return transpose_pattern(p, 12); },
-         make({note_hz(120)}), {note_hz(127)}, true},
-        {"hits do not transpose", [](Pattern& p) { return transpose_pattern(p, 1); },
-         make({1, 0}, true), {1, 0}, false},
-        {"rotate left", [](Pattern& p) { return rotate_pattern(p, -1); }, make({1, 2, 3, 4, 9}, false, 4),
-         {2, 3, 4, 1, 9}, true},
-        {"rotate right", [](Pattern& p) { return rotate_pattern(p, 1); }, make({1, 2, 3, 4, 9}, false, 4),
-         {4, 1, 2, 3, 9}, true},
-        {"rotate a uniform pattern", [](Pattern& p) { return rotate_pattern(p, 1); }, make({5, 5, 5}),
-         {5, 5, 5}, false},
+        {"clear leaves unplayed steps",
+         clear_pattern,
+         make({A2, B2, C3}, false, 2),
+         {0, 0, C3},
+         true},
+        {"semitone up",
+         [](Pattern& p) { return transpose_pattern(p, 1); },
+         make({A2, 0, 100.0f}),
+         {note_hz(46), 0, 100.0f * std::exp2(1.0f / 12.0f)},
+         true},
+        {"octave down",
+         [](Pattern& p) { return transpose_pattern(p, -12); },
+         make({A3, C3}),
+         {A2, note_hz(36)},
+         true},
+        {"octave up at the top",
+         [](Pattern& p) { return transpose_pattern(p, 12); },
+         make({note_hz(120)}),
+         {note_hz(127)},
+         true},
+        {"hits do not transpose",
+         [](Pattern& p) { return transpose_pattern(p, 1); },
+         make({1, 0}, true),
+         {1, 0},
+         false},
+        {"rotate left",
+         [](Pattern& p) { return rotate_pattern(p, -1); },
+         make({1, 2, 3, 4, 9}, false, 4),
+         {2, 3, 4, 1, 9},
+         true},
+        {"rotate right",
+         [](Pattern& p) { return rotate_pattern(p, 1); },
+         make({1, 2, 3, 4, 9}, false, 4),
+         {4, 1, 2, 3, 9},
+         true},
+        {"rotate a uniform pattern",
+         [](Pattern& p) { return rotate_pattern(p, 1); },
+         make({5, 5, 5}),
+         {5, 5, 5},
+         false},
     };
     for (const Case& c : cases) {
         Pattern p = c.before;
@@ -91,7 +119,8 @@ TEST(PatternGenerator, BassLinesStayInTheirScaleAndRepeatFromTheSeed) {
                 for (int i = 0; i < 16; ++i) {
                     ASSERT_TRUE(on_grid(a.cells[i]));
                     const int pc = ((nearest_note(a.cells[i]) - root) % 12 + 12) % 12;
-                    ASSERT_TRUE(classes.count(pc)) << scale_name(g.scale) << " root " << root << " step " << i;
+                    ASSERT_TRUE(classes.count(pc))
+                        << scale_name(g.scale) << " root " << root << " step " << i;
                 }
             }
         }
@@ -111,7 +140,9 @@ TEST(PatternGenerator, SeedsMakeDifferentLinesAndRhythmsFollowTheDensity) {
     for (int i = 0; i < 16; ++i) different += one.cells[i] != two.cells[i];
     EXPECT_GT(different, 0);
 
-    struct Case { int density, size, hits; };
+    struct Case {
+        int density, size, hits;
+    };
     const Case cases[] = {{0, 8, 0}, {25, 8, 2}, {50, 16, 8}, {100, 8, 8}, {60, 5, 3}};
     for (const Case& c : cases) {
         g.density = c.density;

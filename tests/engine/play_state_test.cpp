@@ -1,8 +1,8 @@
 // The play state's one writer: the interface asks, the rendering thread takes the
 // request once, and a toggle is judged on the state the interface sees.
-#include <gtest/gtest.h>
-
 #include "engine/transport/play_state.h"
+
+#include <gtest/gtest.h>
 
 namespace SYNTH_NS {
 namespace {
@@ -16,8 +16,10 @@ TEST(PlayState, RequestsWaitForTheRenderingThreadAndAreTakenOnce) {
     };
     const Step steps[] = {
         {"nothing asked", [] {}, PlayRequest::None, PlayState::Playing},
-        {"toggle while playing", [] { request_play_toggle(); }, PlayRequest::Stop, PlayState::Stopped},
-        {"toggle while stopped", [] { request_play_toggle(); }, PlayRequest::Play, PlayState::Playing},
+        {"toggle while playing", [] { request_play_toggle(); }, PlayRequest::Stop,
+         PlayState::Stopped},
+        {"toggle while stopped", [] { request_play_toggle(); }, PlayRequest::Play,
+         PlayState::Playing},
         {"two toggles before a block ask the same twice",
          [] {
              request_play_toggle();
@@ -30,7 +32,8 @@ TEST(PlayState, RequestsWaitForTheRenderingThreadAndAreTakenOnce) {
              request_stop();
          },
          PlayRequest::Stop, PlayState::StoppedByMidi},
-        {"toggle after an outside stop plays", [] { request_play_toggle(); }, PlayRequest::Play, PlayState::Playing},
+        {"toggle after an outside stop plays", [] { request_play_toggle(); }, PlayRequest::Play,
+         PlayState::Playing},
     };
     set_play_state(PlayState::Playing);
     for (const Step& s : steps) {

@@ -1,9 +1,9 @@
 // Writing back a block's running value: the interface's write during the block wins.
+#include "engine/voices/shared.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/voices/shared.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ TEST(Shared, PublishKeepsAWriteMadeSinceTheRead) {
         float after;  // the field afterwards
     };
     const Case cases[] = {
-        {1.0f, 1.0f, 2.0f, 2.0f},  // nobody else wrote: the result is stored
-        {5.0f, 1.0f, 2.0f, 5.0f},  // the interface wrote 5 during the block: kept
-        {5.0f, 1.0f, 1.0f, 5.0f},  // no change in the block: nothing written
+        {1.0f, 1.0f, 2.0f, 2.0f},    // nobody else wrote: the result is stored
+        {5.0f, 1.0f, 2.0f, 5.0f},    // the interface wrote 5 during the block: kept
+        {5.0f, 1.0f, 1.0f, 5.0f},    // no change in the block: nothing written
         {-0.0f, 0.0f, 3.0f, -0.0f},  // -0 is another value than the 0 that was read
     };
     for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include "engine/voices/step_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,20 +8,22 @@
 #include <vector>
 
 #include "engine/voices/notices.h"
-#include "engine/voices/step_clock.h"
 #include "render_helpers.h"
 
 namespace SYNTH_NS {
 namespace {
 
 class StepClock : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { BPM = 133; }
     void TearDown() override { BPM = 133; }
 };
 
 TEST_F(StepClock, StepLastsTheWholeFramesAboveNoteDur) {
-    struct Case { int bpm; int frames_per_step; };
+    struct Case {
+        int bpm;
+        int frames_per_step;
+    };
     for (const Case c : {Case{133, 4974}, Case{134, 4937}}) {
         OSC o;
         BPM = c.bpm;
@@ -36,8 +40,8 @@ TEST_F(StepClock, StepLastsTheWholeFramesAboveNoteDur) {
 // The run a block renders up to a step's end is the one frame_passed ends, for step
 // lengths and counts where the closed form holds and where it falls back to counting.
 TEST_F(StepClock, FramesInStepEndWhereTheStepEnds) {
-    const float lengths[] = {0.1f, 4973.68f, 1102.5f, 4974.0f, -0.5f, -132300.0f, 1e7f,
-                             16777216.0f, 3e9f, std::nanf("")};
+    const float lengths[] = {0.1f,       4973.68f, 1102.5f,     4974.0f, -0.5f,
+                             -132300.0f, 1e7f,     16777216.0f, 3e9f,    std::nanf("")};
     const int counts[] = {0, 5, 4972, 4973, 4974, 16777000, 1 << 30, -3};
     OSC o;
     for (float length : lengths) {
@@ -84,10 +88,12 @@ struct Notice {
     std::string text;
     bool operator==(const Notice& o) const { return code == o.code && text == o.text; }
 };
-std::ostream& operator<<(std::ostream& os, const Notice& n) { return os << n.code << ":" << n.text; }
+std::ostream& operator<<(std::ostream& os, const Notice& n) {
+    return os << n.code << ":" << n.text;
+}
 
 class Notices : public StepClock {
-protected:
+  protected:
     void SetUp() override {
         StepClock::SetUp();
         set_notice_hook(&Notices::collect, &got_);
@@ -121,13 +127,13 @@ TEST_F(Notices, OrderAtAPatternEndPerVoice) {
     TB808 d;
     end_pattern(o, 4);
     EXPECT_EQ(got_, (std::vector<Notice>{{1, std::to_string(o.id) + "_BEEP_4"},
-                                        {0, std::to_string(o.id) + "_BEEP_0"}}));
+                                         {0, std::to_string(o.id) + "_BEEP_0"}}));
     EXPECT_EQ(o.Pattern.get(), 5);
     end_pattern(t, 4);
     EXPECT_EQ(got_, (std::vector<Notice>{{1, std::to_string(t.id) + "_BEEP_5"}}));
     end_pattern(d, 4);
     EXPECT_EQ(got_, (std::vector<Notice>{{1, std::to_string(d.id) + "_BEEP_4"},
-                                        {0, std::to_string(d.id) + "_BEEP_0"}}));
+                                         {0, std::to_string(d.id) + "_BEEP_0"}}));
     EXPECT_EQ(d.Pattern.get(), 5);
 }
 

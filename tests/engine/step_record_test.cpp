@@ -1,13 +1,14 @@
 // Where a keyboard's notes land: the nearest step while the pattern plays (around each
 // half-step and at the pattern's end), the step entry point while it is stopped, and
 // the pitch a MIDI note writes.
+#include "engine/compose/step_record.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "engine/compose/note_names.h"
-#include "engine/compose/step_record.h"
 
 namespace synth {
 namespace {
@@ -70,7 +71,7 @@ TEST(StepRecord, MidiNotesInEqualTemperament) {
     struct Case {
         int note;
         float hz;
-    } cases[] = {{69, 440.0f}, {57, 220.0f}, {81, 880.0f}, {60, 261.62558f},
+    } cases[] = {{69, 440.0f}, {57, 220.0f},   {81, 880.0f},     {60, 261.62558f},
                  {45, 110.0f}, {0, 8.175799f}, {127, 12543.854f}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(note_hz(c.note), c.hz) << c.note;
 }

@@ -1,18 +1,19 @@
 // Tempo's one writer: requests from the keys wait for the rendering thread, and a key
 // pressed while a clock drives the rack is in force once the clock stops.
+#include "engine/transport/tempo.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/transport/tempo_owner.h"
-#include "engine/transport/tempo.h"
 
 namespace SYNTH_NS {
 namespace {
 
 class Tempo : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { BPM = 133; }
     void TearDown() override {
         own_tempo(rack_);
@@ -28,29 +29,39 @@ TEST_F(Tempo, KeysAreHeardFromTheNextBlockAndKeptThroughAClock) {
     struct Step {
         const char* what;
         void (*act)(const std::vector<INSTRUMENT*>& rack);
-        int bpm;          // BPM afterwards
-        float note_dur;   // every instrument's NoteDur afterwards
+        int bpm;         // BPM afterwards
+        float note_dur;  // every instrument's NoteDur afterwards
     };
     const Step steps[] = {
         {"a key asks", [](const auto&) { request_tempo_change(1); }, 133, 4973.684f},
-        {"the next block applies it", [](const auto& r) { apply_tempo_requests(r); }, 134, 4936.567f},
-        {"a clock at 120 drives", [](const auto& r) { follow_tempo(120, 5600.0f, r); }, 120, 5600.0f},
-        {"two keys under the clock", [](const auto& r) {
+        {"the next block applies it", [](const auto& r) { apply_tempo_requests(r); }, 134,
+         4936.567f},
+        {"a clock at 120 drives", [](const auto& r) { follow_tempo(120, 5600.0f, r); }, 120,
+         5600.0f},
+        {"two keys under the clock",
+         [](const auto& r) {
              request_tempo_change(1);
              request_tempo_change(1);
              apply_tempo_requests(r);
-         }, 120, 5600.0f},
-        {"the clock stops", [](const auto& r) { own_tempo(r); }, 136, 44100.0f / (136 * 4.0f / 60.0f)},
-        {"nothing waits", [](const auto& r) { apply_tempo_requests(r); }, 136, 44100.0f / (136 * 4.0f / 60.0f)},
-        {"136 presses down stop at 20", [](const auto& r) {
+         },
+         120, 5600.0f},
+        {"the clock stops", [](const auto& r) { own_tempo(r); }, 136,
+         44100.0f / (136 * 4.0f / 60.0f)},
+        {"nothing waits", [](const auto& r) { apply_tempo_requests(r); }, 136,
+         44100.0f / (136 * 4.0f / 60.0f)},
+        {"136 presses down stop at 20",
+         [](const auto& r) {
              request_tempo_change(-136);
              apply_tempo_requests(r);
-         }, 20, 44100.0f / (20 * 4.0f / 60.0f)},
-        {"a burst of presses up stops at 300", [](const auto& r) {
+         },
+         20, 44100.0f / (20 * 4.0f / 60.0f)},
+        {"a burst of presses up stops at 300",
+         [](const auto& r) {
              request_tempo_change(INT32_MAX);
              request_tempo_change(1);
              apply_tempo_requests(r);
-         }, 300, 44100.0f / (300 * 4.0f / 60.0f)},
+         },
+         300, 44100.0f / (300 * 4.0f / 60.0f)},
     };
     for (const Step& s : steps) {
         s.act(rack_);
@@ -76,16 +87,20 @@ TEST_F(Tempo, ARackLoadedUnderAClockKeepsItsTempoForWhenTheClockStops) {
         {"the clock stops", [](const auto& r) { own_tempo(r); }, 100},
         {"a rack of 90, undriven", [](const auto&) { set_rack_tempo(90); }, 100},
         {"the next block", [](const auto& r) { apply_tempo_requests(r); }, 90},
-        {"a key at the top of the tempo", [](const auto& r) {
+        {"a key at the top of the tempo",
+         [](const auto& r) {
              set_rack_tempo(INT32_MAX);
              apply_tempo_requests(r);
              request_tempo_change(1);
              apply_tempo_requests(r);
-         }, 300},
-        {"a rack of 5", [](const auto& r) {
+         },
+         300},
+        {"a rack of 5",
+         [](const auto& r) {
              set_rack_tempo(5);
              apply_tempo_requests(r);
-         }, 20},
+         },
+         20},
     };
     for (const auto& s : steps) {
         s.act(rack_);
@@ -111,9 +126,10 @@ TEST(KeyedTempo, StaysInTheRangeOrMovesBackTowardsIt) {
         double bpm;
         int delta;
         double to;
-    } cases[] = {{133, 1, 134},  {300, 1, 300},   {299.5, 1, 300}, {20, -1, 20},  {20.5, -1, 20},
-                 {400, 1, 400},  {400, -1, 399},  {10, -1, 10},    {10, 1, 11},   {133, -500, 20}};
-    for (const auto& c : cases) EXPECT_EQ(synth::keyed_tempo(c.bpm, c.delta), c.to) << c.bpm << " " << c.delta;
+    } cases[] = {{133, 1, 134}, {300, 1, 300},  {299.5, 1, 300}, {20, -1, 20}, {20.5, -1, 20},
+                 {400, 1, 400}, {400, -1, 399}, {10, -1, 10},    {10, 1, 11},  {133, -500, 20}};
+    for (const auto& c : cases)
+        EXPECT_EQ(synth::keyed_tempo(c.bpm, c.delta), c.to) << c.bpm << " " << c.delta;
 }
 
 }  // namespace

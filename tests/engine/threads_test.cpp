@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/voices/notices.h"
 #include "engine/instrument.h"
 #include "engine/transport/tempo_owner.h"
+#include "engine/voices/notices.h"
 
 namespace SYNTH_NS {
 namespace {

@@ -9,7 +9,7 @@ namespace SYNTH_NS {
 namespace {
 
 class Voices : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { BPM = 133; }
 };
 
@@ -21,7 +21,8 @@ TEST_F(Voices, OscDefaultsPlayTheSharedPhase) {
     float phase = 0.0f;
     for (int i = 0; i < 4974; ++i) {
         phase += 8.175799f / 44100.0f;
-        const float s = static_cast<float>(static_cast<int16_t>(std::sin(phase / 1.0f / 0.1f) * 32676.0f));
+        const float s =
+            static_cast<float>(static_cast<int16_t>(std::sin(phase / 1.0f / 0.1f) * 32676.0f));
         ASSERT_NEAR(out[i], static_cast<int>(clipped(s) * 0.5f), 1) << "frame " << i;
     }
     EXPECT_EQ(out[0], 30);
@@ -31,7 +32,10 @@ TEST_F(Voices, OscDefaultsPlayTheSharedPhase) {
 }
 
 TEST_F(Voices, OscMeanCountsOnlyEnabledOscillators) {
-    struct Case { int t1, t2, t3; float f1; };
+    struct Case {
+        int t1, t2, t3;
+        float f1;
+    };
     const Case cases[] = {
         {0, 0, 0, 1.0f},  // silence
         {1, 0, 0, 1.0f},  // one oscillator alone: the full value
@@ -51,12 +55,14 @@ TEST_F(Voices, OscMeanCountsOnlyEnabledOscillators) {
         for (int i = 0; i < 50; ++i) {
             phase += 2000.0f / 44100.0f;
             if (phase > 1.0f) phase -= 1.0f;
-            const float s = static_cast<float>(static_cast<int16_t>(std::sin(phase * 10.0f) * 32676.0f));
+            const float s =
+                static_cast<float>(static_cast<int16_t>(std::sin(phase * 10.0f) * 32676.0f));
             const int n = c.t1 + c.t2 + c.t3;
             const float s1 = c.f1 == 0.0f ? 0.0f : s;
             const float sum = (c.t1 ? s1 : 0.0f) + (c.t2 ? s : 0.0f) + (c.t3 ? s : 0.0f);
             const float v = n == 0 ? 0.0f : sum / static_cast<float>(n);
-            ASSERT_NEAR(out[i], static_cast<int>(clipped(v) * 0.5f), 1) << c.t1 << c.t2 << c.t3 << " frame " << i;
+            ASSERT_NEAR(out[i], static_cast<int>(clipped(v) * 0.5f), 1)
+                << c.t1 << c.t2 << c.t3 << " frame " << i;
         }
     }
 }
@@ -107,7 +113,11 @@ TEST_F(Voices, Tb303ZeroPeriodDivisorIsReplaced) {
 
 #if SYNTH_DESK
 TEST_F(Voices, Tb303Waveforms) {
-    struct Case { int type; int min; int max; };
+    struct Case {
+        int type;
+        int min;
+        int max;
+    };
     for (const Case c : {Case{2, 0, 16000}, Case{3, -16000, 16000}, Case{9, 0, 0}}) {
         TB303 t;
         chain_off(t);
@@ -117,7 +127,9 @@ TEST_F(Voices, Tb303Waveforms) {
         for (int16_t s : out) {
             ASSERT_GE(s, c.min) << "type " << c.type;
             ASSERT_LE(s, c.max) << "type " << c.type;
-            if (c.type == 3) { ASSERT_TRUE(s == 0 || s == 16000 || s == -16000) << s; }
+            if (c.type == 3) {
+                ASSERT_TRUE(s == 0 || s == 16000 || s == -16000) << s;
+            }
         }
     }
 }
@@ -152,7 +164,8 @@ TEST_F(Voices, Tb808CellsSwitchedMidStep) {
     render(d, 100);
     d.toggle_cell(0);  // on mid-step: sounds from the next frame, no restart
     const auto on = render(d, 1, 4);
-    EXPECT_EQ(on[0], static_cast<int>(std::sin(0.5f) * ((d.NoteDur - 100.0f) / d.NoteDur * 8.0f) * 3001.0f * 0.5f));
+    EXPECT_EQ(on[0], static_cast<int>(std::sin(0.5f) * ((d.NoteDur - 100.0f) / d.NoteDur * 8.0f) *
+                                      3001.0f * 0.5f));
     d.toggle_cell(0);
     EXPECT_EQ(render(d, 1, 4)[0], 0);
     d.cell(0) = 2;  // not 1: a rest, and switching it makes it 1

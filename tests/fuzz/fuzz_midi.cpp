@@ -12,8 +12,8 @@
 #include "rack/midi/decoder.h"
 #include "rack/midi/program_change.h"
 
-#define CHECK(c) \
-    do {         \
+#define CHECK(c)                \
+    do {                        \
         if (!(c)) std::abort(); \
     } while (0)
 

@@ -10,6 +10,7 @@
 // again only after an event that may have saved (the box opens many times an input, and
 // each reading is a directory scan, a stat per file and a 32 KB buffer); and after an
 // input, only what a save added or replaced is put right.
+#include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,25 +24,23 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
-#include "storage/state_list.h"
 #include "gui/panels/disk_io.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
+#include "storage/state_list.h"
 
 namespace {
 
-#define CHECK(c) \
-    do {         \
+#define CHECK(c)                \
+    do {                        \
         if (!(c)) std::abort(); \
     } while (0)
 
 OSC_GUI* owner = nullptr;
-std::string home;                  // the private directory, the working directory
+std::string home;                               // the private directory, the working directory
 std::map<std::string, struct stat> seed_files;  // what it holds between inputs, as laid out
-std::string fresh_record;          // the panel's record as built
-int fuzzer_dir = -1;               // libFuzzer's working directory, for its own files
+std::string fresh_record;                       // the panel's record as built
+int fuzzer_dir = -1;                            // libFuzzer's working directory, for its own files
 int private_dir = -1;
 std::vector<std::string> listing;  // state_file_names() as last read
 bool listing_stale = true;         // a save may have changed the directory since
@@ -59,7 +58,8 @@ void write_file(const char* name, const std::string& bytes) {
 }
 
 // The directory as an input finds it.
-constexpr const char* kSeeds[] = {"good.sta", "cut.sta", "other.sta", "\x01odd name.sta", "dir.sta"};
+constexpr const char* kSeeds[] = {"good.sta", "cut.sta", "other.sta", "\x01odd name.sta",
+                                  "dir.sta"};
 
 void lay_out(const std::string& name) {
     std::remove(name.c_str());  // a file, or the empty directory
@@ -178,32 +178,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t at = 0; at + 3 <= size; at += 3) {
         const uint8_t what = data[at], a = data[at + 1], b = data[at + 2];
         const auto key = [&](int symbol, unsigned typed) {
-            const bool confirms = box.is_open() && (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER);
+            const bool confirms =
+                box.is_open() && (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER);
             confirmed |= confirms;
             listing_stale |= confirms && saving;  // only a save changes the directory
             box.handle_key(symbol, typed);
         };
         switch (what % 6) {
-        case 0:
-            saving = what & 0x80;
-            box.open(*owner, saving ? DiskAction::Save : DiskAction::Load);
-            break;
-        case 1: box.close(); break;
-        case 2:  // a special key, maybe typing something too
-            key(kKeys[a % (sizeof kKeys / sizeof kKeys[0])], b == '/' ? 0 : b);
-            break;
-        case 3:  // a character key: the symbol, and what it types (SDL's unicode, 16 bits)
-        case 4: {
-            const unsigned typed = what & 0x80 ? (static_cast<unsigned>(b) << 8 | a) : b;
-            if (a == '/' || typed == '/') break;
-            key(a, typed);  // the symbol may be Enter's (13)
-            break;
-        }
-        case 5:  // a click about the box: it covers x 6..322, y 4..121 from the panel; it
-                 // loads at once under LOAD, and never saves
-            confirmed |= box.handle_click(a + (what & 0x80 ? 100 : 0), b);
-            box.draw();
-            break;
+            case 0:
+                saving = what & 0x80;
+                box.open(*owner, saving ? DiskAction::Save : DiskAction::Load);
+                break;
+            case 1:
+                box.close();
+                break;
+            case 2:  // a special key, maybe typing something too
+                key(kKeys[a % (sizeof kKeys / sizeof kKeys[0])], b == '/' ? 0 : b);
+                break;
+            case 3:  // a character key: the symbol, and what it types (SDL's unicode, 16 bits)
+            case 4: {
+                const unsigned typed = what & 0x80 ? (static_cast<unsigned>(b) << 8 | a) : b;
+                if (a == '/' || typed == '/') break;
+                key(a, typed);  // the symbol may be Enter's (13)
+                break;
+            }
+            case 5:  // a click about the box: it covers x 6..322, y 4..121 from the panel; it
+                     // loads at once under LOAD, and never saves
+                confirmed |= box.handle_click(a + (what & 0x80 ? 100 : 0), b);
+                box.draw();
+                break;
         }
         check_box();
     }

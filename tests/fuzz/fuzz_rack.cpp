@@ -4,7 +4,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    if (data[0] % 2 == 0) term::fuzz_rack_load(data + 1, size - 1);
-    else desk::fuzz_rack_load(data + 1, size - 1);
+    if (data[0] % 2 == 0)
+        term::fuzz_rack_load(data + 1, size - 1);
+    else
+        desk::fuzz_rack_load(data + 1, size - 1);
     return 0;
 }

@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const int pick = data[0] % 6;
-    if (pick < 3) term::fuzz_state_load(pick, data + 1, size - 1);
-    else desk::fuzz_state_load(pick - 3, data + 1, size - 1);
+    if (pick < 3)
+        term::fuzz_state_load(pick, data + 1, size - 1);
+    else
+        desk::fuzz_state_load(pick - 3, data + 1, size - 1);
     return 0;
 }

@@ -16,13 +16,12 @@
 // Between inputs the window goes back to its start: input state, name box, recording,
 // widgets (moved, turned, lit) and, when an input may have changed them, the
 // instruments' values and patterns.
+#include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -32,11 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/voices/notices.h"
 #include "engine/compose/pattern_edits.h"
+#include "engine/voices/notices.h"
 #include "engine/voices/rack.h"
-#include "storage/rack_file.h"
-#include "storage/state_load.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/panel_event.h"
@@ -45,15 +42,17 @@
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
 #include "gui/shell/input.h"
+#include "storage/rack_file.h"
+#include "storage/state_load.h"
 
 namespace {
 
-#define CHECK(c)                                                                  \
-    do {                                                                          \
-        if (!(c)) {                                                               \
+#define CHECK(c)                                                                       \
+    do {                                                                               \
+        if (!(c)) {                                                                    \
             std::fprintf(stderr, "fuzz_window: %s failed at line %d\n", #c, __LINE__); \
-            std::abort();                                                         \
-        }                                                                         \
+            std::abort();                                                              \
+        }                                                                              \
     } while (0)
 
 constexpr size_t kEventBytes = 6;
@@ -66,17 +65,23 @@ constexpr size_t kMaxEvents = 64;
 
 // The keys the window or the name box treat specially, and a few it does not.
 constexpr SDLKey kKeys[] = {
-    SDLK_ESCAPE, SDLK_F1,     SDLK_F2,        SDLK_F3,       SDLK_F4,      SDLK_F5,     SDLK_F9,
-    SDLK_F10,    SDLK_F12,    SDLK_RETURN,    SDLK_KP_ENTER, SDLK_BACKSPACE, SDLK_DELETE, SDLK_TAB,
-    SDLK_EQUALS, SDLK_p,      SDLK_z,         SDLK_y,        SDLK_r,       SDLK_LEFT,   SDLK_RIGHT,
-    SDLK_UP,     SDLK_DOWN,   SDLK_HOME,      SDLK_END,      SDLK_PAGEUP,  SDLK_PAGEDOWN, SDLK_SPACE,
-    SDLK_LSHIFT, SDLK_LCTRL,  SDLK_RALT,      SDLK_KP0,      SDLK_KP_PLUS, SDLK_MENU,   SDLK_LAST,
+    SDLK_ESCAPE, SDLK_F1,    SDLK_F2,     SDLK_F3,       SDLK_F4,        SDLK_F5,       SDLK_F9,
+    SDLK_F10,    SDLK_F12,   SDLK_RETURN, SDLK_KP_ENTER, SDLK_BACKSPACE, SDLK_DELETE,   SDLK_TAB,
+    SDLK_EQUALS, SDLK_p,     SDLK_z,      SDLK_y,        SDLK_r,         SDLK_LEFT,     SDLK_RIGHT,
+    SDLK_UP,     SDLK_DOWN,  SDLK_HOME,   SDLK_END,      SDLK_PAGEUP,    SDLK_PAGEDOWN, SDLK_SPACE,
+    SDLK_LSHIFT, SDLK_LCTRL, SDLK_RALT,   SDLK_KP0,      SDLK_KP_PLUS,   SDLK_MENU,     SDLK_LAST,
 };
 // The modifier bits a key may carry, one input bit each.
 constexpr SDLMod kMods[] = {KMOD_LSHIFT, KMOD_RSHIFT, KMOD_LCTRL, KMOD_RCTRL,
                             KMOD_LALT,   KMOD_NUM,    KMOD_CAPS,  KMOD_LMETA};
-constexpr Uint8 kButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_WHEELUP,
-                              SDL_BUTTON_WHEELDOWN, 0, 6, 255};
+constexpr Uint8 kButtons[] = {SDL_BUTTON_LEFT,
+                              SDL_BUTTON_MIDDLE,
+                              SDL_BUTTON_RIGHT,
+                              SDL_BUTTON_WHEELUP,
+                              SDL_BUTTON_WHEELDOWN,
+                              0,
+                              6,
+                              255};
 
 struct Slot {  // as start-up places each instrument id's panel
     const char* name;
@@ -108,8 +113,10 @@ void remove_home() {
 void own_network() {
     if (unshare(CLONE_NEWNET) == 0) return;
     if (unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) return;
-    std::fprintf(stderr, "fuzz_window: no network namespace of its own (run it as root, or with unshare -rn):"
-                         " its keys would join a Link session on the real network\n");
+    std::fprintf(
+        stderr,
+        "fuzz_window: no network namespace of its own (run it as root, or with unshare -rn):"
+        " its keys would join a Link session on the real network\n");
     std::exit(1);
 }
 
@@ -121,7 +128,8 @@ INSTRUMENT_GUI* make_panel(const char* kind, const Slot& s) {
 
 void build_rack() {
     INSTRUMENT_GUI* by_id[synth::kRackSize];
-    for (int id = 0; id < synth::kRackSize; ++id) by_id[id] = make_panel(desk::kRack.kinds[id], kSlots[id]);
+    for (int id = 0; id < synth::kRackSize; ++id)
+        by_id[id] = make_panel(desk::kRack.kinds[id], kSlots[id]);
     for (int id : desk::kRack.list) panels.push_back(by_id[id]);
     // Held where no exit handler frees them: `panels` itself is destroyed at exit.
     static auto* const kept = new std::vector<INSTRUMENT_GUI*>(panels);
@@ -149,7 +157,8 @@ void empty_private_dir() {
     if (now.st_size == laid_dir_size) return;
     if (DIR* dir = opendir(".")) {
         while (const dirent* e = readdir(dir))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) unlinkat(private_dir, e->d_name, 0);
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                unlinkat(private_dir, e->d_name, 0);
         closedir(dir);
     }
 }
@@ -192,66 +201,75 @@ SDLMod mods_of(uint8_t bits) {
 
 Uint16 pointer_x = 0, pointer_y = 0;  // where the last pointer event put it, window pixels
 
-Uint16 coordinate(uint8_t low, uint8_t high) { return static_cast<Uint16>(low | (high & 0x03) << 8); }
+Uint16 coordinate(uint8_t low, uint8_t high) {
+    return static_cast<Uint16>(low | (high & 0x03) << 8);
+}
 
 SDL_Event event_of(const uint8_t* in) {
     const uint8_t what = in[0], a = in[1], b = in[2], c = in[3], d = in[4], e = in[5];
     SDL_Event ev{};
     switch (what % 8) {
-    case 0:  // mostly a small move from where the pointer is: a knob drag posts a record
-             // per pixel, and a thousand of them would make every input slow
-        ev.type = SDL_MOUSEMOTION;
-        if (what & 0x40) {
-            pointer_x = coordinate(a, c);
-            pointer_y = coordinate(b, c >> 2);
-        } else {
-            pointer_x = static_cast<Uint16>(std::clamp(pointer_x + static_cast<int8_t>(a) / 8, 0, 1023));
-            pointer_y = static_cast<Uint16>(std::clamp(pointer_y + static_cast<int8_t>(b) / 8, 0, 1023));
+        case 0:  // mostly a small move from where the pointer is: a knob drag posts a record
+                 // per pixel, and a thousand of them would make every input slow
+            ev.type = SDL_MOUSEMOTION;
+            if (what & 0x40) {
+                pointer_x = coordinate(a, c);
+                pointer_y = coordinate(b, c >> 2);
+            } else {
+                pointer_x = static_cast<Uint16>(
+                    std::clamp(pointer_x + static_cast<int8_t>(a) / 8, 0, 1023));
+                pointer_y = static_cast<Uint16>(
+                    std::clamp(pointer_y + static_cast<int8_t>(b) / 8, 0, 1023));
+            }
+            ev.motion.x = pointer_x;
+            ev.motion.y = pointer_y;
+            ev.motion.state = d;
+            ev.motion.xrel = static_cast<Sint16>(static_cast<int8_t>(e));
+            SDL_SetModState(what & 0x80 ? KMOD_LSHIFT
+                                        : KMOD_NONE);  // Shift: note knobs by semitones
+            break;
+        case 1:
+        case 2:
+            ev.type = what % 8 == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            ev.button.button = kButtons[d % (sizeof kButtons / sizeof kButtons[0])];
+            ev.button.x = pointer_x = coordinate(a, c);
+            ev.button.y = pointer_y = coordinate(b, c >> 2);
+            break;
+        case 3:
+        case 4: {  // a key: a special one, or any symbol; the character it types, if any
+            ev.type = (what & 0x50) == 0x50 ? SDL_KEYUP : SDL_KEYDOWN;
+            ev.key.keysym.sym =
+                what & 0x80 ? kKeys[a % (sizeof kKeys / sizeof kKeys[0])] : static_cast<SDLKey>(a);
+            ev.key.keysym.unicode = what % 8 == 4 ? static_cast<Uint16>(b | c << 8) : b;
+            ev.key.keysym.mod = mods_of(d);
+            SDL_SetModState(ev.key.keysym.mod);
+            break;
         }
-        ev.motion.x = pointer_x;
-        ev.motion.y = pointer_y;
-        ev.motion.state = d;
-        ev.motion.xrel = static_cast<Sint16>(static_cast<int8_t>(e));
-        SDL_SetModState(what & 0x80 ? KMOD_LSHIFT : KMOD_NONE);  // Shift: note knobs by semitones
-        break;
-    case 1:
-    case 2:
-        ev.type = what % 8 == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        ev.button.button = kButtons[d % (sizeof kButtons / sizeof kButtons[0])];
-        ev.button.x = pointer_x = coordinate(a, c);
-        ev.button.y = pointer_y = coordinate(b, c >> 2);
-        break;
-    case 3:
-    case 4: {  // a key: a special one, or any symbol; the character it types, if any
-        ev.type = (what & 0x50) == 0x50 ? SDL_KEYUP : SDL_KEYDOWN;
-        ev.key.keysym.sym = what & 0x80 ? kKeys[a % (sizeof kKeys / sizeof kKeys[0])] : static_cast<SDLKey>(a);
-        ev.key.keysym.unicode = what % 8 == 4 ? static_cast<Uint16>(b | c << 8) : b;
-        ev.key.keysym.mod = mods_of(d);
-        SDL_SetModState(ev.key.keysym.mod);
-        break;
-    }
-    case 5:
-        ev.type = SDL_VIDEORESIZE;
-        ev.resize.w = (a | (c & 0x0f) << 8) - 8;
-        ev.resize.h = (b | (c >> 4) << 8) - 8;
-        break;
-    case 6: {  // a notice: pattern, step or controller, for any instrument number
-        ev.type = SDL_USEREVENT;
-        const int codes[] = {0, 1, desk::kControlNotice, 7};
-        ev.user.code = codes[d % 4];
-        auto* text = static_cast<char*>(std::malloc(80));  // freed by the handler
-        if (e & 1)
-            std::snprintf(text, 80, "%d_BEEP_%d", a % 8 - 1, static_cast<int8_t>(b) * (c % 4 + 1));
-        else
-            std::snprintf(text, 80, "%.*s", static_cast<int>(e % 12), reinterpret_cast<const char*>(in + 1));
-        ev.user.data1 = text;
-        break;
-    }
-    default: {
-        const Uint8 types[] = {SDL_ACTIVEEVENT, SDL_VIDEOEXPOSE, SDL_QUIT, SDL_SYSWMEVENT, SDL_JOYAXISMOTION};
-        ev.type = types[a % 5];
-        break;
-    }
+        case 5:
+            ev.type = SDL_VIDEORESIZE;
+            ev.resize.w = (a | (c & 0x0f) << 8) - 8;
+            ev.resize.h = (b | (c >> 4) << 8) - 8;
+            break;
+        case 6: {  // a notice: pattern, step or controller, for any instrument number
+            ev.type = SDL_USEREVENT;
+            const int codes[] = {0, 1, desk::kControlNotice, 7};
+            ev.user.code = codes[d % 4];
+            auto* text = static_cast<char*>(std::malloc(80));  // freed by the handler
+            if (e & 1)
+                std::snprintf(text, 80, "%d_BEEP_%d", a % 8 - 1,
+                              static_cast<int8_t>(b) * (c % 4 + 1));
+            else
+                std::snprintf(text, 80, "%.*s", static_cast<int>(e % 12),
+                              reinterpret_cast<const char*>(in + 1));
+            ev.user.data1 = text;
+            break;
+        }
+        default: {
+            const Uint8 types[] = {SDL_ACTIVEEVENT, SDL_VIDEOEXPOSE, SDL_QUIT, SDL_SYSWMEVENT,
+                                   SDL_JOYAXISMOTION};
+            ev.type = types[a % 5];
+            break;
+        }
     }
     return ev;
 }
@@ -266,7 +284,8 @@ void gather(const SDL_Event& e, unsigned* turn, unsigned* touched) {
         *turn |= bit;
         if (e.type == SDL_KEYDOWN || e.type == SDL_USEREVENT) *touched |= bit;
         for (const PANEL_EVENT* r : panels[static_cast<size_t>(index)]->events)
-            if (r->kind != 0 || (std::strcmp(r->event_name, TOUCH_IN) != 0 && std::strcmp(r->event_name, TOUCH_OUT) != 0))
+            if (r->kind != 0 || (std::strcmp(r->event_name, TOUCH_IN) != 0 &&
+                                 std::strcmp(r->event_name, TOUCH_OUT) != 0))
                 *touched |= bit;
     }
 }

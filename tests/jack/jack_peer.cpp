@@ -72,11 +72,11 @@ struct Peer {
     bool record_transport = false;
     std::vector<TransportRead> transport;  // reserved before activation
     static constexpr int kMaxXruns = 256;
-    int64_t xruns[kMaxXruns] = {};        // written by the notification thread
+    int64_t xruns[kMaxXruns] = {};  // written by the notification thread
     std::atomic<int> xrun_count{0};
-    uint32_t total = 0;                   // frames to record
+    uint32_t total = 0;  // frames to record
     std::atomic<bool> armed{false};
-    std::atomic<int64_t> origin{-1};      // server frame time of frame 0
+    std::atomic<int64_t> origin{-1};  // server frame time of frame 0
     std::atomic<uint32_t> recorded{0};
 };
 
@@ -100,7 +100,8 @@ int send_cycle(jack_nframes_t n, void* arg) {
     while (p->next < p->events.size() && p->events[p->next].frame < start + n) {
         const Event& e = p->events[p->next++];
         const int64_t at = std::max<int64_t>(0, e.frame - start);
-        jack_midi_event_write(buffer, static_cast<jack_nframes_t>(at), e.bytes, static_cast<size_t>(e.size));
+        jack_midi_event_write(buffer, static_cast<jack_nframes_t>(at), e.bytes,
+                              static_cast<size_t>(e.size));
     }
     return 0;
 }
@@ -123,20 +124,25 @@ int record_cycle(jack_nframes_t n, void* arg) {
         const uint32_t count = jack_midi_get_event_count(buffer);
         for (uint32_t k = 0; k < count; ++k) {
             jack_midi_event_t e{};
-            if (jack_midi_event_get(&e, buffer, k) != 0 || m.events.size() == m.events.capacity()) continue;
+            if (jack_midi_event_get(&e, buffer, k) != 0 || m.events.size() == m.events.capacity())
+                continue;
             const int64_t at = start + e.time;
             if (at < 0 || at >= p->total) continue;
-            Event r{static_cast<uint32_t>(at), {0, 0, 0}, static_cast<int>(std::min<size_t>(e.size, 3))};
+            Event r{static_cast<uint32_t>(at),
+                    {0, 0, 0},
+                    static_cast<int>(std::min<size_t>(e.size, 3))};
             std::copy(e.buffer, e.buffer + r.size, r.bytes);
             m.events.push_back(r);
         }
     }
-    if (p->record_transport && start >= 0 && start < p->total && p->transport.size() < p->transport.capacity()) {
+    if (p->record_transport && start >= 0 && start < p->total &&
+        p->transport.size() < p->transport.capacity()) {
         jack_position_t pos{};
         const bool rolling = jack_transport_query(p->recorder, &pos) == JackTransportRolling;
         double beat = 0.0;
         if ((pos.valid & JackPositionBBT) != 0 && pos.ticks_per_beat > 0) {
-            beat = (pos.bar - 1) * static_cast<double>(pos.beats_per_bar) + (pos.beat - 1) + pos.tick / pos.ticks_per_beat;
+            beat = (pos.bar - 1) * static_cast<double>(pos.beats_per_bar) + (pos.beat - 1) +
+                   pos.tick / pos.ticks_per_beat;
         }
         p->transport.push_back({start, rolling, beat, pos.beats_per_minute});
     }
@@ -163,9 +169,11 @@ Event parse_send(const char* text) {
     if (colon == nullptr) die(2, "--send FRAME:HEX");
     e.frame = static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
     const std::string hex = colon + 1;
-    if (hex.empty() || hex.size() % 2 != 0 || hex.size() > 6) die(2, "--send: one to three bytes of hex");
+    if (hex.empty() || hex.size() % 2 != 0 || hex.size() > 6)
+        die(2, "--send: one to three bytes of hex");
     for (size_t i = 0; i < hex.size(); i += 2) {
-        e.bytes[e.size++] = static_cast<uint8_t>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+        e.bytes[e.size++] =
+            static_cast<uint8_t>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
     }
     return e;
 }
@@ -174,7 +182,8 @@ Event parse_send(const char* text) {
 void add_clock(const char* text, double rate, std::vector<Event>& events) {
     double bpm = 0;
     unsigned from = 0, to = 0;
-    if (std::sscanf(text, "%lf:%u:%u", &bpm, &from, &to) != 3 || bpm <= 0) die(2, "--clock BPM:FROM:TO");
+    if (std::sscanf(text, "%lf:%u:%u", &bpm, &from, &to) != 3 || bpm <= 0)
+        die(2, "--clock BPM:FROM:TO");
     const double interval = rate * 60.0 / (24.0 * bpm);
     for (double f = from; f < to; f += interval) {
         events.push_back({static_cast<uint32_t>(std::lround(f)), {0xF8, 0, 0}, 1});
@@ -189,7 +198,8 @@ jack_client_t* open_client(const char* name) {
 }
 
 void connect(jack_client_t* c, const std::string& from, const std::string& to) {
-    if (jack_connect(c, from.c_str(), to.c_str()) != 0) die(2, ("cannot connect " + from + " to " + to).c_str());
+    if (jack_connect(c, from.c_str(), to.c_str()) != 0)
+        die(2, ("cannot connect " + from + " to " + to).c_str());
 }
 
 void write_midi(const MidiTrack& m, const std::string& dir) {
@@ -209,12 +219,14 @@ void write_transport(const Peer& p, const std::string& dir) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) die(3, ("cannot write " + path).c_str());
     for (const TransportRead& t : p.transport)
-        std::fprintf(f, "%lld %d %.9f %.6f\n", static_cast<long long>(t.frame), t.rolling ? 1 : 0, t.beat, t.bpm);
+        std::fprintf(f, "%lld %d %.9f %.6f\n", static_cast<long long>(t.frame), t.rolling ? 1 : 0,
+                     t.beat, t.bpm);
     std::fclose(f);
     const std::string xrun_path = dir + "/xruns.txt";
     FILE* x = std::fopen(xrun_path.c_str(), "w");
     if (x == nullptr) die(3, ("cannot write " + xrun_path).c_str());
-    for (int i = 0; i < p.xrun_count.load(); ++i) std::fprintf(x, "%lld\n", static_cast<long long>(p.xruns[i]));
+    for (int i = 0; i < p.xrun_count.load(); ++i)
+        std::fprintf(x, "%lld\n", static_cast<long long>(p.xruns[i]));
     std::fclose(x);
 }
 
@@ -222,7 +234,8 @@ void write_tracks(const Peer& p, const std::string& dir) {
     for (const Track& t : p.tracks) {
         const std::string path = dir + "/" + t.port + ".f32";
         FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr || std::fwrite(t.samples.data(), sizeof(float), t.samples.size(), f) != t.samples.size()) {
+        if (f == nullptr ||
+            std::fwrite(t.samples.data(), sizeof(float), t.samples.size(), f) != t.samples.size()) {
             die(3, ("cannot write " + path).c_str());
         }
         std::fclose(f);
@@ -232,7 +245,10 @@ void write_tracks(const Peer& p, const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) die(2, "usage: jack_peer RACK SECONDS OUTDIR [--record PORT] [--send FRAME:HEX] [--clock BPM:FROM:TO]");
+    if (argc < 4)
+        die(2,
+            "usage: jack_peer RACK SECONDS OUTDIR [--record PORT] [--send FRAME:HEX] [--clock "
+            "BPM:FROM:TO]");
     const std::string rack = argv[1];
     const double seconds = std::atof(argv[2]);
     static Peer p;
@@ -260,13 +276,16 @@ int main(int argc, char** argv) {
             die(2, ("unknown option " + option).c_str());
         }
     }
-    std::stable_sort(p.events.begin(), p.events.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    std::stable_sort(p.events.begin(), p.events.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
     p.midi = jack_port_register(p.sender, "midi", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     for (Track& t : p.tracks) {
-        t.input = jack_port_register(p.recorder, t.port.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        t.input = jack_port_register(p.recorder, t.port.c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                                     JackPortIsInput, 0);
     }
     if (!p.midi_track.port.empty()) {
-        p.midi_track.input = jack_port_register(p.recorder, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        p.midi_track.input =
+            jack_port_register(p.recorder, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     }
     jack_set_process_callback(p.sender, send_cycle, &p);
     jack_set_process_callback(p.recorder, record_cycle, &p);

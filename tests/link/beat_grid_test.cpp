@@ -1,9 +1,9 @@
 // The rack's steps on a Link timeline, beyond the shared step grid: negative beats keep
 // their phase, and a step clock that ended its step early waits instead of striking the
 // next step twice.
-#include <gtest/gtest.h>
-
 #include "rack/link/beat_grid.h"
+
+#include <gtest/gtest.h>
 
 namespace link_sync {
 namespace {
@@ -12,9 +12,9 @@ TEST(LinkGrid, NegativeBeatsMoveByWholeBars) {
     const struct {
         double beat, expected;
     } cases[] = {
-        {0.0, 0.0}, {5.25, 5.25},   // from 0 on: as they are
-        {-0.25, 3.75},              // the last sixteenth of the bar before
-        {-4.0, 0.0}, {-9.5, 2.5},   // whole bars and more
+        {0.0, 0.0},    {5.25, 5.25},  // from 0 on: as they are
+        {-0.25, 3.75},                // the last sixteenth of the bar before
+        {-4.0, 0.0},   {-9.5, 2.5},   // whole bars and more
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(from_zero(c.beat), c.expected) << c.beat;
 }

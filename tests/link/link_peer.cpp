@@ -11,10 +11,10 @@
 //     --stop FRAME         stop the session's transport at that frame (start/stop sync)
 //     --start FRAME        start it at that frame
 //
-// Writes OUTDIR/in.f32, OUTDIR/also.f32, OUTDIR/click.f32 (1 on the first 32 frames of each beat) and
-// OUTDIR/tempo.f32 (the session's tempo at each frame), raw 32-bit floats. Prints
-// "recording" once armed; exits 0 once SECONDS are recorded, 2 on a JACK or argument
-// failure, 3 when no peer came or the recording did not complete.
+// Writes OUTDIR/in.f32, OUTDIR/also.f32, OUTDIR/click.f32 (1 on the first 32 frames of each beat)
+// and OUTDIR/tempo.f32 (the session's tempo at each frame), raw 32-bit floats. Prints "recording"
+// once armed; exits 0 once SECONDS are recorded, 2 on a JACK or argument failure, 3 when no peer
+// came or the recording did not complete.
 //
 // Its timing follows Link's own example host: the cycle's host time from a filter over
 // the frame count, every frame's beat from the session state of the cycle. The click is
@@ -24,7 +24,6 @@
 
 #include <ableton/Link.hpp>
 #include <ableton/link/HostTimeFilter.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -75,7 +74,8 @@ void apply_changes(Peer& p, int64_t start, jack_nframes_t n, std::chrono::micros
     auto state = p.link.captureAudioSessionState();
     while (p.next < p.changes.size() && p.changes[p.next].frame < start + n) {
         const Change& c = p.changes[p.next++];
-        const auto at = host + std::chrono::microseconds(std::llround(1e6 * std::max<int64_t>(0, c.frame - start) / p.rate));
+        const auto at = host + std::chrono::microseconds(std::llround(
+                                   1e6 * std::max<int64_t>(0, c.frame - start) / p.rate));
         if (c.kind == Change::Tempo) state.setTempo(c.bpm, at);
         if (c.kind == Change::Stop) state.setIsPlaying(false, at);
         if (c.kind == Change::Start) state.setIsPlayingAndRequestBeatAtTime(true, at, 0.0, 4.0);
@@ -98,7 +98,8 @@ int cycle(jack_nframes_t n, void* arg) {
     for (jack_nframes_t i = 0; i < n; ++i) {
         const auto t = host + std::chrono::microseconds(std::llround(1e6 * i / p->rate));
         const double beat = state.beatAtTime(t, 4.0);
-        if (std::floor(beat) != std::floor(p->last_beat) && beat > p->last_beat) p->click_left = kClickFrames;
+        if (std::floor(beat) != std::floor(p->last_beat) && beat > p->last_beat)
+            p->click_left = kClickFrames;
         p->last_beat = beat;
         click[i] = p->click_left > 0 ? 1.0f : 0.0f;
         if (p->click_left > 0) --p->click_left;
@@ -109,13 +110,15 @@ int cycle(jack_nframes_t n, void* arg) {
         p->clicks[at] = click[i];
         p->tempo[at] = static_cast<float>(state.tempo());
     }
-    if (start >= 0) p->recorded.store(static_cast<uint32_t>(std::clamp<int64_t>(start + n, 0, p->total)));
+    if (start >= 0)
+        p->recorded.store(static_cast<uint32_t>(std::clamp<int64_t>(start + n, 0, p->total)));
     return 0;
 }
 
 void write(const std::vector<float>& samples, const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr || std::fwrite(samples.data(), sizeof(float), samples.size(), f) != samples.size()) {
+    if (f == nullptr ||
+        std::fwrite(samples.data(), sizeof(float), samples.size(), f) != samples.size()) {
         die(3, ("cannot write " + path).c_str());
     }
     std::fclose(f);
@@ -129,7 +132,9 @@ void sleep_ms(long ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) die(2, "usage: link_peer SECONDS OUTDIR [--record PORT] [--peers N] [--tempo FRAME:BPM] ...");
+    if (argc < 3)
+        die(2,
+            "usage: link_peer SECONDS OUTDIR [--record PORT] [--peers N] [--tempo FRAME:BPM] ...");
     const double seconds = std::atof(argv[1]);
     static Peer p(120.0);
     std::string record, also;
@@ -152,12 +157,14 @@ int main(int argc, char** argv) {
         } else if (option == "--tempo" && std::sscanf(value, "%u:%lf", &frame, &bpm) == 2) {
             p.changes.push_back({frame, Change::Tempo, bpm});
         } else if (option == "--stop" || option == "--start") {
-            p.changes.push_back({static_cast<uint32_t>(std::atol(value)), option == "--stop" ? Change::Stop : Change::Start, 0});
+            p.changes.push_back({static_cast<uint32_t>(std::atol(value)),
+                                 option == "--stop" ? Change::Stop : Change::Start, 0});
         } else {
             die(2, ("bad option " + option).c_str());
         }
     }
-    std::stable_sort(p.changes.begin(), p.changes.end(), [](const Change& a, const Change& b) { return a.frame < b.frame; });
+    std::stable_sort(p.changes.begin(), p.changes.end(),
+                     [](const Change& a, const Change& b) { return a.frame < b.frame; });
     p.total = static_cast<uint32_t>(seconds * p.rate);
     p.in.assign(p.total, 0.0f);
     p.also_in.assign(p.total, 0.0f);
@@ -170,8 +177,10 @@ int main(int argc, char** argv) {
     p.link.enable(true);
     jack_set_process_callback(p.client, cycle, &p);
     if (jack_activate(p.client) != 0) die(2, "cannot activate");
-    if (!record.empty() && jack_connect(p.client, record.c_str(), "linkpeer:in") != 0) die(2, "cannot connect");
-    if (!also.empty() && jack_connect(p.client, also.c_str(), "linkpeer:also") != 0) die(2, "cannot connect");
+    if (!record.empty() && jack_connect(p.client, record.c_str(), "linkpeer:in") != 0)
+        die(2, "cannot connect");
+    if (!also.empty() && jack_connect(p.client, also.c_str(), "linkpeer:also") != 0)
+        die(2, "cannot connect");
     for (int waited = 0; p.link.numPeers() < peers; waited += 10) {
         if (waited > 20000) die(3, "no peer joined");
         sleep_ms(10);

@@ -11,9 +11,9 @@
 #include "../state/fixture_values.h"
 #include "engine/tables/field_payload.h"
 #include "engine/tables/fields.h"
-#include "storage/state_load.h"
 #include "plugin_host.h"
 #include "plugins/lv2/ports.h"
+#include "storage/state_load.h"
 
 namespace {
 
@@ -64,10 +64,11 @@ TEST(Lv2Ports, KeepTheirIndexes) {
         {desk::find_kind("TB303"), list(banks, {"osc_type", "param_1", "param_2"})},
         {desk::find_kind("TB808"),
          list(banks, {"drum_factor_1", "drum_factor_2", "drum_factor_3", "drum_factor_4"})},
-        {desk::find_kind("OSC"), list({"out_l", "out_r", "events", "tempo"},
-                                 {"osc1_type", "osc2_type", "osc3_type", "osc1_toggle",
-                                  "osc2_toggle", "osc3_toggle", "osc1_factor", "osc2_factor",
-                                  "osc3_factor", "osc1_offset", "osc2_offset", "osc3_offset"})},
+        {desk::find_kind("OSC"),
+         list({"out_l", "out_r", "events", "tempo"},
+              {"osc1_type", "osc2_type", "osc3_type", "osc1_toggle", "osc2_toggle", "osc3_toggle",
+               "osc1_factor", "osc2_factor", "osc3_factor", "osc1_offset", "osc2_offset",
+               "osc3_offset"})},
     };
     for (const auto& p : pinned) {
         const plugin::PortList& ports = plugin::plugin_ports(p.kind);

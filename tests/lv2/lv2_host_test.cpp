@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/compose/note_names.h"
+#include "engine/instrument.h"
+#include "engine/tables/fields.h"
+#include "engine/tables/param_table.h"
+#include "engine/transport/external_control.h"
+#include "plugin_host.h"
 #include "rack/midi/cc_table.h"
 #include "rack/midi/held_notes.h"
-#include "engine/transport/external_control.h"
-#include "engine/tables/fields.h"
-#include "engine/instrument.h"
-#include "engine/compose/note_names.h"
-#include "engine/tables/param_table.h"
-#include "plugin_host.h"
 #include "saved_fields.h"
 
 namespace {
@@ -103,8 +103,12 @@ struct Scenario {
 std::vector<Scenario> scenarios() {
     return {
         {"TB303",
-         {{"filter", "Filter", 1}, {"filter_level", "Filter_Level", 9}, {"lfo", "LFO", 1},
-          {"noise", "Noise", 1}, {"osc_type", "OSC_TYPE", 3}, {"param_1", "PARAM_1", 0.5f}},
+         {{"filter", "Filter", 1},
+          {"filter_level", "Filter_Level", 9},
+          {"lfo", "LFO", 1},
+          {"noise", "Noise", 1},
+          {"osc_type", "OSC_TYPE", 3},
+          {"param_1", "PARAM_1", 0.5f}},
          {midi_at(12345, {0xB0, 7, 90}), midi_at(30001, {0x90, 67, 100}),
           midi_at(50000, {0x80, 67, 0}), midi_at(61111, {0xB0, 104, 40})}},
         {"TB808",
@@ -112,8 +116,11 @@ std::vector<Scenario> scenarios() {
          {midi_at(0, {0xB0, 102, 127}), midi_at(0, {0xB0, 105, 127}),
           midi_at(17000, {0x90, 36, 100}), midi_at(40000, {0xB0, 20, 64})}},
         {"OSC",
-         {{"osc3_toggle", "OSC3_Toggle", 1}, {"osc2_type", "OSC2_TYPE", 3},
-          {"distort", "Distort", 1}, {"filter", "Filter", 1}, {"filter_level", "Filter_Level", 14}},
+         {{"osc3_toggle", "OSC3_Toggle", 1},
+          {"osc2_type", "OSC2_TYPE", 3},
+          {"distort", "Distort", 1},
+          {"filter", "Filter", 1},
+          {"filter_level", "Filter_Level", 14}},
          {midi_at(9999, {0xB0, 21, 10}), midi_at(44100, {0xB0, 86, 0})}},
     };
 }
@@ -233,7 +240,8 @@ TEST(Lv2Plugin, StepsBeginOnTheHostsSixteenthsAndStopWithItsTransport) {
             EXPECT_GT(std::fabs(out[static_cast<size_t>(stop)]), 0.0f);
             for (int64_t f = stop; f < stop + kFade; ++f)
                 ASSERT_LE(std::fabs(out[static_cast<size_t>(f)]),
-                          1.0 - static_cast<double>(f - stop) / kFade + 1e-6) << "frame " << f;
+                          1.0 - static_cast<double>(f - stop) / kFade + 1e-6)
+                    << "frame " << f;
             for (int64_t f = stop + kFade; f < start - 1; ++f)
                 ASSERT_EQ(out[static_cast<size_t>(f)], 0.0f) << "frame " << f;
         }
@@ -374,7 +382,8 @@ TEST(Lv2Plugin, InstancesAtTwoRatesInOneProcessSoundAsEachAlone) {
         for (int turn = 0; together[1].size() < alone[1].size(); ++turn)
             for (int k = 0; k < 2; ++k) {
                 const auto left = static_cast<int64_t>(alone[k].size() - together[k].size());
-                const std::vector<float> part = both[k]->render(std::min<int64_t>(left, 1000 + 37 * turn), 512);
+                const std::vector<float> part =
+                    both[k]->render(std::min<int64_t>(left, 1000 + 37 * turn), 512);
                 together[k].insert(together[k].end(), part.begin(), part.end());
             }
         for (int k = 0; k < 2; ++k) EXPECT_EQ(together[k], alone[k]) << kRates[k] << " Hz";
@@ -392,7 +401,8 @@ std::vector<float> step_peaks(const std::vector<float>& out, double step) {
     std::vector<float> peaks;
     for (int k = 0; (k + 1) * step <= static_cast<double>(out.size()); ++k) {
         float peak = 0.0f;
-        for (auto f = static_cast<size_t>(std::ceil(k * step)) + 32; f < static_cast<size_t>(std::ceil((k + 1) * step)); ++f)
+        for (auto f = static_cast<size_t>(std::ceil(k * step)) + 32;
+             f < static_cast<size_t>(std::ceil((k + 1) * step)); ++f)
             peak = std::max(peak, std::fabs(out[f]));
         peaks.push_back(peak);
     }
@@ -406,12 +416,14 @@ TEST(Lv2Plugin, ANewDrumPlaysABeatAndTheStepPortsWriteThePattern) {
     drum.set("tempo", 120.0f);
     const double step = 44100.0 * 15.0 / 120.0;
     std::vector<float> peaks = step_peaks(drum.render(static_cast<int64_t>(16 * step), 256), step);
-    for (size_t k = 0; k < peaks.size(); ++k) EXPECT_EQ(peaks[k] > 0.01f, k % 4 == 0) << "step " << k;
+    for (size_t k = 0; k < peaks.size(); ++k)
+        EXPECT_EQ(peaks[k] > 0.01f, k % 4 == 0) << "step " << k;
 
     drum.set("hit_3", 1.0f);
     drum.set("hit_5", 0.0f);
     peaks = step_peaks(drum.render(static_cast<int64_t>(8 * step), 256), step);
-    for (size_t k = 0; k < peaks.size(); ++k) EXPECT_EQ(peaks[k] > 0.01f, k == 0 || k == 2) << "step " << k;
+    for (size_t k = 0; k < peaks.size(); ++k)
+        EXPECT_EQ(peaks[k] > 0.01f, k == 0 || k == 2) << "step " << k;
 
     PluginHost bass("TB303");
     bass.render(64, 64);
@@ -443,7 +455,8 @@ TEST(Lv2Plugin, EveryPresetIsListedLoadsAndPlaysWhatItsNameSays) {
             host.set("tempo", 120.0f);
             ASSERT_TRUE(host.load_preset(uri));
             const double step = 44100.0 * 15.0 / 120.0;
-            const std::vector<float> peaks = step_peaks(host.render(static_cast<int64_t>(16 * step), 512), step);
+            const std::vector<float> peaks =
+                step_peaks(host.render(static_cast<int64_t>(16 * step), 512), step);
             EXPECT_GT(*std::max_element(peaks.begin(), peaks.end()), 0.05f);
             if (std::string(kind) == "TB808") {
                 ++beats;
@@ -453,10 +466,12 @@ TEST(Lv2Plugin, EveryPresetIsListedLoadsAndPlaysWhatItsNameSays) {
                 }
             } else {
                 const bool bass = std::string(kind) == "TB303";
-                const std::vector<float> cells = lv2test::saved_reals(host.save_record(), bass ? "Patterns" : "Notes");
+                const std::vector<float> cells =
+                    lv2test::saved_reals(host.save_record(), bass ? "Patterns" : "Notes");
                 ASSERT_GE(cells.size(), 8u);
                 for (size_t k = 0; k < 8; ++k) {
-                    EXPECT_EQ(static_cast<float>(synth::nearest_note(cells[k])), host.get("note_" + std::to_string(k + 1)))
+                    EXPECT_EQ(static_cast<float>(synth::nearest_note(cells[k])),
+                              host.get("note_" + std::to_string(k + 1)))
                         << k;
                 }
             }
@@ -486,7 +501,8 @@ TEST(Lv2Plugin, NotesStrikeAtOneLevelWhereverTheyLandAndSoundWhileStopped) {
         drum.set("hit_1", 0.0f);
         drum.set("hit_5", 0.0f);
         const auto at = static_cast<int64_t>((3.0 + offset) * step);
-        const std::vector<float> out = drum.render(at + static_cast<int64_t>(step), 512, {midi_at(at, {0x99, 36, 127})});
+        const std::vector<float> out =
+            drum.render(at + static_cast<int64_t>(step), 512, {midi_at(at, {0x99, 36, 127})});
         peaks.push_back(peak_of(out, static_cast<size_t>(at), out.size()));
         EXPECT_EQ(peak_of(out, 0, static_cast<size_t>(at)), 0.0f);
     }
@@ -501,8 +517,10 @@ TEST(Lv2Plugin, NotesStrikeAtOneLevelWhereverTheyLandAndSoundWhileStopped) {
     PluginHost bass("TB303");
     bass.keep_stopped();
     bass.set("channel", 2.0f);
-    const std::vector<float> out = bass.render(44100, 512, {midi_at(0, {0x90, 45, 100}), midi_at(100, {0x91, 57, 100}),
-                                                            midi_at(30000, {0x81, 57, 0})});
+    const std::vector<float> out =
+        bass.render(44100, 512,
+                    {midi_at(0, {0x90, 45, 100}), midi_at(100, {0x91, 57, 100}),
+                     midi_at(30000, {0x81, 57, 0})});
     int rises = 0;  // upward zero crossings over a quarter second: 220 Hz
     for (size_t f = 2000; f < 2000 + 11025; ++f) rises += out[f - 1] < 0.0f && out[f] >= 0.0f;
     EXPECT_NEAR(rises, 55, 2);
@@ -525,7 +543,9 @@ TEST(Lv2Plugin, TheReadoutsFollowTheKnobsThatMidiMoves) {
     host.render(64, 64);
     EXPECT_EQ(host.get("volume_now"), 0.5f);
     EXPECT_EQ(host.get("filter_level_now"), 9.0f);
-    host.render(64, 64, {midi_at(host.position() + 10, {0xB0, 7, 100}), midi_at(host.position() + 20, {0xB0, 74, 30})});
+    host.render(64, 64,
+                {midi_at(host.position() + 10, {0xB0, 7, 100}),
+                 midi_at(host.position() + 20, {0xB0, 74, 30})});
     auto engine = engine_instrument("TB303", 44100);
     desk::apply_cc(*engine, 7, 100);
     desk::apply_cc(*engine, 74, 30);
@@ -548,7 +568,8 @@ TEST(Lv2Plugin, SilentUntilTheHostsTransportRolls) {
         host.keep_stopped();
         const std::vector<float> still = host.render(44100, 512);
         EXPECT_EQ(peak_of(still, 0, still.size()), 0.0f);
-        const std::vector<float> rolling = host.render(44100, 512, {position_at(44100, {120, 1, 3, 0})});
+        const std::vector<float> rolling =
+            host.render(44100, 512, {position_at(44100, {120, 1, 3, 0})});
         EXPECT_GT(peak_of(rolling, 0, rolling.size()), 0.01f);
     }
 }
@@ -575,7 +596,8 @@ TEST(Lv2Plugin, ACountInIsSilentAndTheFirstStepBeginsAtBeatZero) {
     const std::vector<float> after = host.render(static_cast<int64_t>(8 * step), 1024, positions);
     EXPECT_GT(peak_of(after, 0, 64), 0.01f);  // the first hit, at once
     const std::vector<float> peaks = step_peaks(after, step);
-    for (size_t k = 0; k < peaks.size(); ++k) EXPECT_EQ(peaks[k] > 0.01f, k % 4 == 0) << "step " << k;
+    for (size_t k = 0; k < peaks.size(); ++k)
+        EXPECT_EQ(peaks[k] > 0.01f, k % 4 == 0) << "step " << k;
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 #include "plugin_host.h"
 
+#include <lilv/lilv.h>
+#include <lv2/midi/midi.h>
+#include <lv2/time/time.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
-
-#include <lilv/lilv.h>
-#include <lv2/midi/midi.h>
-#include <lv2/time/time.h>
 
 namespace {
 
@@ -106,9 +106,9 @@ PluginHost::PluginHost(const std::string& kind, double rate) {
     lv2_atom_forge_init(&forge_, urid_map());
     // Every URI the events use is mapped here, so that hosts rendering on several threads
     // only read the map.
-    for (const char* u : {LV2_MIDI__MidiEvent, LV2_TIME__Position, LV2_TIME__speed,
-                          LV2_TIME__frame, LV2_TIME__beatsPerMinute, LV2_TIME__bar,
-                          LV2_TIME__barBeat, LV2_TIME__beatsPerBar, LV2_TIME__beatUnit})
+    for (const char* u : {LV2_MIDI__MidiEvent, LV2_TIME__Position, LV2_TIME__speed, LV2_TIME__frame,
+                          LV2_TIME__beatsPerMinute, LV2_TIME__bar, LV2_TIME__barBeat,
+                          LV2_TIME__beatsPerBar, LV2_TIME__beatUnit})
         urid_map()->map(urid_map()->handle, u);
     LilvNode* audio = lilv_new_uri(w, LV2_CORE__AudioPort);
     LilvNode* atom = lilv_new_uri(w, LV2_ATOM__AtomPort);
@@ -312,12 +312,13 @@ std::vector<std::pair<std::string, std::string>> PluginHost::presets() const {
     std::vector<std::pair<std::string, std::string>> found;
     LilvNode* label = lilv_new_uri(world(), LILV_NS_RDFS "label");
     LilvNodes* all = lilv_plugin_get_related(plugin_, nullptr);
-    LILV_FOREACH (nodes, i, all) {
+    LILV_FOREACH(nodes, i, all) {
         const LilvNode* preset = lilv_nodes_get(all, i);
         lilv_world_load_resource(world(), preset);
         LilvNodes* labels = lilv_world_find_nodes(world(), preset, label, nullptr);
         const LilvNode* first = labels != nullptr ? lilv_nodes_get_first(labels) : nullptr;
-        found.emplace_back(lilv_node_as_uri(preset), first != nullptr ? lilv_node_as_string(first) : "");
+        found.emplace_back(lilv_node_as_uri(preset),
+                           first != nullptr ? lilv_node_as_string(first) : "");
         lilv_nodes_free(labels);
     }
     lilv_nodes_free(all);

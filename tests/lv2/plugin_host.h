@@ -3,16 +3,16 @@
 // rendering in blocks of any length, and the state interface.
 #pragma once
 
+#include <lilv/lilv.h>
+#include <lv2/atom/forge.h>
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <lilv/lilv.h>
-#include <lv2/atom/forge.h>
-#include <lv2/state/state.h>
-#include <lv2/urid/urid.h>
 
 namespace lv2test {
 
@@ -34,7 +34,7 @@ Event midi_at(int64_t frame, std::vector<uint8_t> bytes);
 Event position_at(int64_t frame, Transport t);
 
 class PluginHost {
-public:
+  public:
     PluginHost(const std::string& kind, double rate = 44100.0);  // "TB303", "TB808", "OSC"
     ~PluginHost();
     PluginHost(const PluginHost&) = delete;
@@ -64,7 +64,7 @@ public:
     std::vector<std::pair<std::string, std::string>> presets() const;
     bool load_preset(const std::string& uri);
 
-private:
+  private:
     void write_events(const std::vector<Event>& events, int64_t from, int64_t to);
     void write_event(const Event& e, int64_t from);
 

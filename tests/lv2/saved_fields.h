@@ -12,7 +12,8 @@ namespace lv2test {
 
 // The little-endian words of the named field of a type (1 integer, 2 single) in a saved
 // state; empty if the state does not name it.
-inline std::vector<uint32_t> saved_words(const std::vector<uint8_t>& state, const std::string& name, uint8_t type) {
+inline std::vector<uint32_t> saved_words(const std::vector<uint8_t>& state, const std::string& name,
+                                         uint8_t type) {
     desk::FieldPayload payload;
     if (!desk::decode_fields(state.data(), state.size(), &payload).empty()) return {};
     for (const desk::FieldPayload::Entry& e : payload.entries) {

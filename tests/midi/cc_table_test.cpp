@@ -1,4 +1,6 @@
 // Control Change and Program Change on real instruments; built once per generation.
+#include "rack/midi/cc_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,9 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "rack/midi/cc_table.h"
-#include "rack/midi/program_change.h"
 #include "engine/tables/fields.h"
+#include "rack/midi/program_change.h"
 
 namespace SYNTH_NS {
 namespace {
@@ -29,7 +30,8 @@ float field_value(INSTRUMENT& i, const char* name) {
     const FieldDesc* f = record_fields(i).find(name);
     EXPECT_NE(f, nullptr) << name;
     if (f == nullptr) return NAN;
-    return f->type == FieldType::Int ? static_cast<float>(field_int(i, *f, 0)) : field_real(i, *f, 0);
+    return f->type == FieldType::Int ? static_cast<float>(field_int(i, *f, 0))
+                                     : field_real(i, *f, 0);
 }
 
 struct Rack {
@@ -56,8 +58,10 @@ TEST(ControlChange, EveryRowSetsItsOwnFieldOverItsRange) {
                 if (row.count != 1) continue;
                 float lo, hi;
                 row_limits(row, lo, hi);
-                const struct { int value; float expect; } cases[] = {
-                    {0, lo}, {127, hi}, {-40, lo}, {300, hi}};
+                const struct {
+                    int value;
+                    float expect;
+                } cases[] = {{0, lo}, {127, hi}, {-40, lo}, {300, hi}};
                 for (const auto& c : cases) {
                     ASSERT_TRUE(apply_cc(*inst, row.cc, c.value)) << row.name;
                     EXPECT_NEAR(field_value(*inst, row.name), c.expect, 1e-6f * std::fabs(c.expect))
@@ -71,7 +75,10 @@ TEST(ControlChange, EveryRowSetsItsOwnFieldOverItsRange) {
 TEST(ControlChange, VolumeOnSevenSilencesAtZero) {
     Rack rack;
     for (INSTRUMENT* inst : rack.all()) {
-        struct Case { int value; float volume; };
+        struct Case {
+            int value;
+            float volume;
+        };
         for (const Case c : {Case{0, 0.0f}, Case{127, 1.0f}, Case{64, 64.0f / 127.0f}}) {
             apply_cc(*inst, 7, c.value);
             EXPECT_FLOAT_EQ(inst->Volume.get(), c.volume) << inst->kind_name;
@@ -136,9 +143,11 @@ TEST(ControlChange, StepControllersSetNotesAndHits) {
 TEST(ControlChange, SelectorsSplitTheValuesEvenly) {
     Rack rack;
     auto& osc = dynamic_cast<OSC&>(*rack.osc);
-    struct Case { int value, type; };
-    for (const Case c : {Case{0, 1}, Case{42, 1}, Case{43, 2}, Case{85, 2}, Case{86, 3},
-                         Case{127, 3}}) {
+    struct Case {
+        int value, type;
+    };
+    for (const Case c :
+         {Case{0, 1}, Case{42, 1}, Case{43, 2}, Case{85, 2}, Case{86, 3}, Case{127, 3}}) {
         apply_cc(osc, 27, c.value);
         EXPECT_EQ(osc.OSC2_TYPE.get(), c.type) << c.value;
     }
@@ -155,7 +164,11 @@ TEST(ProgramChange, QueuesPatternsWithinTheCount) {
     Rack rack;
     for (INSTRUMENT* inst : {rack.tb303.get(), rack.tb808.get()}) {
         inst->Pattern = 9;
-        struct Case { int program; bool queued; int pattern; };
+        struct Case {
+            int program;
+            bool queued;
+            int pattern;
+        };
         for (const Case c : {Case{3, true, 3}, Case{0, true, 0}, Case{21, true, 21},
                              Case{22, false, 21}, Case{-1, false, 21}, Case{127, false, 21}}) {
             EXPECT_EQ(program_change(*inst, c.program), c.queued) << c.program;

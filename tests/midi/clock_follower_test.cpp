@@ -1,8 +1,8 @@
+#include "rack/midi/clock_follower.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "rack/midi/clock_follower.h"
 
 namespace midi {
 namespace {

@@ -1,9 +1,9 @@
+#include "rack/midi/clock_out.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
-
-#include "rack/midi/clock_out.h"
 
 namespace midi {
 namespace {
@@ -17,8 +17,8 @@ struct Sent {
 // A step clock as the instruments run it: a step of `step` frames begins at frame 0 and
 // the count of each period's first frame is handed over. Runs periods of the given
 // sizes in turn from `t` until `total`; returns every event with its absolute frame.
-std::vector<Sent> run(ClockOut& out, const std::vector<uint32_t>& sizes, int32_t step, uint64_t total,
-                      uint64_t* t_io = nullptr) {
+std::vector<Sent> run(ClockOut& out, const std::vector<uint32_t>& sizes, int32_t step,
+                      uint64_t total, uint64_t* t_io = nullptr) {
     std::vector<Sent> all;
     OutEvent events[64];
     uint64_t t = t_io != nullptr ? *t_io : 0;
@@ -28,7 +28,8 @@ std::vector<Sent> run(ClockOut& out, const std::vector<uint32_t>& sizes, int32_t
         const int n = out.period(length, phase, events, 64);
         for (int k = 0; k < n; ++k) {
             EXPECT_LT(events[k].frame, length);
-            const int position = events[k].byte == 0xF2 ? events[k].data[0] | events[k].data[1] << 7 : -1;
+            const int position =
+                events[k].byte == 0xF2 ? events[k].data[0] | events[k].data[1] << 7 : -1;
             all.push_back(Sent{t + events[k].frame, events[k].byte, position});
         }
         t += length;
@@ -40,13 +41,18 @@ std::vector<Sent> run(ClockOut& out, const std::vector<uint32_t>& sizes, int32_t
 TEST(ClockOut, PulsesFallOnTheStepFramesOverLongRunsOfOddPeriods) {
     // Whole frames per step as the step clock plays 133 BPM and 120 BPM at 44100 and
     // 48000 Hz (NoteDur 4973.684, 5512.5, 6000: floor + 1), and a step shorter than a period.
-    struct Case { float note_dur; int32_t frames; };
-    for (const Case c : {Case{4973.684f, 4974}, Case{5512.5f, 5513}, Case{6000.0f, 6001}, Case{700.2f, 701}}) {
+    struct Case {
+        float note_dur;
+        int32_t frames;
+    };
+    for (const Case c :
+         {Case{4973.684f, 4974}, Case{5512.5f, 5513}, Case{6000.0f, 6001}, Case{700.2f, 701}}) {
         ASSERT_EQ(whole_step_frames(c.note_dur), c.frames);
         ClockOut out;
         out.start();
         const uint64_t total = 20ull * 60 * 48000;  // twenty minutes
-        const std::vector<Sent> events = run(out, {1, 17, 64, 129, 1000, 4096, 333}, c.frames, total);
+        const std::vector<Sent> events =
+            run(out, {1, 17, 64, 129, 1000, 4096, 333}, c.frames, total);
         ASSERT_EQ(events.front().byte, 0xFA);
         EXPECT_EQ(events.front().frame, 0u);
         // Pulse 6s + k at s x frames + floor(k x frames / 6): on the steps, for ever.
@@ -78,7 +84,11 @@ TEST(ClockOut, StopEndsThePulses) {
 // Start in the middle of a step waits for the next boundary; a forced boundary (the
 // count at the step's length, as begin_step leaves it) begins the step after frame 0.
 TEST(ClockOut, TheFirstPulseAfterStartIsAStepBoundary) {
-    struct Case { const char* what; int32_t into_step; uint32_t first_pulse; };
+    struct Case {
+        const char* what;
+        int32_t into_step;
+        uint32_t first_pulse;
+    };
     for (const Case c : {Case{"at a boundary", 0, 0}, Case{"mid-step", 1000, 4513},
                          Case{"forced boundary", 5512, 1}}) {
         ClockOut out;
@@ -106,7 +116,11 @@ TEST(ClockOut, TempoChangeMidStepNeitherRepeatsNorDropsAPulse) {
 // A follower connecting while the clock runs hears where the rack is at the next step:
 // Song Position (the step about to begin), Continue, then that step's first pulse.
 TEST(ClockOut, JoinAndResumeSendSongPositionAndContinueOnAStepBoundary) {
-    struct Case { const char* what; bool resume; int position; };
+    struct Case {
+        const char* what;
+        bool resume;
+        int position;
+    };
     for (const Case c : {Case{"a follower joins", false, 3}, Case{"resume at step 40", true, 40}}) {
         ClockOut out;
         out.start();

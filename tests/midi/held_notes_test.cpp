@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "rack/midi/held_notes.h"
+
+#include <gtest/gtest.h>
 
 namespace midi {
 namespace {
@@ -43,9 +43,12 @@ TEST(HeldNotes, RepressMovesToTopAndOverflowForgetsTheOldest) {
 }
 
 TEST(HeldNotes, TransposeFactorIsTwoToTheSemitonesOverTwelve) {
-    struct Case { int note; float factor; };
-    for (const Case c : {Case{60, 1.0f}, Case{72, 2.0f}, Case{48, 0.5f}, Case{67, 1.4983071f},
-                         Case{-1, 1.0f}})
+    struct Case {
+        int note;
+        float factor;
+    };
+    for (const Case c :
+         {Case{60, 1.0f}, Case{72, 2.0f}, Case{48, 0.5f}, Case{67, 1.4983071f}, Case{-1, 1.0f}})
         EXPECT_FLOAT_EQ(transpose_factor(c.note), c.factor) << c.note;
 }
 

@@ -1,4 +1,6 @@
 // The --help-midi text and the README's MIDI tables; built once per generation.
+#include "rack/midi/help.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "rack/midi/cc_table.h"
-#include "rack/midi/help.h"
 
 namespace SYNTH_NS {
 namespace {
@@ -24,8 +25,8 @@ std::string text_of(void (*print)(FILE*)) {
 
 TEST(MidiHelp, ListsChannelsAndEveryController) {
     const std::string help = text_of(print_midi_help);
-    for (const char* line : {"  1         TB303 0", "  5         OSC 4",
-                             "  7         Volume             0 .. 1"})
+    for (const char* line :
+         {"  1         TB303 0", "  5         OSC 4", "  7         Volume             0 .. 1"})
         EXPECT_NE(help.find(line), std::string::npos) << line;
     int kinds = 0;
     const CcTable* tables = kind_cc_tables(&kinds);

@@ -2,14 +2,15 @@
 // captures lands, once the interface takes the queue, in the step rounding gives (while
 // playing) or at the step entry point (while stopped), as a pitch, a hit or a rest, each
 // note an edit of its own for undo.
+#include "rack/midi/recording.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "engine/tables/param_table.h"
 #include "engine/compose/pattern_edits.h"
-#include "rack/midi/recording.h"
+#include "engine/tables/param_table.h"
 
 namespace SYNTH_NS {
 namespace {
@@ -26,7 +27,9 @@ const ParamRow& steps_of(const INSTRUMENT& i) {
 }
 
 // What a cell holds after a note: a drum's hit, or the note's pitch.
-float written(const INSTRUMENT& i, float hz) { return steps_of(i).type == ParamType::StepHit ? 1.0f : hz; }
+float written(const INSTRUMENT& i, float hz) {
+    return steps_of(i).type == ParamType::StepHit ? 1.0f : hz;
+}
 
 TEST(Recording, PlayingNoteGoesToTheNearestStep) {
     // Steps of 101 frames (NoteDur 100): from frame 51 of a step a note belongs to the next.
@@ -46,7 +49,8 @@ TEST(Recording, PlayingNoteGoesToTheNearestStep) {
             ASSERT_TRUE(capture_note(*i, 69, true, 100.0f));
             EXPECT_TRUE(apply_captured(rack.all()));
             for (int s = 0; s < 8; ++s)
-                EXPECT_EQ(steps_of(*i).get(*i, s), s == c.expected ? written(*i, 440.0f) : 0.0f) << "step " << s;
+                EXPECT_EQ(steps_of(*i).get(*i, s), s == c.expected ? written(*i, 440.0f) : 0.0f)
+                    << "step " << s;
             // One recorded note, one undo.
             EXPECT_TRUE(pattern_edits().undo(*i));
             EXPECT_EQ(steps_of(*i).get(*i, c.expected), 0.0f);

@@ -1,10 +1,10 @@
+#include "rack/midi/step_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "rack/midi/step_grid.h"
 
 namespace midi {
 namespace {
@@ -17,9 +17,9 @@ TEST(StepGrid, PlacesTheStepAndTheNextBoundary) {
         int32_t into, to_boundary;
     };
     const Case cases[] = {
-        {"the start", 0.0, 120, 44100, 0, 0, 5513},          // 5512.5 frames a step
+        {"the start", 0.0, 120, 44100, 0, 0, 5513},  // 5512.5 frames a step
         {"a beat in", 1.0, 120, 44100, 4, 0, 5513},
-        {"mid-step", 0.1, 120, 44100, 0, 2205, 3308},        // 0.4 of a step
+        {"mid-step", 0.1, 120, 44100, 0, 2205, 3308},  // 0.4 of a step
         {"a hair before a boundary", 0.2499999999, 120, 44100, 0, 5512, 1},
         {"150 BPM, whole frames", 2.0, 150, 44100, 8, 0, 4410},
         {"before the start", -3.0, 120, 44100, 0, 0, 5513},
@@ -37,7 +37,10 @@ TEST(StepGrid, PlacesTheStepAndTheNextBoundary) {
 TEST(StepGrid, BoundariesStayOnTheGridThroughTempoChanges) {
     const double rate = 48000;
     const std::vector<uint32_t> sizes = {64, 1000, 1024, 333, 4096};
-    struct Segment { double bpm; uint64_t frames; };
+    struct Segment {
+        double bpm;
+        uint64_t frames;
+    };
     const Segment segments[] = {{133, 5ull * 60 * 48000}, {97.5, 5ull * 60 * 48000}};
     uint64_t t = 0, segment_start = 0;
     double segment_beat = 0.0;
@@ -46,13 +49,16 @@ TEST(StepGrid, BoundariesStayOnTheGridThroughTempoChanges) {
     for (const Segment& s : segments) {
         const double frames_per_step = rate * 60.0 / (4.0 * s.bpm);
         while (t < segment_start + s.frames) {
-            const double beat = segment_beat + static_cast<double>(t - segment_start) * s.bpm / (60.0 * rate);
+            const double beat =
+                segment_beat + static_cast<double>(t - segment_start) * s.bpm / (60.0 * rate);
             const StepPlace p = place_steps(beat, s.bpm, rate);
             const uint32_t n = sizes[period++ % sizes.size()];
             // The exact start of the next step, from the segment's own beat.
-            const double next = (static_cast<double>(p.step + 1) / 4.0 - segment_beat) * 60.0 * rate / s.bpm;
+            const double next =
+                (static_cast<double>(p.step + 1) / 4.0 - segment_beat) * 60.0 * rate / s.bpm;
             const auto expected = static_cast<uint64_t>(std::ceil(next - 1e-6)) + segment_start;
-            ASSERT_EQ(t + static_cast<uint64_t>(p.to_boundary), expected) << "period at frame " << t;
+            ASSERT_EQ(t + static_cast<uint64_t>(p.to_boundary), expected)
+                << "period at frame " << t;
             EXPECT_NEAR(p.step_frames, frames_per_step, 1e-9);
             t += n;
             ++checked;
@@ -66,15 +72,19 @@ TEST(StepGrid, BoundariesStayOnTheGridThroughTempoChanges) {
 TEST(BeatAnchor, WholeTickReadingsGiveTheFrameExactBeatUntilALocateOrATempoChange) {
     constexpr double kRate = 44100, kTick = 1.0 / 1920;
     BeatAnchor anchor;
-    const auto ticks = [](double beat) { return std::floor(beat * 1920) / 1920; };  // as BBT truncates
+    const auto ticks = [](double beat) {
+        return std::floor(beat * 1920) / 1920;
+    };  // as BBT truncates
     // Rolling from 0 at 120 BPM: the readings lag by up to a tick, the answer does not.
     for (uint32_t frame = 0; frame < 44100 * 60; frame += 1024) {
         const double exact = frame * 120.0 / (60.0 * kRate);
-        ASSERT_NEAR(anchor.beat_at(ticks(exact), frame, 120, kRate, 1.5 * kTick), exact, 1e-9) << frame;
+        ASSERT_NEAR(anchor.beat_at(ticks(exact), frame, 120, kRate, 1.5 * kTick), exact, 1e-9)
+            << frame;
     }
     // A locate to beat 64.5: the reading is taken as it is.
     EXPECT_DOUBLE_EQ(anchor.beat_at(64.5, 2'000'000, 120, kRate, 1.5 * kTick), 64.5);
-    EXPECT_NEAR(anchor.beat_at(ticks(65.0), 2'000'000 + 22050, 120, kRate, 1.5 * kTick), 65.0, 1e-9);
+    EXPECT_NEAR(anchor.beat_at(ticks(65.0), 2'000'000 + 22050, 120, kRate, 1.5 * kTick), 65.0,
+                1e-9);
     // A new tempo anchors again at the reading.
     EXPECT_DOUBLE_EQ(anchor.beat_at(66.0, 2'000'000 + 44100, 140, kRate, 1.5 * kTick), 66.0);
     // Frame counters wrap.

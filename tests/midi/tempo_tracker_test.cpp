@@ -1,9 +1,9 @@
+#include "rack/midi/tempo_tracker.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-
-#include "rack/midi/tempo_tracker.h"
 
 namespace midi {
 namespace {
@@ -32,7 +32,9 @@ double error(const TempoTracker& tracker, double bpm) {
 }
 
 TEST(TempoTracker, FollowsEachTempoWithinOnePercentAfterTwoBeats) {
-    struct Case { double from, to; };
+    struct Case {
+        double from, to;
+    };
     // Big jumps restart the window; 133 -> 140 is a change inside the outlier tolerance.
     for (const Case c : {Case{120, 90}, Case{60, 200}, Case{133, 140}, Case{200, 40}}) {
         TempoTracker tracker;
@@ -68,7 +70,10 @@ TEST(TempoTracker, ALostPulseIsAnOutlier) {
 }
 
 TEST(TempoTracker, StopsAfterTheTimeout) {
-    struct Case { double bpm; uint32_t timeout; };
+    struct Case {
+        double bpm;
+        uint32_t timeout;
+    };
     // 4 pulses at 30 BPM (14700 frames) outlast a quarter of a second; at 120 they do not.
     for (const Case c : {Case{120, 11025}, Case{30, 14700}}) {
         TempoTracker tracker(11025);

@@ -1,8 +1,8 @@
+#include "rack/midi/transport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "rack/midi/transport.h"
 
 namespace midi {
 namespace {
@@ -32,14 +32,18 @@ TEST(Transport, SixteenthsFromBarsBeatsAndTicks) {
 }
 
 TEST(Transport, RollingStateAndJumpsBecomeClockActions) {
-    struct Step { TransportState s; A::Type type; int position; };
+    struct Step {
+        TransportState s;
+        A::Type type;
+        int position;
+    };
     const std::vector<Step> steps = {
         {state(false), A::None, 0},
         {state(true), A::Restart, 0},
-        {state(true, 1, 1, 480), A::None, 0},     // rolling on by a sixteenth
+        {state(true, 1, 1, 480), A::None, 0},  // rolling on by a sixteenth
         {state(true, 1, 2, 0), A::None, 0},
-        {state(true, 5, 1, 0), A::Locate, 64},    // a jump ahead
-        {state(true, 4, 4, 0), A::Locate, 60},    // and back
+        {state(true, 5, 1, 0), A::Locate, 64},  // a jump ahead
+        {state(true, 4, 4, 0), A::Locate, 60},  // and back
         {state(false, 4, 4, 0), A::Stop, 60},
         {state(false, 2, 1, 0), A::Locate, 16},   // moved while stopped
         {state(true, 2, 1, 0), A::Continue, 16},  // rolls from there

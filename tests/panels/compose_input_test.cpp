@@ -15,10 +15,11 @@ namespace {
 using synth::note_hz;
 
 class ComposeInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved = input_actions;
-        input_actions = {[](int) {}, [](int, int) {}, [](int) {}, [] {}, [](int, int) { return 1; }, [] {}};
+        input_actions = {[](int) {}, [](int, int) {}, [](int) {}, [] {}, [](int, int) { return 1; },
+                         [] {}};
         reset_input_state();
         SDL_SetModState(KMOD_NONE);
         panels = {&bass, &drums};
@@ -65,7 +66,10 @@ protected:
 TEST_F(ComposeInput, WheelAndShiftDragMoveByASemitone) {
     SPRITE* knob = widget(bass, "SLD_3_NOTE");
     const int x = int(knob->x), y = int(knob->y);
-    struct Case { const char* gesture; float from, to; };
+    struct Case {
+        const char* gesture;
+        float from, to;
+    };
     const Case cases[] = {
         {"wheel up", 100.0f, note_hz(44)},  // off the grid: to the nearest note above
         {"wheel down", 100.0f, note_hz(43)},

@@ -7,7 +7,6 @@
 
 #include "../toolkit/temp_dir.h"
 #include "engine/compose/pattern_edits.h"
-#include "rack/pattern_keys.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/panel_list.h"
@@ -17,6 +16,7 @@
 #include "gui/panels/tb808_gui.h"
 #include "gui/panels/window_message.h"
 #include "panel_fixture.h"
+#include "rack/pattern_keys.h"
 
 namespace {
 

@@ -23,8 +23,9 @@ TEST(FramePacer, FramesComeAtMostEverySixteenMilliseconds) {
         Uint32 last, now;
         int wait;
     };
-    const Case cases[] = {{1000, 1000, 16}, {1000, 1005, 11}, {1000, 1015, 1}, {1000, 1016, 0},
-                          {1000, 5000, 0},  {0xFFFFFFF8u, 2, 6}, {0xFFFFFFF8u, 8, 0}};
+    const Case cases[] = {{1000, 1000, 16},   {1000, 1005, 11}, {1000, 1015, 1},
+                          {1000, 1016, 0},    {1000, 5000, 0},  {0xFFFFFFF8u, 2, 6},
+                          {0xFFFFFFF8u, 8, 0}};
     for (const Case& c : cases) {
         FramePacer pacer;
         pacer.take(c.last);
@@ -43,7 +44,7 @@ TEST(FramePacer, FirstFrameAndRequestedFramesAreDue) {
     pacer.mark(2);
     EXPECT_TRUE(pacer.due(5));  // no frame shown yet
     EXPECT_EQ(pacer.take(5), (Marks{{2, false}, {0, false}}));
-    pacer.request_frame();      // a resize: a frame with no panel to draw
+    pacer.request_frame();  // a resize: a frame with no panel to draw
     EXPECT_TRUE(pacer.due(21));
     EXPECT_TRUE(pacer.take(21).empty());
     EXPECT_FALSE(pacer.due(100));
@@ -61,7 +62,7 @@ TEST(FramePacer, AWholeMarkWinsOverAStepOnlyOne) {
 }
 
 class LightWatchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         enter_source_tree();
         for (int i = 0; i < 2; ++i) owned.emplace_back(new TB303_GUI("808_1", 0, 125 * i, i));
@@ -131,7 +132,8 @@ TEST_F(LightWatchTest, StepLightAreaCoversEveryStepLight) {
         if (std::string(w->instance_name).rfind("BUTTON_ACT_NOTE_", 0) != 0) continue;
         ++lights;
         const Area s = sprite_area(*w);
-        EXPECT_TRUE(a.left <= s.left && s.right <= a.right && a.top <= s.top && s.bottom <= a.bottom)
+        EXPECT_TRUE(a.left <= s.left && s.right <= a.right && a.top <= s.top &&
+                    s.bottom <= a.bottom)
             << w->instance_name;
     }
     EXPECT_GT(lights, 0);
@@ -159,16 +161,17 @@ TEST(DrawArea, TextAreaHoldsWhatThePrintCovers) {
         bool inside;
     };
     const Case cases[] = {
-        {FontSize::Large, 100, 525, "1200", 130, 95, true},     // on the baseline, 4th char
-        {FontSize::Large, 100, 525, "1200", 100, 88, true},     // above the baseline, 1st char
-        {FontSize::Large, 100, 525, "1200", 200, 95, false},    // past the last character
-        {FontSize::Small, 10, 473, "A\nB\nC", 12, 170, true},   // third line, about 19 rows down
+        {FontSize::Large, 100, 525, "1200", 130, 95, true},    // on the baseline, 4th char
+        {FontSize::Large, 100, 525, "1200", 100, 88, true},    // above the baseline, 1st char
+        {FontSize::Large, 100, 525, "1200", 200, 95, false},   // past the last character
+        {FontSize::Small, 10, 473, "A\nB\nC", 12, 170, true},  // third line, about 19 rows down
         {FontSize::Small, 10, 473, "A", 12, 190, false},
         {FontSize::Small, 10, 473, "", 300, 152, false},
     };
     for (const Case& c : cases) {
         const Area point{c.px, c.py, c.px + 1, c.py + 1};
-        EXPECT_EQ(text_area(c.font, c.x, c.y, c.text).overlaps(point), c.inside) << c.text << " " << c.px;
+        EXPECT_EQ(text_area(c.font, c.x, c.y, c.text).overlaps(point), c.inside)
+            << c.text << " " << c.px;
     }
 }
 
@@ -177,8 +180,10 @@ TEST(WindowView, StretchesTheLayoutOverTheWindow) {
     struct Case {
         int w, h, wx, wy, lx, ly;
     };
-    const Case cases[] = {{800, 625, 123, 456, 123, 456}, {640, 500, 320, 250, 400, 312},
-                          {1600, 1250, 799, 624, 399, 312}, {640, 0, 10, 1, 12, 625}};
+    const Case cases[] = {{800, 625, 123, 456, 123, 456},
+                          {640, 500, 320, 250, 400, 312},
+                          {1600, 1250, 799, 624, 399, 312},
+                          {640, 0, 10, 1, 12, 625}};
     for (const Case& c : cases) {
         set_window_size(c.w, c.h);
         EXPECT_EQ(window_view.layout_x(c.wx), c.lx) << c.w;

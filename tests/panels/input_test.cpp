@@ -2,6 +2,8 @@
 // hover (with the hand-over from one widget to the next), clicks, knob drags with
 // pointer warp, right-button moves, keys, resizes with pointer scaling, pattern and
 // step notices, the key focus and the close request.
+#include "gui/shell/input.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb808_gui.h"
-#include "gui/shell/input.h"
 #include "panel_fixture.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct Recorded {
 Recorded rec;
 
 class PointerInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         enter_source_tree();
         saved = input_actions;
@@ -32,7 +33,10 @@ protected:
                          [](int x, int y) { ++rec.warps, rec.warp_x = x, rec.warp_y = y; },
                          [](int status) { rec.quit_status = status; },
                          [] { ++rec.full_screen; },
-                         [](int, int) { ++rec.resizes; return rec.resize_result; },
+                         [](int, int) {
+                             ++rec.resizes;
+                             return rec.resize_result;
+                         },
                          [] { ++rec.dumps; }};
         rec = Recorded{};
         reset_input_state();
@@ -174,7 +178,8 @@ TEST_F(PointerInput, SweepingAcrossPanelsLeavesNoHoverBehind) {
     motion(200, 700);  // off every band
     top->handle_events();
     bottom->handle_events();
-    for (INSTRUMENT_GUI* p : {static_cast<INSTRUMENT_GUI*>(top), static_cast<INSTRUMENT_GUI*>(bottom)})
+    for (INSTRUMENT_GUI* p :
+         {static_cast<INSTRUMENT_GUI*>(top), static_cast<INSTRUMENT_GUI*>(bottom)})
         for (SPRITE* w : p->widgets) EXPECT_EQ(w->hover, 0) << w->instance_name;
 }
 
@@ -226,10 +231,14 @@ TEST_F(PointerInput, ADragEndsWithAnyReleaseOrASecondPress) {
         bool release_first;
     };
     const Case cases[] = {
-        {"right press on the background, then a left drag", SDL_BUTTON_RIGHT, SDL_BUTTON_LEFT, true},
-        {"left press on the background, then a right drag", SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, true},
-        {"right held on the background, then a left drag", SDL_BUTTON_RIGHT, SDL_BUTTON_LEFT, false},
-        {"left held on the background, then a right drag", SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, false},
+        {"right press on the background, then a left drag", SDL_BUTTON_RIGHT, SDL_BUTTON_LEFT,
+         true},
+        {"left press on the background, then a right drag", SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT,
+         true},
+        {"right held on the background, then a left drag", SDL_BUTTON_RIGHT, SDL_BUTTON_LEFT,
+         false},
+        {"left held on the background, then a right drag", SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT,
+         false},
     };
     SPRITE* knob = widget(*bottom, "SLD_1_BASE");
     const int x = int(knob->x), y = int(knob->y);
@@ -291,15 +300,19 @@ TEST_F(PointerInput, KeysWheelAndClicksOverNoControlReachNoPanel) {
                 k.type = SDL_KEYDOWN;
                 k.key.keysym.unicode = ch;
                 k.key.keysym.mod = mod;
-                k.key.keysym.sym = (mod == KMOD_LCTRL && ch < 128) ? static_cast<SDLKey>(std::tolower(ch)) : SDLK_UNKNOWN;
-                if (k.key.keysym.sym == SDLK_ESCAPE || k.key.keysym.sym == SDLK_EQUALS || k.key.keysym.sym == SDLK_p ||
-                    ch == '{' || ch == '}')
-                    continue;  // quit, Link, play and the master level: keys of the window, not of a panel
+                k.key.keysym.sym = (mod == KMOD_LCTRL && ch < 128)
+                                       ? static_cast<SDLKey>(std::tolower(ch))
+                                       : SDLK_UNKNOWN;
+                if (k.key.keysym.sym == SDLK_ESCAPE || k.key.keysym.sym == SDLK_EQUALS ||
+                    k.key.keysym.sym == SDLK_p || ch == '{' || ch == '}')
+                    continue;  // quit, Link, play and the master level: keys of the window, not of
+                               // a panel
                 send(k);
                 EXPECT_TRUE(changed_panels.empty()) << ch;
             }
         }
-        for (Uint8 b : {Uint8(SDL_BUTTON_WHEELUP), Uint8(SDL_BUTTON_WHEELDOWN), Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_RIGHT)}) {
+        for (Uint8 b : {Uint8(SDL_BUTTON_WHEELUP), Uint8(SDL_BUTTON_WHEELDOWN),
+                        Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_RIGHT)}) {
             press(SDL_MOUSEBUTTONDOWN, b, at.x < 0 ? 0 : at.x, at.y < 0 ? 0 : at.y);
             press(SDL_MOUSEBUTTONUP, b, at.x < 0 ? 0 : at.x, at.y < 0 ? 0 : at.y);
             EXPECT_TRUE(changed_panels.empty());

@@ -1,27 +1,28 @@
 // The LOAD/SAVE name box: key handling, saving and loading through it (with the panel
 // showing the loaded values afterwards), the errors it shows, and a click on a listed
 // file landing where the file is drawn.
+#include "gui/panels/name_box.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 
+#include "../toolkit/temp_dir.h"
 #include "engine/tables/fields.h"
-#include "storage/rack_file.h"
-#include "storage/recovery.h"
-#include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
 #include "panel_fixture.h"
-#include "../toolkit/temp_dir.h"
+#include "storage/rack_file.h"
+#include "storage/recovery.h"
 
 namespace {
 
 class NameBoxTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         enter_source_tree();
         bass = new TB303_GUI("808_1", 0, 125, 1);
@@ -51,7 +52,9 @@ TEST_F(NameBoxTest, KeysEditTheName) {
         {"key symbol without a character", {{'b', 0}, {'7', 0}}, "b7"},
         {"backspace", {{'a', 'a'}, {'b', 'b'}, {SDLK_BACKSPACE, 8}}, "a"},
         {"backspace on nothing", {{SDLK_BACKSPACE, 8}}, ""},
-        {"blank and non-characters ignored", {{' ', ' '}, {SDLK_F2, 0}, {SDLK_LEFT, 0}, {'x', 'x'}}, "x"},
+        {"blank and non-characters ignored",
+         {{' ', ' '}, {SDLK_F2, 0}, {SDLK_LEFT, 0}, {'x', 'x'}},
+         "x"},
         {"non-ASCII character ignored", {{0, 0xe9}, {'y', 'y'}}, "y"},
     };
     for (const auto& c : cases) {
@@ -119,7 +122,8 @@ TEST_F(NameBoxTest, ErrorsStayInTheOpenBoxAndChangeNothing) {
         {DiskAction::Load, "missing.sta", "Cannot open missing.sta: No such file or directory"},
         {DiskAction::Load, "short.sta", "short.sta is not a TB303 state record"},
         {DiskAction::Load, "folder.sta", "Cannot open folder.sta: not a regular file"},
-        {DiskAction::Save, "nowhere/x.sta", "Cannot write nowhere/x.sta: the directory does not exist"},
+        {DiskAction::Save, "nowhere/x.sta",
+         "Cannot write nowhere/x.sta: the directory does not exist"},
         {DiskAction::Load, "", "Type a file name first"},
     };
     bass->Volume = 0.25f;
@@ -241,7 +245,8 @@ TEST_F(NameBoxTest, SwitchingTheKindAsksAgainBeforeReplacing) {
     enter();
     ASSERT_TRUE(name_box().is_open());
     EXPECT_EQ(name_box().message(), "mix.rack exists. y or Enter: replace it  Esc: back");
-    EXPECT_TRUE(name_box().handle_click(static_cast<int>(bass->x) + 20, static_cast<int>(bass->y) + 8));
+    EXPECT_TRUE(
+        name_box().handle_click(static_cast<int>(bass->x) + 20, static_cast<int>(bass->y) + 8));
     ASSERT_EQ(name_box().action(), DiskAction::RackSave);
     enter();
     EXPECT_TRUE(name_box().is_open()) << "the rack file was replaced without a question";

@@ -27,7 +27,8 @@ TEST(NoticeWake, NoticesFromAnotherThreadAllReachTheWaitingLoop) {
     std::thread audio([&taken] {
         for (int i = 0; i < NOTICES; ++i) {
             // Room in the instrument's queue: a full one would drop the notice.
-            while (i - taken.load() > static_cast<int>(desk::kNoticeQueueSize) - 1) std::this_thread::yield();
+            while (i - taken.load() > static_cast<int>(desk::kNoticeQueueSize) - 1)
+                std::this_thread::yield();
             desk::post_notice(i % 2, 0, i % 100, 0);
         }
     });
@@ -42,7 +43,8 @@ TEST(NoticeWake, NoticesFromAnotherThreadAllReachTheWaitingLoop) {
             if (e.type != SDL_USEREVENT) continue;
             int id = -1, value = -1;
             ASSERT_EQ(std::sscanf(static_cast<char*>(e.user.data1), "%d_BEEP_%d", &id, &value), 2);
-            in_order = in_order && id == 0 && value == next % 100 && e.user.code == next % 2 && !e.user.data2;
+            in_order = in_order && id == 0 && value == next % 100 && e.user.code == next % 2 &&
+                       !e.user.data2;
             ++next;
             std::free(e.user.data1);
             taken.fetch_add(1);

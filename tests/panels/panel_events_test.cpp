@@ -15,7 +15,7 @@
 namespace {
 
 class PanelEvents : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         enter_source_tree();
         drums = new TB808_GUI("303_1", 0, 0, 0);
@@ -95,9 +95,12 @@ TEST_F(PanelEvents, CommonSwitchesToggleAndShowTheirState) {
         const char* item;
         synth::sint desk::INSTRUMENT::*field;
     } switches[] = {
-        {"BUTTON_TOGGLE_POWER", &desk::INSTRUMENT::Power},   {"BUTTON_TOGGLE_FILTER", &desk::INSTRUMENT::Filter},
-        {"BUTTON_TOGGLE_ENVELOPPE", &desk::INSTRUMENT::Enveloppe}, {"BUTTON_TOGGLE_DISTORT", &desk::INSTRUMENT::Distort},
-        {"BUTTON_TOGGLE_NOISE", &desk::INSTRUMENT::Noise},   {"BUTTON_TOGGLE_LFO", &desk::INSTRUMENT::LFO},
+        {"BUTTON_TOGGLE_POWER", &desk::INSTRUMENT::Power},
+        {"BUTTON_TOGGLE_FILTER", &desk::INSTRUMENT::Filter},
+        {"BUTTON_TOGGLE_ENVELOPPE", &desk::INSTRUMENT::Enveloppe},
+        {"BUTTON_TOGGLE_DISTORT", &desk::INSTRUMENT::Distort},
+        {"BUTTON_TOGGLE_NOISE", &desk::INSTRUMENT::Noise},
+        {"BUTTON_TOGGLE_LFO", &desk::INSTRUMENT::LFO},
     };
     for (auto& s : switches) {
         SCOPED_TRACE(s.item);

@@ -58,13 +58,13 @@ inline void click(INSTRUMENT_GUI& p, SPRITE* w) {
 struct Drawn {
     std::string what;  // "picture NAME" or the printed text
     FontSize font;
-    float x, y;        // print position, or the widget's position for a picture
+    float x, y;  // print position, or the widget's position for a picture
     float width, height;
     int colour = 0xFFFFFF;  // the canvas colour it was drawn in
 };
 
 class RecordingCanvas : public PanelCanvas {
-public:
+  public:
     RecordingCanvas() { set_panel_canvas(this); }
     ~RecordingCanvas() override { set_panel_canvas(nullptr); }
     void colour(int r, int g, int b) override {
@@ -72,7 +72,8 @@ public:
         colours.push_back(current);
     }
     void picture(SPRITE& w) override {
-        drawn.push_back({std::string("picture ") + w.instance_name, FontSize::Small, w.x, w.y, w.width, w.height, current});
+        drawn.push_back({std::string("picture ") + w.instance_name, FontSize::Small, w.x, w.y,
+                         w.width, w.height, current});
     }
     void text(FontSize font, float x, float y, const char* t) override {
         drawn.push_back({t, font, x, y, 0, 0, current});

@@ -18,7 +18,7 @@ namespace {
 
 // A panel without a script, filled by the test.
 class BarePanel : public INSTRUMENT_GUI, public desk::TB808 {
-public:
+  public:
     BarePanel(int x, int y) : INSTRUMENT_GUI("BARE", x, y, 9) {}
     SPRITE* add(const char* name, int dx, int dy, int w = 10, int h = 10) {
         LayoutTarget t{kind_name, x, y, &widgets};
@@ -29,13 +29,14 @@ public:
 
 // A readout is printed centred under its control, on a plate drawn after every label (so
 // no label text covers it), in large_font while held and small_font on hover.
-void expect_readout(const RecordingCanvas& canvas, const SPRITE& control, const char* text, FontSize font) {
+void expect_readout(const RecordingCanvas& canvas, const SPRITE& control, const char* text,
+                    FontSize font) {
     SCOPED_TRACE(text);
     const Drawn* shown = canvas.find(text);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->font, font);
     EXPECT_LT(shown->x, control.x);
-    EXPECT_GT(shown->x + 2 * (control.x - shown->x), control.x);  // centred: ends past the middle
+    EXPECT_GT(shown->x + 2 * (control.x - shown->x), control.x);    // centred: ends past the middle
     EXPECT_LT(shown->y, WINDOW_ROWS - control.y - control.height);  // below the picture
     EXPECT_GT(shown->y, WINDOW_ROWS - control.y - control.height - 30);
     const size_t at = static_cast<size_t>(shown - canvas.drawn.data());
@@ -120,14 +121,16 @@ TEST(PanelRefresh, LabelLinkedToAMissingWidgetEndsTheProgram) {
             p.refresh();
         },
         ::testing::ExitedWithCode(255),
-        "Your RC failed \nLine \\[LABEL_X;Gone;SLD_9_BASE;;_INSTRUMENT_[0-9]+\\] Linked to \\[SLD_9_BASE\\]\n "
+        "Your RC failed \nLine \\[LABEL_X;Gone;SLD_9_BASE;;_INSTRUMENT_[0-9]+\\] Linked to "
+        "\\[SLD_9_BASE\\]\n "
         "SLD_9_BASE Doesn't seem to exist");
 }
 
 TEST(PanelRefresh, StepAndPatternLightsAndCounter) {
     RecordingCanvas canvas;
     BarePanel p(0, 0);
-    for (int n = 1; n <= 16; ++n) p.add(("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str(), 10 * n, 10);
+    for (int n = 1; n <= 16; ++n)
+        p.add(("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str(), 10 * n, 10);
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14})
         p.add(("BUTTON_PATTERN_" + std::to_string(n)).c_str(), 10 * n, 60);
     p.Step = 4;  // the fifth step: light 5
@@ -148,7 +151,8 @@ TEST(PanelRefresh, StepAndPatternLightsAndCounter) {
     for (int step : {0, 17}) {
         p.show_step(step);
         for (int n = 1; n <= 16; ++n)
-            EXPECT_STREQ(widget(p, ("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str())->name, "CHK_1_ON");
+            EXPECT_STREQ(widget(p, ("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str())->name,
+                         "CHK_1_ON");
     }
     p.show_pattern(0);
     EXPECT_STREQ(widget(p, "BUTTON_PATTERN_1")->name, "BUTTON_PATTERN_ON");
@@ -161,11 +165,13 @@ TEST(PanelRefresh, StepAndPatternLightsAndCounter) {
 TEST(PanelRefresh, StepEntryLightsTheEntryStep) {
     RecordingCanvas canvas;
     BarePanel p(0, 0);
-    for (int n = 1; n <= 16; ++n) p.add(("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str(), 10 * n, 10);
+    for (int n = 1; n <= 16; ++n)
+        p.add(("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str(), 10 * n, 10);
     const auto dark = [&p] {
         int lit = 0;
         for (int n = 1; n <= 16; ++n)
-            if (std::strcmp(widget(p, ("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str())->name, "CHK_1_OFF") == 0)
+            if (std::strcmp(widget(p, ("BUTTON_ACT_NOTE_" + std::to_string(n)).c_str())->name,
+                            "CHK_1_OFF") == 0)
                 lit = lit == 0 ? n : -1;
         return lit;
     };
@@ -191,16 +197,19 @@ TEST(PanelRefresh, StepEntryLightsTheEntryStep) {
 // every control of the bass line, in white.
 TEST(PanelRefresh, ControlsTheVoiceDoesNotHearAreDimmed) {
     enter_source_tree();
-    std::vector<std::string> osc = {"BUTTON_TOGGLE_NOISE", "SLD_NOISE_1", "SLD_NOISE_2", "SLD_NOISE_3"};
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14}) osc.push_back("BUTTON_PATTERN_" + std::to_string(n));
+    std::vector<std::string> osc = {"BUTTON_TOGGLE_NOISE", "SLD_NOISE_1", "SLD_NOISE_2",
+                                    "SLD_NOISE_3"};
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14})
+        osc.push_back("BUTTON_PATTERN_" + std::to_string(n));
     struct Case {
         std::unique_ptr<INSTRUMENT_GUI> panel;
         std::set<std::string> dimmed;  // item names
     };
     Case cases[3];
-    cases[0] = {std::make_unique<TB808_GUI>("303_1", 0, 0, 0),
-                {"BUTTON_TOGGLE_ENVELOPPE", "SLD_4_BASE", "BUTTON_TOGGLE_NOISE", "SLD_NOISE_1", "SLD_NOISE_2",
-                 "SLD_NOISE_3", "BUTTON_TOGGLE_LFO", "SLD_LFO_1", "SLD_LFO_2", "SLD_LFO_3"}};
+    cases[0] = {
+        std::make_unique<TB808_GUI>("303_1", 0, 0, 0),
+        {"BUTTON_TOGGLE_ENVELOPPE", "SLD_4_BASE", "BUTTON_TOGGLE_NOISE", "SLD_NOISE_1",
+         "SLD_NOISE_2", "SLD_NOISE_3", "BUTTON_TOGGLE_LFO", "SLD_LFO_1", "SLD_LFO_2", "SLD_LFO_3"}};
     cases[1] = {std::make_unique<OSC_GUI>("OSC_1", 0, 250, 4), {osc.begin(), osc.end()}};
     cases[2] = {std::make_unique<TB303_GUI>("808_1", 0, 125, 1), {}};
     constexpr int dim = kDimmed * 65536 + kDimmed * 256 + kDimmed;
@@ -283,32 +292,62 @@ TEST(PanelRefresh, PanelReadouts) {
 TEST(PanelLayouts, ScriptsHoldEveryControl) {
     enter_source_tree();
     RecordingCanvas canvas;
-    const char* common[] = {"BUTTON_TOGGLE_POWER", "BUTTON_TOGGLE_FILTER", "BUTTON_TOGGLE_ENVELOPPE",
-                            "BUTTON_TOGGLE_DISTORT", "BUTTON_TOGGLE_NOISE", "BUTTON_TOGGLE_LFO",
-                            "SLD_1_BASE", "SLD_2_BASE", "SLD_3_BASE", "SLD_4_BASE", "SLD_5_BASE",
-                            "SLD_6_BASE", "SLD_7_BASE", "SLD_NOISE_1", "SLD_NOISE_2", "SLD_NOISE_3",
-                            "SLD_LFO_1", "SLD_LFO_2", "SLD_LFO_3", "BUTTON_PATTERN_1", "BUTTON_PATTERN_2",
-                            "BUTTON_PATTERN_3", "BUTTON_PATTERN_4", "BUTTON_PATTERN_5", "BUTTON_PATTERN_6",
-                            "BUTTON_PATTERN_7", "BUTTON_PATTERN_8", "BUTTON_PATTERN_11", "BUTTON_PATTERN_12",
-                            "BUTTON_PATTERN_13", "BUTTON_PATTERN_14", "BUTTON_ACT_NOTE_1", "BUTTON_ACT_NOTE_7"};
+    const char* common[] = {"BUTTON_TOGGLE_POWER",
+                            "BUTTON_TOGGLE_FILTER",
+                            "BUTTON_TOGGLE_ENVELOPPE",
+                            "BUTTON_TOGGLE_DISTORT",
+                            "BUTTON_TOGGLE_NOISE",
+                            "BUTTON_TOGGLE_LFO",
+                            "SLD_1_BASE",
+                            "SLD_2_BASE",
+                            "SLD_3_BASE",
+                            "SLD_4_BASE",
+                            "SLD_5_BASE",
+                            "SLD_6_BASE",
+                            "SLD_7_BASE",
+                            "SLD_NOISE_1",
+                            "SLD_NOISE_2",
+                            "SLD_NOISE_3",
+                            "SLD_LFO_1",
+                            "SLD_LFO_2",
+                            "SLD_LFO_3",
+                            "BUTTON_PATTERN_1",
+                            "BUTTON_PATTERN_2",
+                            "BUTTON_PATTERN_3",
+                            "BUTTON_PATTERN_4",
+                            "BUTTON_PATTERN_5",
+                            "BUTTON_PATTERN_6",
+                            "BUTTON_PATTERN_7",
+                            "BUTTON_PATTERN_8",
+                            "BUTTON_PATTERN_11",
+                            "BUTTON_PATTERN_12",
+                            "BUTTON_PATTERN_13",
+                            "BUTTON_PATTERN_14",
+                            "BUTTON_ACT_NOTE_1",
+                            "BUTTON_ACT_NOTE_7"};
     TB808_GUI drums("303_1", 0, 0, 0);
     TB303_GUI bass("808_1", 0, 125, 1);
     OSC_GUI osc("OSC_1", 0, 250, 4);
     std::vector<std::pair<INSTRUMENT_GUI*, std::vector<std::string>>> panels = {
-        {&drums, {"BUTTON_TOGGLE_SEQ_0", "BUTTON_TOGGLE_SEQ_7", "SLD_PARAM1", "SLD_PARAM2", "SLD_PARAM3",
-                  "SLD_PARAM4", "BUTTON_LINK"}},
-        {&bass, {"BUTTON_TOGGLE_OSC_TYPE", "DISP_WAVE", "SLD_PARAM1", "SLD_PARAM2", "SLD_0_NOTE", "SLD_15_NOTE",
-                 "BUTTON_DISK_LOAD", "BUTTON_DISK_SAVE", "BUTTON_ACT_NOTE_15"}},
-        {&osc, {"BUTTON_TOGGLE_OSC1", "BUTTON_TOGGLE_OSC2", "BUTTON_TOGGLE_OSC3", "BUTTON_TOGGLE_OSC_1_TYPE",
-                "BUTTON_TOGGLE_OSC_2_TYPE", "BUTTON_TOGGLE_OSC_3_TYPE", "SLD_OSC1_FACTOR", "SLD_OSC2_FACTOR",
-                "SLD_OSC3_FACTOR", "SLD_OSC1_OFFSET", "SLD_OSC2_OFFSET", "SLD_OSC3_OFFSET", "SLD_0_NOTE",
-                "SLD_7_NOTE"}},
+        {&drums,
+         {"BUTTON_TOGGLE_SEQ_0", "BUTTON_TOGGLE_SEQ_7", "SLD_PARAM1", "SLD_PARAM2", "SLD_PARAM3",
+          "SLD_PARAM4", "BUTTON_LINK"}},
+        {&bass,
+         {"BUTTON_TOGGLE_OSC_TYPE", "DISP_WAVE", "SLD_PARAM1", "SLD_PARAM2", "SLD_0_NOTE",
+          "SLD_15_NOTE", "BUTTON_DISK_LOAD", "BUTTON_DISK_SAVE", "BUTTON_ACT_NOTE_15"}},
+        {&osc,
+         {"BUTTON_TOGGLE_OSC1", "BUTTON_TOGGLE_OSC2", "BUTTON_TOGGLE_OSC3",
+          "BUTTON_TOGGLE_OSC_1_TYPE", "BUTTON_TOGGLE_OSC_2_TYPE", "BUTTON_TOGGLE_OSC_3_TYPE",
+          "SLD_OSC1_FACTOR", "SLD_OSC2_FACTOR", "SLD_OSC3_FACTOR", "SLD_OSC1_OFFSET",
+          "SLD_OSC2_OFFSET", "SLD_OSC3_OFFSET", "SLD_0_NOTE", "SLD_7_NOTE"}},
     };
     for (auto& [panel, own] : panels) {
         SCOPED_TRACE(panel->kind_name);
-        for (const char* name : common) EXPECT_NE(find_exact(item(*panel, name).c_str(), panel->widgets), nullptr) << name;
+        for (const char* name : common)
+            EXPECT_NE(find_exact(item(*panel, name).c_str(), panel->widgets), nullptr) << name;
         for (const std::string& name : own)
-            EXPECT_NE(find_exact(item(*panel, name.c_str()).c_str(), panel->widgets), nullptr) << name;
+            EXPECT_NE(find_exact(item(*panel, name.c_str()).c_str(), panel->widgets), nullptr)
+                << name;
         // Every control has a label linked to it (switches, knobs, keys); lights excepted.
         for (SPRITE* w : panel->widgets) {
             const std::string n = w->instance_name;
@@ -326,7 +365,8 @@ TEST(PanelLayouts, ScriptsHoldEveryControl) {
         // One step light per step of the pattern.
         for (int n = 1; n <= panel->Pattern_Size; ++n) {
             const std::string light = "BUTTON_ACT_NOTE_" + std::to_string(n);
-            EXPECT_NE(find_exact(item(*panel, light.c_str()).c_str(), panel->widgets), nullptr) << light;
+            EXPECT_NE(find_exact(item(*panel, light.c_str()).c_str(), panel->widgets), nullptr)
+                << light;
         }
         panel->refresh();
     }
@@ -344,8 +384,10 @@ TEST(PanelLayouts, EveryPictureTakesClicksAllOver) {
         for (SPRITE* w : panel->widgets) {
             if (std::strstr(w->instance_name, "LABEL") || std::strstr(w->name, "BACK")) continue;
             const int x = int(w->x), y = int(w->y), dx = int(w->width) - 1, dy = int(w->height) - 1;
-            for (auto [px, py] : {std::pair{x - dx, y - dy}, {x + dx, y - dy}, {x - dx, y + dy}, {x + dx, y + dy}})
-                EXPECT_EQ(widget_under_pointer(rack, px, py), w) << w->instance_name << " at " << px << "," << py;
+            for (auto [px, py] :
+                 {std::pair{x - dx, y - dy}, {x + dx, y - dy}, {x - dx, y + dy}, {x + dx, y + dy}})
+                EXPECT_EQ(widget_under_pointer(rack, px, py), w)
+                    << w->instance_name << " at " << px << "," << py;
         }
 }
 

@@ -1,5 +1,7 @@
 // Terminal input on a pseudo-terminal: a child process reads with kbhit and getch
 // while the test types on the master side and watches the terminal's attributes.
+#include "platform/terminal.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -14,12 +16,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/terminal.h"
-
 namespace {
 
 class Terminal : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
         ASSERT_EQ(pipe(report_), 0);
@@ -54,13 +54,16 @@ protected:
         report_[1] = -1;
     }
 
-    void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    void type(const std::string& keys) {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
 
     // Reads the child's report until the child closes it.
     std::string report() {
         std::string text;
         char buf[256];
-        for (ssize_t n; (n = read(report_[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(report_[0], buf, sizeof buf)) > 0;)
+            text.append(buf, static_cast<size_t>(n));
         return text;
     }
 
@@ -79,8 +82,10 @@ protected:
         while (text.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < end) {
             char buf[256];
             const ssize_t n = read(master_, buf, sizeof buf);
-            if (n > 0) text.append(buf, static_cast<size_t>(n));
-            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (n > 0)
+                text.append(buf, static_cast<size_t>(n));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return text;
     }
@@ -151,8 +156,9 @@ struct SignalCase {
 };
 
 TEST_F(Terminal, DeathBySignalRestoresTheTerminalAndKeepsTheCause) {
-    for (const SignalCase c : {SignalCase{SIGINT, "INT"}, SignalCase{SIGTERM, "TERM"}, SignalCase{SIGHUP, "HUP"},
-                               SignalCase{SIGQUIT, "QUIT"}, SignalCase{SIGPIPE, "PIPE"}}) {
+    for (const SignalCase c :
+         {SignalCase{SIGINT, "INT"}, SignalCase{SIGTERM, "TERM"}, SignalCase{SIGHUP, "HUP"},
+          SignalCase{SIGQUIT, "QUIT"}, SignalCase{SIGPIPE, "PIPE"}}) {
         ASSERT_EQ(pipe(report_), 0);
         start([] {
             kbhit();  // sets the terminal up

@@ -130,27 +130,27 @@ void* valloc(size_t size) {
 }
 
 // Each lock function forwards to the C library's own, found on first use.
-#define WATCHED_LOCK(ret, name, params, args)        \
-    ret name params {                                \
-        static ret(*next) params = nullptr;          \
-        lock(#name);                                 \
-        return real(next, #name) args;               \
+#define WATCHED_LOCK(ret, name, params, args) \
+    ret name params {                         \
+        static ret(*next) params = nullptr;   \
+        lock(#name);                          \
+        return real(next, #name) args;        \
     }
 
-WATCHED_LOCK(int, pthread_mutex_lock, (pthread_mutex_t* m), (m))
-WATCHED_LOCK(int, pthread_mutex_trylock, (pthread_mutex_t* m), (m))
-WATCHED_LOCK(int, pthread_mutex_timedlock, (pthread_mutex_t* m, const struct timespec* t), (m, t))
-WATCHED_LOCK(int, pthread_rwlock_rdlock, (pthread_rwlock_t* l), (l))
-WATCHED_LOCK(int, pthread_rwlock_wrlock, (pthread_rwlock_t* l), (l))
-WATCHED_LOCK(int, pthread_rwlock_tryrdlock, (pthread_rwlock_t* l), (l))
-WATCHED_LOCK(int, pthread_rwlock_trywrlock, (pthread_rwlock_t* l), (l))
-WATCHED_LOCK(int, pthread_spin_lock, (pthread_spinlock_t* l), (l))
-WATCHED_LOCK(int, pthread_spin_trylock, (pthread_spinlock_t* l), (l))
-WATCHED_LOCK(int, pthread_cond_wait, (pthread_cond_t* c, pthread_mutex_t* m), (c, m))
-WATCHED_LOCK(int, pthread_cond_timedwait, (pthread_cond_t* c, pthread_mutex_t* m, const struct timespec* t),
-             (c, m, t))
-WATCHED_LOCK(int, sem_wait, (sem_t* s), (s))
-WATCHED_LOCK(int, sem_timedwait, (sem_t* s, const struct timespec* t), (s, t))
+WATCHED_LOCK(int, pthread_mutex_lock, (pthread_mutex_t * m), (m))
+WATCHED_LOCK(int, pthread_mutex_trylock, (pthread_mutex_t * m), (m))
+WATCHED_LOCK(int, pthread_mutex_timedlock, (pthread_mutex_t * m, const struct timespec* t), (m, t))
+WATCHED_LOCK(int, pthread_rwlock_rdlock, (pthread_rwlock_t * l), (l))
+WATCHED_LOCK(int, pthread_rwlock_wrlock, (pthread_rwlock_t * l), (l))
+WATCHED_LOCK(int, pthread_rwlock_tryrdlock, (pthread_rwlock_t * l), (l))
+WATCHED_LOCK(int, pthread_rwlock_trywrlock, (pthread_rwlock_t * l), (l))
+WATCHED_LOCK(int, pthread_spin_lock, (pthread_spinlock_t * l), (l))
+WATCHED_LOCK(int, pthread_spin_trylock, (pthread_spinlock_t * l), (l))
+WATCHED_LOCK(int, pthread_cond_wait, (pthread_cond_t * c, pthread_mutex_t* m), (c, m))
+WATCHED_LOCK(int, pthread_cond_timedwait,
+             (pthread_cond_t * c, pthread_mutex_t* m, const struct timespec* t), (c, m, t))
+WATCHED_LOCK(int, sem_wait, (sem_t * s), (s))
+WATCHED_LOCK(int, sem_timedwait, (sem_t * s, const struct timespec* t), (s, t))
 
 #undef WATCHED_LOCK
 

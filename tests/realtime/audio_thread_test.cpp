@@ -16,8 +16,8 @@
 #include "audio_thread_hook.h"
 #include "engine/transport/sync_state.h"
 #include "rack/link/session.h"
-#include "tests/link/private_netns.h"
 #include "rack_scenario.h"
+#include "tests/link/private_netns.h"
 
 namespace desk {
 namespace {
@@ -45,7 +45,7 @@ TEST(AudioThreadHook, CountsOnlyWhatMarkedThreadsDo) {
 }
 
 class AudioThread : public RackScenario {
-protected:
+  protected:
     void SetUp() override {
         RackScenario::SetUp();
         audio_thread_hook::prepare();
@@ -62,8 +62,8 @@ protected:
         audio_thread_hook::reset();
         ui.play(rack_, run_seconds());
         const audio_thread_hook::Counts c = audio_thread_hook::counts();
-        std::printf("%s: %ld blocks, %ld allocations, %ld locks\n", thread, probe_.calls.load(), c.allocations,
-                    c.locks);
+        std::printf("%s: %ld blocks, %ld allocations, %ld locks\n", thread, probe_.calls.load(),
+                    c.allocations, c.locks);
         stop();
         if (linked) {
             EXPECT_GT(probe_.calls.load(), 100);
@@ -96,7 +96,8 @@ void expect_device_census(const char* output) {
 }
 
 TEST_F(AudioThread, MixingThreadOnTheSoundDaemonAllocatesNothing) {
-    if (std::getenv("PULSE_CENSUS") == nullptr) GTEST_SKIP() << "needs a PulseAudio server (on_pulse.sh)";
+    if (std::getenv("PULSE_CENSUS") == nullptr)
+        GTEST_SKIP() << "needs a PulseAudio server (on_pulse.sh)";
     open_device(FSOUND_OUTPUT_ESD);
     play_watched("mixing thread on PulseAudio", false, false);
     expect_device_census("PulseAudio");
@@ -106,7 +107,8 @@ TEST_F(AudioThread, MixingThreadOnTheSoundDaemonAllocatesNothing) {
 // the thread's first writes (29 allocations, however long it then plays): counted from
 // the second second on, the mixing thread allocates nothing.
 TEST_F(AudioThread, MixingThreadOnAlsaAllocatesNothing) {
-    if (std::getenv("PULSE_CENSUS") == nullptr) GTEST_SKIP() << "needs ALSA's default device (on_pulse.sh)";
+    if (std::getenv("PULSE_CENSUS") == nullptr)
+        GTEST_SKIP() << "needs ALSA's default device (on_pulse.sh)";
     warm_up_ = 1.0;
     open_device(FSOUND_OUTPUT_ALSA);
     play_watched("mixing thread on ALSA", false, false);
@@ -114,7 +116,8 @@ TEST_F(AudioThread, MixingThreadOnAlsaAllocatesNothing) {
 }
 
 TEST_F(AudioThread, JackProcessThreadNeitherAllocatesNorLocks) {
-    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr) GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
+    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
     open_jack();
     play_watched("JACK process thread");
 }
@@ -123,8 +126,10 @@ TEST_F(AudioThread, JackProcessThreadNeitherAllocatesNorLocks) {
 // (Link's audio-thread calls) in every block. Link runs only inside a private network
 // namespace (tests/link/in_netns.sh).
 TEST_F(AudioThread, JackProcessThreadInLinkSessionNeitherAllocatesNorLocks) {
-    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr) GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
-    if (!link_test::in_private_network_namespace()) GTEST_SKIP() << "needs a private network namespace";
+    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
+    if (!link_test::in_private_network_namespace())
+        GTEST_SKIP() << "needs a private network namespace";
     link_sync::join();
     open_jack();
     play_watched("JACK process thread in a Link session", true);

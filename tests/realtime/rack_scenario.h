@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/voices/notice_queue.h"
 #include "engine/transport/tempo_owner.h"
+#include "engine/voices/notice_queue.h"
 #include "midi_traffic.h"
 #include "rack/midi/recording.h"
 #include "rack/midi_rack.h"
@@ -80,20 +80,23 @@ struct Probe {
 // The rack's MIDI where no port brings any (the mixing thread's output): a MidiRack
 // that takes the scripted traffic of each pass as the pass begins.
 class ScriptedMidi final : public fsound::PassClient {
-public:
+  public:
     explicit ScriptedMidi(const std::vector<INSTRUMENT*>& rack) : midi_(rack, false) {}
-    void begin_pass(int frames, const fsound::TransportState* transport, fsound::EventOut& out) override {
+    void begin_pass(int frames, const fsound::TransportState* transport,
+                    fsound::EventOut& out) override {
         midi_.begin_pass(frames, transport, out);
         midi_traffic::messages(frames_, frames, [this](int at, const uint8_t* bytes, int size) {
             midi_.event(at, bytes, size);
         });
         frames_ += frames;
     }
-    void event(int frame, const uint8_t* bytes, int size) override { midi_.event(frame, bytes, size); }
+    void event(int frame, const uint8_t* bytes, int size) override {
+        midi_.event(frame, bytes, size);
+    }
     bool holding() const override { return midi_.holding(); }
     void finish(fsound::EventOut& out) override { midi_.finish(out); }
 
-private:
+  private:
     MidiRack midi_;
     long frames_ = 0;  // audio thread
 };
@@ -117,7 +120,8 @@ struct Interface {
                 i->set_Next_Pattern(turn % 22);
             }
             request_tempo_change(turn % 2 == 0 ? 1 : -1);
-            if (turn % 7 == 0) toggle_record_armed(*rack.list[static_cast<size_t>(turn) % rack.list.size()]);
+            if (turn % 7 == 0)
+                toggle_record_armed(*rack.list[static_cast<size_t>(turn) % rack.list.size()]);
             apply_captured(rack.list);  // the notes the audio thread recorded
             saw_clock_tempo = saw_clock_tempo || BPM.get() == 120;
             Notice n{};
@@ -149,16 +153,18 @@ struct MidiSender {
         auto* s = static_cast<MidiSender*>(self);
         void* buffer = jack_port_get_buffer(s->port, n);
         jack_midi_clear_buffer(buffer);
-        midi_traffic::messages(s->frames, static_cast<int>(n), [buffer](int at, const uint8_t* bytes, int size) {
-            jack_midi_event_write(buffer, static_cast<jack_nframes_t>(at), bytes, static_cast<size_t>(size));
-        });
+        midi_traffic::messages(s->frames, static_cast<int>(n),
+                               [buffer](int at, const uint8_t* bytes, int size) {
+                                   jack_midi_event_write(buffer, static_cast<jack_nframes_t>(at),
+                                                         bytes, static_cast<size_t>(size));
+                               });
         s->frames += n;
         return 0;
     }
 };
 
 class RackScenario : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         BPM = 133;
         rack_.all_on();
@@ -197,15 +203,18 @@ protected:
         ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_JACK));
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
         Frequency = FSOUND_GetOutputRate();
-        for (INSTRUMENT* i : rack_.list) i->set_rate(Frequency);  // built before JACK's rate was known
+        for (INSTRUMENT* i : rack_.list)
+            i->set_rate(Frequency);  // built before JACK's rate was known
     }
     // The rack's streams on channels 0 to 4 as synthdesk starts them, the probe on 5.
     void play() {
         create_streams(rack_.list);
         if (scripted_) fsound::set_pass_client(scripted_.get());  // in the rack's own sink's place
-        const int channel_of[] = {2, 0, 4, 1, 3};  // drums_2, bass_2, osc, drums_1, bass_1 as listed
+        const int channel_of[] = {2, 0, 4, 1,
+                                  3};  // drums_2, bass_2, osc, drums_1, bass_1 as listed
         for (size_t i = 0; i < rack_.list.size(); ++i) play_stream(channel_of[i], rack_.list[i]);
-        probe_stream_ = FSOUND_Stream_Create(Probe::fill, BufferSize, FSOUND_STREAM_MODE, Frequency, &probe_);
+        probe_stream_ =
+            FSOUND_Stream_Create(Probe::fill, BufferSize, FSOUND_STREAM_MODE, Frequency, &probe_);
         ASSERT_NE(probe_stream_, nullptr);
         ASSERT_EQ(FSOUND_Stream_Play(5, probe_stream_), 5);
         if (FSOUND_GetOutput() == FSOUND_OUTPUT_JACK) {

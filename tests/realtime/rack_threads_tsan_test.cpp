@@ -8,14 +8,14 @@
 
 #include "engine/transport/sync_state.h"
 #include "rack/link/session.h"
-#include "tests/link/private_netns.h"
 #include "rack_scenario.h"
+#include "tests/link/private_netns.h"
 
 namespace desk {
 namespace {
 
 class RackThreads : public RackScenario {
-protected:
+  protected:
     void play_for_a_while() {
         play();
         Interface ui;
@@ -31,7 +31,8 @@ TEST_F(RackThreads, OnTheMixingThread) {
 }
 
 TEST_F(RackThreads, OnJacksProcessThread) {
-    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr) GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
+    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
     open_jack();
     play_for_a_while();
 }
@@ -39,8 +40,10 @@ TEST_F(RackThreads, OnJacksProcessThread) {
 // The session drives the tempo here, not the scenario's MIDI clock, so only the blocks
 // are counted, as the allocation watch does.
 TEST_F(RackThreads, OnJacksProcessThreadInALinkSession) {
-    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr) GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
-    if (!link_test::in_private_network_namespace()) GTEST_SKIP() << "needs a private network namespace";
+    if (std::getenv("JACK_DEFAULT_SERVER") == nullptr)
+        GTEST_SKIP() << "needs a JACK server (on_jack.sh)";
+    if (!link_test::in_private_network_namespace())
+        GTEST_SKIP() << "needs a private network namespace";
     link_sync::join();
     open_jack();
     play();

@@ -9,7 +9,8 @@ namespace {
 
 std::vector<int16_t> frames_from(int first, size_t n) {
     std::vector<int16_t> v(n * 2);
-    for (size_t i = 0; i < n; ++i) v[2 * i] = v[2 * i + 1] = static_cast<int16_t>(first + static_cast<int>(i));
+    for (size_t i = 0; i < n; ++i)
+        v[2 * i] = v[2 * i + 1] = static_cast<int16_t>(first + static_cast<int>(i));
     return v;
 }
 
@@ -56,7 +57,8 @@ TEST(FrameRing, TwoThreadsPassEveryFrameInOrder) {
     while (expected < kFrames + (7 - kFrames % 7) % 7) {
         const size_t n = ring.pop(out.data(), 64);
         for (size_t i = 0; i < n; ++i, ++expected)
-            in_order = in_order && out[2 * i] == static_cast<int16_t>(expected) && out[2 * i + 1] == out[2 * i];
+            in_order = in_order && out[2 * i] == static_cast<int16_t>(expected) &&
+                       out[2 * i + 1] == out[2 * i];
     }
     producer.join();
     EXPECT_TRUE(in_order);

@@ -25,7 +25,7 @@ std::string read_all(FILE* f) {
 }
 
 class Dialogue : public InTempDir {
-protected:
+  protected:
     struct Result {
         std::string out;   // what the dialogue printed
         std::string rest;  // input it left for the key loop
@@ -35,7 +35,8 @@ protected:
         FILE* out = std::tmpfile();
         std::fputs(input.c_str(), in);
         std::rewind(in);
-        EXPECT_EQ(save ? save_machine_state(&inst, in, out) : load_machine_state(&inst, in, out), 1);
+        EXPECT_EQ(save ? save_machine_state(&inst, in, out) : load_machine_state(&inst, in, out),
+                  1);
         Result r{"", read_all(in)};
         std::rewind(out);
         r.out = read_all(out);
@@ -72,15 +73,18 @@ TEST_F(Dialogue, SaveAsksBeforeReplacingARecord) {
     TB808 d;
     run(true, d, "kit.sta\n");
     d.DRUM_FACTOR_1 = 700;
-    for (const char* answer : {"n\n", "\n", "\x1b", "\x04", "yes please? no: only the first letter counts\n"}) {
+    for (const char* answer :
+         {"n\n", "\n", "\x1b", "\x04", "yes please? no: only the first letter counts\n"}) {
         const Result r = run(true, d, std::string("kit.sta\n") + answer);
         EXPECT_NE(r.out.find("[kit.sta] exists (a TB808 state record (" +
-                             std::string(SYNTH_DESK ? "synthdesk" : "synthterm") + ")). Replace it? (y/n) "),
+                             std::string(SYNTH_DESK ? "synthdesk" : "synthterm") +
+                             ")). Replace it? (y/n) "),
                   std::string::npos)
             << r.out;
         TB808 loaded;
         run(false, loaded, "kit.sta\n");
-        EXPECT_EQ(loaded.DRUM_FACTOR_1.get(), answer[0] == 'y' ? 700 : TB808().DRUM_FACTOR_1.get()) << answer;
+        EXPECT_EQ(loaded.DRUM_FACTOR_1.get(), answer[0] == 'y' ? 700 : TB808().DRUM_FACTOR_1.get())
+            << answer;
     }
     EXPECT_EQ(entries(), 1);
 }
@@ -92,7 +96,8 @@ TEST_F(Dialogue, SaveNeverReplacesAForeignFile) {
         std::string content;
         const char* what;
     } cases[] = {
-        {"OPENGL.TXP", "PIXBANK 1\nKNOB pictures/knob.png SIMPLEPART\nEND\n", "a text file of 48 bytes"},
+        {"OPENGL.TXP", "PIXBANK 1\nKNOB pictures/knob.png SIMPLEPART\nEND\n",
+         "a text file of 48 bytes"},
         {"knob.png", std::string("\x89PNG\r\n\x1a\n", 8), "a PNG picture"},
         {"short.sta", std::string(1216, 'x'), "a text file of 1216 bytes"},
         {"bits.sta", std::string("\x01\x02\x00", 3), "a file of 3 bytes of unknown content"},
@@ -105,9 +110,10 @@ TEST_F(Dialogue, SaveNeverReplacesAForeignFile) {
         }
         OSC o;
         const Result r = run(true, o, std::string(c.name) + "\ny\nX");
-        EXPECT_NE(r.out.find(std::string("[") + c.name + "] is " + c.what +
-                             ", not a state or rack record: left as it is\nPress Enter to continue\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            r.out.find(std::string("[") + c.name + "] is " + c.what +
+                       ", not a state or rack record: left as it is\nPress Enter to continue\n"),
+            std::string::npos)
             << r.out;
         EXPECT_EQ(fs::file_size(c.name), c.content.size()) << c.name;
     }
@@ -157,8 +163,9 @@ TEST_F(Dialogue, CutNameIsConfirmedBeforeAnythingIsWritten) {
         OSC o;
         o.Volume = 0.5f;
         const Result r = run(c.save, o, c.typed);
-        EXPECT_EQ(r.out.substr(r.out.find(kPrompt) + kPrompt.size()),
-                  "The name was cut at the first blank or 79 characters: " + c.question + " (y/n) ");
+        EXPECT_EQ(
+            r.out.substr(r.out.find(kPrompt) + kPrompt.size()),
+            "The name was cut at the first blank or 79 characters: " + c.question + " (y/n) ");
         EXPECT_EQ(r.rest, "X") << "the answer's line is read";
         if (!c.save) {
             EXPECT_EQ(o.Volume.get(), OSC().Volume.get()) << "loaded the saved record";
@@ -170,8 +177,8 @@ TEST_F(Dialogue, CutNameIsConfirmedBeforeAnythingIsWritten) {
 }
 
 TEST_F(Dialogue, EndOfInputAnEmptyLineOrEscapeTouchesNoFile) {
-    for (const char* input : {"", "   ", "\nX", " \t\nX", "\x1bX", "name\x1bX", "a b\x1bX", "name", "part\x04X",
-                              "a b\x04X"}) {
+    for (const char* input : {"", "   ", "\nX", " \t\nX", "\x1bX", "name\x1bX", "a b\x1bX", "name",
+                              "part\x04X", "a b\x04X"}) {
         for (bool save : {true, false}) {
             TB808 d;
             const std::vector<uint32_t> before = restored_words(d);

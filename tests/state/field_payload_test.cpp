@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/tables/param_table.h"
+#include "rack_helpers.h"
 #include "storage/rack_file.h"
 #include "storage/recovery.h"
-#include "rack_helpers.h"
 #include "temp_dir.h"
 
 namespace SYNTH_NS {

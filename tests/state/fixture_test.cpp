@@ -11,12 +11,12 @@
 #include <iterator>
 #include <string>
 
-#include "storage/rack_file.h"
-#include "storage/recovery.h"
-#include "storage/state_load.h"
 #include "engine/transport/tempo.h"
 #include "fixture_apply.h"
 #include "rack_helpers.h"
+#include "storage/rack_file.h"
+#include "storage/recovery.h"
+#include "storage/state_load.h"
 #include "temp_dir.h"
 
 namespace SYNTH_NS {
@@ -34,7 +34,8 @@ std::vector<uint8_t> file_bytes(const std::string& path) {
 // The racks' own Volume replaces the known one, and a rack's tempo its step length.
 void expect_fixture_values(INSTRUMENT& inst, const std::string& what, bool in_rack = false) {
     each_fixture_value(inst.kind_name, [&](const fixture::Value& v) {
-        if (in_rack && (v.field == std::string("Volume") || v.field == std::string("NoteDur"))) return;
+        if (in_rack && (v.field == std::string("Volume") || v.field == std::string("NoteDur")))
+            return;
         EXPECT_FLOAT_EQ(fixture_value(inst, v), v.value)
             << what << " " << v.field << "[" << v.index << "]";
     });
@@ -60,7 +61,8 @@ void expect_rack(TestRack& rack, const std::string& what) {
     for (INSTRUMENT* i : rack.list) {
         expect_fixture_values(*i, what, true);
         EXPECT_FLOAT_EQ(i->Volume, static_cast<float>(i->id + 1) / 8.0f) << what << " id " << i->id;
-        EXPECT_EQ(i->NoteDur.get(), synth::note_duration(Frequency, BPM.get())) << what << " id " << i->id;
+        EXPECT_EQ(i->NoteDur.get(), synth::note_duration(Frequency, BPM.get()))
+            << what << " id " << i->id;
     }
 }
 

@@ -82,7 +82,8 @@ TEST(LoadLimits, OutOfRangeClampedNaNKept) {
         const uint32_t before = word_of(*inst, f, c.index);
         load_bytes(*inst, record);
         EXPECT_EQ(word_of(*inst, f, c.index), c.expected == kKept ? before : c.expected)
-            << inst->kind_name << " " << c.field << "[" << c.index << "] from 0x" << std::hex << c.raw;
+            << inst->kind_name << " " << c.field << "[" << c.index << "] from 0x" << std::hex
+            << c.raw;
     }
 }
 
@@ -111,15 +112,16 @@ bool all_reals_finite(INSTRUMENT& inst) {
 // finite after the load and renders and prints without fault (the sanitizer build checks
 // the arithmetic).
 TEST(LoadLimits, HostileRecordsLeaveAPlayableInstrument) {
-    const uint32_t fills[] = {kNaN, 0xffffffffu, bits(kInf), bits(-kInf), 0x7fffffffu, 0u,
-                              bits(3e38f), bits(1e-45f)};
+    const uint32_t fills[] = {kNaN,        0xffffffffu, bits(kInf),  bits(-kInf),
+                              0x7fffffffu, 0u,          bits(3e38f), bits(1e-45f)};
     for (Kind k : kKinds) {
         auto inst = make(k);
         for (uint32_t fill : fills) {
             std::vector<uint8_t> record(save_bytes(*inst).size());
             for (size_t o = 0; o + 4 <= record.size(); o += 4) put_word_at(record, o, fill);
             load_bytes(*inst, record);
-            EXPECT_TRUE(all_reals_finite(*inst)) << inst->kind_name << " fill 0x" << std::hex << fill;
+            EXPECT_TRUE(all_reals_finite(*inst))
+                << inst->kind_name << " fill 0x" << std::hex << fill;
             EXPECT_NE(inst->NoteDur.get(), 0.0f);
             EXPECT_GE(inst->Pattern_Size.get(), 1);
             EXPECT_LE(inst->Pattern_Size.get(), synth::kPatternSteps);
@@ -127,7 +129,8 @@ TEST(LoadLimits, HostileRecordsLeaveAPlayableInstrument) {
             EXPECT_LT(inst->Step.get(), inst->Pattern_Size.get());
 
             for (const char* s : {"Power", "Distort", "Enveloppe", "Filter", "LFO", "Noise"})
-                if (const FieldDesc* f = record_fields(*inst).find(s)) set_field_int(*inst, *f, 0, 1);
+                if (const FieldDesc* f = record_fields(*inst).find(s))
+                    set_field_int(*inst, *f, 0, 1);
             render_frames(*inst, 4096);
             EXPECT_LT(inst->Step.get(), inst->Pattern_Size.get());
             testing::internal::CaptureStdout();

@@ -1,5 +1,7 @@
 // Rack files: a round trip of every field and the tempo, and the files a load refuses
 // without changing anything.
+#include "storage/rack_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "engine/tables/field_payload.h"
-#include "storage/rack_file.h"
 #include "engine/transport/tempo.h"
 #include "rack_helpers.h"
 #include "temp_dir.h"
@@ -17,8 +18,9 @@ namespace SYNTH_NS {
 namespace {
 
 void write_file(const char* path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 using RackFile = InTempDir;
@@ -53,15 +55,18 @@ TEST_F(RackFile, ItsTempoSetsEveryStepLength) {
         for (INSTRUMENT* i : a.list) i->recalculate_NoteDur();
         ASSERT_EQ(save_rack("song.rack", a.list), "");
         std::ifstream in("song.rack", std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
         const size_t at = 12 + 8 + std::string(rack_program()).size() + 8;
-        for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<uint8_t>(static_cast<uint32_t>(c.in_file) >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes.at(at + i) = static_cast<uint8_t>(static_cast<uint32_t>(c.in_file) >> (8 * i));
         write_file("edited.rack", bytes);
         TestRack b;
         ASSERT_EQ(load_rack("edited.rack", b.list), "") << c.in_file;
         EXPECT_EQ(BPM, c.plays) << c.in_file;
         for (INSTRUMENT* i : b.list)
-            EXPECT_EQ(i->NoteDur.get(), synth::note_duration(Frequency, c.plays)) << c.in_file << " " << i->kind_name;
+            EXPECT_EQ(i->NoteDur.get(), synth::note_duration(Frequency, c.plays))
+                << c.in_file << " " << i->kind_name;
     }
     BPM = 133;
 }
@@ -76,7 +81,8 @@ TEST_F(RackFile, HoldsEveryFieldAStateFileHolds) {
     ASSERT_EQ(decode_rack(file.data(), file.size(), &image), "");
     TestRack b;
     for (size_t n = 0; n < a.list.size(); ++n) {
-        const auto at = std::find(image.ids.begin(), image.ids.end(), a.list[n]->id.get()) - image.ids.begin();
+        const auto at =
+            std::find(image.ids.begin(), image.ids.end(), a.list[n]->id.get()) - image.ids.begin();
         const std::vector<uint8_t>& section = image.records[static_cast<size_t>(at)];
         FieldPayload payload;
         ASSERT_EQ(decode_fields(section.data(), section.size(), &payload), "");
@@ -111,28 +117,33 @@ const Spoilt kSpoilt[] = {
     {"another magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }},
     {"a newer version", [](std::vector<uint8_t>& b) { put_word_at(b, 8, kRackVersion + 1); }},
     {"version 0", [](std::vector<uint8_t>& b) { put_word_at(b, 8, 0); }},
-    {"the other program", [](std::vector<uint8_t>& b) {
+    {"the other program",
+     [](std::vector<uint8_t>& b) {
          const size_t at = section(b, "PROG") + 8;
          std::memcpy(b.data() + at, SYNTH_DESK ? "synthterm" : "synthdesk", 9);
      }},
-    {"no program", [](std::vector<uint8_t>& b) { std::memcpy(b.data() + section(b, "PROG"), "XXXX", 4); }},
-    {"no tempo", [](std::vector<uint8_t>& b) { std::memcpy(b.data() + section(b, "TMPO"), "XXXX", 4); }},
+    {"no program",
+     [](std::vector<uint8_t>& b) { std::memcpy(b.data() + section(b, "PROG"), "XXXX", 4); }},
+    {"no tempo",
+     [](std::vector<uint8_t>& b) { std::memcpy(b.data() + section(b, "TMPO"), "XXXX", 4); }},
     {"a short tempo", [](std::vector<uint8_t>& b) { put_word_at(b, section(b, "TMPO") + 4, 3); }},
-    {"a length past the end", [](std::vector<uint8_t>& b) {
-         put_word_at(b, section(b, "INST") + 4, 0xfffffff0u);
-     }},
-    {"an instrument missing", [](std::vector<uint8_t>& b) {
-         std::memcpy(b.data() + section(b, "INST", 4), "XXXX", 4);
-     }},
-    {"an id twice", [](std::vector<uint8_t>& b) {
+    {"a length past the end",
+     [](std::vector<uint8_t>& b) { put_word_at(b, section(b, "INST") + 4, 0xfffffff0u); }},
+    {"an instrument missing",
+     [](std::vector<uint8_t>& b) { std::memcpy(b.data() + section(b, "INST", 4), "XXXX", 4); }},
+    {"an id twice",
+     [](std::vector<uint8_t>& b) {
          put_word_at(b, section(b, "INST", 1) + 8, word_at(b, section(b, "INST") + 8));
      }},
-    {"a kind swapped", [](std::vector<uint8_t>& b) {
+    {"a kind swapped",
+     [](std::vector<uint8_t>& b) {
          const size_t at = section(b, "INST") + 12;
-         std::memcpy(b.data() + at, std::strcmp(reinterpret_cast<char*>(b.data() + at), "OSC") ? "OSC\0" : "TB303",
+         std::memcpy(b.data() + at,
+                     std::strcmp(reinterpret_cast<char*>(b.data() + at), "OSC") ? "OSC\0" : "TB303",
                      5);
      }},
-    {"a record one word short", [](std::vector<uint8_t>& b) {
+    {"a record one word short",
+     [](std::vector<uint8_t>& b) {
          const size_t at = section(b, "INST", 4);
          put_word_at(b, at + 4, word_at(b, at + 4) - 4);
          b.erase(b.begin() + static_cast<long>(at + 8 + word_at(b, at + 4)),
@@ -168,8 +179,8 @@ TEST_F(RackFile, SaysWhyInWordsAUserReads) {
     kSpoilt[10].spoil(other);
     write_file("other.rack", other);
     EXPECT_EQ(load_rack("other.rack", a.list),
-              std::string("Cannot load other.rack: it is a rack of ") + (SYNTH_DESK ? "synthterm" : "synthdesk") +
-                  ", not of " + rack_program());
+              std::string("Cannot load other.rack: it is a rack of ") +
+                  (SYNTH_DESK ? "synthterm" : "synthdesk") + ", not of " + rack_program());
     std::vector<uint8_t> cut = encode_rack(a.list, 133);
     cut.resize(cut.size() / 2);
     write_file("cut.rack", cut);
@@ -194,7 +205,8 @@ TEST_F(RackFile, RefusesAHugeFileBeforeReadingIt) {
     std::vector<uint8_t> big = encode_rack(a.list, 133);
     big.resize(kMaxRackBytes + 1);
     write_file("big.rack", big);
-    EXPECT_EQ(load_rack("big.rack", a.list), "Cannot open big.rack: it is far too big for a rack file");
+    EXPECT_EQ(load_rack("big.rack", a.list),
+              "Cannot open big.rack: it is far too big for a rack file");
 }
 
 }  // namespace

@@ -17,33 +17,46 @@ struct Offset {
 constexpr int kSizes[] = {1304, 260348, 260356};
 constexpr int kBase[] = {1080, 260124, 260132};  // where the instrument part starts
 constexpr Offset kOffsets[] = {
-    {Kind::Osc, "OSC1_TYPE", 0, 4},        {Kind::Osc, "OSC1_Toggle", 0, 16},
-    {Kind::Osc, "OSC3_OFFSET", 0, 48},     {Kind::Osc, "Notes", 0, 52},
-    {Kind::Osc, "Notes", 254, 1068},       {Kind::Osc, "Phase", 0, 1072},
-    {Kind::Osc, "Pattern_Size", 0, 1172},  {Kind::Osc, "Next_Pattern", 0, 1184},
-    {Kind::Osc, "Pattern", 0, 1196},       {Kind::Osc, "NoteDur", 0, 1200},
-    {Kind::Osc, "NOISE_PARAM_3", 0, 1244}, {Kind::Osc, "Filter_Speed", 0, 1300},
-    {Kind::Tb303, "OSC_TYPE", 0, 4},       {Kind::Tb303, "PARAM_2", 0, 12},
-    {Kind::Tb303, "Patterns", 0, 16},      {Kind::Tb303, "Patterns", 255, 1036},
-    {Kind::Tb303, "Patterns", 65024, 260112}, {Kind::Tb303, "Phase", 0, 260116},
-    {Kind::Tb303, "Step", 0, 260220},      {Kind::Tb303, "Filter_Speed", 0, 260344},
-    {Kind::Tb808, "DRUM_FACTOR_1", 0, 4},  {Kind::Tb808, "Drum_Phase", 0, 24},
-    {Kind::Tb808, "Patterns", 0, 28},      {Kind::Tb808, "Patterns", 65024, 260124},
-    {Kind::Tb808, "Pattern_Chain", 0, 260240}, {Kind::Tb808, "Filter_Speed", 0, 260352},
+    {Kind::Osc, "OSC1_TYPE", 0, 4},
+    {Kind::Osc, "OSC1_Toggle", 0, 16},
+    {Kind::Osc, "OSC3_OFFSET", 0, 48},
+    {Kind::Osc, "Notes", 0, 52},
+    {Kind::Osc, "Notes", 254, 1068},
+    {Kind::Osc, "Phase", 0, 1072},
+    {Kind::Osc, "Pattern_Size", 0, 1172},
+    {Kind::Osc, "Next_Pattern", 0, 1184},
+    {Kind::Osc, "Pattern", 0, 1196},
+    {Kind::Osc, "NoteDur", 0, 1200},
+    {Kind::Osc, "NOISE_PARAM_3", 0, 1244},
+    {Kind::Osc, "Filter_Speed", 0, 1300},
+    {Kind::Tb303, "OSC_TYPE", 0, 4},
+    {Kind::Tb303, "PARAM_2", 0, 12},
+    {Kind::Tb303, "Patterns", 0, 16},
+    {Kind::Tb303, "Patterns", 255, 1036},
+    {Kind::Tb303, "Patterns", 65024, 260112},
+    {Kind::Tb303, "Phase", 0, 260116},
+    {Kind::Tb303, "Step", 0, 260220},
+    {Kind::Tb303, "Filter_Speed", 0, 260344},
+    {Kind::Tb808, "DRUM_FACTOR_1", 0, 4},
+    {Kind::Tb808, "Drum_Phase", 0, 24},
+    {Kind::Tb808, "Patterns", 0, 28},
+    {Kind::Tb808, "Patterns", 65024, 260124},
+    {Kind::Tb808, "Pattern_Chain", 0, 260240},
+    {Kind::Tb808, "Filter_Speed", 0, 260352},
 };
 #else
 constexpr int kSizes[] = {1232, 1204, 1216};
 constexpr int kBase[] = {0, 0, 0};
 constexpr Offset kOffsets[] = {
-    {Kind::Osc, "Pattern_Size", 0, 92},    {Kind::Osc, "NoteDur", 0, 104},
-    {Kind::Osc, "Volume", 0, 112},         {Kind::Osc, "Filter_HiCutOff", 0, 144},
-    {Kind::Osc, "Filter_Speed", 0, 168},   {Kind::Osc, "OSC1_Toggle", 0, 172},
-    {Kind::Osc, "OSC3_OFFSET", 0, 204},    {Kind::Osc, "Notes", 0, 208},
-    {Kind::Osc, "Notes", 254, 1224},       {Kind::Osc, "Phase", 0, 1228},
-    {Kind::Tb303, "Step", 0, 96},          {Kind::Tb303, "PARAM_1", 0, 172},
-    {Kind::Tb303, "Notes", 0, 180},        {Kind::Tb303, "Phase", 0, 1200},
-    {Kind::Tb808, "Step_Sample", 0, 100},  {Kind::Tb808, "DRUM_FACTOR_1", 0, 172},
-    {Kind::Tb808, "Drum_Phase", 0, 192},   {Kind::Tb808, "Hits", 0, 196},
+    {Kind::Osc, "Pattern_Size", 0, 92},   {Kind::Osc, "NoteDur", 0, 104},
+    {Kind::Osc, "Volume", 0, 112},        {Kind::Osc, "Filter_HiCutOff", 0, 144},
+    {Kind::Osc, "Filter_Speed", 0, 168},  {Kind::Osc, "OSC1_Toggle", 0, 172},
+    {Kind::Osc, "OSC3_OFFSET", 0, 204},   {Kind::Osc, "Notes", 0, 208},
+    {Kind::Osc, "Notes", 254, 1224},      {Kind::Osc, "Phase", 0, 1228},
+    {Kind::Tb303, "Step", 0, 96},         {Kind::Tb303, "PARAM_1", 0, 172},
+    {Kind::Tb303, "Notes", 0, 180},       {Kind::Tb303, "Phase", 0, 1200},
+    {Kind::Tb808, "Step_Sample", 0, 100}, {Kind::Tb808, "DRUM_FACTOR_1", 0, 172},
+    {Kind::Tb808, "Drum_Phase", 0, 192},  {Kind::Tb808, "Hits", 0, 196},
     {Kind::Tb808, "Hits", 254, 1212},
 };
 #endif
@@ -57,8 +70,10 @@ TEST(Record, SizesAndLittleEndianOffsets) {
         for (const Offset& o : kOffsets) {
             if (o.kind != k) continue;
             const FieldDesc& f = field(*inst, o.field);
-            if (f.type == FieldType::Int) set_field_int(*inst, f, o.index, static_cast<int32_t>(++value));
-            else set_field_real(*inst, f, o.index, static_cast<float>(++value));
+            if (f.type == FieldType::Int)
+                set_field_int(*inst, f, o.index, static_cast<int32_t>(++value));
+            else
+                set_field_real(*inst, f, o.index, static_cast<float>(++value));
         }
         const std::vector<uint8_t> b = save_bytes(*inst);
         const int kk = static_cast<int>(k);
@@ -69,7 +84,8 @@ TEST(Record, SizesAndLittleEndianOffsets) {
             if (o.kind != k) continue;
             ++value;
             const uint32_t expected = field(*inst, o.field).type == FieldType::Int
-                                          ? value : bits(static_cast<float>(value));
+                                          ? value
+                                          : bits(static_cast<float>(value));
             EXPECT_EQ(word_at(b, static_cast<size_t>(o.offset)), expected)
                 << inst->kind_name << " " << o.field << "[" << o.index << "]";
         }
@@ -130,8 +146,8 @@ TEST(Record, ShortFileAppliesOnlyWhatItCovers) {
                 for (int i = 0; i < f.count(); ++i, ++n) {
                     const bool inside = static_cast<size_t>(f.offset) + 4u * (i + 1) <= cut;
                     const uint32_t want = inside ? word_at(record, f.offset + 4u * i) : before[n];
-                    ASSERT_EQ(after[n], want) << loader->kind_name << " cut " << cut << " " << f.name
-                                              << "[" << i << "]";
+                    ASSERT_EQ(after[n], want)
+                        << loader->kind_name << " cut " << cut << " " << f.name << "[" << i << "]";
                 }
             }
         }

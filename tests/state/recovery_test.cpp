@@ -1,5 +1,7 @@
 // The recovery rack: written within a second of a change, removed when the rack is back
 // to its saved state, offered again by the next run.
+#include "storage/recovery.h"
+
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -9,9 +11,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "storage/rack_file.h"
-#include "storage/recovery.h"
 #include "rack_helpers.h"
+#include "storage/rack_file.h"
 #include "temp_dir.h"
 
 namespace SYNTH_NS {
@@ -20,7 +21,7 @@ namespace {
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 class Recovery : public InTempDir {
-protected:
+  protected:
     const std::string dir = "state/synthrack";  // made by the first write, parents too
     // An earlier run that quit with a change unsaved.
     void leave_a_kept_rack() {
@@ -112,7 +113,8 @@ TEST_F(Recovery, DeclinedRacksArePutAsideNotLost) {
         ASSERT_TRUE(keeper.kept());
         const std::string offered = keeper.offered_path();
         asides.push_back(keeper.put_aside());
-        EXPECT_EQ(asides.back().rfind(dir + "/" + rack_program() + "-declined-", 0), 0u) << asides.back();
+        EXPECT_EQ(asides.back().rfind(dir + "/" + rack_program() + "-declined-", 0), 0u)
+            << asides.back();
         EXPECT_FALSE(exists(offered));
         EXPECT_FALSE(keeper.kept());
         EXPECT_EQ(keeper.finish(), "");  // nothing changed in this run
@@ -169,7 +171,7 @@ TEST_F(Recovery, EachRunningCopyKeepsItsOwnRack) {
     EXPECT_EQ(next.offered_path(), left);
     EXPECT_EQ(next.restore(), "");
     EXPECT_EQ(rack.list[4]->Power.get(), busy_rack.list[4]->Power.get());
-    EXPECT_FALSE(exists(left));           // it became the new copy's own rack
+    EXPECT_FALSE(exists(left));  // it became the new copy's own rack
     EXPECT_TRUE(exists(next.path()));
 }
 
@@ -181,7 +183,9 @@ TEST_F(Recovery, TrustsNoDirectoryOrLinkOfOthers) {
     chmod("shared/synthrack", 0777);
     {
         RackKeeper keeper(rack.list, "shared/synthrack");
-        EXPECT_EQ(keeper.trouble(), "Unsaved changes are not kept: shared/synthrack may be written by others (chmod go-w)");
+        EXPECT_EQ(
+            keeper.trouble(),
+            "Unsaved changes are not kept: shared/synthrack may be written by others (chmod go-w)");
         rack.list[0]->set_Volume_Raise();
         keeper.tick(1000);
         EXPECT_NE(keeper.finish().find("Unsaved changes lost"), std::string::npos);
@@ -191,7 +195,8 @@ TEST_F(Recovery, TrustsNoDirectoryOrLinkOfOthers) {
     std::filesystem::create_directory_symlink("elsewhere", "linked");
     {
         RackKeeper keeper(rack.list, "linked");
-        EXPECT_EQ(keeper.trouble(), "Unsaved changes are not kept: linked is not a directory (a link?)");
+        EXPECT_EQ(keeper.trouble(),
+                  "Unsaved changes are not kept: linked is not a directory (a link?)");
     }
     std::FILE* victim = std::fopen("victim.txt", "w");
     std::fputs("notes", victim);
@@ -210,7 +215,8 @@ TEST_F(Recovery, TrustsNoDirectoryOrLinkOfOthers) {
 TEST_F(Recovery, FindsItsDirectoryLikeOtherStateFiles) {
     const char* names[] = {"XDG_STATE_HOME", "HOME", "XDG_RUNTIME_DIR"};
     std::vector<std::pair<std::string, bool>> old;
-    for (const char* n : names) old.emplace_back(std::getenv(n) ? std::getenv(n) : "", std::getenv(n) != nullptr);
+    for (const char* n : names)
+        old.emplace_back(std::getenv(n) ? std::getenv(n) : "", std::getenv(n) != nullptr);
     setenv("XDG_STATE_HOME", "/var/x", 1);
     EXPECT_EQ(recovery_dir(), "/var/x/synthrack");
     setenv("XDG_STATE_HOME", "relative", 1);  // not absolute: ignored, as the rules say
@@ -224,8 +230,10 @@ TEST_F(Recovery, FindsItsDirectoryLikeOtherStateFiles) {
         EXPECT_EQ(recovery_dir(), "");
     }
     for (size_t i = 0; i < old.size(); ++i) {
-        if (old[i].second) setenv(names[i], old[i].first.c_str(), 1);
-        else unsetenv(names[i]);
+        if (old[i].second)
+            setenv(names[i], old[i].first.c_str(), 1);
+        else
+            unsetenv(names[i]);
     }
 }
 

@@ -1,5 +1,7 @@
 // The safe writer: its decisions over every kind of target and permission (a table,
 // no root needed), then what each plan does to real files.
+#include "storage/safe_save.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 #include <sstream>
 #include <string>
 
-#include "storage/safe_save.h"
 #include "temp_dir.h"
 
 namespace {
@@ -80,8 +81,10 @@ TEST(SafeSaveDecision, EveryKindAndPermission) {
 }
 
 class SafeSave : public InTempDir {
-protected:
-    static void put(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
+  protected:
+    static void put(const std::string& name, const std::string& text) {
+        std::ofstream(name) << text;
+    }
     static std::string contents(const std::string& name) {
         std::ifstream f(name);
         std::stringstream s;
@@ -89,7 +92,8 @@ protected:
         return s.str();
     }
     static bool save(const std::string& name, const std::string& text, std::string* why) {
-        return safe_save::save(name, [&text](FILE* f) { std::fputs(text.c_str(), f); }, why);
+        return safe_save::save(
+            name, [&text](FILE* f) { std::fputs(text.c_str(), f); }, why);
     }
     static struct stat lstat_of(const std::string& name) {
         struct stat st {};

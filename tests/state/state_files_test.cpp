@@ -1,7 +1,9 @@
 // The generation-free pieces of the dialogues: listing, name reading, line editing while
 // a name is typed.
-#include <gtest/gtest.h>
+#include "console/state_files.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,7 +15,6 @@
 #include <string>
 
 #include "platform/line_mode.h"
-#include "console/state_files.h"
 #include "storage/state_list.h"
 #include "temp_dir.h"
 
@@ -22,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class StateFiles : public InTempDir {
-protected:
+  protected:
     static void touch(const std::string& name, const std::string& text = "old") {
         std::ofstream(name) << text;
     }
@@ -37,7 +38,8 @@ protected:
         list_state_files(out);
         std::rewind(out);
         std::string s;
-        for (int c = std::getc(out); c != EOF; c = std::getc(out)) s.push_back(static_cast<char>(c));
+        for (int c = std::getc(out); c != EOF; c = std::getc(out))
+            s.push_back(static_cast<char>(c));
         std::fclose(out);
         return s;
     }
@@ -77,7 +79,7 @@ TEST_F(StateFiles, NameReading) {
         {"name.sta\nX", NameRead::Name, "name.sta", "X"},
         {"\t name two three\r\nX", NameRead::Cut, "name", "X"},
         {"name \t\r\nX", NameRead::Name, "name", "X"},
-        {"last", NameRead::End, "last", ""},    // no Enter: the user backs out
+        {"last", NameRead::End, "last", ""},  // no Enter: the user backs out
         {"last ", NameRead::End, "last", ""},
         {"half\x04X", NameRead::End, "half", "X"},  // Ctrl-D after part of a name
         {"two words\x04X", NameRead::End, "two", "X"},
@@ -100,7 +102,8 @@ TEST_F(StateFiles, NameReading) {
         EXPECT_EQ(read_file_name(in, &name), c.result) << input;
         EXPECT_EQ(name, c.name) << input;
         std::string rest;
-        for (int ch = std::getc(in); ch != EOF; ch = std::getc(in)) rest.push_back(static_cast<char>(ch));
+        for (int ch = std::getc(in); ch != EOF; ch = std::getc(in))
+            rest.push_back(static_cast<char>(ch));
         EXPECT_EQ(rest, c.rest) << input;
         std::fclose(in);
     }
@@ -116,11 +119,13 @@ TEST_F(StateFiles, NameIsTypedWithLineEditingOnATerminal) {
         NameRead result;
         const char* name;
     } cases[] = {
-        {"abx\x7f" "c.sta\n", NameRead::Name, "abc.sta"},  // x erased with Backspace (DEL)
-        {"\x04", NameRead::End, ""},                          // Ctrl-D
-        {"part\x04", NameRead::End, "part"},                  // Ctrl-D once, after part of a name
+        {"abx\x7f"
+         "c.sta\n",
+         NameRead::Name, "abc.sta"},          // x erased with Backspace (DEL)
+        {"\x04", NameRead::End, ""},          // Ctrl-D
+        {"part\x04", NameRead::End, "part"},  // Ctrl-D once, after part of a name
         {"ab\x1b", NameRead::Escape, "ab"},
-        {"\x1b[A", NameRead::Escape, ""},                     // Up: ESC ends the line
+        {"\x1b[A", NameRead::Escape, ""},  // Up: ESC ends the line
     };
     for (const Case& c : cases) {
         const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -139,7 +144,8 @@ TEST_F(StateFiles, NameIsTypedWithLineEditingOnATerminal) {
         std::string name;
         {
             LineMode line(in);
-            ASSERT_EQ(write(master, c.typed.data(), c.typed.size()), static_cast<ssize_t>(c.typed.size()));
+            ASSERT_EQ(write(master, c.typed.data(), c.typed.size()),
+                      static_cast<ssize_t>(c.typed.size()));
             EXPECT_EQ(read_file_name(in, &name), c.result) << c.typed;
             if (c.result == NameRead::Escape) line.discard_typeahead();
         }

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/tables/fields.h"
 #include "engine/instrument.h"
+#include "engine/tables/fields.h"
 
 namespace SYNTH_NS {
 
@@ -46,7 +46,8 @@ inline void load_bytes(INSTRUMENT& inst, const std::vector<uint8_t>& bytes) {
 
 inline uint32_t word_at(const std::vector<uint8_t>& b, size_t offset) {
     return static_cast<uint32_t>(b.at(offset)) | static_cast<uint32_t>(b.at(offset + 1)) << 8 |
-           static_cast<uint32_t>(b.at(offset + 2)) << 16 | static_cast<uint32_t>(b.at(offset + 3)) << 24;
+           static_cast<uint32_t>(b.at(offset + 2)) << 16 |
+           static_cast<uint32_t>(b.at(offset + 3)) << 24;
 }
 
 inline void put_word_at(std::vector<uint8_t>& b, size_t offset, uint32_t v) {
@@ -98,17 +99,24 @@ inline void fill_valid(INSTRUMENT& inst, int seed) {
                 set_field_real(inst, f, i, 0.25f * static_cast<float>(i % 97) + n + 0.5f * seed);
         }
     }
-    const struct { const char* name; float value; } overrides[] = {
-        {"Pattern_Size", 200.0f + seed}, {"Step", 150.0f + seed}, {"Step_Sample", 1234.0f + seed},
-        {"NoteDur", 4000.5f + seed},     {"Volume", -0.75f * seed}, {"Filter_HiCutOff", -300.0f * seed},
-        {"Filter_Damping", 0.25f * seed}, {"Filter_Coef", 1.5f * seed}, {"Pattern", 70.0f + seed},
-        {"Next_Pattern", 10.0f + seed},  {"Pattern_Count", 40.0f + seed},
+    const struct {
+        const char* name;
+        float value;
+    } overrides[] = {
+        {"Pattern_Size", 200.0f + seed},  {"Step", 150.0f + seed},
+        {"Step_Sample", 1234.0f + seed},  {"NoteDur", 4000.5f + seed},
+        {"Volume", -0.75f * seed},        {"Filter_HiCutOff", -300.0f * seed},
+        {"Filter_Damping", 0.25f * seed}, {"Filter_Coef", 1.5f * seed},
+        {"Pattern", 70.0f + seed},        {"Next_Pattern", 10.0f + seed},
+        {"Pattern_Count", 40.0f + seed},
     };
     for (const auto& o : overrides) {
         const FieldDesc* f = record_fields(inst).find(o.name);
         if (f == nullptr) continue;
-        if (f->type == FieldType::Int) set_field_int(inst, *f, 0, static_cast<int32_t>(o.value));
-        else set_field_real(inst, *f, 0, o.value);
+        if (f->type == FieldType::Int)
+            set_field_int(inst, *f, 0, static_cast<int32_t>(o.value));
+        else
+            set_field_real(inst, *f, 0, o.value);
     }
 }
 

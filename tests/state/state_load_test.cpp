@@ -1,5 +1,7 @@
 // The one state loader of the three programs: what it accepts, what it refuses, and that
 // a refusal changes nothing.
+#include "storage/state_load.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <random>
 #include <string>
 
-#include "storage/state_load.h"
 #include "state_helpers.h"
 #include "temp_dir.h"
 
@@ -16,10 +17,11 @@ namespace SYNTH_NS {
 namespace {
 
 class StateLoad : public InTempDir {
-protected:
+  protected:
     static void write(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream(name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
 };
 

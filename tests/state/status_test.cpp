@@ -46,8 +46,10 @@ TEST(Status, DefaultsOfEachVoice) {
     TB303 t;  // default notes come from rand(): set the ones shown
     t.id = 1;
     for (int s = 0; s < 16; ++s) t.cell(s) = NoteFreq(s < 8 ? 0 : 49);
-    EXPECT_EQ(status_of(t), "TB303-1 16: [ 1]  1   1   1   1   1   1   1  56  56  56  56  56  56 "
-                            " 56  56 \r\n" + kShared + "\r\nFX1 [1.000] FX2 [1.000] \r\n");
+    EXPECT_EQ(status_of(t),
+              "TB303-1 16: [ 1]  1   1   1   1   1   1   1  56  56  56  56  56  56 "
+              " 56  56 \r\n" +
+                  kShared + "\r\nFX1 [1.000] FX2 [1.000] \r\n");
 
     TB808 d;
     d.id = 0;

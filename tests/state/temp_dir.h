@@ -7,7 +7,7 @@
 #include <filesystem>
 
 class InTempDir : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         old_ = std::filesystem::current_path();
         char tmpl[] = "/tmp/state_test_XXXXXX";
@@ -20,10 +20,8 @@ protected:
         std::filesystem::remove_all(dir_);
     }
     // Entries of the test's directory.
-    static long entries() {
-        return std::distance(std::filesystem::directory_iterator("."), {});
-    }
+    static long entries() { return std::distance(std::filesystem::directory_iterator("."), {}); }
 
-private:
+  private:
     std::filesystem::path old_, dir_;
 };

@@ -78,7 +78,7 @@ Rgb pixel(int x, int y) {
 }
 
 class Display : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         dir_ = new TempDir;
         write_picture("default.png", 0);
@@ -148,11 +148,18 @@ TEST_F(Display, SpritesDrawUprightAndTurnClockwise) {
     };
     const Case cases[] = {
         // Upright: the picture's quadrants where they are in the file.
-        {180, 180, RED}, {220, 180, GREEN}, {180, 220, BLUE}, {220, 220, WHITE},
+        {180, 180, RED},
+        {220, 180, GREEN},
+        {180, 220, BLUE},
+        {220, 220, WHITE},
         // Drawn 2 w x 2 h: 80 pixels across, nothing beyond.
-        {158, 200, {0, 0, 0}}, {242, 200, {0, 0, 0}},
+        {158, 200, {0, 0, 0}},
+        {242, 200, {0, 0, 0}},
         // A quarter turn clockwise: top-left goes to top-right, and so on.
-        {520, 180, RED}, {520, 220, GREEN}, {480, 180, BLUE}, {480, 220, WHITE},
+        {520, 180, RED},
+        {520, 220, GREEN},
+        {480, 180, BLUE},
+        {480, 220, WHITE},
     };
     for (const Case& c : cases) EXPECT_TRUE(near(pixel(c.x, c.y), c.want)) << c.x << "," << c.y;
 }
@@ -177,9 +184,9 @@ TEST_F(Display, MaskedSpriteKeepsTheBackgroundOutsideItsDisc) {
     knob->mask = texture_bank->lookup("DISC_MASK");
     knob->draw();
     end_2d();
-    EXPECT_TRUE(near(pixel(400, 400), WHITE));   // inside the disc: the picture
-    EXPECT_TRUE(near(pixel(365, 365), BLUE));    // inside the square, outside the disc
-    EXPECT_TRUE(near(pixel(300, 400), BLUE));    // outside the sprite
+    EXPECT_TRUE(near(pixel(400, 400), WHITE));  // inside the disc: the picture
+    EXPECT_TRUE(near(pixel(365, 365), BLUE));   // inside the square, outside the disc
+    EXPECT_TRUE(near(pixel(300, 400), BLUE));   // outside the sprite
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     GLint src, dst;
@@ -269,13 +276,15 @@ TEST_F(Display, FontFailuresAreReportedAndStopStartUp) {
         f.init("missing.ttf", 12);
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "FT_New_Face failed (there is probably a problem with your font file)");
+        EXPECT_STREQ(e.what(),
+                     "FT_New_Face failed (there is probably a problem with your font file)");
     }
     TempDir empty;  // no Test.ttf here
     ::testing::internal::CaptureStderr();
     FONT saved_small = small_font;  // load_fonts writes the globals' heights only
     EXPECT_EQ(load_fonts(), 0);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("FT_New_Face failed"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("FT_New_Face failed"),
+              std::string::npos);
     small_font = saved_small;
 }
 

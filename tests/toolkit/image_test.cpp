@@ -1,11 +1,12 @@
 // load_image on small fixture pictures: row flip, channel order, refusals.
+#include "gui/toolkit/image.h"
+
 #include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "gui/toolkit/image.h"
 #include "temp_dir.h"
 
 namespace {
@@ -57,7 +58,8 @@ void expect_bottom_up_rgb(SDL_Surface* s) {
     for (int row = 0; row < H; ++row)
         for (int i = 0; i < W; ++i) {
             const int j = H - 1 - row;
-            const unsigned char* p = static_cast<unsigned char*>(s->pixels) + s->pitch * row + 3 * i;
+            const unsigned char* p =
+                static_cast<unsigned char*>(s->pixels) + s->pitch * row + 3 * i;
             EXPECT_EQ(p[0], red(i, j)) << "row " << row << " pixel " << i;
             EXPECT_EQ(p[1], green(i, j)) << "row " << row << " pixel " << i;
             EXPECT_EQ(p[2], blue(i, j)) << "row " << row << " pixel " << i;

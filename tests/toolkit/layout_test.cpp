@@ -1,5 +1,7 @@
 // Layout scripts: sections, items, comments, includes, quotes, EOF rules, robustness
 // against long tokens, bad numbers and include cycles, and the dump.
+#include "gui/toolkit/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,14 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "gui/toolkit/layout.h"
 #include "gui/toolkit/pixbank.h"
 #include "temp_dir.h"
 
 namespace {
 
 class Layout : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         bank_.count = 3;  // DEFAULT, KNOB, KNOB_MASK
         std::strcpy(bank_.names[0], "DEFAULT");
@@ -89,8 +90,9 @@ TEST_F(Layout, SectionsCommentsQuotesAndEofRules) {
         Names names;
         bool not_found;
     };
-    const std::string two = "BEGIN OSC \"A\" \"P\" \"M\" 1 1 1 1 0 END\n"
-                            "BEGIN TB303 \"B\" \"P\" \"M\" 1 1 1 1 0 END EOF\n";
+    const std::string two =
+        "BEGIN OSC \"A\" \"P\" \"M\" 1 1 1 1 0 END\n"
+        "BEGIN TB303 \"B\" \"P\" \"M\" 1 1 1 1 0 END EOF\n";
     const Case cases[] = {
         {"first of two sections", two, "OSC", {"A_INSTRUMENT_3"}, false},
         {"second of two sections", two, "TB303", {"B_INSTRUMENT_3"}, false},
@@ -102,22 +104,41 @@ TEST_F(Layout, SectionsCommentsQuotesAndEofRules) {
          {"C_INSTRUMENT_3"},
          false},
         {"unquoted words lose their first and last letters",
-         "BEGIN TB303 KNOBS PICTURE MASK 1 1 1 1 0 END", "TB303", {"NOB_INSTRUMENT_3"}, false},
-        {"a word containing EOF ends the section search", "NOTEOF BEGIN TB303 \"A\" P M 1 1 1 1 0",
-         "TB303", {}, true},
-        {"a section name containing EOF ends the search", "BEGIN TB303EOF BEGIN TB303 \"A\" P M 1 1 1 1 0 END",
-         "TB303", {}, true},
+         "BEGIN TB303 KNOBS PICTURE MASK 1 1 1 1 0 END",
+         "TB303",
+         {"NOB_INSTRUMENT_3"},
+         false},
+        {"a word containing EOF ends the section search",
+         "NOTEOF BEGIN TB303 \"A\" P M 1 1 1 1 0",
+         "TB303",
+         {},
+         true},
+        {"a section name containing EOF ends the search",
+         "BEGIN TB303EOF BEGIN TB303 \"A\" P M 1 1 1 1 0 END",
+         "TB303",
+         {},
+         true},
         {"BEGIN as a section name starts a new section",
-         "BEGIN BEGIN TB303 \"A\" P M 1 1 1 1 0 END", "TB303", {"A_INSTRUMENT_3"}, false},
+         "BEGIN BEGIN TB303 \"A\" P M 1 1 1 1 0 END",
+         "TB303",
+         {"A_INSTRUMENT_3"},
+         false},
         {"inside a section only an exact EOF word ends reading",
-         "BEGIN TB303 \"NOTEOF\" \"EOFX\" M 1 1 1 1 0 \"B\" EOF M 1 1 1 1 0 \"C\" P M 1 1 1 1 0 END",
+         "BEGIN TB303 \"NOTEOF\" \"EOFX\" M 1 1 1 1 0 \"B\" EOF M 1 1 1 1 0 \"C\" P M 1 1 1 1 0 "
+         "END",
          "TB303",
          {"NOTEOF_INSTRUMENT_3"},
          false},
-        {"EOF as an item name ends reading", "BEGIN TB303 EOF \"C\" P M 1 1 1 1 0 END", "TB303", {},
+        {"EOF as an item name ends reading",
+         "BEGIN TB303 EOF \"C\" P M 1 1 1 1 0 END",
+         "TB303",
+         {},
          false},
         {"a section without END ends at the physical end",
-         "BEGIN TB303 \"A\" P M 1 1 1 1 0 \"B\" P M 1 1", "TB303", {"A_INSTRUMENT_3"}, false},
+         "BEGIN TB303 \"A\" P M 1 1 1 1 0 \"B\" P M 1 1",
+         "TB303",
+         {"A_INSTRUMENT_3"},
+         false},
     };
     for (const Case& c : cases) {
         for (SPRITE* s : widgets_) delete s;
@@ -151,9 +172,9 @@ TEST_F(Layout, IncludesAddItemsInPlaceAndCyclesEnd) {
                    "BEGIN KNOBS \"K1\" P M 5 6 1 1 0 INCLUDE PARTS.RC MORE END\n"
                    "BEGIN MORE \"K2\" P M 7 8 1 1 0 END\n"
                    "BEGIN LOOP \"L\" P M 0 0 1 1 0 INCLUDE S.RC TB303 INCLUDE PARTS.RC LOOP END\n");
-    const std::string out = load(
-        "BEGIN TB303 \"A\" P M 1 1 1 1 0 .INCLUDE. PARTS.RC KNOBS \"B\" P M 1 1 1 1 0 END",
-        "TB303", 1, 0, 125);
+    const std::string out =
+        load("BEGIN TB303 \"A\" P M 1 1 1 1 0 .INCLUDE. PARTS.RC KNOBS \"B\" P M 1 1 1 1 0 END",
+             "TB303", 1, 0, 125);
     EXPECT_EQ(instance_names(),
               (Names{"A_INSTRUMENT_1", "K1_INSTRUMENT_1", "K2_INSTRUMENT_1", "B_INSTRUMENT_1"}));
     EXPECT_EQ(widgets_[2]->x, 7.0f);
@@ -202,9 +223,10 @@ TEST_F(Layout, MissingScriptEndsTheProgram) {
 }
 
 TEST_F(Layout, DumpListsWidgetsLastFirstRelativeWithAngleZero) {
-    load("BEGIN TB303 \"SLD_1_BASE\" \"KNOB\" \"KNOB_MASK\" 10 20 12 12 90 "
-         "\"BACK\" \"TB303_BACK\" \"NONE\" 400 62 400 62 0 END",
-         "TB303", 3, 0, 375);
+    load(
+        "BEGIN TB303 \"SLD_1_BASE\" \"KNOB\" \"KNOB_MASK\" 10 20 12 12 90 "
+        "\"BACK\" \"TB303_BACK\" \"NONE\" 400 62 400 62 0 END",
+        "TB303", 3, 0, 375);
     widgets_[0]->set_position(100.7f, 380, 0);  // moved with the mouse
     char* text = nullptr;
     size_t size = 0;

@@ -1,11 +1,12 @@
 // Object model: ids, names, lookups and the label fields.
+#include "gui/toolkit/object.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "gui/toolkit/object.h"
 #include "gui/toolkit/sprite.h"
 #include "gui/toolkit/widget_index.h"
 
@@ -123,9 +124,8 @@ TEST(HitRule, TheDrawnPictureEdgesInclusiveAngleIgnored) {
     struct Case {
         int px, py, hit;
     };
-    const Case cases[] = {{390, 295, 1}, {380, 290, 1}, {420, 310, 1}, {400, 300, 1},
-                          {415, 308, 1}, {421, 300, 0}, {379, 300, 0}, {400, 289, 0},
-                          {400, 311, 0}};
+    const Case cases[] = {{390, 295, 1}, {380, 290, 1}, {420, 310, 1}, {400, 300, 1}, {415, 308, 1},
+                          {421, 300, 0}, {379, 300, 0}, {400, 289, 0}, {400, 311, 0}};
     for (int angle : {0, 45, 90}) {
         s.angle = angle;
         for (const Case& c : cases)

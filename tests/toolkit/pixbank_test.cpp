@@ -1,11 +1,12 @@
 // Texture bank without GL: the archive reader, entries and lookup, with a fake loader.
+#include "gui/toolkit/pixbank.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "gui/toolkit/pixbank.h"
 #include "temp_dir.h"
 
 namespace {
@@ -22,7 +23,7 @@ int fake_loader(const char* file, unsigned, int* w, int* h) {
 }
 
 class Archive : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { loaded.clear(); }
 
     // Reads an archive holding text; returns what was printed on standard output.
@@ -64,16 +65,15 @@ TEST_F(Archive, EntriesKindsDuplicatesAndFailures) {
     EXPECT_EQ(bank_.lookup("MASK"), 1);
     EXPECT_EQ(bank_.lookup("KNOB"), 0);  // the first entry looks like an unknown name
     EXPECT_EQ(bank_.lookup("SKIP"), 0);
-    EXPECT_EQ(out,
-              "Opening File [OPENGL.TXP] in directory [.] Ptr [" +
-                  out.substr(out.find("Ptr [") + 5, out.find("] \n") - out.find("Ptr [") - 5) +
-                  "] \n"
-                  "Nbr elem = 0 = KNOB callable with name [k.png] \n"
-                  "Nbr elem = 1 = SKIP callable with name [s.png] \n"
-                  "Nbr elem = 1 = BROKEN callable with name [bad.png] \n"
-                  "Erreur au de chargement simplepart\n"
-                  "Nbr elem = 1 = MASK callable with name [m.png] \n"
-                  "Nbr elem = 2 = KNOB callable with name [k2.png] \n");
+    EXPECT_EQ(out, "Opening File [OPENGL.TXP] in directory [.] Ptr [" +
+                       out.substr(out.find("Ptr [") + 5, out.find("] \n") - out.find("Ptr [") - 5) +
+                       "] \n"
+                       "Nbr elem = 0 = KNOB callable with name [k.png] \n"
+                       "Nbr elem = 1 = SKIP callable with name [s.png] \n"
+                       "Nbr elem = 1 = BROKEN callable with name [bad.png] \n"
+                       "Erreur au de chargement simplepart\n"
+                       "Nbr elem = 1 = MASK callable with name [m.png] \n"
+                       "Nbr elem = 2 = KNOB callable with name [k2.png] \n");
 }
 
 TEST_F(Archive, DuplicateOfTheFirstEntryIsStillRecognised) {

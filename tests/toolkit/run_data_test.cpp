@@ -31,10 +31,9 @@ TEST(RunData, ArchiveLoadsEveryPictureThePanelsName) {
     EXPECT_EQ(out.find("Erreur"), std::string::npos) << out;
     EXPECT_EQ(err, "");
     EXPECT_STREQ(bank.names[0], "DEFAULT");
-    for (const char* name :
-         {"CHK_1_ON", "CHK_1_OFF", "CHK_2_ON", "CHK_2_OFF", "BUTTON_PATTERN_ON",
-          "BUTTON_PATTERN_OFF", "DISP_SIN", "DISP_SAW", "DISP_TRI", "KNOB", "KNOB_MASK",
-          "OSC_BACK", "TB303_BACK", "TB808_BACK"}) {
+    for (const char* name : {"CHK_1_ON", "CHK_1_OFF", "CHK_2_ON", "CHK_2_OFF", "BUTTON_PATTERN_ON",
+                             "BUTTON_PATTERN_OFF", "DISP_SIN", "DISP_SAW", "DISP_TRI", "KNOB",
+                             "KNOB_MASK", "OSC_BACK", "TB303_BACK", "TB808_BACK"}) {
         const int i = bank.lookup(name);
         EXPECT_GT(i, 0) << name;
         EXPECT_GT(bank.widths[i], 0) << name;

@@ -8,7 +8,7 @@
 #include <string>
 
 class TempDir {
-public:
+  public:
     TempDir() {
         char pattern[] = "/tmp/toolkit_test_XXXXXX";
         path_ = mkdtemp(pattern);
@@ -35,7 +35,7 @@ public:
         std::fclose(f);
     }
 
-private:
+  private:
     std::string path_;
     std::string old_;
 };

@@ -3,8 +3,8 @@
 #include "pages.h"
 
 #include "console/key_reference.h"
-#include "rack/options.h"
 #include "options.h"
+#include "rack/options.h"
 
 namespace {
 
@@ -84,7 +84,8 @@ std::vector<ManSection> key_sections() {
 std::vector<ManSection> synthterm_sections() {
     std::vector<ManSection> list = key_sections();
     list.insert(list.begin(), kOutputs);
-    for (const ManSection& s : {kExit, ManSection{"SEE ALSO", {"synthdesk(1), synthrender(1)"}, {}}, kLicence})
+    for (const ManSection& s :
+         {kExit, ManSection{"SEE ALSO", {"synthdesk(1), synthrender(1)"}, {}}, kLicence})
         list.push_back(s);
     return list;
 }
@@ -104,30 +105,31 @@ ManPage synthterm_page() {
 }
 
 ManPage synthdesk_page() {
-    return {"synthdesk",
-            "play the synthrack rack of five instruments in an OpenGL window",
-            {program_synopsis("synthdesk")},
-            {kRack, kMenus,
-             "Started without a terminal (from the desktop's menu, or with standard input "
-             "redirected) nobody can answer the menus: it plays through the first output that "
-             "opens (pulse, alsa, jack, oss), or in silence when none does.",
-             "Then an 800x625 window opens with the five instruments stacked as panels: drag a "
-             "knob up or down, click switches, step keys and pattern keys. Escape quits, F1 "
-             "toggles full screen. It needs a display (DISPLAY) with OpenGL. SIGINT, SIGTERM "
-             "and SIGHUP end start-up at once; in the window they close it as its close button "
-             "does, and a second one ends it at once."},
-            program_options(),
-            {kOutputs,
-             {"FILES",
-              {"RC/OSC.RC, RC/TB303.RC, RC/TB808.RC (layout scripts), OPENGL.TXP (picture "
-               "archive) and Test.ttf (font): each is read from the working directory when it is "
-               "there, else from /usr/share/synthrack, where Test.ttf is DejaVu Sans from the "
-               "fonts-dejavu-core package. One that is missing, damaged, not a regular file (a FIFO, a "
-               "device) or far too big stops start-up with one line naming it. Saved states (.sta) go "
-               "to the working directory."}},
-             kExit,
-             {"SEE ALSO", {"synthterm(1), synthrender(1)"}},
-             kLicence}};
+    return {
+        "synthdesk",
+        "play the synthrack rack of five instruments in an OpenGL window",
+        {program_synopsis("synthdesk")},
+        {kRack, kMenus,
+         "Started without a terminal (from the desktop's menu, or with standard input "
+         "redirected) nobody can answer the menus: it plays through the first output that "
+         "opens (pulse, alsa, jack, oss), or in silence when none does.",
+         "Then an 800x625 window opens with the five instruments stacked as panels: drag a "
+         "knob up or down, click switches, step keys and pattern keys. Escape quits, F1 "
+         "toggles full screen. It needs a display (DISPLAY) with OpenGL. SIGINT, SIGTERM "
+         "and SIGHUP end start-up at once; in the window they close it as its close button "
+         "does, and a second one ends it at once."},
+        program_options(),
+        {kOutputs,
+         {"FILES",
+          {"RC/OSC.RC, RC/TB303.RC, RC/TB808.RC (layout scripts), OPENGL.TXP (picture "
+           "archive) and Test.ttf (font): each is read from the working directory when it is "
+           "there, else from /usr/share/synthrack, where Test.ttf is DejaVu Sans from the "
+           "fonts-dejavu-core package. One that is missing, damaged, not a regular file (a FIFO, a "
+           "device) or far too big stops start-up with one line naming it. Saved states (.sta) go "
+           "to the working directory."}},
+         kExit,
+         {"SEE ALSO", {"synthterm(1), synthrender(1)"}},
+         kLicence}};
 }
 
 ManPage synthrender_page() {
@@ -145,8 +147,9 @@ ManPage synthrender_page() {
               {"synthrender --kind TB808 --desk --bpm 128 --set 'Patterns[0][0]=1' --frames "
                "176400 -o kick.wav",
                "synthrender --rack --desk --frames 441000 --stems stems -o loop.wav"}},
-             {"EXIT STATUS", {"0 on success, 1 when a file cannot be read or written, 2 for a bad "
-                              "command line."}},
+             {"EXIT STATUS",
+              {"0 on success, 1 when a file cannot be read or written, 2 for a bad "
+               "command line."}},
              {"SEE ALSO", {"synthterm(1), synthdesk(1)"}},
              kLicence}};
 }

@@ -18,10 +18,10 @@ struct ManSection {
 
 struct ManPage {
     std::string program;
-    std::string summary;               // the NAME line after "program \-"
+    std::string summary;                // the NAME line after "program \-"
     std::vector<std::string> synopsis;  // one usage form each, options included
     std::vector<std::string> description;
-    std::vector<ManOption> options;  // the table --help prints
+    std::vector<ManOption> options;    // the table --help prints
     std::vector<ManSection> sections;  // after OPTIONS
 };
 

@@ -19,12 +19,12 @@ namespace SYNTH_NS {
 
 namespace {
 
-#define CHECK(cond)                                                                 \
-    do {                                                                            \
-        if (!(cond)) {                                                              \
+#define CHECK(cond)                                                                     \
+    do {                                                                                \
+        if (!(cond)) {                                                                  \
             std::fprintf(stderr, "fuzz_rack: %s failed at line %d\n", #cond, __LINE__); \
-            std::abort();                                                           \
-        }                                                                           \
+            std::abort();                                                               \
+        }                                                                               \
     } while (0)
 
 struct Rack {

@@ -17,19 +17,19 @@
 #include <memory>
 #include <vector>
 
-#include "engine/tables/fields.h"
 #include "engine/instrument.h"
+#include "engine/tables/fields.h"
 
 namespace SYNTH_NS {
 
 namespace {
 
-#define CHECK(cond)                                                          \
-    do {                                                                     \
-        if (!(cond)) {                                                       \
+#define CHECK(cond)                                                                      \
+    do {                                                                                 \
+        if (!(cond)) {                                                                   \
             std::fprintf(stderr, "fuzz_state: %s failed at line %d\n", #cond, __LINE__); \
-            std::abort();                                                    \
-        }                                                                    \
+            std::abort();                                                                \
+        }                                                                                \
     } while (0)
 
 // One render in this many inputs, chosen by the input's hash so that a crash in the
@@ -130,7 +130,8 @@ void reset(Rig& r) {
     }
     for (const Span& s : r.touched)
         std::copy(r.fresh.begin() + static_cast<long>(s.low),
-                  r.fresh.begin() + static_cast<long>(s.high), r.record.begin() + static_cast<long>(s.low));
+                  r.fresh.begin() + static_cast<long>(s.high),
+                  r.record.begin() + static_cast<long>(s.low));
 }
 
 // The desk records are 260 KB, beyond what the fuzzer explores: for them the input is
