@@ -156,7 +156,10 @@ key b; volume_is 0.51
 quit_x; wait_for '$'
 
 echo "-- Ctrl-\\ restores the terminal"
-# The rack kept by the quit above would be offered first: start from none.
+# The rack kept by the quit above would be offered first: once that copy has ended (its
+# last words, the kept rack, come after the shell's prompt may already show), start from none.
+rack_running() { pgrep -P "$(tm display -p -t s '#{pane_pid}')" -x synthterm >/dev/null; }
+wait_until 10 eval '! rack_running' || fail "the quit synthterm did not end"
 key "clear; rm -rf ~/.local/state/synthrack; sh '$work/after.sh' '$run' --output nosound" Enter
 wait_for "-->TB808-3" || exit 1
 key -H 1c
