@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/transport/tempo.h"
 #include "storage/rack_file.h"
 
 namespace SYNTH_NS {
@@ -65,7 +66,7 @@ void fuzz_rack_load(const uint8_t* data, size_t size) {
         return;
     }
     apply_rack(image, rack.list);
-    CHECK(BPM == image.bpm);
+    CHECK(BPM == synth::bounded_tempo(image.bpm));  // a rack plays at a tempo in the musical range
     for (size_t n = 0; n < rack.list.size(); ++n) {
         CHECK(rack.list[n]->id == static_cast<int>(n));
         CHECK(std::strlen(rack.list[n]->kind_name) > 0);
