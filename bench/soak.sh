@@ -234,15 +234,41 @@ term_driver() {
 
 # Types x into a console program through its tmux wrapper (tt, jj) and prints the exit
 # status its pane writes to EXIT-FILE, waiting at most 15 s for it.
+# With changes unsaved, the first x asks ("x again quits") and a second one quits.
 quit_with_x() {  # WRAPPER EXIT-FILE
     "$1" send-keys -t s x
-    local end=$((SECONDS + 15))
-    until [ -s "$2" ] || [ "$SECONDS" -ge "$end" ]; do sleep 0.1; done
+    local end=$((SECONDS + 15)) asked=0
+    until [ -s "$2" ] || [ "$SECONDS" -ge "$end" ]; do
+        if [ $asked = 0 ] && "$1" capture-pane -p -J -t s 2>/dev/null | grep -qF "x again quits"; then
+            "$1" send-keys -t s x
+            asked=1
+        fi
+        sleep 0.1
+    done
     cat "$2" 2>/dev/null || echo "none (still running after x)"
+}
+
+# The random keys leave tracker entry on or off and the master level anywhere from -40 to
+# +6 dB: tracker entry off, then the start level back (-8 dB) one key at a time, each
+# waited for on the screen (keys sent at once are one held key).
+level_back() {  # WRAPPER
+    local db
+    level_screen() { "$1" capture-pane -p -J -t s 2>/dev/null || true; }
+    if level_screen "$1" | grep -qF "TRACKER [*]"; then "$1" send-keys -t s W; sleep 0.5; fi
+    for _ in $(seq 60); do
+        db=$(level_screen "$1" | sed -n 's/.*Master \([-+][0-9]*\) dB.*/\1/p' | head -n1)
+        [ -n "$db" ] || return 0
+        db=$((db))
+        [ "$db" = -8 ] && return 0
+        if [ "$db" -lt -8 ]; then "$1" send-keys -t s '}'; else "$1" send-keys -t s '{'; fi
+        local until=$((SECONDS + 5))
+        while level_screen "$1" | grep -qF "$(printf 'Master %+d dB' "$db")" && [ "$SECONDS" -lt "$until" ]; do sleep 0.05; done
+    done
 }
 
 # The known state back on TB808-3, then x.
 term_finish() {
+    level_back tt
     term_select TB808-3
     term_dialogue F1 drums.sta
     if tscreen | grep -qF "stopped"; then tt send-keys -t s p; twait "   playing" 10; fi
@@ -348,6 +374,10 @@ desk_driver() {
 }
 
 desk_finish() {
+    # The master level back to its start (-8 dB) from wherever the random keys left it.
+    local k
+    for k in $(seq 46); do xdotool mousemove 400 300 key braceright; done
+    for k in $(seq 14); do xdotool key braceleft; done
     desk_disk 1 load bass.sta
     sleep 1
     desk_rms=$(sink_rms soak_desk 3)
