@@ -9,8 +9,13 @@ if [ -z "${RECOVERY_NS:-}" ]; then
     [ "$(id -u)" = 0 ] || { echo "SKIP: needs root for a mount namespace and a second user"; exit 0; }
     exec env RECOVERY_NS=1 unshare -m --propagation private bash "$0" "$@"
 fi
+# The program is copied out first: the build tree itself may live under /tmp (a fresh
+# clone there), which the tmpfs below hides.
+bin=$(mktemp -d /dev/shm/recovery-bin.XXXXXX) || exit 1
+trap 'rm -rf "$bin"' EXIT
+chmod 755 "$bin" && cp "$SYNTH_BUILD/run/synthterm" "$bin/" || exit 1
+run=$bin/synthterm
 mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 1
-run=$SYNTH_BUILD/run/synthterm
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 as_other() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
