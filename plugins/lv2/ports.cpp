@@ -106,6 +106,14 @@ Port readout(Kind kind, const ParamRow& row, int n) {
     return p;
 }
 
+// A knob added after the state records were fixed: its field lives in racks and plug-in
+// state only (record_part.def).
+bool later(Kind kind, const ParamRow& row) {
+    const desk::FieldDesc* field = kind->fields().find(row.field);
+    if (field == nullptr) field = desk::instrument_fields().find(row.field);
+    return field != nullptr && !field->in_record();
+}
+
 PortList build(Kind kind) {
     PortList list{};
     auto add = [&list](const Port& p) {
@@ -139,7 +147,7 @@ PortList build(Kind kind) {
         add(playing);
     }
     for (const ParamRow* row : desk::param_rows(kind_name(kind)))
-        if (!row->is_step()) add(control(*row));
+        if (!row->is_step() && !later(kind, *row)) add(control(*row));
     for (const ParamRow* row : desk::param_rows(kind_name(kind)))
         if (row->is_step())
             for (int step = 0; step < row->count; ++step) add(step_port(kind, *row, step));
@@ -151,7 +159,14 @@ PortList build(Kind kind) {
     add(channel);
     int readouts = 0;
     for (const ParamRow* row : desk::param_rows(kind_name(kind)))
-        if (!row->is_step()) add(readout(kind, *row, readouts++));
+        if (!row->is_step() && !later(kind, *row)) add(readout(kind, *row, readouts++));
+    // Knobs added later come last, each control then its readout, so the ports above keep
+    // the indexes a host saved.
+    for (const ParamRow* row : desk::param_rows(kind_name(kind)))
+        if (!row->is_step() && later(kind, *row)) {
+            add(control(*row));
+            add(readout(kind, *row, readouts++));
+        }
     return list;
 }
 
