@@ -5,6 +5,7 @@
 
 #include "console/message_line.h"
 #include "engine/compose/note_names.h"
+#include "engine/voices/drum_velocity.h"
 #include "rack/pattern_keys.h"
 
 namespace console {
@@ -28,6 +29,19 @@ void confirm_tool(const std::string& who, int ch, bool could_undo, const synth::
                      (now.hits ? " plays drum hits" : " plays notes"));
 }
 
+// The length and the step keys' page, which the status shows only in part.
+void confirm_steps(const std::string& who, int ch, const INSTRUMENT& selected) {
+    if (ch == '$' || ch == '^')
+        show_message(who + ": the pattern is " + std::to_string(selected.pattern_length()) +
+                     " steps long");
+    if (ch == '@') {
+        const int keys = term::step_keys_of(selected);
+        const int first = term::step_key_offset(selected, keys) + 1;
+        show_message("Step keys on " + who + ": steps " + std::to_string(first) + "-" +
+                     std::to_string(first + keys - 1));
+    }
+}
+
 }  // namespace
 
 bool note_mode() { return note_mode_on; }
@@ -49,6 +63,7 @@ bool compose_key(INSTRUMENT& selected, const Key& key) {
     const synth::PatternClip clip = edits.clip;
     if (!term::apply_pattern_key(selected, key.code)) return false;
     confirm_tool(who, key.code, could_undo, clip, term::read_pattern(selected));
+    confirm_steps(who, key.code, selected);
     return true;
 }
 
@@ -66,11 +81,33 @@ void print_note_names(INSTRUMENT& instrument, FILE* out) {
     std::fputs("\r\n", out);
 }
 
+// Under a drum whose steps have velocities or whose noise is mixed in: a character per
+// step under its hit (drum_velocity.h), then the noise. Nothing for a plain kick, so its
+// status stays as it has always been.
+void print_drum_line(INSTRUMENT& instrument, FILE* out) {
+    auto* drum = dynamic_cast<term::TB808*>(&instrument);
+    if (drum == nullptr) return;
+    const int shown = std::clamp(instrument.Pattern_Size.get(), 0, synth::kPatternSteps);
+    bool any = drum->DRUM_NOISE != 0.0f;
+    for (int s = 0; s < shown && !any; ++s) any = drum->velocity(s) != synth::kVelocityNormal;
+    if (!any) return;
+    const int lead = std::snprintf(nullptr, 0, "%s-%1d %2d:", instrument.kind_name,
+                                   instrument.id.get(), instrument.Pattern_Size.get());
+    std::fprintf(out, "%*s ", lead, "VELO:");
+    for (int s = 0; s < shown; ++s) std::fputc(synth::velocity_char(drum->velocity(s)), out);
+    std::fprintf(out, "  NOISE [%4.2f] DECAY [%6.4f]\r\n", drum->DRUM_NOISE.get(),
+                 drum->DRUM_NOISE_DECAY.get());
+}
+
 void print_compose_line(FILE* out) {
     const synth::GeneratorSettings& g = term::pattern_edits().generator;
-    std::fprintf(out, "NOTE MODE [%s]  GENERATOR %s %s DENSITY %d%% SEED %u\n",
+    std::fprintf(out, "NOTE MODE [%s]  GENERATOR %s %s DENSITY %d%% SEED %u",
                  note_mode_on ? "*" : " ", synth::pitch_class_name(g.root),
                  synth::scale_name(g.scale), g.density, g.seed);
+    // The step keys' page, once it is turned from the first ('@').
+    if (term::step_key_page() > 0)
+        std::fprintf(out, "  STEP KEYS PAGE %d", term::step_key_page() + 1);
+    std::fputs("\n", out);
 }
 
 }  // namespace console

@@ -1,8 +1,10 @@
 #include "rack/pattern_keys.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "engine/compose/sound_edits.h"
+#include "engine/tables/param_table.h"
 
 namespace SYNTH_NS {
 
@@ -36,7 +38,13 @@ constexpr PatternKeyHelp kOtherKeys[] = {
     {',', "generator: root up a semitone"},
     {';', "generator: next scale"},
     {'!', "generator: density 25-50-75-100 %"},
+    {'$', "pattern length a step longer (1-32, then 255)"},
+    {'^', "pattern length a step shorter"},
+    {'@', "step keys: next page of steps (9-16, ...) within the pattern's length"},
 };
+
+int page = 0;                    // the step keys' page (interface thread)
+constexpr int kKeyLengths = 32;  // the lengths a key steps through, before the whole bank
 
 // The generator's settings step round: root by a semitone, scale, density by a quarter.
 bool setting_key(synth::GeneratorSettings& g, int ch) {
@@ -66,8 +74,40 @@ const std::vector<PatternKeyHelp>& pattern_key_help() {
     return list;
 }
 
+int step_key_page() { return page; }
+
+// The step keys of the instrument's kind: its step row's count (8 for a drum).
+int step_keys_of(const INSTRUMENT& instrument) {
+    for (const ParamRow* row : kind_param_rows(instrument))
+        if (row->is_step()) return row->count;
+    return 0;
+}
+
+int step_key_offset(const INSTRUMENT& instrument, int keys) {
+    if (keys <= 0) return 0;
+    const int pages = (instrument.pattern_length() + keys - 1) / keys;
+    return pages > 0 ? (page % pages) * keys : 0;
+}
+
+int longer_pattern(int steps) {
+    return steps < kKeyLengths ? std::max(steps + 1, 1) : synth::kPatternSteps;
+}
+int shorter_pattern(int steps) {
+    return steps > kKeyLengths ? kKeyLengths : std::max(steps - 1, 1);
+}
+
 bool apply_pattern_key(INSTRUMENT& instrument, int ch) {
     PatternEdits& edits = pattern_edits();
+    if (ch == '$')
+        return instrument.set_pattern_length(longer_pattern(instrument.pattern_length())), true;
+    if (ch == '^')
+        return instrument.set_pattern_length(shorter_pattern(instrument.pattern_length())), true;
+    if (ch == '@') {
+        const int keys = step_keys_of(instrument);
+        const int pages = keys > 0 ? (instrument.pattern_length() + keys - 1) / keys : 1;
+        page = pages > 1 ? (page % pages + 1) % pages : 0;
+        return true;
+    }
     if (ch == 'B') return edits.undo(instrument), true;
     if (ch == 'N') return edits.redo(instrument), true;
     if (ch == 'O') return sound_edits().undo(instrument), true;

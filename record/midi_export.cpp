@@ -81,7 +81,7 @@ bool key_of(float hz, const std::string& at, uint8_t* key, std::vector<std::stri
     return true;
 }
 
-int pattern_size(const INSTRUMENT& i) { return std::clamp(i.Pattern_Size.get(), 1, 255); }
+int pattern_size(const INSTRUMENT& i) { return i.pattern_length(); }
 
 // The line of one instrument over `steps` steps: its pattern round after round, the last
 // round cut where the rack's line ends, so that every track runs over the same bars.

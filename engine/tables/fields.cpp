@@ -91,7 +91,8 @@ FieldDesc bounded_running(FieldDesc d) {
         bool in_seconds;
     } kRanges[] = {
         {"Pattern_Size", 1, kPatternSteps, false},
-        {"Step", 0, kLastStep, false},  // then kept below Pattern_Size
+        {"Pattern_Lengths", 0, kPatternSteps, false},  // 0: Pattern_Size
+        {"Step", 0, kLastStep, false},                 // then kept below Pattern_Size
         {"Step_Sample", 0, longest, true},
         {"Next_Pattern", 0, kLastPattern, false},
         {"Pattern", 0, kLastPattern, false},

@@ -250,10 +250,11 @@ constexpr ParamRow kTb808[] = {
         102,
         8,
         "azertyui",
-        "",
+        "AZERTYUI",
         NO_WIDGET,
         "",
-        "A hit (1) or a rest (0) on each step of the pattern playing.",
+        "A hit (1) or a rest (0) on each step of the pattern playing; the lower keys step its "
+        "velocity round.",
         nullptr,
         nullptr},
 };

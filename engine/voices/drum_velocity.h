@@ -20,10 +20,14 @@ constexpr int kVelocityLevels = 4;
 // holding anything else plays as a plain hit.
 inline float velocity_gain(int32_t level) {
     switch (level) {
-        case kVelocityAccent: return 1.3f;
-        case kVelocitySoft: return 0.5f;
-        case kVelocityOff: return 0.0f;
-        default: return 1.0f;
+        case kVelocityAccent:
+            return 1.3f;
+        case kVelocitySoft:
+            return 0.5f;
+        case kVelocityOff:
+            return 0.0f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -37,10 +41,14 @@ inline int32_t velocity_level(int midi_velocity) {
 // The MIDI velocity a level exports as; 0 for a silent hit (no note at all).
 inline int velocity_midi(int32_t level, int normal) {
     switch (level) {
-        case kVelocityAccent: return 127;
-        case kVelocitySoft: return 48;
-        case kVelocityOff: return 0;
-        default: return normal;
+        case kVelocityAccent:
+            return 127;
+        case kVelocitySoft:
+            return 48;
+        case kVelocityOff:
+            return 0;
+        default:
+            return normal;
     }
 }
 
@@ -52,10 +60,14 @@ inline int32_t next_velocity(int32_t level) {
 // One character per level for the screens: '.' plain, 'A' accent, 's' soft, '-' off.
 inline char velocity_char(int32_t level) {
     switch (level) {
-        case kVelocityAccent: return 'A';
-        case kVelocitySoft: return 's';
-        case kVelocityOff: return '-';
-        default: return '.';
+        case kVelocityAccent:
+            return 'A';
+        case kVelocitySoft:
+            return 's';
+        case kVelocityOff:
+            return '-';
+        default:
+            return '.';
     }
 }
 

@@ -14,6 +14,9 @@ const char* mark(int on) { return on ? "*" : " "; }
 
 // Steps shown: the pattern's, never beyond the cells a voice holds.
 int shown_steps(const INSTRUMENT& i) {
+#if SYNTH_DESK
+    return i.pattern_length();  // a bank row's own length
+#endif
     return std::clamp(i.Pattern_Size.get(), 0, synth::kPatternSteps);
 }
 

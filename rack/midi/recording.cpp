@@ -77,7 +77,8 @@ void write_step(INSTRUMENT& instrument, int step, int note) {
 }
 
 void write_captured(INSTRUMENT& instrument, const Captured& c) {
-    const int step = c.step == kEntry ? entry_of(instrument).take(instrument.Pattern_Size) : c.step;
+    const int step =
+        c.step == kEntry ? entry_of(instrument).take(instrument.pattern_length()) : c.step;
     write_step(instrument, step, c.note);
 }
 
@@ -101,7 +102,7 @@ const CcTable& record_cc_table() {
 
 bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames) {
     const int step = playing ? synth::nearest_step(instrument.Step, instrument.Step_Sample,
-                                                   step_frames, instrument.Pattern_Size)
+                                                   step_frames, instrument.pattern_length())
                              : kEntry;
     return captured.push(Captured{instrument.id, step, note});
 }
