@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/tables/kinds.h"
+#include "engine/voices/drum_velocity.h"
 #include "record/new_name.h"
 #include "record/smf.h"
 #include "storage/safe_save.h"
@@ -56,6 +57,20 @@ bool hit_at(INSTRUMENT& i, int row, int step) {
     return kind.hits(i, bank_row(kind, row))[step] == 1;
 }
 
+// A drum hit's MIDI velocity from its step's level (drum_velocity.h); 0: a silent hit,
+// left out. Other kinds play at one velocity.
+uint8_t velocity_at(INSTRUMENT& i, int row, int step) {
+    auto* drum = dynamic_cast<TB808*>(&i);
+    if (drum == nullptr) return kVelocity;
+#if SYNTH_DESK
+    const int32_t level = drum->Velocities[synth::pattern_index(row)][step];
+#else
+    (void)row;
+    const int32_t level = drum->Velocities[0][step];
+#endif
+    return static_cast<uint8_t>(synth::velocity_midi(level, kVelocity));
+}
+
 std::string where(const INSTRUMENT& i, int round, int step) {
     return label(i) + " round " + std::to_string(round + 1) + " step " + std::to_string(step);
 }
@@ -88,18 +103,20 @@ int pattern_size(const INSTRUMENT& i) { return i.pattern_length(); }
 smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
     const auto end = static_cast<uint32_t>(steps) * kStepTicks;
     smf::Track track{label(i), static_cast<uint8_t>(i.id & 0x0f), {}, end};
-    const int size = pattern_size(i);
     const bool drums = has_hits(i);
     uint32_t tick = 0;
     for (int round = 0, done = 0; done < steps; ++round) {
         const int row = round_row(i, round);
+        const int size = i.length_of(row);  // a bank row's own length
         for (int step = 0; step < size && done < steps; ++step, ++done, tick += kStepTicks) {
             uint8_t key = kDrumKey;
             const float hz = drums ? 0.0f : pitch_of(i, row, step);
             if (!drums && hz == 0.0f) continue;  // a rest, written as one: no note
             if (drums ? !hit_at(i, row, step) : !key_of(hz, where(i, round, step), &key, off))
                 continue;
-            track.notes.push_back({tick, kStepTicks, key, kVelocity});
+            const uint8_t velocity = velocity_at(i, row, step);
+            if (velocity == 0) continue;
+            track.notes.push_back({tick, kStepTicks, key, velocity});
         }
     }
     return track;
