@@ -24,3 +24,11 @@ bool silent_control(const char* kind_name, const char* instance_name) {
             return true;
     return false;
 }
+
+bool silent_control(desk::INSTRUMENT& instrument, const char* instance_name) {
+    const auto* drum = dynamic_cast<const desk::TB808*>(&instrument);
+    if (drum != nullptr && drum->DRUM_NOISE > 0.0f)
+        for (const char* heard : {"BUTTON_TOGGLE_NOISE", "SLD_NOISE_1", "SLD_NOISE_2"})
+            if (std::strstr(instance_name, heard) != nullptr) return false;
+    return silent_control(instrument.kind_name, instance_name);
+}

@@ -6,9 +6,14 @@
 // change.
 #pragma once
 
+#include "engine/instrument.h"
+
 // True for a control of a panel of this kind ("TB808", "OSC", "TB303") that the voice
 // does not hear, by the widget's instance name.
 bool silent_control(const char* kind_name, const char* instance_name);
+// The same for a panel's instrument as it is set now: a drum with its noise mixed in hears
+// the noise switch, level and range knobs (its noise voice takes them).
+bool silent_control(desk::INSTRUMENT& instrument, const char* instance_name);
 
 // The colour a dimmed control and its label are drawn in (the others are drawn white).
 constexpr int kDimmed = 96;
