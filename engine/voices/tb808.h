@@ -74,7 +74,11 @@ class TB808 : public SYNTH_VIRTUAL_BASE INSTRUMENT {
     void restart_drum() {
         Drum_Phase = 0.5f;
         Drum_Pitch = 1.0f;
+        Noise_Restart = 1;
     }
+    // 1: the drum was restarted outside the step clock (a strike); its noise voice
+    // restarts with it at the next block. Not part of the state record.
+    sint Noise_Restart{0};
 
   private:
     struct Drum;

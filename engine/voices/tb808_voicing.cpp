@@ -21,6 +21,8 @@ synth::DrumNoise::Shape noise_shape(const TB808& d) {
 }  // namespace
 
 TB808::Voicing::Voicing(TB808& d)
-    : noise(d.noise_), shape(noise_shape(d)), amplitude(d.DRUM_FACTOR_3) {}
+    : noise(d.noise_), shape(noise_shape(d)), amplitude(d.DRUM_FACTOR_3) {
+    if (d.Noise_Restart.exchange(0) != 0) noise.restart();
+}
 
 }  // namespace SYNTH_NS

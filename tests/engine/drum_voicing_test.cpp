@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/tables/kinds.h"
 #include "engine/voices/drum_velocity.h"
 #include "render_helpers.h"
 
@@ -122,6 +123,22 @@ TEST_F(DrumVoicing, SixteenStepPatternPlaysAWholeBar) {
     for (int k = 0; k < step; ++k) ASSERT_EQ(out[16 * step + k], out[k]);
 }
 
+// A strike (a MIDI note) restarts the drum and its noise: a hat long faded sounds again
+// at its full level from the next block.
+TEST_F(DrumVoicing, AStrikeRestartsTheNoise) {
+    TB808 hat;
+    chain_off(hat);
+    hat.cell(0) = 1;
+    hat.DRUM_NOISE = 1.0f;
+    hat.DRUM_NOISE_DECAY = 0.995f;
+    const auto first = render(hat, 256);
+    render(hat, 1024);
+    EXPECT_LT(peak(render(hat, 256), 0, 256), peak(first, 0, 64) / 100);
+    find_kind("TB808")->strike(hat);
+    const auto again = render(hat, 256);
+    EXPECT_GT(peak(again, 0, 64), peak(first, 0, 64) / 2);
+}
+
 #if SYNTH_DESK
 // The window's noise section reaches the drum's noise while the mix is up: with the Noise
 // switch on, its level knob at 0 leaves only the kick's share, and the range knob as a
@@ -150,10 +167,33 @@ TEST_F(DrumVoicing, PanelNoiseSectionShapesTheMixedNoise) {
     const auto h = render(high, step);
     auto smooth = [&](const std::vector<int16_t>& v) {  // sum of |v[k] + v[k-1]|: low end
         double s = 0;
-        for (int k = 1; k < 1000; ++k) s += std::abs((v[k] - ref[k] * 0.5) + (v[k - 1] - ref[k - 1] * 0.5));
+        for (int k = 1; k < 1000; ++k)
+            s += std::abs((v[k] - ref[k] * 0.5) + (v[k - 1] - ref[k - 1] * 0.5));
         return s;
     };
     EXPECT_LT(smooth(h), 0.5 * smooth(w));
+}
+
+// Each bank row plays its own length: with the chain on, a row of 4 steps, then a row of
+// 16 and one left at 0 (the instrument's 8), and round again; rows are heard where their
+// hits fall.
+TEST_F(DrumVoicing, EachBankRowPlaysItsOwnLength) {
+    TB808 d;
+    chain_off(d);
+    d.Pattern_Chain = 1;
+    d.Pattern_Count = 3;
+    d.Pattern_Lengths[0] = 4;
+    d.Pattern_Lengths[1] = 16;
+    for (int row = 0; row < 3; ++row) d.Patterns[row][0] = 1;
+    d.Patterns[1][15] = 1;
+    const int step = steps_frames(d, 1);
+    const auto out = render(d, 29 * step);
+    for (int s = 0; s < 29; ++s) {
+        // Row 0: steps 0-3; row 1: steps 4-19 (hits at 4 and 19); row 2: 20-27; row 0: 28.
+        const bool want = s == 0 || s == 4 || s == 19 || s == 20 || s == 28;
+        EXPECT_EQ(peak(out, s * step, step) > 0, want) << "step " << s;
+    }
+    EXPECT_EQ(d.Pattern.get(), 0);
 }
 #endif
 
