@@ -134,7 +134,7 @@ int step_of(const char* keys, const Key& key) {
     return at != nullptr ? static_cast<int>(at - keys) : -1;
 }
 
-// A step key's step on the page of steps the keys are on ('@'), within the cells held.
+// A step key's step on the page of steps the keys are on (PageDown), within the cells held.
 int paged(int n, int offset) {
     return n >= 0 && n + offset < synth::kPatternSteps ? n + offset : -1;
 }
@@ -198,8 +198,13 @@ std::string key_name(const Key& key) {
     static const struct {
         int code;
         const char* name;
-    } kFunctionKeys[] = {{kF1, "F1"}, {kF2, "F2"}, {kF3, "F3"}, {kF4, "F4"}, {kF5, "F5"},
-                         {kF6, "F6"}, {kF7, "F7"}, {kF8, "F8"}, {kF9, "F9"}, {kF10, "F10"}};
+    } kFunctionKeys[] = {{kF1, "F1"},         {kF2, "F2"},
+                         {kF3, "F3"},         {kF4, "F4"},
+                         {kF5, "F5"},         {kF6, "F6"},
+                         {kF7, "F7"},         {kF8, "F8"},
+                         {kF9, "F9"},         {kF10, "F10"},
+                         {kInsert, "Insert"}, {kDelete, "Delete"},
+                         {kPageUp, "PageUp"}, {kPageDown, "PageDown"}};
     if (key.kind == Key::Prefixed) {
         for (const auto& f : kFunctionKeys)
             if (f.code == key.code) return f.name;

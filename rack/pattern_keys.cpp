@@ -38,9 +38,6 @@ constexpr PatternKeyHelp kOtherKeys[] = {
     {',', "generator: root up a semitone"},
     {';', "generator: next scale"},
     {'!', "generator: density 25-50-75-100 %"},
-    {'$', "pattern length a step longer (1-32, then 255)"},
-    {'^', "pattern length a step shorter"},
-    {'@', "step keys: next page of steps (9-16, ...) within the pattern's length"},
 };
 
 int page = 0;                    // the step keys' page (interface thread)
@@ -76,6 +73,36 @@ const std::vector<PatternKeyHelp>& pattern_key_help() {
 
 int step_key_page() { return page; }
 
+const std::vector<StepKeyHelp>& step_key_help() {
+    static const std::vector<StepKeyHelp> list = {
+        {StepKey::Longer, "pattern a step longer (1-32, then 255)"},
+        {StepKey::Shorter, "pattern a step shorter"},
+        {StepKey::NextPage, "step keys: the next page of steps (9-16, 17-24 ...)"},
+        {StepKey::PreviousPage, "step keys: the previous page of steps"},
+    };
+    return list;
+}
+
+bool apply_step_key(INSTRUMENT& instrument, StepKey key) {
+    const int keys = step_keys_of(instrument);
+    const int pages = keys > 0 ? (instrument.pattern_length() + keys - 1) / keys : 1;
+    switch (key) {
+        case StepKey::Longer:
+            instrument.set_pattern_length(longer_pattern(instrument.pattern_length()));
+            break;
+        case StepKey::Shorter:
+            instrument.set_pattern_length(shorter_pattern(instrument.pattern_length()));
+            break;
+        case StepKey::NextPage:
+            page = pages > 1 ? (page % pages + 1) % pages : 0;
+            break;
+        case StepKey::PreviousPage:
+            page = pages > 1 ? (page % pages + pages - 1) % pages : 0;
+            break;
+    }
+    return true;
+}
+
 // The step keys of the instrument's kind: its step row's count (8 for a drum).
 int step_keys_of(const INSTRUMENT& instrument) {
     for (const ParamRow* row : kind_param_rows(instrument))
@@ -98,16 +125,6 @@ int shorter_pattern(int steps) {
 
 bool apply_pattern_key(INSTRUMENT& instrument, int ch) {
     PatternEdits& edits = pattern_edits();
-    if (ch == '$')
-        return instrument.set_pattern_length(longer_pattern(instrument.pattern_length())), true;
-    if (ch == '^')
-        return instrument.set_pattern_length(shorter_pattern(instrument.pattern_length())), true;
-    if (ch == '@') {
-        const int keys = step_keys_of(instrument);
-        const int pages = keys > 0 ? (instrument.pattern_length() + keys - 1) / keys : 1;
-        page = pages > 1 ? (page % pages + 1) % pages : 0;
-        return true;
-    }
     if (ch == 'B') return edits.undo(instrument), true;
     if (ch == 'N') return edits.redo(instrument), true;
     if (ch == 'O') return sound_edits().undo(instrument), true;

@@ -20,7 +20,7 @@ const desk::ParamRows& osc_rows() { return desk::kind_param_rows("OSC"); }
 
 constexpr int OSC_STEPS = 8;  // note knobs SLD_0_NOTE..SLD_7_NOTE
 
-// The first step the note knobs turn: the page of steps the keys are on ('@').
+// The first step the note knobs turn: the page of steps the keys are on (PageDown).
 int page_of(const desk::INSTRUMENT& i) { return desk::step_key_offset(i, OSC_STEPS); }
 // In the title bar: the play state right of PLAY; tempo over source between MIDI and ARM.
 constexpr float kPlayStateX = 272.0f;
@@ -71,7 +71,7 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
         return;
     }
     // Note knob k (the digit at position 4 of "SLD_k_NOTE"): step k of the page of steps
-    // the keys are on ('@').
+    // the keys are on (PageDown).
     if (contains(name, "SLD") && contains(name, "NOTE")) {
         apply_note_event(Notes[page_of(*this) + digit_at(name, 4)], e);
         return;

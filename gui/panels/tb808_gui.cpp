@@ -37,7 +37,7 @@ int TB808_GUI::load_layout() {
 }
 
 // A click on a step button toggles that step of the pattern playing now, on the page of
-// steps the keys are on ('@'); with Shift held it steps the velocity round instead. Its
+// steps the keys are on (PageDown); with Shift held it steps the velocity round instead. Its
 // key shows the new state.
 void TB808_GUI::own_event(const PANEL_EVENT& e) {
     if (e.widget == nullptr) return;

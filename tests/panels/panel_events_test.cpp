@@ -224,7 +224,7 @@ TEST_F(PanelEvents, DrumStepKeysAndKnobs) {
 }
 
 // Shift and a click step a step's velocity round (the undo takes each back), the page key
-// '@' moves the eight keys to steps 9-16 of a 16-step pattern, and the panel marks each
+// (PageDown) moves the eight keys to steps 9-16 of a 16-step pattern, and the panel marks each
 // step that is not a plain hit under its key and says which steps the keys show.
 TEST_F(PanelEvents, DrumStepKeysPageAndVelocities) {
     drums->Pattern = 7;
@@ -239,7 +239,7 @@ TEST_F(PanelEvents, DrumStepKeysPageAndVelocities) {
     EXPECT_TRUE(desk::pattern_edits().undo(*drums));
     EXPECT_EQ(drums->Velocities[7][2], synth::kVelocityAccent);
     SDL_SetModState(KMOD_NONE);
-    ASSERT_TRUE(desk::apply_pattern_key(*drums, '@'));
+    ASSERT_TRUE(desk::apply_step_key(*drums, desk::StepKey::NextPage));
     click(*drums, key);
     EXPECT_EQ(drums->Patterns[7][10], 1);
     EXPECT_EQ(drums->Patterns[7][2], 0);
@@ -255,7 +255,7 @@ TEST_F(PanelEvents, DrumStepKeysPageAndVelocities) {
         EXPECT_NE(canvas.find("STEPS 9-16 OF 16"), nullptr);
         EXPECT_EQ(mark_under(canvas), "");  // step 3's mark is on the other page
     }
-    ASSERT_TRUE(desk::apply_pattern_key(*drums, '@'));  // back to steps 1-8
+    ASSERT_TRUE(desk::apply_step_key(*drums, desk::StepKey::NextPage));  // back to steps 1-8
     {
         RecordingCanvas canvas;
         drums->refresh();
