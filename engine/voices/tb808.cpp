@@ -99,7 +99,7 @@ void TB808::render(void* buff, int first, int end) {
     bool hit = struck || is_hit(clock);
     sweep_.shape(drum.shape());
     Voicing voicing(*this);
-    voicing.step(*this, clock, false);
+    voicing.step(*this, clock, is_hit(clock), false);
     in_steps(clock, first, end, [&](int i, int n) {
         if (chain.power && hit) {
             float v[kBlockFrames];
@@ -121,7 +121,7 @@ void TB808::render(void* buff, int first, int end) {
             struck = false;
             hit = is_hit(clock);
             if (hit) drum.restart();
-            voicing.step(*this, clock, hit);
+            voicing.step(*this, clock, hit, hit);
         }
     });
     drum.store(*this);

@@ -13,10 +13,11 @@ namespace SYNTH_NS {
 struct TB808::Voicing {
     explicit Voicing(TB808& d);  // the noise as set at the start of a block
 
-    // The velocity of the step the clock is on: at the start of a block and at each step
-    // boundary. A hit there restarts the noise with the drum.
-    void step(const TB808& d, const StepClock& c, bool restart) {
-        gain = synth::velocity_gain(d.Velocities[row_of(c)][c.cell()]);
+    // The velocity of the step the clock is on, where the pattern hits it (a strike on a
+    // rest plays plain): at the start of a block and at each step boundary. A hit there
+    // restarts the noise with the drum.
+    void step(const TB808& d, const StepClock& c, bool pattern_hit, bool restart) {
+        gain = pattern_hit ? synth::velocity_gain(d.Velocities[row_of(c)][c.cell()]) : 1.0f;
         if (restart) noise.restart();
     }
 
