@@ -35,12 +35,14 @@ inline float next_phase(float phase, float advance) {
 }
 
 // Values a step's sweep holds: the start and one more for each frame of the step (the
-// step ends on the frame whose count exceeds NoteDur).
+// step ends on the frame whose count exceeds NoteDur), and a few frames more for a step
+// that an outside clock, putting the step clock on its grid, makes that much longer.
 inline int sweep_length(const StepClock& c) {
+    constexpr int kGridSlack = 32;
     if (!(c.note_dur >= 0.0f)) return 0;
-    if (!(c.note_dur < static_cast<float>(synth::StepMemo::kFrames)))
+    if (!(c.note_dur < static_cast<float>(synth::StepMemo::kFrames - kGridSlack - 2)))
         return synth::StepMemo::kFrames;
-    return static_cast<int>(c.note_dur) + 2;
+    return static_cast<int>(c.note_dur) + 2 + kGridSlack;
 }
 
 // The waveform of the n frames from frame j of the step, and the phase after them. The
@@ -53,10 +55,10 @@ const float* play_wave(synth::StepMemo& memo, const StepClock& c, float& phase, 
     const auto* s = memo.sweep(
         synth::real_bits(advance), 0.0f, sweep_length(c),
         [advance](float p) { return next_phase(p, advance); }, wave);
-    const int j = c.step_sample;
-    if (s != nullptr && j >= 0 && j + n < s->length && synth::same_bits(phase, s->x[j])) {
-        phase = s->x[static_cast<size_t>(j + n)];
-        return &s->y[static_cast<size_t>(j) + 1];
+    const int at = memo.locate(s, c.step_sample, n, phase);
+    if (at >= 0) {
+        phase = s->x[static_cast<size_t>(at + n)];
+        return &s->y[static_cast<size_t>(at) + 1];
     }
     for (int k = 0; k < n; ++k) {
         phase = next_phase(phase, advance);
@@ -72,9 +74,8 @@ inline float skip_wave(synth::StepMemo& memo, const StepClock& c, float phase, f
                        int n) {
     const auto* s = memo.phases(synth::real_bits(advance), 0.0f, sweep_length(c),
                                 [advance](float p) { return next_phase(p, advance); });
-    const int j = c.step_sample;
-    if (s != nullptr && j >= 0 && j + n < s->length && synth::same_bits(phase, s->x[j]))
-        return s->x[static_cast<size_t>(j + n)];
+    const int at = memo.locate(s, c.step_sample, n, phase);
+    if (at >= 0) return s->x[static_cast<size_t>(at + n)];
     for (int k = 0; k < n; ++k) phase = next_phase(phase, advance);
     return phase;
 }
@@ -320,17 +321,15 @@ struct Chain {
         const float start = static_cast<float>(hi_cut);
         const uint64_t key =
             static_cast<uint64_t>(static_cast<uint32_t>(rate)) << 32 | synth::real_bits(start);
-        const int at = rate;
+        const int hz = rate;
         const auto* s = memo.sweep(
             key, start, sweep_length(c), [](float cut) { return cut - 0.12f; },
-            [at](float cut) { return filter_coefficient(cut, at); });
-        const int j = c.step_sample;
-        if (s == nullptr || j < 0 || j + n >= s->length || !synth::same_bits(now.cut, s->x[j]) ||
-            !synth::same_bits(now.coef, s->y[j]))
-            return false;
-        std::memcpy(coefs_, &s->y[static_cast<size_t>(j)],
+            [hz](float cut) { return filter_coefficient(cut, hz); });
+        const int at = memo.locate(s, c.step_sample, n, now.cut);
+        if (at < 0 || !synth::same_bits(now.coef, s->y[at])) return false;
+        std::memcpy(coefs_, &s->y[static_cast<size_t>(at)],
                     sizeof(float) * static_cast<size_t>(n + 1));
-        now.cut = s->x[static_cast<size_t>(j + n)];
+        now.cut = s->x[static_cast<size_t>(at + n)];
         return true;
     }
 

@@ -9,9 +9,12 @@
 //
 // Reading back is exact: a run uses a sweep only when its own driving value is bit for bit
 // the one the sweep holds at that frame, and as every later value follows from it by the
-// same arithmetic, the sweep holds exactly what the run would compute. Anything else (a
-// state loaded mid-step, a filter switched on mid-step, a step longer than the sweep)
-// falls back to computing frame by frame.
+// same arithmetic, the sweep holds exactly what the run would compute. The frame is looked
+// for where the step clock stands and where the last run left the sweep: an outside clock
+// (a plug-in host, a MIDI or Link transport) moves the step clock a frame or two to put it
+// on its grid, while the phase goes on from where it was. Anything else (a state loaded
+// mid-step, a filter switched on mid-step, a step longer than the sweep) falls back to
+// computing frame by frame.
 //
 // Audio thread only. The memory is taken when the memo is built, so playing never
 // allocates; it is left untouched until a sweep is filled, so a voice that never plays
@@ -64,6 +67,7 @@ class StepMemo {
         std::memcpy(settings_, settings.data(), sizeof settings);
         settings_size_ = N;
         for (Sweep& s : sweeps_) s.length = 0, s.used = 0, s.valued = false;
+        read_ = nullptr;
     }
 
     // The sweep for `key` with at least `length` values (at most kFrames), filled from
@@ -94,8 +98,32 @@ class StepMemo {
         return s;
     }
 
+    // The frame of sweep `s` whose driving value is bit for bit `x`, looked for at `j` (the
+    // step clock's frame), where the last read left off and at the start, with n more
+    // values held after it; the read is then taken to end n frames on. -1 when none holds.
+    int locate(const Sweep* s, int j, int n, float x) {
+        int at = -1;
+        if (s == nullptr) return at;
+        if (holds(*s, j, n, x)) {
+            at = j;
+        } else if (s == read_ && holds(*s, read_end_, n, x)) {
+            at = read_end_;
+        } else if (holds(*s, 0, n, x)) {
+            at = 0;
+        } else {
+            return at;
+        }
+        read_ = s;
+        read_end_ = at + n;
+        return at;
+    }
+
   private:
     static constexpr size_t kSettings = 16;
+
+    static bool holds(const Sweep& s, int at, int n, float x) {
+        return at >= 0 && at + n < s.length && std::memcmp(&s.x[at], &x, sizeof x) == 0;
+    }
 
     // The held sweep for `key` with at least `length` values, else the one to fill in its
     // place: a shorter one of that key (a slower tempo), else the one asked for least
@@ -125,6 +153,7 @@ class StepMemo {
                 if (s.used < room->used) room = &s;  // an empty sweep has used 0
         }
         room->length = 0;  // to be filled
+        if (read_ == room) read_ = nullptr;
         last_ = room;
         return room;
     }
@@ -147,7 +176,9 @@ class StepMemo {
     uint32_t settings_[kSettings] = {};
     size_t settings_size_ = 0;
     uint32_t clock_ = 0;
-    Sweep* last_ = nullptr;  // the sweep the last call gave
+    Sweep* last_ = nullptr;        // the sweep the last call gave
+    const Sweep* read_ = nullptr;  // the sweep the last located read was in, and its end
+    int read_end_ = 0;
 };
 
 }  // namespace synth

@@ -86,26 +86,37 @@ void Instance::list_connected() {
 }
 
 // A port acts when its value changes (and on the first block): a knob turned by MIDI
-// keeps its new value until the host moves the port.
+// keeps its new value until the host moves the port. The ports are compared as raw bits,
+// most of them unchanged in most blocks.
 void Instance::apply_controls() {
-    const bool adopt = adopt_ports_.exchange(false, std::memory_order_acq_rel);
+    // Looked at before it is taken: the exchange is a locked write, dear in every block.
+    const bool adopt = adopt_ports_.load(std::memory_order_acquire) &&
+                       adopt_ports_.exchange(false, std::memory_order_acq_rel);
+    const bool first = !applied_once_;
     for (int c = 0; c < controls_connected_; ++c) {
         const int p = connected_controls_[c];
-        const Port& port = ports_.ports[p];
-        const float v = *controls_[p];
-        const bool changed = !applied_once_ || !same_bits(v, applied_[p]);
-        applied_[p] = v;
-        if (adopt || !changed || !std::isfinite(v)) continue;
-        const float in_range = std::clamp(v, port.lo, port.hi);
-        if (port.role == Role::Control) {
-            port.row->set(*instrument_, 0, in_range);
-        } else if (port.role == Role::Step) {
-            set_step(port, in_range);
-        } else if (port.role == Role::Pattern && applied_once_) {
-            instrument_->set_Next_Pattern(static_cast<int>(std::lrint(in_range)));
-        }
+        uint32_t bits;
+        std::memcpy(&bits, controls_[p], sizeof bits);
+        if (bits == applied_[p] && !first) continue;
+        applied_[p] = bits;
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!adopt) act(p, v, first);
     }
     applied_once_ = true;
+}
+
+void Instance::act(int p, float v, bool first) {
+    if (!std::isfinite(v)) return;
+    const Port& port = ports_.ports[p];
+    const float in_range = std::clamp(v, port.lo, port.hi);
+    if (port.role == Role::Control) {
+        port.row->set(*instrument_, 0, in_range);
+    } else if (port.role == Role::Step) {
+        set_step(port, in_range);
+    } else if (port.role == Role::Pattern && !first) {
+        instrument_->set_Next_Pattern(static_cast<int>(std::lrint(in_range)));
+    }
 }
 
 // A step port writes its cell of the pattern playing. A note port leaves a cell that

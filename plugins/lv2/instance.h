@@ -43,6 +43,7 @@ class Instance {
 
   private:
     void apply_controls();
+    void act(int port, float value, bool first);  // a control port's new value
     void set_step(const Port& port, float value);
     void event(const LV2_Atom_Event& ev, int frame);
     void midi(const uint8_t* bytes, uint32_t size, int frame);
@@ -70,7 +71,7 @@ class Instance {
     Urids urids_{};
 
     const float* controls_[PortList::kCapacity] = {};
-    float applied_[PortList::kCapacity] = {};  // the value each control port last gave
+    uint32_t applied_[PortList::kCapacity] = {};  // the bits each control port last gave
     bool applied_once_ = false;
     std::atomic<bool> adopt_ports_{false};
     float* out_[2] = {};
