@@ -13,7 +13,7 @@
 // by frame.
 //
 // The sweep is filled as far as a step has played, up to kFrames (a whole step down to
-// about 20 BPM at 44100 Hz); frames of a step beyond that are computed.
+// 20 BPM, the slowest tempo, at 96000 Hz); frames of a step beyond that are computed.
 //
 // Audio thread only. The memory is taken when the drum is built, so playing never
 // allocates; pages are touched only as far as a step reaches.
@@ -31,7 +31,7 @@ namespace synth {
 
 class DrumSweep {
   public:
-    static constexpr int kFrames = 32768;
+    static constexpr int kFrames = 72 * 1024;
 
     // What shapes the sweep, read at the start of each block.
     struct Shape {

@@ -38,10 +38,11 @@ inline float next_phase(float phase, float advance) {
 // step ends on the frame whose count exceeds NoteDur), and a few frames more for a step
 // that an outside clock, putting the step clock on its grid, makes that much longer.
 inline int sweep_length(const StepClock& c) {
+    // The memo holds at most what its block has room for; beyond that, frames are computed.
     constexpr int kGridSlack = 32;
+    constexpr int kLongest = 1 << 30;
     if (!(c.note_dur >= 0.0f)) return 0;
-    if (!(c.note_dur < static_cast<float>(synth::StepMemo::kFrames - kGridSlack - 2)))
-        return synth::StepMemo::kFrames;
+    if (!(c.note_dur < static_cast<float>(kLongest - kGridSlack - 2))) return kLongest;
     return static_cast<int>(c.note_dur) + 2 + kGridSlack;
 }
 
