@@ -71,8 +71,8 @@ TEST(StepMemo, ARunIsFoundOnlyWhereItsValueIs) {
     EXPECT_EQ(memo.locate(s, 0, 64, s->x[0]), 0);
     EXPECT_EQ(memo.locate(s, 65, 64, s->x[64]), 64);  // the clock moved a frame ahead
     EXPECT_EQ(memo.locate(s, 129, 64, s->x[129]), 129);
-    EXPECT_EQ(memo.locate(s, 900, 64, s->x[0]), 0);      // the step begun again
-    EXPECT_EQ(memo.locate(s, 10, 64, s->x[500]), -1);    // nowhere it was looked for
+    EXPECT_EQ(memo.locate(s, 900, 64, s->x[0]), 0);       // the step begun again
+    EXPECT_EQ(memo.locate(s, 10, 64, s->x[500]), -1);     // nowhere it was looked for
     EXPECT_EQ(memo.locate(s, 4990, 64, s->x[4990]), -1);  // not held that far
 }
 
