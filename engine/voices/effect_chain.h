@@ -12,6 +12,7 @@
 
 #include "engine/instrument.h"
 #include "engine/voices/float_bits.h"
+#include "engine/voices/quiet_spring.h"
 #include "engine/voices/step_clock.h"
 
 namespace SYNTH_NS {
@@ -153,6 +154,7 @@ struct Chain {
           noise_m(noise_modulus(noise_range)),
           noise_seed(i.noise_seed_),
 #endif
+          quiet_output(std::fabs(filter_gain) < kQuietBound && std::fabs(volume) < kQuietBound),
           now(s),
           loaded(s),
           memo(i.filter_memo_) {
@@ -194,9 +196,19 @@ struct Chain {
         for (int k = 0; k < n; ++k) v[k] = distortion(in[k]);
     }
 
-    // The filter over the n frames of the run prepared by prepare_filter.
+    // The filter over the n frames of the run prepared by prepare_filter. A spring ringing
+    // on in subnormal numbers with no input is run in whole numbers (quiet_spring.h), to
+    // the same bits; its output there, below 2^-125 times Filter_Level / 10, is below one
+    // after the volume and truncates to the silence that 0 gives as well, so 0 is written.
+    // (The filter is the last stage before the volume in every voice.)
     void filter_run(float* v, int n) {
-        for (int k = 0; k < n; ++k) v[k] = filter(v[k], k);
+        int k = 0;
+        if (quiet_output && synth::quiet_spring_applies(now.pos, now.speed) &&
+            synth::quiet_input(v, n)) {
+            k = synth::quiet_spring(now.pos, now.speed, coefs_, filter_damping, n);
+            for (int m = 0; m < k; ++m) v[m] = 0.0f;
+        }
+        for (; k < n; ++k) v[k] = filter(v[k], k);
     }
 
     // v = v / ((|trunc(v)| + P2) * P1) * Distort_Level * 3200: soft saturation towards +-3200.
@@ -218,7 +230,9 @@ struct Chain {
         if (!std::isfinite(pos) || !std::isfinite(speed)) pos = speed = 0.0f;
         now.pos = pos;
         now.speed = speed;
-        return filter_gain * pos;
+        // Below 2^-100 the output is below one after any gain and volume under 2^40 (the
+        // silence 0 gives too), and multiplying it would round into subnormal numbers.
+        return filter_gain * (quiet_output && std::fabs(pos) < kQuietPos ? 0.0f : pos);
     }
 
     // The cut-off and its coefficient do not depend on the signal: for the next n frames
@@ -296,6 +310,10 @@ struct Chain {
     const int32_t noise_m;
     uint32_t noise_seed;
 #endif
+    // The gain and the volume leave the output of a spring below kQuietPos below one.
+    static constexpr float kQuietBound = 1099511627776.0f;       // 2^40
+    static constexpr float kQuietPos = 7.8886090522101181e-31f;  // 2^-100
+    const bool quiet_output;
 
   public:
     State now;
