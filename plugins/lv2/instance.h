@@ -79,6 +79,13 @@ class Instance {
     float* readouts_[PortList::kCapacity] = {};  // knob values now, written after each block
     int connected_controls_[PortList::kCapacity] = {};  // the indexes of those connected
     int controls_connected_ = 0;
+    // The connected control ports' values when the host keeps them in one array indexed
+    // by port (most do), else null; the floats from the first to the last, and their bits
+    // as last seen.
+    const float* controls_span_ = nullptr;
+    int span_floats_ = 0;
+    uint32_t span_seen_[PortList::kCapacity] = {};
+    bool span_seen_valid_ = false;
     int connected_readouts_[PortList::kCapacity] = {};
     int readouts_connected_ = 0;
     const LV2_Atom_Sequence* events_ = nullptr;
