@@ -71,8 +71,8 @@ inline Factor factor(float f) {
 // floored quotient is odd, rounds the ties to even). Unsigned products: a count beyond
 // the limit wraps instead of overflowing, and the frame is then not used.
 inline int64_t times(int64_t count, const Factor& f) {
-    const auto product = static_cast<int64_t>(static_cast<uint64_t>(count) *
-                                              static_cast<uint64_t>(f.mantissa));
+    const auto product =
+        static_cast<int64_t>(static_cast<uint64_t>(count) * static_cast<uint64_t>(f.mantissa));
     const int64_t odd = (product >> f.shift) & 1;
     return (product + (int64_t{1} << (f.shift - 1)) - 1 + odd) >> f.shift;
 }
@@ -114,8 +114,7 @@ inline int quiet_spring(float& pos, float& speed, const float* coefs, float damp
         // for either zero; a zero sum is -0 only from two -0; the factors are positive.
         const bool force_sign = p.count > 0;
         const bool pushed_sign = pushed < 0 || (pushed == 0 && force == 0 && force_sign && s.sign);
-        const bool moved_sign =
-            moved < 0 || (moved == 0 && p.count == 0 && p.sign && pushed_sign);
+        const bool moved_sign = moved < 0 || (moved == 0 && p.count == 0 && p.sign && pushed_sign);
         p = {moved, moved_sign};
         s = {damped, damped < 0 || (damped == 0 && pushed_sign)};
     }

@@ -69,8 +69,10 @@ class StepMemo {
     template <size_t N>
     void depend_on(const std::array<uint32_t, N>& settings) {
         static_assert(N <= kSettings, "more settings than a memo keeps");
-        if (settings_size_ == N && std::memcmp(settings_, settings.data(), sizeof settings) == 0)
-            return;
+        // Compared word by word: a call of the C library's memcmp is dear in a short block.
+        bool same = settings_size_ == N;
+        for (size_t k = 0; k < N; ++k) same = same && settings_[k] == settings[k];
+        if (same) return;
         std::memcpy(settings_, settings.data(), sizeof settings);
         settings_size_ = N;
         for (Sweep& s : sweeps_) s.length = 0, s.used = 0, s.valued = 0;
