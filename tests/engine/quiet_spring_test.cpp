@@ -91,7 +91,8 @@ TEST(QuietSpring, RandomStatesFollowTheFloats) {
         const uint32_t sign = (random() & 1u) << 31;
         float pos = from_bits(sign | (random() % 4000u));
         float speed = from_bits(((random() & 1u) << 31) | (random() % 300u));
-        const float damping = trial % 2 == 0 ? 0.995f : static_cast<float>(random() % 1000) / 999.0f;
+        const float damping =
+            trial % 2 == 0 ? 0.995f : static_cast<float>(random() % 1000) / 999.0f;
         // 2^-39 .. 4: the coefficients of cut-offs from about 0.001 Hz up
         const float coef =
             from_bits(0x2c000000u + static_cast<uint32_t>(random() % (0x40800000u - 0x2c000000u)));
