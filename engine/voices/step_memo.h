@@ -33,7 +33,7 @@ namespace synth {
 class StepMemo {
   public:
     // Frames a sweep covers when the memo is built with room for `frames` a sweep: a
-    // whole step down to about 80 BPM at 44100 Hz.
+    // whole step down to about 81 BPM at 44100 Hz.
     static constexpr int kFrames = 8192;
     // A step at 20 BPM (the slowest tempo) at 96000 Hz, and a little more: one sweep of
     // this many frames covers any step the engine plays at that rate or below.
@@ -56,7 +56,7 @@ class StepMemo {
     // longer than `frames` (a slower tempo) makes the memo hold fewer, longer sweeps, so a
     // step is read back to its end at any tempo. All its notes are held while notes x
     // frames per step fit in the block: with 255 sweeps of 8192 frames, 255 notes down to
-    // 80 BPM and 63 at 20 BPM, at 44100 Hz.
+    // about 81 BPM and 63 at 20 BPM, at 44100 Hz.
     explicit StepMemo(int sweeps, int frames = kFrames)
         : sweeps_(static_cast<size_t>(sweeps)),
           total_(static_cast<size_t>(sweeps) * static_cast<size_t>(frames)),
