@@ -85,7 +85,9 @@ double HostClock::tolerance_frames() const {
 
 int64_t HostClock::work_out_next_frame() const {
     if (due_now_) return due_frame_;
-    if (!grid_) return INT64_MAX;
+    // Asked for only while rolling; worked out ahead now, it must not count steps of a
+    // standing transport (a tempo of 0 gives steps without end).
+    if (!grid_ || !rolling_ || !(quarter_bpm_ > 0.0)) return INT64_MAX;
     return anchor_frame_ + synth::frames_to_step(anchor_beat_, next_, quarter_bpm_, rate_);
 }
 
