@@ -231,7 +231,8 @@ int run_desk(int argc, char** argv) {
     for (int id : desk::kRack.list)
         panels.push_back(by_id[id]);  // 303_2, 808_2, OSC_1, 303_1, 808_1
     std::vector<PanelLayout> layouts;
-    for (const INSTRUMENT_GUI* p : panels) layouts.push_back({p->kind_name, p->widgets.size()});
+    for (const INSTRUMENT_GUI* p : panels)
+        layouts.push_back({p->kind_name, panel_kind_of(*p)->script, p->widgets.size()});
     stop_on_problem(layout_problem(layouts));
 
     install_notice_events();
