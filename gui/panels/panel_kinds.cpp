@@ -13,9 +13,11 @@ INSTRUMENT_GUI* make(const char* name, int x, int y, int id) {
 
 const PanelKind* kinds() {
     static const PanelKind table[] = {
-        {desk::find_kind("TB303"), TB303_GUI::kScript, &make<TB303_GUI>, false, false},
-        {desk::find_kind("TB808"), TB808_GUI::kScript, &make<TB808_GUI>, true, false},
-        {desk::find_kind("OSC"), OSC_GUI::kScript, &make<OSC_GUI>, false, true},
+        {desk::find_kind("TB303"), TB303_GUI::kScript, &make<TB303_GUI>, false, false, false, false,
+         true},
+        {desk::find_kind("TB808"), TB808_GUI::kScript, &make<TB808_GUI>, true, false, true, false,
+         false},
+        {desk::find_kind("OSC"), OSC_GUI::kScript, &make<OSC_GUI>, false, true, false, true, false},
     };
     static_assert(sizeof table / sizeof table[0] == desk::kKindCount, "a panel for every kind");
     return table;

@@ -4,13 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "engine/transport/play_state.h"
 #include "engine/transport/tempo_owner.h"
 #include "engine/voices/notices.h"
 #include "gui/panels/name_box.h"
+#include "gui/panels/panel_kinds.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/pattern_feedback.h"
 #include "gui/panels/take_out.h"
@@ -225,13 +225,15 @@ void button_down(const SDL_MouseButtonEvent& b) {
 // the play state.
 void mark_recording_lamp() {
     for (size_t i = 0; i < panels.size(); ++i)
-        if (std::strcmp(panels[i]->kind_name, "OSC") == 0) mark_panel_changed(static_cast<int>(i));
+        if (const PanelKind* kind = panel_kind_of(*panels[i]); kind != nullptr && kind->shows_takes)
+            mark_panel_changed(static_cast<int>(i));
 }
 
 // The drum panels' LINK lamps follow the session joined or left by "=".
 void mark_link_lamps() {
     for (size_t i = 0; i < panels.size(); ++i)
-        if (std::strcmp(panels[i]->kind_name, "TB808") == 0)
+        if (const PanelKind* kind = panel_kind_of(*panels[i]);
+            kind != nullptr && kind->shows_link_lamp)
             mark_panel_changed(static_cast<int>(i));
 }
 
