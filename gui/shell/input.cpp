@@ -222,19 +222,11 @@ void button_down(const SDL_MouseButtonEvent& b) {
     }
 }
 
-// The OSC panel's REC lamp follows the recording started or stopped by F9, its PLAY lamp
-// the play state.
-void mark_recording_lamp() {
+// The panels whose kind shows what a key changed (panel_kinds.h: the REC lamp, the PLAY
+// lamp, the LINK lamp, the master level) are drawn again.
+void mark_panels_showing(bool PanelKind::*shown) {
     for (size_t i = 0; i < panels.size(); ++i)
-        if (const PanelKind* kind = panel_kind_of(*panels[i]); kind != nullptr && kind->shows_takes)
-            mark_panel_changed(static_cast<int>(i));
-}
-
-// The drum panels' LINK lamps follow the session joined or left by "=".
-void mark_link_lamps() {
-    for (size_t i = 0; i < panels.size(); ++i)
-        if (const PanelKind* kind = panel_kind_of(*panels[i]);
-            kind != nullptr && kind->shows_link_lamp)
+        if (const PanelKind* kind = panel_kind_of(*panels[i]); kind != nullptr && kind->*shown)
             mark_panel_changed(static_cast<int>(i));
 }
 
@@ -265,7 +257,7 @@ bool level_key(const SDL_KeyboardEvent& k) {
     } else {
         return false;
     }
-    mark_link_lamps();
+    mark_panels_showing(&PanelKind::shows_master_level);
     return true;
 }
 
@@ -308,14 +300,14 @@ bool rack_box_key(const SDL_KeyboardEvent& k) {
 bool link_key(const SDL_KeyboardEvent& k) {
     if (!is_sym(k, SDLK_EQUALS)) return false;
     link_sync::toggle();
-    mark_link_lamps();
+    mark_panels_showing(&PanelKind::shows_link_lamp);
     return true;
 }
 
 bool recording_key(const SDL_KeyboardEvent& k) {
     if (!is_sym(k, SDLK_F9)) return false;
     record_key();
-    mark_recording_lamp();
+    mark_panels_showing(&PanelKind::shows_takes);
     return true;
 }
 
@@ -329,7 +321,7 @@ bool midi_file_key(const SDL_KeyboardEvent& k) {
 bool play_key(const SDL_KeyboardEvent& k) {
     if (!is_sym(k, SDLK_p) || k.keysym.unicode == 'P') return false;
     desk::request_play_toggle();
-    mark_recording_lamp();
+    mark_panels_showing(&PanelKind::shows_play_state);
     return true;
 }
 
