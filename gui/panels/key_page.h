@@ -1,7 +1,7 @@
 // The window's key reference: a page drawn over the panel under the pointer listing the
 // window's keys, one line each, as the window's key table gives them (gui/shell/input.cpp),
 // so it cannot name a key the window does not have or leave one out. "?" opens it and
-// turns its pages, past the last it closes; Escape closes it. Each page shown is also
+// turns its pages, past the last it closes; Escape or a click closes it. Each page shown is also
 // printed on the console, like the window's other messages.
 //
 // Drawing: the frame draws it last over its owner panel, through panel_canvas().

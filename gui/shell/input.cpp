@@ -200,8 +200,18 @@ void button_up() {
     input_actions.warp(state.press_x, state.press_y);
 }
 
+// A click while the key reference is open closes it, and does nothing else: the controls
+// under it are hidden.
+bool reference_click() {
+    INSTRUMENT_GUI* shown = key_page().owner();
+    if (shown == nullptr) return false;
+    key_page().close();
+    mark_panel_of(shown);
+    return true;
+}
+
 void button_down(const SDL_MouseButtonEvent& b) {
-    if (name_box_click(b) || wheel(b)) return;
+    if (reference_click() || name_box_click(b) || wheel(b)) return;
     // A second button pressed during a drag ends that drag, as its release would.
     const bool drag_button = b.button == SDL_BUTTON_LEFT || b.button == SDL_BUTTON_RIGHT;
     if (drag_button && (state.left_drag || state.right_drag)) button_up();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's key reference under a private Xvfb: "?" over the top drum panel draws the
 # reference over it and prints its page, "?" turns the pages and past the last one closes
-# it, Escape closes it without quitting; together the pages list every key of the window.
+# it, a click or Escape closes it (without quitting); together the pages list every key of
+# the window.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/desk_session.sh"
@@ -39,6 +40,12 @@ for key in '?' Escape p 'l / m' '{ / }' = F1 F2 'F3 / F4' F9 F10 'Ctrl+Z / Ctrl+
     C V X '(' ')' '[' ']' '<' '>' L M B N O P , ';' '!'; do
     grep -qaF -- "  $(printf '%-16s' "$key") " "$DESK_LOG" || fail "no reference line for $key"
 done
+
+# A click on the reference closes it, and does not reach the knob under it.
+xdotool key question
+wait_until 10 region_changes $KNOB "$panel" || fail "? did not open the reference again"
+xdotool mousemove 388 92 click 1 mousemove 300 60
+wait_until 10 region_is $KNOB "$panel" || fail "a click did not close the reference"
 
 xdotool key question
 wait_until 10 region_changes $KNOB "$panel" || fail "? did not open the reference again"
