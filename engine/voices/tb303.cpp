@@ -31,6 +31,14 @@ sreal& TB303::cell(int step) {
 #endif
 }
 
+sint& TB303::attrs(int step) {
+#if SYNTH_DESK
+    return Step_Attrs[pattern_row()][step];
+#else
+    return Step_Attrs[step];
+#endif
+}
+
 // The waveform as read at the start of a block: w in -1..1 (the ramp 0..1).
 struct TB303::Waveform {
     Waveform(TB303& t, bool power)
@@ -99,16 +107,23 @@ void TB303::render(void* buff, int first, int end) {
     const float loaded_phase = Phase;
     float phase = loaded_phase;
     const float transpose = Transpose;  // a held MIDI note (external_control.h)
-    float advance = note(clock) * transpose / static_cast<float>(rate());  // cycles per frame
+    resume_note(clock);
+    float gain = note_gain();
+    float advance = note_advance(clock, transpose);  // cycles per frame
     in_steps(clock, first, end, [&](int i, int n) {
+        // The envelope and the sweeps count from the note's start, which a held step
+        // does not move.
+        const StepClock at = note_clock(clock);
         if (chain.power) {
             // Ahead of the frames: the phase and the waveform at each frame.
             float v[kBlockFrames];
-            const float* w = play_wave(wave_memo_, clock, phase, advance, n, waveform, v);
+            const float* w = held_.glide != 0.0f
+                                 ? glide_wave(phase, advance, n, transpose, waveform, v)
+                                 : play_wave(wave_memo_, at, phase, advance, n, waveform, v);
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif
-            chain.prepare_filter(n, clock);
+            chain.prepare_filter(n, at);
             // Then each stage over the run, in the voice's order.
 #if SYNTH_DESK
             if (chain.now.noise_p3 == 0.0f) chain.now.noise_p3 = 0.001f;
@@ -119,9 +134,9 @@ void TB303::render(void* buff, int first, int end) {
 #endif
             if (chain.distort) {
                 chain.distortion_run(w, v, n);
-                if (chain.enveloppe) chain.envelope_run(v, n, clock);
+                if (chain.enveloppe) chain.envelope_run(v, n, at);
             } else if (chain.enveloppe) {
-                chain.envelope_run(w, 32000.0f, v, n, clock);  // w x 32000, then the envelope
+                chain.envelope_run(w, 32000.0f, v, n, at);  // w x 32000, then the envelope
             } else {
                 for (int k = 0; k < n; ++k) v[k] = w[k] * 32000.0f;
             }
@@ -129,20 +144,60 @@ void TB303::render(void* buff, int first, int end) {
             chain.lfo_run(n);
 #endif
             if (chain.filter_on) chain.filter_run(v, n);
+            if (gain != 1.0f)
+                for (int k = 0; k < n; ++k) v[k] *= gain;  // an accent
             // TB303 clips after the volume.
             write_volume_then_clipped(buff, i, v, n, chain.volume);
+        } else if (held_.glide != 0.0f) {
+            float scratch[kBlockFrames];
+            glide_wave(
+                phase, advance, n, transpose, [](float) { return 0.0f; }, scratch);
+            write_silence(buff, i, n);
         } else {
-            phase = skip_wave(wave_memo_, clock, phase, advance, n);
+            phase = skip_wave(wave_memo_, at, phase, advance, n);
             write_silence(buff, i, n);
         }
+        const int ended = clock.cell();
+        const float cut = chain.now.cut, coef = chain.now.coef;
         if (end_run(clock, chain, kRules, n, i + n - 1)) {
-            phase = 0.0f;
-            advance = note(clock) * transpose / static_cast<float>(rate());
+            if (!hold_note(clock, chain, ended, cut, coef)) {
+                phase = 0.0f;
+                begin_note(clock, chain);
+            }
+            gain = note_gain();
+            advance = note_advance(clock, transpose);
         }
     });
+    held_.step = clock.cell();
+#if SYNTH_DESK
+    held_.row = clock.row();
+#endif
     Phase.publish(loaded_phase, phase);
     chain.store(*this);
     clock.store(*this);
+}
+
+// The n frames of a glide: the pitch falls or rises towards the note's as
+// ln(Hz / pitch) decays by glide_decay() a frame, the phase running on from where it was.
+template <typename Wave>
+const float* TB303::glide_wave(float& phase, float& advance, int n, float transpose, Wave wave,
+                               float* out) {
+    constexpr float kArrived = 1e-4f;  // within 0.2 cents: the glide is over
+    const float decay = glide_decay();
+    const float per_hz = transpose / static_cast<float>(rate());
+    float g = held_.glide;
+    for (int k = 0; k < n; ++k) {
+        g *= decay;
+        advance = held_.pitch * std::exp(g) * per_hz;
+        phase = next_phase(phase, advance);
+        out[k] = wave(phase);
+    }
+    if (!(std::fabs(g) >= kArrived)) {
+        g = 0.0f;
+        advance = held_.pitch * transpose / static_cast<float>(rate());
+    }
+    held_.glide = g;
+    return out;
 }
 
 float TB303::note(const StepClock& clock) const {
