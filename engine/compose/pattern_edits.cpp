@@ -23,6 +23,13 @@ bool with_cells(INSTRUMENT& instrument, int row, bool* hits, F f) {
     return f(cells), true;
 }
 
+// The step attribute cells of the `row` bank row; null if the kind has none.
+sint* attr_cells(INSTRUMENT& instrument, int row) {
+    const KindDescriptor* kind = kind_of(instrument);
+    if (kind == nullptr || kind->attrs == nullptr) return nullptr;
+    return kind->attrs(instrument, kind->patterns > 1 ? synth::pattern_index(row) : 0);
+}
+
 // The pattern playing: a bank's current row.
 int playing_row(const INSTRUMENT& instrument) {
 #if SYNTH_DESK
@@ -46,6 +53,10 @@ synth::Pattern read_pattern(INSTRUMENT& instrument, int row) {
         for (int s = 0; s < synth::kPatternSteps; ++s)
             p.cells[s] = static_cast<float>(cells[s].get());
     });
+    if (const sint* attrs = attr_cells(instrument, row)) {
+        p.has_attrs = true;
+        for (int s = 0; s < synth::kPatternSteps; ++s) p.attrs[s] = attrs[s].get();
+    }
     p.size = any ? std::clamp(instrument.Pattern_Size.get(), 1, synth::kPatternSteps) : 0;
     return p;
 }
@@ -63,6 +74,9 @@ void write_pattern(INSTRUMENT& instrument, const synth::Pattern& p) {
             if (cells[s].get() != v) cells[s] = v;  // untouched cells are not written at all
         }
     });
+    if (sint* attrs = attr_cells(instrument, p.row))
+        for (int s = 0; s < synth::kPatternSteps; ++s)
+            if (attrs[s].get() != p.attrs[s]) attrs[s] = p.attrs[s];
 }
 
 bool PatternEdits::settle(INSTRUMENT& instrument, const synth::Pattern& before) {
