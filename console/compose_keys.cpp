@@ -68,9 +68,10 @@ void print_note_names(INSTRUMENT& instrument, FILE* out) {
 
 void print_compose_line(FILE* out) {
     const synth::GeneratorSettings& g = term::pattern_edits().generator;
-    std::fprintf(out, "NOTE MODE [%s]  GENERATOR %s %s DENSITY %d%% SEED %u\n",
+    std::fprintf(out,
+                 "NOTE MODE [%s]  GENERATOR %s %s DENSITY %d%% SEED %u ACCENTS %d%% SLIDES %d%%\n",
                  note_mode_on ? "*" : " ", synth::pitch_class_name(g.root),
-                 synth::scale_name(g.scale), g.density, g.seed);
+                 synth::scale_name(g.scale), g.density, g.seed, g.accents, g.slides);
 }
 
 }  // namespace console

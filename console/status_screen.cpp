@@ -5,6 +5,7 @@
 
 #include "console/arm_keys.h"
 #include "console/compose_keys.h"
+#include "console/gesture_keys.h"
 #include "engine/compose/pattern_edits.h"
 #include "engine/transport/sync_state.h"
 #include "rack/sync_texts.h"
@@ -74,6 +75,7 @@ void print_rack(const Rack& rack) {
         if (static_cast<int>(n) == rack.selector) std::fputs("-->", stdout);
         rack.list[n]->affiche();
         print_note_names(*rack.list[n], stdout);
+        print_step_attrs(*rack.list[n], stdout);
         print_armed(*rack.list[n], stdout);
         std::fputs(kSeparator, stdout);
     }

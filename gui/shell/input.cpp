@@ -245,6 +245,12 @@ void pattern_key(const SDL_KeyboardEvent& k) {
     if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_y) ch = 'N';
     if (ch <= 0 || ch >= 128) return;
     INSTRUMENT_GUI& panel = *panels[static_cast<size_t>(p)];
+    std::string step_said;
+    if (panel.step_key(ch, &step_said)) {  // a step attribute of the note knob pointed at
+        mark_all_panels();
+        show_message(&panel, step_said);
+        return;
+    }
     const std::string said = pattern_key_feedback(panel, ch);
     if (!desk::apply_pattern_key(panel, ch)) return;
     panel.show_values();  // an undone sound edit moves knobs and switches

@@ -35,8 +35,8 @@ TEST(RecordingGestures, VelocityAccentsAndOverlapSlides) {
     // Step 0 hard; step 1 pressed while step 0's key is held (a slide from 0 into 1); step 2
     // after both were let go, soft.
     const Event events[] = {
-        {0x90, 45, 127}, {0x90, 47, 90}, {0x80, 45, 0}, {0x80, 47, 0}, {0x90, 48, 64},
-        {0x80, 48, 0},
+        {0x90, 45, 127}, {0x90, 47, 90}, {0x80, 45, 0},
+        {0x80, 47, 0},   {0x90, 48, 64}, {0x80, 48, 0},
     };
     midi.begin_pass(256, nullptr, out);
     int frame = 0;
