@@ -23,7 +23,8 @@ bool gesture_key(term::INSTRUMENT& selected, const Key& key) {
 KeyHelps gesture_key_help() {
     KeyHelps list;
     for (const term::PatternKeyHelp& k : term::gesture_key_help())
-        list.push_back({std::string(1, static_cast<char>(k.ch)), std::string("the entry step's ") + k.what});
+        list.push_back(
+            {std::string(1, static_cast<char>(k.ch)), std::string("the entry step's ") + k.what});
     return list;
 }
 
