@@ -6,6 +6,7 @@
 
 #include "engine/tables/param_table.h"
 #include "engine/voices/effect_chain.h"
+#include "engine/voices/held_glide.h"
 
 namespace SYNTH_NS {
 
@@ -107,19 +108,21 @@ void TB303::render(void* buff, int first, int end) {
     const float loaded_phase = Phase;
     float phase = loaded_phase;
     const float transpose = Transpose;  // a held MIDI note (external_control.h)
-    resume_note(clock);
-    float gain = note_gain();
-    float advance = note_advance(clock, transpose);  // cycles per frame
+    HeldNote::Setting gesture = gestures(clock);
+    held_.resume(clock, gesture);
+    float gain = held_.gain(gesture);
+    float advance = held_.advance(note(clock), transpose, rate());  // cycles per frame
     in_steps(clock, first, end, [&](int i, int n) {
         // The envelope and the sweeps count from the note's start, which a held step
         // does not move.
-        const StepClock at = note_clock(clock);
+        const StepClock at = held_.clock(clock);
         if (chain.power) {
             // Ahead of the frames: the phase and the waveform at each frame.
             float v[kBlockFrames];
-            const float* w = held_.glide != 0.0f
-                                 ? glide_wave(phase, advance, n, transpose, waveform, v)
-                                 : play_wave(wave_memo_, at, phase, advance, n, waveform, v);
+            const float* w =
+                held_.gliding()
+                    ? held_.glide_wave(phase, advance, n, transpose, gesture, waveform, v)
+                    : play_wave(wave_memo_, at, phase, advance, n, waveform, v);
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif
@@ -148,10 +151,10 @@ void TB303::render(void* buff, int first, int end) {
                 for (int k = 0; k < n; ++k) v[k] *= gain;  // an accent
             // TB303 clips after the volume.
             write_volume_then_clipped(buff, i, v, n, chain.volume);
-        } else if (held_.glide != 0.0f) {
+        } else if (held_.gliding()) {
             float scratch[kBlockFrames];
-            glide_wave(
-                phase, advance, n, transpose, [](float) { return 0.0f; }, scratch);
+            held_.glide_wave(
+                phase, advance, n, transpose, gesture, [](float) { return 0.0f; }, scratch);
             write_silence(buff, i, n);
         } else {
             phase = skip_wave(wave_memo_, at, phase, advance, n);
@@ -160,44 +163,30 @@ void TB303::render(void* buff, int first, int end) {
         const int ended = clock.cell();
         const float cut = chain.now.cut, coef = chain.now.coef;
         if (end_run(clock, chain, kRules, n, i + n - 1)) {
-            if (!hold_note(clock, chain, ended, cut, coef)) {
+            gesture.attrs = gestures(clock).attrs;  // the pattern may have changed
+            if (!held_.hold(clock, chain, gesture, ended, cut, coef, note(clock))) {
                 phase = 0.0f;
-                begin_note(clock, chain);
+                held_.begin(clock, chain, gesture);
             }
-            gain = note_gain();
-            advance = note_advance(clock, transpose);
+            gain = held_.gain(gesture);
+            advance = held_.advance(note(clock), transpose, rate());
         }
     });
-    held_.step = clock.cell();
-#if SYNTH_DESK
-    held_.row = clock.row();
-#endif
+    held_.leave(clock);
     Phase.publish(loaded_phase, phase);
     chain.store(*this);
     clock.store(*this);
 }
 
-// The n frames of a glide: the pitch falls or rises towards the note's as
-// ln(Hz / pitch) decays by glide_decay() a frame, the phase running on from where it was.
-template <typename Wave>
-const float* TB303::glide_wave(float& phase, float& advance, int n, float transpose, Wave wave,
-                               float* out) {
-    constexpr float kArrived = 1e-4f;  // within 0.2 cents: the glide is over
-    const float decay = glide_decay();
-    const float per_hz = transpose / static_cast<float>(rate());
-    float g = held_.glide;
-    for (int k = 0; k < n; ++k) {
-        g *= decay;
-        advance = held_.pitch * std::exp(g) * per_hz;
-        phase = next_phase(phase, advance);
-        out[k] = wave(phase);
-    }
-    if (!(std::fabs(g) >= kArrived)) {
-        g = 0.0f;
-        advance = held_.pitch * transpose / static_cast<float>(rate());
-    }
-    held_.glide = g;
-    return out;
+// The step attribute cells of the pattern the clock plays, and the knobs they use.
+HeldNote::Setting TB303::gestures(const StepClock& clock) const {
+#if SYNTH_DESK
+    const sint* attrs = Step_Attrs[clock.row()];
+#else
+    const sint* attrs = Step_Attrs;
+    (void)clock;
+#endif
+    return {attrs, Accent_Amount.get(), Slide_Time.get(), Filter_HiCutOff.get(), rate()};
 }
 
 float TB303::note(const StepClock& clock) const {

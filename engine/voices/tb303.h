@@ -4,6 +4,7 @@
 
 #include "engine/compose/step_attrs.h"
 #include "engine/instrument.h"
+#include "engine/voices/held_note.h"
 
 namespace SYNTH_NS {
 
@@ -59,28 +60,9 @@ class TB303 : public SYNTH_VIRTUAL_BASE INSTRUMENT {
 
   private:
     struct Waveform;
-    // The note playing, which may hold several steps (tb303_note.cpp). Audio thread only.
-    struct Held {
-        int32_t step = -1;    // the step (and pattern row) the last block ended in;
-        int32_t row = -1;     // -1: no note yet
-        int32_t in_note = 0;  // steps of the note before the one playing
-        int32_t steps = 1;    // steps the note holds, as worked out when it began
-        float pitch = 0.0f;   // Hz (before Transpose) the note plays, or glides to
-        float glide = 0.0f;   // ln(Hz now / pitch) while gliding, else 0
-        bool accented = false;
-    } held_;
-    int32_t step_attrs(const StepClock& clock, int step) const;
-    int32_t note_steps(const StepClock& clock) const;
-    void resume_note(const StepClock& clock);
-    void begin_note(const StepClock& clock, Chain& chain);
-    bool hold_note(const StepClock& clock, Chain& chain, int ended, float cut, float coef);
-    StepClock note_clock(const StepClock& clock) const;
-    float note_gain() const;
-    float note_advance(const StepClock& clock, float transpose);
-    float glide_decay() const;
-    template <typename Wave>
-    const float* glide_wave(float& phase, float& advance, int n, float transpose, Wave wave,
-                            float* out);
+    // The note playing, which may hold several steps (held_note.h). Audio thread only.
+    HeldNote held_;
+    HeldNote::Setting gestures(const StepClock& clock) const;
     // Each note's waveform from phase 0, room for every step of a pattern (audio thread only).
     synth::StepMemo wave_memo_{synth::kPatternSteps};
     void render(void* buff, int first, int end);  // frames first..end-1 of the buffer, one block
