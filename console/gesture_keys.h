@@ -1,6 +1,6 @@
-// synthterm's keys for a bass line's step attributes (accent, slide, tie): each switches
-// one attribute of the selected TB303's entry step - the step tracker entry writes next,
-// shown on the TRACKER line - on or off, as one edit that undo takes back. Set the
+// synthterm's keys for a line's step attributes (accent, slide, tie): each switches one
+// attribute of the selected TB303's or OSC's entry step - the step tracker entry writes
+// next, shown on the TRACKER line - on or off, as one edit that undo takes back. Set the
 // step's gestures, then type its note: the note keeps them.
 //   '   accent: the step louder and brighter (Accent_Amount)
 //   ~   slide: the step's note glides into the next step's (Slide_Time)

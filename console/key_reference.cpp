@@ -79,7 +79,7 @@ std::vector<KeySection> gather() {
         every,
         {"Notes and patterns (the selected instrument's)", compose_key_help()},
         {"Tracker entry", tracker_key_help()},
-        {"Step gestures (a TB303's entry step)", gesture_key_help()}};
+        {"Step gestures (a TB303's or the OSC's entry step)", gesture_key_help()}};
     for (const char* kind : {"TB808", "TB303", "OSC"})
         list.push_back({kind, param_help(term::kind_param_rows(kind))});
     return list;

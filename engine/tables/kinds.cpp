@@ -36,6 +36,7 @@ sint* drum_hits(INSTRUMENT& i, int) { return dynamic_cast<TB808&>(i).Hits; }
 sint* bass_attrs(INSTRUMENT& i, int) { return dynamic_cast<TB303&>(i).Step_Attrs; }
 #endif
 sreal* osc_pitches(INSTRUMENT& i, int) { return dynamic_cast<OSC&>(i).Notes; }
+sint* osc_attrs(INSTRUMENT& i, int) { return dynamic_cast<OSC&>(i).Step_Attrs; }
 
 sreal* drum_tempo(INSTRUMENT& i) { return &dynamic_cast<TB808&>(i).Own_BPM; }
 sreal* bass_transpose(INSTRUMENT& i) { return &dynamic_cast<TB303&>(i).Transpose; }
@@ -58,7 +59,7 @@ constexpr KindDescriptor kKinds[kKindCount] = {
     {"TB808", &make<TB808>, &is_a<TB808>, &tb808_fields, &own_rows<1>, kBank, nullptr, &drum_hits,
      &drum_tempo, nullptr, &strike_drum, &fill<TB808>, nullptr},
     {"OSC", &make<OSC>, &is_a<OSC>, &osc_fields, &own_rows<2>, 1, &osc_pitches, nullptr, nullptr,
-     nullptr, nullptr, &fill<OSC>, nullptr},
+     nullptr, nullptr, &fill<OSC>, &osc_attrs},
 };
 
 }  // namespace

@@ -65,20 +65,20 @@ class HeldNote {
     // The n frames of a glide, the phase running on from where it was: out[k] = wave(phase)
     // (held_glide.h, for the voices' sources).
     template <typename Wave>
-    const float* glide_wave(float& phase, float& advance, int n, float transpose,
-                            const Setting& s, Wave wave, float* out);
+    const float* glide_wave(float& phase, float& advance, int n, float transpose, const Setting& s,
+                            Wave wave, float* out);
 
   private:
     static int32_t attrs_at(const Setting& s, int step);
     static int32_t steps_from(const StepClock& clock, const Setting& s);
     static float glide_decay(const Setting& s);
 
-    int32_t step_ = -1;     // the step (and pattern row) the last block ended in;
-    int32_t row_ = -1;      // -1: no note yet
-    int32_t in_note_ = 0;   // steps of the note before the one playing
-    int32_t steps_ = 1;     // steps the note holds, as worked out when it began
-    float pitch_ = 0.0f;    // Hz (before Transpose) the note plays, or glides to
-    float glide_ = 0.0f;    // ln(Hz now / pitch) while gliding, else 0
+    int32_t step_ = -1;    // the step (and pattern row) the last block ended in;
+    int32_t row_ = -1;     // -1: no note yet
+    int32_t in_note_ = 0;  // steps of the note before the one playing
+    int32_t steps_ = 1;    // steps the note holds, as worked out when it began
+    float pitch_ = 0.0f;   // Hz (before Transpose) the note plays, or glides to
+    float glide_ = 0.0f;   // ln(Hz now / pitch) while gliding, else 0
     bool accented_ = false;
 };
 

@@ -2,11 +2,9 @@
 
 #include <cstring>
 
-#include "engine/compose/step_attrs.h"
 #include "gui/panels/bindings.h"
 #include "gui/panels/name_box.h"
-#include "gui/panels/panel_canvas.h"
-#include "rack/pattern_keys.h"
+#include "gui/panels/step_gestures.h"
 
 using desk::TB303;
 
@@ -44,7 +42,8 @@ void TB303_GUI::own_event(const PANEL_EVENT& e) {
     SPRITE& w = *e.widget;
     const char* name = w.instance_name;
     if (e.kind == 1) {
-        if (contains(name, "SLD") && contains(name, "NOTE") && gesture_click(e, note_step(name)))
+        if (contains(name, "SLD") && contains(name, "NOTE") &&
+            apply_gesture_click(*this, e, note_step(name)))
             return;
         if (e.input.type == SDL_MOUSEBUTTONUP) own_click(w);
         return;
@@ -58,42 +57,8 @@ void TB303_GUI::own_event(const PANEL_EVENT& e) {
     apply_knob_event(*this, bass_rows(), e);
 }
 
-bool TB303_GUI::gesture_click(const PANEL_EVENT& e, int step) {
-    const SDLMod mod = SDL_GetModState();
-    if (e.input.type != SDL_MOUSEBUTTONDOWN || (mod & KMOD_CTRL) == 0) return false;
-    const int32_t bit = (mod & KMOD_SHIFT) != 0 ? synth::kSlide
-                        : (mod & KMOD_ALT) != 0 ? synth::kTie
-                                                : synth::kAccent;
-    std::string said;
-    desk::toggle_step_attr(*this, step, bit, &said);
-    return true;
-}
-
 bool TB303_GUI::step_key(int ch, std::string* said) {
-    char item[NAME_SIZE];
-    for (int i = 0; i < TB303_STEPS; ++i) {
-        std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
-        const SPRITE* w = lookup.matching(item);
-        if (w != nullptr && w->hover != 0) return desk::apply_gesture_key(*this, i, ch, said);
-    }
-    return false;
-}
-
-void TB303_GUI::show_step_attrs() {
-    PanelCanvas& canvas = panel_canvas();
-    char item[NAME_SIZE];
-    canvas.colour(255, 120, 60);
-    for (int i = 0; i < TB303_STEPS; ++i) {
-        const int32_t a = attrs(i).get() & synth::kStepAttrsAll;
-        if (a == 0) continue;
-        std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
-        const SPRITE* w = lookup.matching(item);
-        if (w == nullptr || w->pressed == 1 || w->hover != 0) continue;  // the readout is there
-        char text[4];
-        synth::step_attr_text(a, text);
-        canvas.text(FontSize::Small, w->x - 6.0f, WINDOW_ROWS - (w->y + w->height + 8.0f), text);
-    }
-    canvas.colour(255, 255, 255);
+    return apply_gesture_key(*this, lookup, TB303_STEPS, ch, said);
 }
 
 // Disk buttons open the name box over this panel, unless it is open over another panel
@@ -138,8 +103,8 @@ int TB303_GUI::refresh() {
         show_note_readout(*w, cell(i), w->pressed == 1);
     }
     show_note_angles();
-    show_step_attrs();
-    if (name_box().owner() == this) name_box().draw();  // over everything of the panel
+    show_step_attrs(*this, lookup, TB303_STEPS, 20.0f);  // under the knob and its label
+    if (name_box().owner() == this) name_box().draw();   // over everything of the panel
     return 1;
 }
 

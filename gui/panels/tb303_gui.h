@@ -22,8 +22,4 @@ class TB303_GUI : public INSTRUMENT_GUI, public desk::TB303 {
     void own_event(const PANEL_EVENT& e) override;
     void own_click(SPRITE& widget);
     void show_wave();  // the waveform display's picture from OSC_TYPE
-    // Ctrl + a press on a note knob: its accent on / off (with Shift its slide, with Alt
-    // its tie), the knob left as it is.
-    bool gesture_click(const PANEL_EVENT& e, int step);
-    void show_step_attrs();  // each step's attribute letters under its note knob
 };

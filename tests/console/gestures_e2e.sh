@@ -29,10 +29,13 @@ key -l "_"; wait_for "TB303-0 step 2: tie on" || fail "_ did not tie step 2"
 wait_for "GESTURES: AS. ..T ..." || fail "the row does not show step 2's tie: $(gestures_of TB303-0)"
 key B; wait_for "GESTURES: AS. ... ..." || fail "undo did not take the tie back"
 key N; wait_for "GESTURES: AS. ..T ..." || fail "redo did not bring the tie back"
-# A drum has none: the key says so and changes nothing.
+# The OSC's steps have them too; a drum has none: the key says so and changes nothing.
 key Tab; wait_for "-->OSC-4" || exit 1
-key -l "'"; wait_for "OSC-4 has no accents, slides or ties" || fail "no word on an OSC"
-for who in TB808-3 TB808-2 TB303-1 TB303-0; do key Tab; wait_for "-->$who" || exit 1; done
+key -l "'"; wait_for "OSC-4 step 1: accent on" || fail "' did not accent the OSC's step 1"
+key -l "'"; wait_for "OSC-4 step 1: accent off" || fail "' did not take the OSC's accent off"
+key Tab; wait_for "-->TB808-3" || exit 1
+key -l "'"; wait_for "TB808-3 has no accents, slides or ties" || fail "no word on a drum"
+for who in TB808-2 TB303-1 TB303-0; do key Tab; wait_for "-->$who" || exit 1; done
 # Saved in a rack and loaded over the steps cleared: the gestures come back.
 key F4; wait_for "SAVE THE RACK (" && wait_for "Rack file name: " || fail "F4 did not ask for a name"
 key -l gestures.rack; key Enter

@@ -186,5 +186,50 @@ TEST_F(Gestures, SlideAndTieMakeOneLongNote) {
     EXPECT_NEAR(44100.0 * 10.0 / (x[10] - x[0]), 200.0, 0.5);
 }
 
+// The OSC's steps hold notes the same way. A tie: the shared phase runs on through the
+// tied step at the note before it (its own cell unheard), then the next step starts again.
+TEST_F(Gestures, OscTieHoldsThePhase) {
+    OSC o;
+    chain_off(o);
+    o.Notes[0] = 30.0f;
+    o.Notes[1] = 500.0f;  // not heard
+    o.Notes[2] = 30.0f;
+    o.Step_Attrs[1] = synth::kTie;
+    const auto out = render(o, 2 * kStep + 10);
+    float phase = 0.0f;
+    for (int k = 0; k < 2 * kStep; ++k) {
+        phase += 30.0f / 44100.0f;
+        if (phase > 1.0f) phase -= 1.0f;
+        const float s =
+            static_cast<float>(static_cast<int16_t>(std::sin(phase * 10.0f) * 32676.0f));
+        ASSERT_NEAR(out[k], static_cast<int>(clipped(s) * 0.5f), 1) << "frame " << k;
+    }
+    const float first = std::sin(30.0f / 44100.0f * 10.0f) * 32676.0f;
+    EXPECT_NEAR(out[2 * kStep], static_cast<int>(first) / 2, 1) << "step 2 starts again";
+}
+
+// A slide on the OSC, read frame by frame from the phase's advance: from 200 Hz into 50 Hz
+// with the slide time as the time constant of ln(Hz / 50).
+TEST_F(Gestures, OscSlideGlidesFrameByFrame) {
+    OSC o;
+    chain_off(o);
+    o.Notes[0] = 200.0f;
+    o.Notes[1] = 50.0f;
+    o.Slide_Time = 25.0f;
+    o.Step_Attrs[0] = synth::kSlide;
+    render(o, kStep);
+    float before = o.Phase.get();
+    for (int k = 0; k < kStep - 1; ++k) {  // the step's last frame starts step 2
+        render(o, 1, 4);
+        float d = o.Phase.get() - before;
+        if (d < 0.0f) d += 1.0f;
+        before = o.Phase.get();
+        const double hz = d * 44100.0;
+        const double t_ms = (k + 1) * 1000.0 / 44100.0;
+        const double left = std::log(hz / 50.0) / std::log(4.0);
+        ASSERT_NEAR(left, std::exp(-t_ms / 25.0), 0.002) << "frame " << k << ": " << hz << " Hz";
+    }
+}
+
 }  // namespace
 }  // namespace SYNTH_NS
