@@ -5,6 +5,7 @@
 #include "engine/compose/pattern_edits.h"
 #include "engine/compose/step_attrs.h"
 #include "gui/panels/bindings.h"
+#include "gui/panels/osc_gui.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
@@ -202,6 +203,21 @@ TEST_F(ComposeInput, CtrlClicksAndKeysSetStepAttributes) {
     RecordingCanvas canvas;
     bass.refresh();
     EXPECT_NE(canvas.find("AS."), nullptr);
+}
+
+// The OSC panel's note knobs take the same Ctrl-clicks, and show the letters too.
+TEST_F(ComposeInput, OscNoteKnobsTakeStepAttributes) {
+    OSC_GUI osc("OSC_1", 0, 250, 4);
+    SPRITE* knob = widget(osc, "SLD_6_NOTE");
+    SDL_SetModState(SDLMod(KMOD_LCTRL | KMOD_LSHIFT));
+    click(osc, knob);
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(osc.Step_Attrs[6].get(), synth::kSlide);
+    RecordingCanvas canvas;
+    osc.refresh();
+    EXPECT_NE(canvas.find(".S."), nullptr);
+    ASSERT_TRUE(desk::pattern_edits().undo(osc));
+    EXPECT_EQ(osc.Step_Attrs[6].get(), 0);
 }
 
 }  // namespace
