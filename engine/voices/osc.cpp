@@ -88,19 +88,20 @@ void OSC::render(void* buff, int first, int end) {
     float advance = held_.advance(Notes[clock.cell()], 1.0f, rate());
     const auto mean = [&osc](float p) { return osc.mean(p); };
     in_steps(clock, first, end, [&](int i, int n) {
-        // The envelope and the sweeps count from the note's start, which a held step
-        // does not move.
+        // The envelope counts from the note's start, which a held step does not move. The
+        // memos are asked with the step's own clock: a held step's phase and cut-off run
+        // on and are worked out afresh, and the memos keep sweeps of a step's length.
         const StepClock at = held_.clock(clock);
         if (chain.power) {
             // Ahead of the frames: the shared phase and the oscillators' mean at each frame.
             float v[kBlockFrames];
             const float* wave = held_.gliding()
                                     ? held_.glide_wave(phase, advance, n, 1.0f, gesture, mean, v)
-                                    : play_wave(wave_memo_, at, phase, advance, n, mean, v);
+                                    : play_wave(wave_memo_, clock, phase, advance, n, mean, v);
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif
-            chain.prepare_filter(n, at);
+            chain.prepare_filter(n, clock);
             // Then each stage over the run, in the voice's order.
             if (chain.enveloppe) {
                 chain.envelope_run(wave, v, n, at);
@@ -121,7 +122,7 @@ void OSC::render(void* buff, int first, int end) {
                 phase, advance, n, 1.0f, gesture, [](float) { return 0.0f; }, scratch);
             write_silence(buff, i, n);
         } else {
-            phase = skip_wave(wave_memo_, at, phase, advance, n);
+            phase = skip_wave(wave_memo_, clock, phase, advance, n);
             write_silence(buff, i, n);
         }
         const int ended = clock.cell();

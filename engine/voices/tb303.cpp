@@ -113,8 +113,9 @@ void TB303::render(void* buff, int first, int end) {
     float gain = held_.gain(gesture);
     float advance = held_.advance(note(clock), transpose, rate());  // cycles per frame
     in_steps(clock, first, end, [&](int i, int n) {
-        // The envelope and the sweeps count from the note's start, which a held step
-        // does not move.
+        // The envelope counts from the note's start, which a held step does not move. The
+        // memos are asked with the step's own clock: a held step's phase and cut-off run
+        // on and are worked out afresh, and the memos keep sweeps of a step's length.
         const StepClock at = held_.clock(clock);
         if (chain.power) {
             // Ahead of the frames: the phase and the waveform at each frame.
@@ -122,11 +123,11 @@ void TB303::render(void* buff, int first, int end) {
             const float* w =
                 held_.gliding()
                     ? held_.glide_wave(phase, advance, n, transpose, gesture, waveform, v)
-                    : play_wave(wave_memo_, at, phase, advance, n, waveform, v);
+                    : play_wave(wave_memo_, clock, phase, advance, n, waveform, v);
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif
-            chain.prepare_filter(n, at);
+            chain.prepare_filter(n, clock);
             // Then each stage over the run, in the voice's order.
 #if SYNTH_DESK
             if (chain.now.noise_p3 == 0.0f) chain.now.noise_p3 = 0.001f;
@@ -157,7 +158,7 @@ void TB303::render(void* buff, int first, int end) {
                 phase, advance, n, transpose, gesture, [](float) { return 0.0f; }, scratch);
             write_silence(buff, i, n);
         } else {
-            phase = skip_wave(wave_memo_, at, phase, advance, n);
+            phase = skip_wave(wave_memo_, clock, phase, advance, n);
             write_silence(buff, i, n);
         }
         const int ended = clock.cell();
