@@ -370,6 +370,10 @@ std::vector<KeyLine> reference_lines() {
     lines.push_back({"Ctrl+Z / Ctrl+Y", "undo / redo the last pattern edit"});
     for (const desk::PatternKeyHelp& p : desk::pattern_key_help())
         lines.push_back({std::string(1, static_cast<char>(p.ch)), p.what});
+    for (const desk::PatternKeyHelp& p : desk::gesture_key_help())
+        lines.push_back({std::string(1, static_cast<char>(p.ch)),
+                         std::string("over a note knob: its step's ") + p.what});
+    lines.push_back({"Ctrl+click", "a note knob: its step's accent (+Shift slide, +Alt tie)"});
     return lines;
 }
 
