@@ -1,0 +1,226 @@
+#include "rack/song_page.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "engine/transport/tempo.h"
+#include "rack/song_access.h"
+
+namespace SYNTH_NS {
+
+namespace {
+
+constexpr int kBarsColumn = 0, kTempoColumn = 1, kFirstInstrument = 2;
+
+using Act = void (*)(SongPage&, const std::vector<INSTRUMENT*>&, std::string*);
+struct PageKey {
+    int ch;
+    Act act;
+    const char* what;
+};
+
+int at(const SongPage& page) { return page.cursor().section; }
+
+void loop_edge(const SongPage& page, bool first) {
+    LoopView loop = song_loop();
+    if (!loop.on) loop.first = loop.last = at(page);
+    (first ? loop.first : loop.last) = at(page);
+    if (loop.first > loop.last) std::swap(loop.first, loop.last);
+    loop.on = true;
+    set_song_loop(loop);
+}
+
+void say_undo(bool done, const char* what, std::string* said) {
+    if (!done) *said = std::string("Nothing to ") + what + " in the song";
+}
+
+// Movement keys change only the cursor; the page keeps it inside the song afterwards.
+const PageKey kPageKeys[] = {
+    {'k', nullptr, "the section above"},
+    {'j', nullptr, "the section below"},
+    {'h', nullptr, "the column to the left (bars, tempo, each instrument)"},
+    {'l', nullptr, "the column to the right"},
+    {'+', nullptr, "the value under the cursor up: a bar, 1 BPM, the next pattern"},
+    {'-', nullptr, "the value down (below pattern 1: silent; below 20 BPM: the tempo playing)"},
+    {'0', nullptr, "the instrument silent in the section (the tempo: the one playing)"},
+    {'i', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_insert(at(p) + 1); },
+     "insert a section of 4 bars, all silent, after the cursor"},
+    {'d', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_remove(at(p)); },
+     "delete the section (the last one stays)"},
+    {'c',
+     [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_duplicate(at(p)); },
+     "duplicate the section after it"},
+    {'K', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_move(at(p), at(p) - 1); },
+     "move the section up"},
+    {'J', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_move(at(p), at(p) + 1); },
+     "move the section down"},
+    {'[', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { loop_edge(p, true); },
+     "loop from this section (to itself, or to the loop's end)"},
+    {']', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { loop_edge(p, false); },
+     "loop to this section"},
+    {'L',
+     [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) {
+         LoopView loop = song_loop();
+         if (!loop.on && loop.first == loop.last) loop.first = loop.last = at(p);
+         loop.on = !loop.on;
+         set_song_loop(loop);
+     },
+     "loop on / off"},
+    {'g', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_play_from(at(p)); },
+     "play from this section's first bar"},
+    {'s', [](SongPage&, const std::vector<INSTRUMENT*>&, std::string*) { set_song_mode(!song_mode()); },
+     "song mode (the sections in turn) / pattern mode (the patterns loop)"},
+    {'B', [](SongPage&, const std::vector<INSTRUMENT*>&, std::string* s) { say_undo(song_undo(), "undo", s); },
+     "undo the last song edit"},
+    {'N', [](SongPage&, const std::vector<INSTRUMENT*>&, std::string* s) { say_undo(song_redo(), "redo", s); },
+     "redo"},
+};
+
+int columns(const std::vector<INSTRUMENT*>& list) {
+    return kFirstInstrument + static_cast<int>(list.size());
+}
+
+// A pattern moves through the bank's slots; silent sits below the first.
+int next_pattern(INSTRUMENT& instrument, int pattern, int by) {
+    const int slots = bank_slots(instrument);
+    return std::clamp(pattern + by, kSilent, slots - 1);
+}
+
+// Tempo 0 plays on at the tempo of the section before; the first step up starts from the
+// tempo playing now.
+int next_tempo(int tempo, int by) {
+    if (tempo == 0) return by > 0 ? synth::bounded_tempo(BPM) : 0;
+    const int to = tempo + by;
+    if (to < synth::kTempoLow) return 0;
+    return std::min(to, synth::kTempoHigh);
+}
+
+std::string cell(int value, bool under_cursor) {
+    char text[16];
+    if (value == kSilent)
+        std::snprintf(text, sizeof text, "-");
+    else
+        std::snprintf(text, sizeof text, "%d", value);
+    char out[24];
+    std::snprintf(out, sizeof out, under_cursor ? "[%s]" : " %s ", text);
+    return out;
+}
+
+}  // namespace
+
+SongPage& song_page() {
+    static SongPage page;
+    return page;
+}
+
+void SongPage::keep_inside(const std::vector<INSTRUMENT*>& list) {
+    cursor_.section = std::clamp(cursor_.section, 0, std::max(song_sections() - 1, 0));
+    cursor_.column = std::clamp(cursor_.column, 0, columns(list) - 1);
+}
+
+void SongPage::change_value(const std::vector<INSTRUMENT*>& list, int by) {
+    const SectionView s = song_section(cursor_.section);
+    if (cursor_.column == kBarsColumn) {
+        song_set_bars(cursor_.section, std::clamp(s.bars + by, 1, kMostBars));
+    } else if (cursor_.column == kTempoColumn) {
+        song_set_tempo(cursor_.section, by == 0 ? 0 : next_tempo(s.tempo, by));
+    } else {
+        INSTRUMENT& i = *list[static_cast<size_t>(cursor_.column - kFirstInstrument)];
+        const int id = i.id.get();
+        song_set_pattern(cursor_.section, id, by == 0 ? kSilent : next_pattern(i, s.pattern[id], by));
+    }
+}
+
+bool SongPage::key(const std::vector<INSTRUMENT*>& list, int ch, std::string* said) {
+    if (!open_ || list.empty()) return false;
+    const int was = song_sections();
+    bool known = true;
+    switch (ch) {
+        case 'k': --cursor_.section; break;
+        case 'j': ++cursor_.section; break;
+        case 'h': --cursor_.column; break;
+        case 'l': ++cursor_.column; break;
+        case '+': change_value(list, 1); break;
+        case '-': change_value(list, -1); break;
+        case '0': change_value(list, 0); break;
+        default: known = false; break;
+    }
+    if (!known) {
+        const PageKey* row = std::find_if(std::begin(kPageKeys), std::end(kPageKeys),
+                                          [ch](const PageKey& k) { return k.ch == ch && k.act; });
+        if (row == std::end(kPageKeys)) return false;
+        row->act(*this, list, said);
+        // A section inserted or duplicated is the one to edit next; a moved one is followed.
+        if ((ch == 'i' || ch == 'c') && song_sections() > was) ++cursor_.section;
+        if (ch == 'K') --cursor_.section;
+        if (ch == 'J') ++cursor_.section;
+    }
+    keep_inside(list);
+    return true;
+}
+
+std::vector<std::string> SongPage::lines(const std::vector<INSTRUMENT*>& list) const {
+    std::vector<std::string> out;
+    out.push_back(song_position_line());
+    std::string head = "   SECTION  BARS  TEMPO ";
+    for (const INSTRUMENT* i : list) {
+        char name[96];
+        std::snprintf(name, sizeof name, " %7s-%d", i->kind_name, i->id.get());
+        head += name;
+    }
+    out.push_back(head);
+    const PositionView now = song_position();
+    const LoopView loop = song_loop();
+    for (int n = 0; n < song_sections(); ++n) {
+        const SectionView s = song_section(n);
+        const bool here = n == cursor_.section;
+        const bool looped = loop.on && n >= loop.first && n <= loop.last;
+        char lead[32];
+        std::snprintf(lead, sizeof lead, "%s%c%6d  ", here ? "-->" : "   ",
+                      now.section == n ? '>' : looped ? 'L' : ' ', n + 1);
+        std::string line = lead;
+        char value[40];
+        std::snprintf(value, sizeof value, "%5s %6s ", cell(s.bars, here && cursor_.column == 0).c_str(),
+                      s.tempo == 0 ? (here && cursor_.column == 1 ? "[---]" : " ---")
+                                   : cell(s.tempo, here && cursor_.column == 1).c_str());
+        line += value;
+        for (size_t c = 0; c < list.size(); ++c) {
+            const int id = list[c]->id.get();
+            const int p = s.pattern[id];
+            const bool under = here && cursor_.column == kFirstInstrument + static_cast<int>(c);
+            std::snprintf(value, sizeof value, " %9s", cell(p == kSilent ? kSilent : p + 1, under).c_str());
+            line += value;
+        }
+        out.push_back(line);
+    }
+    out.push_back("j k section  h l column  + - 0 value  i d c J K insert delete copy move");
+    out.push_back("[ ] L loop  g play from here  s song/pattern  B N undo redo  # back");
+    return out;
+}
+
+std::string song_position_line() {
+    const PositionView p = song_position();
+    const int sections = song_sections();
+    const SectionView s = song_section(std::clamp(p.section, 0, std::max(sections - 1, 0)));
+    char line[128];
+    int used = std::snprintf(line, sizeof line, "SONG section %d/%d bar %d/%d beat %d   %s mode",
+                             p.section + 1, sections, p.bar + 1, s.bars, p.beat + 1,
+                             song_mode() ? "song" : "pattern");
+    const LoopView loop = song_loop();
+    if (loop.on && used > 0 && used < static_cast<int>(sizeof line))
+        std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "   loop %d-%d",
+                      loop.first + 1, loop.last + 1);
+    return line;
+}
+
+const std::vector<PatternKeyHelp>& song_page_key_help() {
+    static const std::vector<PatternKeyHelp> list = [] {
+        std::vector<PatternKeyHelp> l{{kPageKey, "the song page open / closed"}};
+        for (const PageKey& k : kPageKeys) l.push_back({k.ch, k.what});
+        return l;
+    }();
+    return list;
+}
+
+}  // namespace SYNTH_NS
