@@ -74,7 +74,8 @@ std::string bank_line(INSTRUMENT& instrument) {
             std::snprintf(cell, sizeof cell, "%c.%c", open, close);
         line += cell;
     }
-    if (power_waiting(instrument)) line += instrument.Power == 1 ? "  OFF AT THE BAR" : "  ON AT THE BAR";
+    if (power_waiting(instrument))
+        line += instrument.Power == 1 ? "  OFF AT THE BAR" : "  ON AT THE BAR";
     return line;
 }
 

@@ -29,7 +29,9 @@ void edit(Change change) {
 }  // namespace
 
 int song_sections() { return static_cast<int>(song.sections.size()); }
-SectionView song_section(int i) { return inside(i) ? song.sections[static_cast<size_t>(i)] : SectionView{}; }
+SectionView song_section(int i) {
+    return inside(i) ? song.sections[static_cast<size_t>(i)] : SectionView{};
+}
 
 void song_insert(int at) {
     if (at < 0 || at > song_sections()) return;
@@ -41,11 +43,15 @@ void song_remove(int i) {
 }
 void song_duplicate(int i) {
     if (!inside(i)) return;
-    edit([&] { song.sections.insert(song.sections.begin() + i + 1, song.sections[static_cast<size_t>(i)]); });
+    edit([&] {
+        song.sections.insert(song.sections.begin() + i + 1, song.sections[static_cast<size_t>(i)]);
+    });
 }
 void song_move(int i, int to) {
     if (!inside(i) || !inside(to) || i == to) return;
-    edit([&] { std::swap(song.sections[static_cast<size_t>(i)], song.sections[static_cast<size_t>(to)]); });
+    edit([&] {
+        std::swap(song.sections[static_cast<size_t>(i)], song.sections[static_cast<size_t>(to)]);
+    });
 }
 void song_set_bars(int i, int bars) {
     if (inside(i)) edit([&] { song.sections[static_cast<size_t>(i)].bars = bars; });

@@ -34,14 +34,14 @@ int song_sections();
 SectionView song_section(int index);
 
 // Edits; each is one undo step. Indices outside the song change nothing.
-void song_insert(int at);  // a new section of 4 bars, every instrument silent, before `at`
-void song_remove(int index);  // the last section is never removed
+void song_insert(int at);        // a new section of 4 bars, every instrument silent, before `at`
+void song_remove(int index);     // the last section is never removed
 void song_duplicate(int index);  // a copy right after it
 void song_move(int index, int to);
-void song_set_bars(int index, int bars);   // 1 .. kMostBars
-void song_set_tempo(int index, int bpm);   // 0, or within the tempo's range
+void song_set_bars(int index, int bars);                // 1 .. kMostBars
+void song_set_tempo(int index, int bpm);                // 0, or within the tempo's range
 void song_set_pattern(int index, int id, int pattern);  // kSilent or a slot of id's bank
-bool song_undo();  // false: nothing to undo
+bool song_undo();                                       // false: nothing to undo
 bool song_redo();
 
 constexpr int kMostBars = 256;

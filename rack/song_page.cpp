@@ -44,16 +44,22 @@ const PageKey kPageKeys[] = {
     {'+', nullptr, "the value under the cursor up: a bar, 1 BPM, the next pattern"},
     {'-', nullptr, "the value down (below pattern 1: silent; below 20 BPM: the tempo playing)"},
     {'0', nullptr, "the instrument silent in the section (the tempo: the one playing)"},
-    {'i', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_insert(at(p) + 1); },
+    {'i',
+     [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_insert(at(p) + 1); },
      "insert a section of 4 bars, all silent, after the cursor"},
     {'d', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_remove(at(p)); },
      "delete the section (the last one stays)"},
-    {'c',
-     [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_duplicate(at(p)); },
+    {'c', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_duplicate(at(p)); },
      "duplicate the section after it"},
-    {'K', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_move(at(p), at(p) - 1); },
+    {'K',
+     [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) {
+         song_move(at(p), at(p) - 1);
+     },
      "move the section up"},
-    {'J', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_move(at(p), at(p) + 1); },
+    {'J',
+     [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) {
+         song_move(at(p), at(p) + 1);
+     },
      "move the section down"},
     {'[', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { loop_edge(p, true); },
      "loop from this section (to itself, or to the loop's end)"},
@@ -69,11 +75,18 @@ const PageKey kPageKeys[] = {
      "loop on / off"},
     {'g', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_play_from(at(p)); },
      "play from this section's first bar"},
-    {'s', [](SongPage&, const std::vector<INSTRUMENT*>&, std::string*) { set_song_mode(!song_mode()); },
+    {'s',
+     [](SongPage&, const std::vector<INSTRUMENT*>&, std::string*) { set_song_mode(!song_mode()); },
      "song mode (the sections in turn) / pattern mode (the patterns loop)"},
-    {'B', [](SongPage&, const std::vector<INSTRUMENT*>&, std::string* s) { say_undo(song_undo(), "undo", s); },
+    {'B',
+     [](SongPage&, const std::vector<INSTRUMENT*>&, std::string* s) {
+         say_undo(song_undo(), "undo", s);
+     },
      "undo the last song edit"},
-    {'N', [](SongPage&, const std::vector<INSTRUMENT*>&, std::string* s) { say_undo(song_redo(), "redo", s); },
+    {'N',
+     [](SongPage&, const std::vector<INSTRUMENT*>&, std::string* s) {
+         say_undo(song_redo(), "redo", s);
+     },
      "redo"},
 };
 
@@ -128,7 +141,8 @@ void SongPage::change_value(const std::vector<INSTRUMENT*>& list, int by) {
     } else {
         INSTRUMENT& i = *list[static_cast<size_t>(cursor_.column - kFirstInstrument)];
         const int id = i.id.get();
-        song_set_pattern(cursor_.section, id, by == 0 ? kSilent : next_pattern(i, s.pattern[id], by));
+        song_set_pattern(cursor_.section, id,
+                         by == 0 ? kSilent : next_pattern(i, s.pattern[id], by));
     }
 }
 
@@ -137,14 +151,30 @@ bool SongPage::key(const std::vector<INSTRUMENT*>& list, int ch, std::string* sa
     const int was = song_sections();
     bool known = true;
     switch (ch) {
-        case 'k': --cursor_.section; break;
-        case 'j': ++cursor_.section; break;
-        case 'h': --cursor_.column; break;
-        case 'l': ++cursor_.column; break;
-        case '+': change_value(list, 1); break;
-        case '-': change_value(list, -1); break;
-        case '0': change_value(list, 0); break;
-        default: known = false; break;
+        case 'k':
+            --cursor_.section;
+            break;
+        case 'j':
+            ++cursor_.section;
+            break;
+        case 'h':
+            --cursor_.column;
+            break;
+        case 'l':
+            ++cursor_.column;
+            break;
+        case '+':
+            change_value(list, 1);
+            break;
+        case '-':
+            change_value(list, -1);
+            break;
+        case '0':
+            change_value(list, 0);
+            break;
+        default:
+            known = false;
+            break;
     }
     if (!known) {
         const PageKey* row = std::find_if(std::begin(kPageKeys), std::end(kPageKeys),
@@ -178,10 +208,14 @@ std::vector<std::string> SongPage::lines(const std::vector<INSTRUMENT*>& list) c
         const bool looped = loop.on && n >= loop.first && n <= loop.last;
         char lead[32];
         std::snprintf(lead, sizeof lead, "%s%c%6d  ", here ? "-->" : "   ",
-                      now.section == n ? '>' : looped ? 'L' : ' ', n + 1);
+                      now.section == n ? '>'
+                      : looped         ? 'L'
+                                       : ' ',
+                      n + 1);
         std::string line = lead;
         char value[40];
-        std::snprintf(value, sizeof value, "%5s %6s ", cell(s.bars, here && cursor_.column == 0).c_str(),
+        std::snprintf(value, sizeof value, "%5s %6s ",
+                      cell(s.bars, here && cursor_.column == 0).c_str(),
                       s.tempo == 0 ? (here && cursor_.column == 1 ? "[---]" : " ---")
                                    : cell(s.tempo, here && cursor_.column == 1).c_str());
         line += value;
@@ -189,7 +223,8 @@ std::vector<std::string> SongPage::lines(const std::vector<INSTRUMENT*>& list) c
             const int id = list[c]->id.get();
             const int p = s.pattern[id];
             const bool under = here && cursor_.column == kFirstInstrument + static_cast<int>(c);
-            std::snprintf(value, sizeof value, " %9s", cell(p == kSilent ? kSilent : p + 1, under).c_str());
+            std::snprintf(value, sizeof value, " %9s",
+                          cell(p == kSilent ? kSilent : p + 1, under).c_str());
             line += value;
         }
         out.push_back(line);

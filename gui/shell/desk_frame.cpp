@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/panels/panel_list.h"
+#include "gui/panels/song_strip.h"
 #include "gui/shell/gl_canvas.h"
 #include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
@@ -26,6 +27,7 @@ void draw_in(INSTRUMENT_GUI& p, const Area* areas, int count) {
     for (int i = 0; i < count; ++i) clip_rack(areas[i]);
     canvas.clip(areas, count);
     p.refresh();
+    draw_song_strip(p);  // over everything the panel drew, its own texts too
 }
 
 void draw_in(INSTRUMENT_GUI& p, const Area& a) { draw_in(p, &a, 1); }

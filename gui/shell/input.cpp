@@ -13,10 +13,12 @@
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/pattern_feedback.h"
+#include "gui/panels/song_strip.h"
 #include "gui/panels/take_out.h"
 #include "gui/panels/window_message.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
+#include "rack/bank_keys.h"
 #include "rack/link/session.h"
 #include "rack/mix_level.h"
 #include "rack/pattern_keys.h"
@@ -235,16 +237,46 @@ void mark_link_lamps() {
             mark_panel_changed(static_cast<int>(i));
 }
 
+// The character of a key, Ctrl+Z and Ctrl+Y as the undo and redo keys.
+int key_character(const SDL_KeyboardEvent& k) {
+    if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_z) return 'B';
+    if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_y) return 'N';
+    return k.keysym.unicode;
+}
+
+INSTRUMENT_GUI* panel_under() {
+    const int p = panel_under_pointer(panels, state.x, state.y);
+    return p == NO_PANEL ? nullptr : panels[static_cast<size_t>(p)];
+}
+
+// The song strip takes its keys while it is open, before the tempo and pattern keys
+// (its "l" moves the cursor); its host and the panel whose bank it shows are drawn again
+// by the main loop.
+bool strip_key(const SDL_KeyboardEvent& k) {
+    std::string said;
+    if (!song_strip_key(key_character(k), panel_under(), &said)) return false;
+    if (!said.empty()) show_message(song_strip_host(), said);
+    return true;
+}
+
+// The bank keys (rack/bank_keys.h) act on the panel under the pointer.
+bool bank_key(INSTRUMENT_GUI& panel, int ch) {
+    std::string said;
+    if (!desk::apply_bank_key(panel, ch, &said)) return false;
+    mark_all_panels();
+    if (!said.empty()) show_message(&panel, said);
+    return true;
+}
+
 // The pattern keys (rack/pattern_keys.h) act on the panel under the pointer; Ctrl+Z
 // and Ctrl+Y undo and redo there too.
 void pattern_key(const SDL_KeyboardEvent& k) {
     const int p = panel_under_pointer(panels, state.x, state.y);
     if (p == NO_PANEL) return;
-    int ch = k.keysym.unicode;
-    if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_z) ch = 'B';
-    if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_y) ch = 'N';
+    const int ch = key_character(k);
     if (ch <= 0 || ch >= 128) return;
     INSTRUMENT_GUI& panel = *panels[static_cast<size_t>(p)];
+    if (bank_key(panel, ch)) return;
     const std::string said = pattern_key_feedback(panel, ch);
     if (!desk::apply_pattern_key(panel, ch)) return;
     panel.show_values();  // an undone sound edit moves knobs and switches
@@ -278,6 +310,7 @@ bool tempo_key(const SDL_KeyboardEvent& k) {
 
 void key_down(const SDL_KeyboardEvent& k) {
     if (name_box_key(k)) return;
+    if (strip_key(k)) return;
     if (tempo_key(k)) return;
     switch (k.keysym.sym) {
         case SDLK_ESCAPE:
