@@ -15,7 +15,7 @@ namespace {
 constexpr float LEFT = 4, TOP = 3, WIDTH = 792, HEIGHT = 119;  // within the band
 constexpr float ROW = 14, SMALL_ROW = 9;                       // large_font is 12 pixels
 constexpr float INDENT = 8;
-constexpr int SECTION_ROWS = 4;  // sections shown around the cursor
+constexpr int SECTION_ROWS = 4;                          // sections shown around the cursor
 constexpr int TEXT_R = 150, TEXT_G = 255, TEXT_B = 150;  // LCD green, as the name box
 constexpr int kEscape = 27;
 
@@ -37,7 +37,8 @@ std::vector<std::string> shown_lines() {
     std::vector<std::string> out(all.begin(), all.begin() + 2);
     const int sections = static_cast<int>(all.size()) - 4;
     const int cursor = desk::song_page().cursor().section;
-    const int first = std::clamp(cursor - SECTION_ROWS / 2, 0, std::max(sections - SECTION_ROWS, 0));
+    const int first =
+        std::clamp(cursor - SECTION_ROWS / 2, 0, std::max(sections - SECTION_ROWS, 0));
     for (int n = first; n < std::min(first + SECTION_ROWS, sections); ++n)
         out.push_back(all[static_cast<size_t>(2 + n)]);
     INSTRUMENT_GUI* bank = bank_panel != nullptr ? bank_panel : song_strip_host();
