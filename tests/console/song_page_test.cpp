@@ -1,6 +1,8 @@
 // The song page as a musician types on it: each row of keys, from a one-section song,
 // leaves the song as written. Through synthterm's key map, so the page's keys, the keys
 // that pass it and the ones it swallows are those of the program.
+#include "rack/song_page.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "console/song_keys.h"
 #include "engine/transport/play_state.h"
 #include "rack/song_access.h"
-#include "rack/song_page.h"
 
 namespace console {
 namespace {
@@ -24,11 +25,13 @@ std::string song_text() {
         const SectionView s = song_section(n);
         out += (n ? " | " : "") + std::to_string(s.bars) + " " +
                (s.tempo ? std::to_string(s.tempo) : std::string("="));
-        for (int p : s.pattern) out += " " + (p == kSilent ? std::string("-") : std::to_string(p + 1));
+        for (int p : s.pattern)
+            out += " " + (p == kSilent ? std::string("-") : std::to_string(p + 1));
     }
     const LoopView loop = song_loop();
     out += song_mode() ? " song" : " pattern";
-    if (loop.on) out += " loop " + std::to_string(loop.first + 1) + "-" + std::to_string(loop.last + 1);
+    if (loop.on)
+        out += " loop " + std::to_string(loop.first + 1) + "-" + std::to_string(loop.last + 1);
     return out;
 }
 

@@ -114,7 +114,12 @@ ManPage synthdesk_page() {
          "redirected) nobody can answer the menus: it plays through the first output that "
          "opens (pulse, alsa, jack, oss), or in silence when none does.",
          "Then an 800x625 window opens with the five instruments stacked as panels: drag a "
-         "knob up or down, click switches, step keys and pattern keys. Escape quits, F1 "
+         "knob up or down, click switches, step keys and pattern keys (a pattern clicked "
+         "starts at the next bar line, with Shift at the next step). # opens the song strip "
+         "over the lowest panel, edited with the keys of synthterm's song page (KEYS: SONG "
+         "PAGE in synthterm(1)); ' and \" queue the next and previous pattern of the panel "
+         "under the pointer to the bar, & copies its pattern into an empty slot, % switches "
+         "its power at the bar. Escape quits (or closes the strip), F1 "
          "toggles full screen. It needs a display (DISPLAY) with OpenGL. SIGINT, SIGTERM "
          "and SIGHUP end start-up at once; in the window they close it as its close button "
          "does, and a second one ends it at once."},
