@@ -90,6 +90,9 @@ const PageKey kPageKeys[] = {
      "redo"},
 };
 
+// Instruments built outside a rack (tests, tools) may carry other ids: they play nothing.
+bool in_rack(int id) { return id >= 0 && id < synth::kRackSize; }
+
 int columns(const std::vector<INSTRUMENT*>& list) {
     return kFirstInstrument + static_cast<int>(list.size());
 }
@@ -142,7 +145,7 @@ void SongPage::change_value(const std::vector<INSTRUMENT*>& list, int by) {
         INSTRUMENT& i = *list[static_cast<size_t>(cursor_.column - kFirstInstrument)];
         const int id = i.id.get();
         song_set_pattern(cursor_.section, id,
-                         by == 0 ? kSilent : next_pattern(i, s.pattern[id], by));
+                         by == 0 || !in_rack(id) ? kSilent : next_pattern(i, s.pattern[id], by));
     }
 }
 
@@ -221,7 +224,7 @@ std::vector<std::string> SongPage::lines(const std::vector<INSTRUMENT*>& list) c
         line += value;
         for (size_t c = 0; c < list.size(); ++c) {
             const int id = list[c]->id.get();
-            const int p = s.pattern[id];
+            const int p = in_rack(id) ? s.pattern[id] : kSilent;
             const bool under = here && cursor_.column == kFirstInstrument + static_cast<int>(c);
             std::snprintf(value, sizeof value, " %9s",
                           cell(p == kSilent ? kSilent : p + 1, under).c_str());

@@ -26,6 +26,7 @@ class SongPage {
     bool open() const { return open_; }
     void toggle() { open_ = !open_; }
     void close() { open_ = false; }
+    void reset() { *this = SongPage{}; }  // closed, the cursor on the first cell
     const SongCursor& cursor() const { return cursor_; }
 
     // A character while the page is open: true if it is one of the page's (done).

@@ -1,6 +1,7 @@
 #include "gui/panels/song_strip.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -41,10 +42,20 @@ std::vector<std::string> shown_lines() {
         std::clamp(cursor - SECTION_ROWS / 2, 0, std::max(sections - SECTION_ROWS, 0));
     for (int n = first; n < std::min(first + SECTION_ROWS, sections); ++n)
         out.push_back(all[static_cast<size_t>(2 + n)]);
-    INSTRUMENT_GUI* bank = bank_panel != nullptr ? bank_panel : song_strip_host();
+    // The panel last under the pointer, while it is one of the rack's.
+    const bool listed = std::find(panels.begin(), panels.end(), bank_panel) != panels.end();
+    INSTRUMENT_GUI* bank = listed ? bank_panel : song_strip_host();
     out.push_back(bank != nullptr ? desk::bank_line(*bank) : "");
     out.insert(out.end(), all.end() - 2, all.end());
     return out;
+}
+
+// The console log shows the song as an edit left it (the position line aside), as it
+// shows clicks and loads.
+void print_song_change(const std::vector<std::string>& before) {
+    const std::vector<std::string> now = desk::song_page().lines(rack_list());
+    if (std::equal(now.begin() + 1, now.end(), before.begin() + 1, before.end())) return;
+    for (size_t n = 1; n + 2 < now.size(); ++n) std::printf("Song: %s\n", now[n].c_str());
 }
 
 SPRITE& plate() {
@@ -67,7 +78,9 @@ bool song_strip_key(int ch, INSTRUMENT_GUI* bank_of, std::string* said) {
     if (!page.open()) return false;
     if (ch == kEscape) return page.close(), true;
     if (passes_strip(ch)) return false;
+    const std::vector<std::string> before = page.lines(rack_list());
     page.key(rack_list(), ch, said);
+    print_song_change(before);
     return true;  // the rack's other keys wait until the strip is closed
 }
 

@@ -22,6 +22,7 @@
 #include "rack/link/session.h"
 #include "rack/mix_level.h"
 #include "rack/pattern_keys.h"
+#include "rack/song_page.h"
 
 namespace {
 
@@ -417,6 +418,7 @@ void reset_input_state() {
     close_requested = false;
     window_exposed = false;
     set_window_size(WINDOW_WIDTH, WINDOW_HEIGHT);
+    desk::song_page().reset();
 }
 
 int handle_input() {
