@@ -1,96 +1,111 @@
-// Stand-in until the arrangement lands: the song kept here, in memory only.
+// The song page's calls on the program's arrangement (engine/transport/song_player.h):
+// every edit goes through the song edits, which record it for undo and hand it to the
+// audio thread.
 #include "rack/song_access.h"
 
 #include <algorithm>
-#include <vector>
+
+#include "engine/transport/play_state.h"
+#include "engine/transport/song_player.h"
+#include "engine/transport/tempo.h"
 
 namespace SYNTH_NS {
 
 namespace {
 
-struct Song {
-    std::vector<SectionView> sections{SectionView{}};
-    bool mode = true;
-    LoopView loop;
-};
-Song song;
-std::vector<Song> undone, redone;
-
-bool inside(int i) { return i >= 0 && i < static_cast<int>(song.sections.size()); }
+const synth::Arrangement& song() { return song_edits().song(); }
 
 template <typename Change>
 void edit(Change change) {
-    const Song before = song;
-    change();
-    undone.push_back(before);
-    redone.clear();
+    song_edits().edit(change);
 }
 
 }  // namespace
 
-int song_sections() { return static_cast<int>(song.sections.size()); }
-SectionView song_section(int i) {
-    return inside(i) ? song.sections[static_cast<size_t>(i)] : SectionView{};
+int song_sections() { return song().size(); }
+
+SectionView song_section(int index) {
+    SectionView view;
+    if (index < 0 || index >= song().size()) return view;
+    const synth::Section& s = song().section(index);
+    view.bars = s.bars;
+    view.tempo = s.tempo;
+    for (int id = 0; id < synth::kRackSize; ++id)
+        view.pattern[id] = s.patterns[static_cast<size_t>(id)];
+    return view;
 }
 
 void song_insert(int at) {
-    if (at < 0 || at > song_sections()) return;
-    edit([&] { song.sections.insert(song.sections.begin() + at, SectionView{}); });
+    synth::Section fresh;
+    fresh.bars = 4;
+    fresh.patterns.fill(synth::kSilent);
+    edit([&](synth::Arrangement& a) { return a.insert(at, fresh); });
 }
-void song_remove(int i) {
-    if (!inside(i) || song_sections() == 1) return;
-    edit([&] { song.sections.erase(song.sections.begin() + i); });
+void song_remove(int index) {
+    edit([&](synth::Arrangement& a) { return a.remove(index); });
 }
-void song_duplicate(int i) {
-    if (!inside(i)) return;
-    edit([&] {
-        song.sections.insert(song.sections.begin() + i + 1, song.sections[static_cast<size_t>(i)]);
-    });
+void song_duplicate(int index) {
+    edit([&](synth::Arrangement& a) { return a.duplicate(index); });
 }
-void song_move(int i, int to) {
-    if (!inside(i) || !inside(to) || i == to) return;
-    edit([&] {
-        std::swap(song.sections[static_cast<size_t>(i)], song.sections[static_cast<size_t>(to)]);
-    });
+void song_move(int index, int to) {
+    edit([&](synth::Arrangement& a) { return a.move(index, to); });
 }
-void song_set_bars(int i, int bars) {
-    if (inside(i)) edit([&] { song.sections[static_cast<size_t>(i)].bars = bars; });
+void song_set_bars(int index, int bars) {
+    edit([&](synth::Arrangement& a) { return a.set_bars(index, bars); });
 }
-void song_set_tempo(int i, int bpm) {
-    if (inside(i)) edit([&] { song.sections[static_cast<size_t>(i)].tempo = bpm; });
+void song_set_tempo(int index, int bpm) {
+    edit([&](synth::Arrangement& a) { return a.set_tempo(index, bpm); });
 }
-void song_set_pattern(int i, int id, int p) {
-    if (inside(i) && id >= 0 && id < synth::kRackSize)
-        edit([&] { song.sections[static_cast<size_t>(i)].pattern[id] = p; });
+void song_set_pattern(int index, int id, int pattern) {
+    edit([&](synth::Arrangement& a) { return a.set_pattern(index, id, pattern); });
 }
-bool song_undo() {
-    if (undone.empty()) return false;
-    redone.push_back(song);
-    song = undone.back();
-    undone.pop_back();
-    return true;
-}
-bool song_redo() {
-    if (redone.empty()) return false;
-    undone.push_back(song);
-    song = redone.back();
-    redone.pop_back();
-    return true;
-}
-bool song_mode() { return song.mode; }
-void set_song_mode(bool on) { song.mode = on; }
-LoopView song_loop() { return song.loop; }
-void set_song_loop(const LoopView& loop) { song.loop = loop; }
-void song_play_from(int) {}
-PositionView song_position() { return {}; }
+bool song_undo() { return song_edits().undo(); }
+bool song_redo() { return song_edits().redo(); }
 
-int bank_slots(INSTRUMENT&) { return 16; }
-bool bank_slot_used(INSTRUMENT&, int slot) { return slot == 0; }
-int bank_playing(INSTRUMENT&) { return 0; }
-int bank_waiting(INSTRUMENT&) { return -1; }
-void bank_queue(INSTRUMENT&, int) {}
-void bank_copy_playing(INSTRUMENT&, int) {}
-void queue_power_to_bar(INSTRUMENT&) {}
-bool power_waiting(INSTRUMENT&) { return false; }
+bool song_mode() { return song().mode == synth::SongMode::Song; }
+void set_song_mode(bool on) {
+    edit([&](synth::Arrangement& a) {
+        a.mode = on ? synth::SongMode::Song : synth::SongMode::Pattern;
+        return true;
+    });
+}
+
+LoopView song_loop() { return {song().looping, song().loop_first, song().loop_last}; }
+void set_song_loop(const LoopView& loop) {
+    edit([&](synth::Arrangement& a) { return a.set_loop(loop.on, loop.first, loop.last); });
+}
+
+// Playing, the song moves there at the audio thread's next pass; stopped, play starts
+// there (play starts from the play-from section).
+void song_play_from(int section) {
+    edit([&](synth::Arrangement& a) { return a.set_play_from(section); });
+    if (playing()) {
+        song_player().request_locate(song().first_bar(section) * synth::kStepsPerBar);
+    } else {
+        request_play_toggle();
+    }
+}
+
+PositionView song_position() {
+    const synth::SongPlace p = song().place(song_player().board().position());
+    return {p.section, p.bar, p.step / synth::kStepsPerBeat};
+}
+
+int bank_slots(INSTRUMENT& instrument) { return std::max(instrument.bank_size(), 1); }
+bool bank_slot_used(INSTRUMENT& instrument, int slot) { return instrument.pattern_holds(slot); }
+int bank_playing(INSTRUMENT& instrument) { return instrument.playing_pattern(); }
+int bank_waiting(INSTRUMENT& instrument) { return instrument.queued_pattern(); }
+void bank_queue(INSTRUMENT& instrument, int slot) { instrument.queue_pattern_to_bar(slot); }
+void bank_copy_playing(INSTRUMENT& instrument, int slot) { instrument.copy_playing_to(slot); }
+
+// A second request before the bar line asks for the power as it is: nothing flips.
+void queue_power_to_bar(INSTRUMENT& instrument) {
+    const bool on = instrument.Power == 1;
+    instrument.queue_power_to_bar(power_waiting(instrument) ? on : !on);
+}
+bool power_waiting(INSTRUMENT& instrument) {
+    const int queued = instrument.queued_power();
+    return queued >= 0 && queued != (instrument.Power == 1 ? 1 : 0);
+}
 
 }  // namespace SYNTH_NS

@@ -7,12 +7,13 @@
 // lines.
 #pragma once
 
+#include "engine/compose/arrangement.h"
 #include "engine/instrument.h"
 #include "engine/voices/rack_order.h"
 
 namespace SYNTH_NS {
 
-constexpr int kSilent = -1;  // a section's pattern for an instrument that stays silent
+constexpr int kSilent = synth::kSilent;  // a section's pattern for an instrument that stays silent
 
 struct SectionView {
     int bars = 4;
@@ -44,7 +45,7 @@ void song_set_pattern(int index, int id, int pattern);  // kSilent or a slot of 
 bool song_undo();                                       // false: nothing to undo
 bool song_redo();
 
-constexpr int kMostBars = 256;
+constexpr int kMostBars = synth::kMaxSectionBars;
 
 bool song_mode();  // true: the sections play in turn; false: the patterns loop
 void set_song_mode(bool on);
@@ -62,7 +63,7 @@ int bank_waiting(INSTRUMENT& instrument);
 void bank_queue(INSTRUMENT& instrument, int slot);  // becomes current at the next bar line
 // Copies the pattern playing into `slot`; an undoable pattern edit.
 void bank_copy_playing(INSTRUMENT& instrument, int slot);
-// The power switch flips at the next bar line; asked again before it, it stays as it is.
+// The power switch flips at the next bar line; asked again before it, nothing flips.
 void queue_power_to_bar(INSTRUMENT& instrument);
 bool power_waiting(INSTRUMENT& instrument);
 

@@ -10,6 +10,7 @@
 #include "console/key_map.h"
 #include "console/song_keys.h"
 #include "engine/transport/play_state.h"
+#include "engine/transport/song_player.h"
 #include "rack/song_access.h"
 
 namespace console {
@@ -42,18 +43,14 @@ class SongPageKeys : public ::testing::Test {
         rack_.list = {&d2_, &d1_, &t2_, &t1_, &o_};
         const int ids[] = {3, 2, 1, 0, 4};  // as synthterm numbers them
         for (int n = 0; n < 5; ++n) rack_.list[static_cast<size_t>(n)]->id = ids[n];
-        while (song_undo()) {
-        }
-        set_song_mode(true);
-        set_song_loop(LoopView{});
+        song_edits().replace(synth::Arrangement{});
     }
     void TearDown() override {
         if (song_page_open()) type("#");
         while (song_page().cursor().section > 0 || song_page().cursor().column > 0) {
             type("#kh#");  // back to the first cell for the next test
         }
-        while (song_undo()) {
-        }
+        song_edits().replace(synth::Arrangement{});
     }
     void type(const std::string& keys) {
         for (char c : keys) apply_key(rack_, *rack_.list[0], Key{Key::Plain, c});
@@ -70,30 +67,30 @@ TEST_F(SongPageKeys, EachRowOfKeysWritesTheSong) {
         const char* keys;
         const char* song;
     } rows[] = {
-        {"", "4 = - - - - - song"},
-        {"++", "6 = - - - - - song"},
-        {"----", "1 = - - - - - song"},  // a section keeps one bar
-        {"l+", "4 133 - - - - - song"},  // the tempo starts from the one playing
-        {"l++0", "4 = - - - - - song"},
-        {"ll+", "4 = - - - 1 - song"},  // the first column is the list's first: id 3
-        {"lll++", "4 = - - 2 - - song"},
-        {"lll++-", "4 = - - 1 - - song"},
-        {"lll+-", "4 = - - - - - song"},
-        {"lll+0", "4 = - - - - - song"},
-        {"i", "4 = - - - - - | 4 = - - - - - song"},
-        {"ll+c", "4 = - - - 1 - | 4 = - - - 1 - song"},
-        {"+i++K", "6 = - - - - - | 5 = - - - - - song"},  // inserted after, moved up
-        {"+ikJ", "4 = - - - - - | 5 = - - - - - song"},
-        {"d", "4 = - - - - - song"},  // the last section stays
-        {"+ijd", "5 = - - - - - song"},
-        {"++B", "5 = - - - - - song"},
-        {"++BBN", "5 = - - - - - song"},
-        {"s", "4 = - - - - - pattern"},
-        {"[", "4 = - - - - - song loop 1-1"},
-        {"iik[j]", "4 = - - - - - | 4 = - - - - - | 4 = - - - - - song loop 2-3"},
-        {"ij]k[", "4 = - - - - - | 4 = - - - - - song loop 1-2"},
-        {"[L", "4 = - - - - - song"},
-        {"azer90", "4 = - - - - - song"},  // the instruments' keys do nothing on the page
+        {"", "1 = 1 1 1 1 1 pattern"},  // a new rack: one bar, every pattern 1
+        {"++", "3 = 1 1 1 1 1 pattern"},
+        {"--", "1 = 1 1 1 1 1 pattern"},    // a section keeps one bar
+        {"l+", "1 133 1 1 1 1 1 pattern"},  // the tempo starts from the one playing
+        {"l++0", "1 = 1 1 1 1 1 pattern"},
+        {"ll+", "1 = 1 1 1 2 1 pattern"},  // the first column is the list's first: id 3
+        {"lll++", "1 = 1 1 3 1 1 pattern"},
+        {"lll++-", "1 = 1 1 2 1 1 pattern"},
+        {"lll-", "1 = 1 1 - 1 1 pattern"},  // below the first pattern: silent
+        {"lll0", "1 = 1 1 - 1 1 pattern"},
+        {"i", "1 = 1 1 1 1 1 | 4 = - - - - - pattern"},
+        {"ll+c", "1 = 1 1 1 2 1 | 1 = 1 1 1 2 1 pattern"},
+        {"+i++K", "6 = - - - - - | 2 = 1 1 1 1 1 pattern"},  // inserted after, moved up
+        {"+ikJ", "4 = - - - - - | 2 = 1 1 1 1 1 pattern"},
+        {"d", "1 = 1 1 1 1 1 pattern"},  // the last section stays
+        {"+ijd", "2 = 1 1 1 1 1 pattern"},
+        {"++B", "2 = 1 1 1 1 1 pattern"},
+        {"++BBN", "2 = 1 1 1 1 1 pattern"},
+        {"s", "1 = 1 1 1 1 1 song"},
+        {"[", "1 = 1 1 1 1 1 pattern loop 1-1"},
+        {"iik[j]", "1 = 1 1 1 1 1 | 4 = - - - - - | 4 = - - - - - pattern loop 2-3"},
+        {"ij]k[", "1 = 1 1 1 1 1 | 4 = - - - - - pattern loop 1-2"},
+        {"[L", "1 = 1 1 1 1 1 pattern"},
+        {"azer90", "1 = 1 1 1 1 1 pattern"},  // the instruments' keys do nothing on the page
     };
     for (const auto& row : rows) {
         SetUp();
@@ -101,6 +98,11 @@ TEST_F(SongPageKeys, EachRowOfKeysWritesTheSong) {
         EXPECT_EQ(song_text(), row.song) << "keys: " << row.keys;
         TearDown();
     }
+}
+
+TEST_F(SongPageKeys, PlayFromASectionMarksItWhereThePlayStarts) {
+    type("#iig");
+    EXPECT_EQ(song_edits().song().play_from, 2);
 }
 
 TEST_F(SongPageKeys, ThePageClosesAndTheRackKeysComeBack) {

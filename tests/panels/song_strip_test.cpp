@@ -2,10 +2,12 @@
 // nowhere else); while open it takes the song page's characters but lets play, the master
 // level and the function keys through; Escape and # close it, and the main loop hears of
 // each change once.
+#include "gui/panels/song_strip.h"
+
 #include <string>
 
+#include "engine/transport/song_player.h"
 #include "gui/panels/panel_list.h"
-#include "gui/panels/song_strip.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
 #include "panel_fixture.h"
@@ -28,13 +30,11 @@ class SongStrip : public ::testing::Test {
     void SetUp() override {
         panels = {bass, drums};
         desk::song_page().reset();
-        while (desk::song_undo()) {
-        }
+        desk::song_edits().replace(synth::Arrangement{});
     }
     void TearDown() override {
         if (song_strip_open()) song_strip_key('#', nullptr, &said);
-        while (desk::song_undo()) {
-        }
+        desk::song_edits().replace(synth::Arrangement{});
         panels.clear();
     }
     bool texts_have(const RecordingCanvas& c, const std::string& text) {
@@ -69,10 +69,12 @@ TEST_F(SongStrip, OpensOverTheLowestPanelAndDrawsTheSongThereOnly) {
 
 TEST_F(SongStrip, TakesThePageKeysLetsTheRackKeysThroughAndCloses) {
     song_strip_key('#', nullptr, &said);
-    for (int ch : {'+', 'i', 'j', 'l', 'B', 'a'}) EXPECT_TRUE(song_strip_key(ch, nullptr, &said)) << ch;
+    for (int ch : {'+', 'i', 'j', 'l', 'B', 'a'})
+        EXPECT_TRUE(song_strip_key(ch, nullptr, &said)) << ch;
     EXPECT_EQ(desk::song_sections(), 1) << "the insert was undone";
-    EXPECT_EQ(desk::song_section(0).bars, 5);
-    for (int ch : {int{'p'}, int{'{'}, int{'}'}, int{'='}, 0}) EXPECT_FALSE(song_strip_key(ch, nullptr, &said)) << ch;
+    EXPECT_EQ(desk::song_section(0).bars, 2);
+    for (int ch : {int{'p'}, int{'{'}, int{'}'}, int{'='}, 0})
+        EXPECT_FALSE(song_strip_key(ch, nullptr, &said)) << ch;
     EXPECT_TRUE(song_strip_key(27, nullptr, &said));
     EXPECT_FALSE(song_strip_open());
     EXPECT_FALSE(song_strip_key('+', nullptr, &said)) << "closed, + is the rack's again";
