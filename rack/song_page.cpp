@@ -237,19 +237,22 @@ std::vector<std::string> SongPage::lines(const std::vector<INSTRUMENT*>& list) c
     return out;
 }
 
+std::string song_settings_text() {
+    std::string text = song_mode() ? "song mode" : "pattern mode";
+    const LoopView loop = song_loop();
+    if (loop.on)
+        text += "   loop " + std::to_string(loop.first + 1) + "-" + std::to_string(loop.last + 1);
+    return text;
+}
+
 std::string song_position_line() {
     const PositionView p = song_position();
     const int sections = song_sections();
     const SectionView s = song_section(std::clamp(p.section, 0, std::max(sections - 1, 0)));
-    char line[128];
-    int used = std::snprintf(line, sizeof line, "SONG section %d/%d bar %d/%d beat %d   %s mode",
-                             p.section + 1, sections, p.bar + 1, s.bars, p.beat + 1,
-                             song_mode() ? "song" : "pattern");
-    const LoopView loop = song_loop();
-    if (loop.on && used > 0 && used < static_cast<int>(sizeof line))
-        std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "   loop %d-%d",
-                      loop.first + 1, loop.last + 1);
-    return line;
+    char line[96];
+    std::snprintf(line, sizeof line, "SONG section %d/%d bar %d/%d beat %d   ", p.section + 1,
+                  sections, p.bar + 1, s.bars, p.beat + 1);
+    return line + song_settings_text();
 }
 
 const std::vector<PatternKeyHelp>& song_page_key_help() {

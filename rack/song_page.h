@@ -46,6 +46,8 @@ SongPage& song_page();  // the program's one page
 
 // "SONG section 2/3 bar 1/4 beat 3  song mode  loop 2-3", for the main screen too.
 std::string song_position_line();
+// Its end: "song mode   loop 2-3".
+std::string song_settings_text();
 
 // The page's characters with what they do, in the order of the key references.
 const std::vector<PatternKeyHelp>& song_page_key_help();

@@ -24,8 +24,12 @@ INSTRUMENT_GUI* bank_panel = nullptr;  // whose bank is shown
 std::vector<std::string> drawn;        // the lines of the last drawing; empty: closed
 bool drawn_open = false;
 
+// The instruments as the window stacks them, top first: the strip's columns.
 std::vector<desk::INSTRUMENT*> rack_list() {
-    return std::vector<desk::INSTRUMENT*>(panels.begin(), panels.end());
+    std::vector<INSTRUMENT_GUI*> stacked(panels.begin(), panels.end());
+    std::stable_sort(stacked.begin(), stacked.end(),
+                     [](const INSTRUMENT_GUI* a, const INSTRUMENT_GUI* b) { return a->y < b->y; });
+    return std::vector<desk::INSTRUMENT*>(stacked.begin(), stacked.end());
 }
 
 // Play, the master level, Link and the keys without a character (the function keys) stay
@@ -50,12 +54,17 @@ std::vector<std::string> shown_lines() {
     return out;
 }
 
-// The console log shows the song as an edit left it (the position line aside), as it
-// shows clicks and loads.
-void print_song_change(const std::vector<std::string>& before) {
+// The console log shows the song as the strip opens and as an edit leaves it (a move of
+// the position alone prints nothing), as it shows clicks and loads.
+void print_song(const std::vector<std::string>& now) {
+    for (size_t n = 0; n + 2 < now.size(); ++n) std::printf("Song: %s\n", now[n].c_str());
+}
+
+void print_song_change(const std::vector<std::string>& before, const std::string& settings) {
     const std::vector<std::string> now = desk::song_page().lines(rack_list());
-    if (std::equal(now.begin() + 1, now.end(), before.begin() + 1, before.end())) return;
-    for (size_t n = 1; n + 2 < now.size(); ++n) std::printf("Song: %s\n", now[n].c_str());
+    if (!std::equal(now.begin() + 1, now.end(), before.begin() + 1, before.end()) ||
+        settings != desk::song_settings_text())
+        print_song(now);
 }
 
 SPRITE& plate() {
@@ -74,13 +83,18 @@ bool song_strip_open() { return desk::song_page().open(); }
 bool song_strip_key(int ch, INSTRUMENT_GUI* bank_of, std::string* said) {
     desk::SongPage& page = desk::song_page();
     if (bank_of != nullptr) bank_panel = bank_of;
-    if (ch == desk::kPageKey) return page.toggle(), true;
+    if (ch == desk::kPageKey) {
+        page.toggle();
+        if (page.open()) print_song(page.lines(rack_list()));
+        return true;
+    }
     if (!page.open()) return false;
     if (ch == kEscape) return page.close(), true;
     if (passes_strip(ch)) return false;
     const std::vector<std::string> before = page.lines(rack_list());
+    const std::string settings = desk::song_settings_text();
     page.key(rack_list(), ch, said);
-    print_song_change(before);
+    print_song_change(before, settings);
     return true;  // the rack's other keys wait until the strip is closed
 }
 

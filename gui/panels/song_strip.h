@@ -3,8 +3,9 @@
 // closed. "#" opens and closes it wherever the pointer is, Escape closes it; while it is
 // open the page's characters edit the song (play, the function keys, the master level
 // and Link keep their meaning). It shows the position, the sections around the cursor,
-// the bank of the panel under the pointer and the page's keys. An edit prints the
-// sections on the console ("Song: ..." lines).
+// the bank of the panel under the pointer and the page's keys. Its columns are the
+// panels from the top. Opening it and each edit print the sections on the console
+// ("Song: ..." lines).
 //
 // Drawing: the frame calls draw_song_strip() after each panel's refresh; the main loop asks
 // song_strip_changed() once a turn and draws the host again. Main thread only.

@@ -1,7 +1,7 @@
 """Checks for the song tests (Python's own wave module, no numpy).
   same REC RENDER   the live recording REC holds the offline render RENDER whole, sample
-                    for sample, after the silence before the song started (the first
-                    sound of each lined up); prints the offset and the frames compared
+                    for sample, from one of its onsets (a sound after silence) on: the
+                    song began there; prints the offset and the frames compared
 """
 import struct
 import sys
@@ -16,28 +16,40 @@ def samples(path):
     return struct.unpack("<%dh" % (len(data) // 2), data[: len(data) // 2 * 2])
 
 
-def first_sound(s):
-    return next((i // 2 for i, v in enumerate(s) if v), -1)
+def silent(s, frame):
+    return s[2 * frame] == 0 and s[2 * frame + 1] == 0
+
+
+def onsets(s):
+    """Frames with sound after a silent frame (or at the start)."""
+    frames = len(s) // 2
+    return [f for f in range(frames) if not silent(s, f) and (f == 0 or silent(s, f - 1))]
 
 
 def same(rec_path, render_path):
     rec, render = samples(rec_path), samples(render_path)
-    r, o = first_sound(rec), first_sound(render)
-    if r < 0 or o < 0:
-        print(f"no sound: recording from frame {r}, render from frame {o}")
+    starts = onsets(render)
+    if not starts:
+        print("the render is silent")
         return 1
-    lead = (r - o) * 2
-    if lead < 0 or len(rec) - lead < len(render):
-        print(f"the recording ({len(rec) // 2} frames, sound from {r}) does not hold the whole render "
-              f"({len(render) // 2} frames, sound from {o})")
-        return 1
-    got = rec[lead:lead + len(render)]
-    if got != render:
+    first = starts[0]
+    closest = None  # (frames equal, offset) of the best try, for the report
+    for onset in onsets(rec):
+        lead = (onset - first) * 2
+        if lead < 0 or len(rec) - lead < len(render):
+            continue
+        got = rec[lead:lead + len(render)]
+        if got == render:
+            print(f"equal: the render's {len(render) // 2} frames from recording frame {lead // 2}")
+            return 0
         bad = next(i for i in range(len(render)) if got[i] != render[i])
-        print(f"differs at render frame {bad // 2}: recording {got[bad]}, render {render[bad]}")
-        return 1
-    print(f"equal: the render's {len(render) // 2} frames from recording frame {lead // 2}")
-    return 0
+        if closest is None or bad > closest[0]:
+            closest = (bad, lead // 2)
+    if closest is None:
+        print(f"the recording ({len(rec) // 2} frames) does not hold the whole render ({len(render) // 2})")
+    else:
+        print(f"not equal: at best from recording frame {closest[1]}, equal for {closest[0] // 2} frames")
+    return 1
 
 
 if __name__ == "__main__":
