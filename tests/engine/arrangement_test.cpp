@@ -29,9 +29,10 @@ TEST(Arrangement, PositionsMapToSectionBarAndStepAndBack) {
         int64_t sixteenth;
         SongPlace place;
     } cases[] = {
-        {0, {0, 0, 0}},   {15, {0, 0, 15}}, {16, {0, 1, 0}},  {31, {0, 1, 15}},
-        {32, {1, 0, 0}},  {47, {1, 0, 15}}, {48, {2, 0, 0}},  {95, {2, 2, 15}},
-        {96, {0, 0, 0}},  // past the end: the song from bar 1 again
+        {0, {0, 0, 0}},   {15, {0, 0, 15}}, {16, {0, 1, 0}},  {31, {0, 1, 15}}, {32, {1, 0, 0}},
+        {47, {1, 0, 15}}, {48, {2, 0, 0}},  {95, {2, 2, 15}}, {96, {0, 0, 0}},  // past the end: the
+                                                                                // song from bar 1
+                                                                                // again
         {-1, {2, 2, 15}},
     };
     for (const auto& c : cases) {
@@ -52,7 +53,7 @@ TEST(Arrangement, TheNextBarFollowsLoopsAndTheSongsEnd) {
         {true, 1, 1, 2, 2},                                             // one bar looped
         {true, 0, 0, 1, 0},  {true, 0, 0, 0, 1},                        // a section of two
         {true, 1, 2, 5, 2},  {true, 1, 2, 3, 4},                        // a range
-        {true, 2, 2, 0, 3},  // outside the loop: into it
+        {true, 2, 2, 0, 3},                                             // outside the loop: into it
     };
     for (const auto& c : cases) {
         Arrangement a = three_sections();
