@@ -29,10 +29,17 @@ TEST(Arrangement, PositionsMapToSectionBarAndStepAndBack) {
         int64_t sixteenth;
         SongPlace place;
     } cases[] = {
-        {0, {0, 0, 0}},   {15, {0, 0, 15}}, {16, {0, 1, 0}},  {31, {0, 1, 15}}, {32, {1, 0, 0}},
-        {47, {1, 0, 15}}, {48, {2, 0, 0}},  {95, {2, 2, 15}}, {96, {0, 0, 0}},  // past the end: the
-                                                                                // song from bar 1
-                                                                                // again
+        {0, {0, 0, 0}},
+        {15, {0, 0, 15}},
+        {16, {0, 1, 0}},
+        {31, {0, 1, 15}},
+        {32, {1, 0, 0}},
+        {47, {1, 0, 15}},
+        {48, {2, 0, 0}},
+        {95, {2, 2, 15}},
+        {96, {0, 0, 0}},  // past the end: the
+                          // song from bar 1
+                          // again
         {-1, {2, 2, 15}},
     };
     for (const auto& c : cases) {
