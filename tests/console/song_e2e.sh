@@ -14,7 +14,6 @@ sock=synthterm-song-$$
 export XDG_STATE_HOME=$work/state
 cleanup() {
     tmux -L "$sock" kill-server 2>/dev/null
-    [ -n "${SONG_KEEP:-}" ] && cp -r "$work" "$SONG_KEEP"
     rm -rf "$work"
 }
 trap cleanup EXIT

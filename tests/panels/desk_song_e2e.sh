@@ -21,7 +21,9 @@ crop_sum() {  # checksum of a window region W H X Y
     convert "$DESK_TMP/shot.png" -crop "$1x$2+$3+$4" -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
 region_changes() { [ "$(crop_sum "$1" "$2" "$3" "$4")" != "$5" ]; }
+region_is() { [ "$(crop_sum "$1" "$2" "$3" "$4")" = "$5" ]; }
 PATTERNS="70 40 650 30"  # the top drum panel's pattern keys 1-8
+PLAY_STATE="40 10 270 252"  # the play state beside PLAY on the OSC panel
 TOP=(40 95)              # the top drum panel's pitch knob: keys act on the panel under it
 # The strip's last printing of section N's row, blanks squeezed: "--> 2 1 --- [2] - - - -".
 row() { grep -a "^Song: \(-->\|   \)[ >L] *$1 " "$DESK_LOG" | tail -n1 | cut -c7- | tr -s ' ' | sed 's/ $//'; }
@@ -38,11 +40,15 @@ next_pattern() {  # ' over the top drum panel: the next pattern lights at the ba
     wait_until 10 region_changes $PATTERNS "$before" || fail "' did not move to the next pattern"
 }
 step_key() { xdotool mousemove "$1" 50 click 1; }  # a step key of the top drum panel
-name_box() {  # F3|F4 NAME
+BOX="62 12 20 131"  # the name box's title line on the first bass panel
+name_box() {  # F3|F4 NAME: the rack's name box, NAME typed and confirmed
+    local closed
+    closed=$(crop_sum $BOX)
     xdotool key "$1"
-    wait_until 10 log_has "RACK" || true
+    wait_until 10 region_changes $BOX "$closed" || fail "no rack box on $1"
     xdotool type --delay 20 "$2"
     xdotool key Return
+    wait_until 10 region_is $BOX "$closed" || fail "the rack box stayed open after $1"
 }
 
 desk_start
@@ -91,19 +97,25 @@ desk_escape_quits || fail "Escape did not quit after the save"
 desk_start
 wait_until 10 desk_drawn || fail "nothing drawn after the start again"
 name_box F3 song.rack
-wait_until 10 log_has "^Instrument named" || true
 xdotool mousemove "${TOP[@]}" key numbersign
 wait_until 10 log_has "^Song:    SECTION" || fail "# did not open the strip after the load"
+want=("" "1 1 --- 1 - - - -" "2 1 --- 2 - - - -" "3 1 --- 3 - - - -")
 for n in 1 2 3; do
-    want=("" "1 1 --- 1 - - - -" "2 1 --- 2 - - - -" "3 1 --- 3 - - - -")
-    wait_until 10 row_is "$n" "$(row "$n" | sed 's/^\(-->\)\?>\? *//;s/^/&/')" || true
     row "$n" | tr -d '[]' | grep -qF "${want[$n]}" || fail "the loaded song's section $n reads '$(row "$n")'"
 done
 wait_until 10 log_has "^Song: SONG section 1/3 .* song mode" || fail "the loaded song is not in song mode"
 xdotool key Escape
 
 echo "-- played from bar 1 and recorded; the render of the rack file is the recording"
-xdotool key p F9 p
+# A rack file keeps each instrument's running filter (its state records hold it), and a
+# play from bar 1 goes on from the filter as the stop left it: the take is saved stopped,
+# so that its render starts from the filter the recording starts from.
+playing=$(crop_sum $PLAY_STATE)
+xdotool key p
+wait_until 10 region_changes $PLAY_STATE "$playing" || fail "p did not stop the rack"
+name_box F4 take.rack
+wait_until 10 test -s "$DESK_RUN/take.rack" || fail "take.rack not written"
+xdotool key F9 p
 wait_until 10 log_has "^Recording rec-" || fail "F9 did not start a recording"
 rec=$(ls "$DESK_RUN"/rec-*.wav)
 # Three bars of 16 steps of 4974 frames at 133 BPM, after at most a few seconds of silence.
@@ -113,6 +125,6 @@ wait_until 30 enough || fail "the recording did not grow"
 xdotool key F9
 wait_until 10 log_has "^Recorded rec-" || fail "F9 did not stop the recording"
 desk_escape_quits || fail "Escape did not quit"
-"$DESK_RUN/synthrender" --song "$DESK_RUN/song.rack" --master -8 -o "$DESK_TMP/render.wav" || fail "synthrender --song"
+"$DESK_RUN/synthrender" --song "$DESK_RUN/take.rack" --master -8 -o "$DESK_TMP/render.wav" || fail "synthrender --song"
 $check same "$rec" "$DESK_TMP/render.wav" || fail "the live recording is not the render"
 echo "synthdesk song end to end: all checks passed"
