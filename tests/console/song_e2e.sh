@@ -88,7 +88,13 @@ echo "-- saved, quit, started again, loaded"
 rack_dialogue F4 song.rack; wait_for "-->TB808-3"
 wait_until 10 test -s "$work/song.rack" || fail "song.rack not written"
 quit_x; wait_for "EXIT=0"
-start; wait_for "Nbr channel 5" 15
+start
+# The song kept playing after the save (its sections switch patterns and powers): a quit
+# may have kept those changes, which the next start offers; the saved rack is what counts.
+started() { screen | grep -qF -e "Nbr channel 5" -e "Press r to restore them"; }
+wait_until 15 started || fail "synthterm did not start again"
+screen | grep -qF "Press r to restore them" && key n
+wait_for "Nbr channel 5"
 rack_dialogue F3 song.rack; wait_for "-->TB808-3"
 key -l '#'; wait_for "SECTION  BARS  TEMPO"
 for n in "1 1 --- 1 - - - -" "2 1 --- 2 - - - -" "3 1 --- 3 - - - -"; do
