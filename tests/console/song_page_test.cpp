@@ -11,6 +11,7 @@
 #include "console/song_keys.h"
 #include "engine/transport/play_state.h"
 #include "engine/transport/song_player.h"
+#include "rack/bank_keys.h"
 #include "rack/song_access.h"
 
 namespace console {
@@ -112,6 +113,44 @@ TEST_F(SongPageKeys, ThePageClosesAndTheRackKeysComeBack) {
     EXPECT_EQ(d2_.Power.get(), 1);
     type("#x");  // quit still quits
     EXPECT_FALSE(rack_.running);
+}
+
+}  // namespace
+}  // namespace console
+
+namespace console {
+namespace {
+
+using namespace term;
+
+// The bank keys on the rack's screen, on the selected drum: what waits for the bar line
+// and what the bank line shows.
+TEST(BankKeys, EachRowOfKeysQueuesToTheBarAndTheLineShowsIt) {
+    const struct {
+        const char* keys;
+        int waiting;       // the pattern waiting for the bar line, -1 none
+        int power;         // the power waiting, -1 none
+        const char* line;  // the bank line's end
+    } rows[] = {
+        {"", -1, -1, "[1] ."},      {"'", 1, -1, "[1]<.>"},
+        {"''", 2, -1, "[1] . <.>"}, {"'\"", 0, -1, "[1] ."},  // back to the one playing
+        {"\"", 15, -1, "[1] . "},                             // round the bank: the last slot
+        {"&", -1, -1, "[1] 2  ."},  {"%", -1, 1, "[1] .   ON AT THE BAR"},
+        {"%%", -1, 0, "[1] ."},  // asked again: nothing flips
+    };
+    for (const auto& row : rows) {
+        TB808 drum;
+        drum.id = 3;
+        drum.Hits[0] = 1.0f;
+        Rack rack;
+        rack.list = {&drum};
+        for (const char* k = row.keys; *k != '\0'; ++k) apply_key(rack, drum, Key{Key::Plain, *k});
+        EXPECT_EQ(drum.queued_pattern(), row.waiting) << row.keys;
+        EXPECT_EQ(drum.queued_power(), row.power) << row.keys;
+        const std::string line = bank_line(drum);
+        EXPECT_NE(line.find(row.line), std::string::npos) << row.keys << ": " << line;
+        EXPECT_EQ(drum.Power.get(), 0) << "the power waits for the bar line";
+    }
 }
 
 }  // namespace
