@@ -227,6 +227,8 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
         }
     }
     if (action.type == Type::Locate) song_player().locate(action.position, list_);
+    if (action.type == Type::Restart || action.type == Type::Continue)
+        song_player().begin(action.position, list_);
 }
 
 // An outside tempo: every step `length` frames (times `lead`), and BPM shows it.
