@@ -61,7 +61,7 @@ void SongPlayer::pass(const std::vector<INSTRUMENT*>& rack) {
     const int32_t to = locate_to_.exchange(kNoLocate, std::memory_order_relaxed);
     if (to != kNoLocate) {
         song_mode_ = song_mode;
-        locate(to, rack);
+        locate_in(song, to, rack);
     } else if (song_mode != song_mode_) {
         // Into song mode the next bar line takes the section of the bar it begins, as a
         // pattern key would; out of it the rack's own tempo plays again.
@@ -127,7 +127,11 @@ void SongPlayer::take_now(const synth::Arrangement& song, const std::vector<INST
 }
 
 void SongPlayer::locate(int64_t position, const std::vector<INSTRUMENT*>& rack) {
-    const synth::Arrangement& song = board_.take();
+    locate_in(board_.take(), position, rack);
+}
+
+void SongPlayer::locate_in(const synth::Arrangement& song, int64_t position,
+                           const std::vector<INSTRUMENT*>& rack) {
     const int64_t at = in_song(song, position);
     bar_ = static_cast<int>(at / synth::kStepsPerBar);
     last_bar_step_ = static_cast<int>(at % synth::kStepsPerBar);
@@ -142,15 +146,20 @@ void SongPlayer::locate(int64_t position, const std::vector<INSTRUMENT*>& rack) 
 void SongPlayer::restart(const std::vector<INSTRUMENT*>& rack) {
     const synth::Arrangement& song = board_.take();
     if (song.mode == synth::SongMode::Song) {
-        locate(static_cast<int64_t>(song.first_bar(song.play_from)) * synth::kStepsPerBar, rack);
-        return;
+        const int64_t from =
+            static_cast<int64_t>(song.first_bar(song.play_from)) * synth::kStepsPerBar;
+        return locate_in(song, from, rack);
     }
-    begin(0, rack);
+    begin_in(song, 0, rack);
 }
 
 void SongPlayer::begin(int64_t position, const std::vector<INSTRUMENT*>& rack) {
-    const synth::Arrangement& song = board_.take();
-    if (song.mode == synth::SongMode::Song) return locate(position, rack);
+    begin_in(board_.take(), position, rack);
+}
+
+void SongPlayer::begin_in(const synth::Arrangement& song, int64_t position,
+                          const std::vector<INSTRUMENT*>& rack) {
+    if (song.mode == synth::SongMode::Song) return locate_in(song, position, rack);
     // The steps stand one step before `position` and go through its boundary next.
     const int64_t at = in_song(song, position);
     bar_ = static_cast<int>(at / synth::kStepsPerBar);

@@ -60,6 +60,12 @@ class SongPlayer {
     void enter_next(const synth::Arrangement& song, const std::vector<INSTRUMENT*>& rack);
     bool entering_ = false;  // song mode just began: the next bar takes its section whole
     void take_now(const synth::Arrangement& song, const std::vector<INSTRUMENT*>& rack);
+    // locate() and begin() on the song already taken: a copy held across a second take()
+    // may be freed meanwhile (song_board.h).
+    void locate_in(const synth::Arrangement& song, int64_t position,
+                   const std::vector<INSTRUMENT*>& rack);
+    void begin_in(const synth::Arrangement& song, int64_t position,
+                  const std::vector<INSTRUMENT*>& rack);
 
     static constexpr int32_t kNoLocate = INT32_MIN;
     synth::SongBoard board_;
