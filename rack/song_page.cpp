@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kBarsColumn = 0, kTempoColumn = 1, kFirstInstrument = 2;
 
-using Act = void (*)(SongPage&, const std::vector<INSTRUMENT*>&, std::string*);
+using List = std::vector<INSTRUMENT*>;
+using Act = void (*)(SongPage&, const List&, std::string*);
 struct PageKey {
     int ch;
     Act act;
@@ -31,63 +32,68 @@ void loop_edge(const SongPage& page, bool first) {
     set_song_loop(loop);
 }
 
+void switch_loop(const SongPage& page) {
+    LoopView loop = song_loop();
+    if (!loop.on && loop.first == loop.last) loop.first = loop.last = at(page);
+    loop.on = !loop.on;
+    set_song_loop(loop);
+}
+
+// A section inserted or copied is the one to edit next.
+template <typename Add>
+void add_section(SongPage& page, Add add) {
+    const int was = song_sections();
+    add(at(page));
+    if (song_sections() > was) page.move(1, 0);
+}
+
+// A moved section is followed.
+void move_section(SongPage& page, int by) {
+    song_move(at(page), at(page) + by);
+    page.move(by, 0);
+}
+
 void say_undo(bool done, const char* what, std::string* said) {
     if (!done) *said = std::string("Nothing to ") + what + " in the song";
 }
 
-// Movement keys change only the cursor; the page keeps it inside the song afterwards.
 const PageKey kPageKeys[] = {
-    {'k', nullptr, "the section above"},
-    {'j', nullptr, "the section below"},
-    {'h', nullptr, "the column to the left (bars, tempo, each instrument)"},
-    {'l', nullptr, "the column to the right"},
-    {'+', nullptr, "the value under the cursor up: a bar, 1 BPM, the next pattern"},
-    {'-', nullptr, "the value down (below pattern 1: silent; below 20 BPM: the tempo playing)"},
-    {'0', nullptr, "the instrument silent in the section (the tempo: the one playing)"},
+    {'k', [](SongPage& p, const List&, std::string*) { p.move(-1, 0); }, "the section above"},
+    {'j', [](SongPage& p, const List&, std::string*) { p.move(1, 0); }, "the section below"},
+    {'h', [](SongPage& p, const List&, std::string*) { p.move(0, -1); },
+     "the column to the left (bars, tempo, each instrument)"},
+    {'l', [](SongPage& p, const List&, std::string*) { p.move(0, 1); }, "the column to the right"},
+    {'+', [](SongPage& p, const List& l, std::string*) { p.change(l, 1); },
+     "the value under the cursor up: a bar, 1 BPM, the next pattern"},
+    {'-', [](SongPage& p, const List& l, std::string*) { p.change(l, -1); },
+     "the value down (below pattern 1: silent; below 20 BPM: the tempo playing)"},
+    {'0', [](SongPage& p, const List& l, std::string*) { p.change(l, 0); },
+     "the instrument silent in the section (the tempo: the one playing)"},
     {'i',
-     [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_insert(at(p) + 1); },
+     [](SongPage& p, const List&, std::string*) {
+         add_section(p, [](int s) { song_insert(s + 1); });
+     },
      "insert a section of 4 bars, all silent, after the cursor"},
-    {'d', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_remove(at(p)); },
+    {'d', [](SongPage& p, const List&, std::string*) { song_remove(at(p)); },
      "delete the section (the last one stays)"},
-    {'c', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_duplicate(at(p)); },
+    {'c', [](SongPage& p, const List&, std::string*) { add_section(p, song_duplicate); },
      "duplicate the section after it"},
-    {'K',
-     [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) {
-         song_move(at(p), at(p) - 1);
-     },
+    {'K', [](SongPage& p, const List&, std::string*) { move_section(p, -1); },
      "move the section up"},
-    {'J',
-     [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) {
-         song_move(at(p), at(p) + 1);
-     },
+    {'J', [](SongPage& p, const List&, std::string*) { move_section(p, 1); },
      "move the section down"},
-    {'[', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { loop_edge(p, true); },
+    {'[', [](SongPage& p, const List&, std::string*) { loop_edge(p, true); },
      "loop from this section (to itself, or to the loop's end)"},
-    {']', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { loop_edge(p, false); },
+    {']', [](SongPage& p, const List&, std::string*) { loop_edge(p, false); },
      "loop to this section"},
-    {'L',
-     [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) {
-         LoopView loop = song_loop();
-         if (!loop.on && loop.first == loop.last) loop.first = loop.last = at(p);
-         loop.on = !loop.on;
-         set_song_loop(loop);
-     },
-     "loop on / off"},
-    {'g', [](SongPage& p, const std::vector<INSTRUMENT*>&, std::string*) { song_play_from(at(p)); },
+    {'L', [](SongPage& p, const List&, std::string*) { switch_loop(p); }, "loop on / off"},
+    {'g', [](SongPage& p, const List&, std::string*) { song_play_from(at(p)); },
      "play from this section's first bar"},
-    {'s',
-     [](SongPage&, const std::vector<INSTRUMENT*>&, std::string*) { set_song_mode(!song_mode()); },
+    {'s', [](SongPage&, const List&, std::string*) { set_song_mode(!song_mode()); },
      "song mode (the sections in turn) / pattern mode (the patterns loop)"},
-    {'B',
-     [](SongPage&, const std::vector<INSTRUMENT*>&, std::string* s) {
-         say_undo(song_undo(), "undo", s);
-     },
+    {'B', [](SongPage&, const List&, std::string* s) { say_undo(song_undo(), "undo", s); },
      "undo the last song edit"},
-    {'N',
-     [](SongPage&, const std::vector<INSTRUMENT*>&, std::string* s) {
-         say_undo(song_redo(), "redo", s);
-     },
-     "redo"},
+    {'N', [](SongPage&, const List&, std::string* s) { say_undo(song_redo(), "redo", s); }, "redo"},
 };
 
 // Instruments built outside a rack (tests, tools) may carry other ids: they play nothing.
@@ -135,7 +141,7 @@ void SongPage::keep_inside(const std::vector<INSTRUMENT*>& list) {
     cursor_.column = std::clamp(cursor_.column, 0, columns(list) - 1);
 }
 
-void SongPage::change_value(const std::vector<INSTRUMENT*>& list, int by) {
+void SongPage::change(const std::vector<INSTRUMENT*>& list, int by) {
     const SectionView s = song_section(cursor_.section);
     if (cursor_.column == kBarsColumn) {
         song_set_bars(cursor_.section, std::clamp(s.bars + by, 1, kMostBars));
@@ -151,44 +157,10 @@ void SongPage::change_value(const std::vector<INSTRUMENT*>& list, int by) {
 
 bool SongPage::key(const std::vector<INSTRUMENT*>& list, int ch, std::string* said) {
     if (!open_ || list.empty()) return false;
-    const int was = song_sections();
-    bool known = true;
-    switch (ch) {
-        case 'k':
-            --cursor_.section;
-            break;
-        case 'j':
-            ++cursor_.section;
-            break;
-        case 'h':
-            --cursor_.column;
-            break;
-        case 'l':
-            ++cursor_.column;
-            break;
-        case '+':
-            change_value(list, 1);
-            break;
-        case '-':
-            change_value(list, -1);
-            break;
-        case '0':
-            change_value(list, 0);
-            break;
-        default:
-            known = false;
-            break;
-    }
-    if (!known) {
-        const PageKey* row = std::find_if(std::begin(kPageKeys), std::end(kPageKeys),
-                                          [ch](const PageKey& k) { return k.ch == ch && k.act; });
-        if (row == std::end(kPageKeys)) return false;
-        row->act(*this, list, said);
-        // A section inserted or duplicated is the one to edit next; a moved one is followed.
-        if ((ch == 'i' || ch == 'c') && song_sections() > was) ++cursor_.section;
-        if (ch == 'K') --cursor_.section;
-        if (ch == 'J') ++cursor_.section;
-    }
+    const PageKey* row = std::find_if(std::begin(kPageKeys), std::end(kPageKeys),
+                                      [ch](const PageKey& k) { return k.ch == ch; });
+    if (row == std::end(kPageKeys)) return false;
+    row->act(*this, list, said);
     keep_inside(list);
     return true;
 }

@@ -35,9 +35,16 @@ class SongPage {
     // The page as lines of at most 79 characters.
     std::vector<std::string> lines(const std::vector<INSTRUMENT*>& list) const;
 
+    // For the page's keys: the cursor moved (kept inside the song by key()), the value
+    // under it changed by `by` (0: silent, or the tempo playing).
+    void move(int sections, int columns) {
+        cursor_.section += sections;
+        cursor_.column += columns;
+    }
+    void change(const std::vector<INSTRUMENT*>& list, int by);
+
   private:
     void keep_inside(const std::vector<INSTRUMENT*>& list);
-    void change_value(const std::vector<INSTRUMENT*>& list, int by);
     bool open_ = false;
     SongCursor cursor_;
 };
