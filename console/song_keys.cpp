@@ -16,6 +16,10 @@ bool passes_page(int code) {
     return code == 'p' || code == 'x' || code == '\t' || code == '=' || code == '{' || code == '}';
 }
 
+// The page's lines besides the sections and the lines under them (bank, tempo, master
+// level, a message, a recording): what a terminal's rows leave for the sections.
+constexpr int kOtherRows = 10;
+
 KeyHelps helps(const std::vector<term::PatternKeyHelp>& list) {
     KeyHelps out;
     for (const term::PatternKeyHelp& k : list)
@@ -42,8 +46,8 @@ bool song_key(Rack& rack, term::INSTRUMENT& selected, const Key& key) {
     return true;
 }
 
-void print_song_page(const Rack& rack, term::INSTRUMENT& selected, FILE* out) {
-    for (const std::string& line : term::song_page().lines(rack.list))
+void print_song_page(const Rack& rack, term::INSTRUMENT& selected, int rows, FILE* out) {
+    for (const std::string& line : term::song_page().lines(rack.list, rows - kOtherRows))
         std::fprintf(out, "%s\n", line.c_str());
     std::fprintf(out, "%s\n", term::bank_line(selected).c_str());
 }

@@ -17,8 +17,9 @@ namespace console {
 bool song_key(Rack& rack, term::INSTRUMENT& selected, const Key& key);
 
 bool song_page_open();
-// The page in place of the statuses: the sections, the position, the bank.
-void print_song_page(const Rack& rack, term::INSTRUMENT& selected, FILE* out);
+// The page in place of the statuses: the position, as many sections around the cursor as
+// a terminal of `rows` rows holds, the bank.
+void print_song_page(const Rack& rack, term::INSTRUMENT& selected, int rows, FILE* out);
 // Under the tempo line of the rack's screen: the position and the selected bank.
 void print_song_lines(term::INSTRUMENT& selected, FILE* out);
 

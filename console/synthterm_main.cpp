@@ -106,8 +106,8 @@ void print_screen(console::Rack& rack, INSTRUMENT& selected, const std::vector<s
 
 // The song page stands in place of the statuses, with the tempo line and the lines below.
 void print_song_screen(console::Rack& rack, INSTRUMENT& selected,
-                       const std::vector<std::string>& below) {
-    console::print_song_page(rack, selected, stdout);
+                       const std::vector<std::string>& below, int rows) {
+    console::print_song_page(rack, selected, rows, stdout);
     console::print_sync_line();
     for (const std::string& line : below)
         if (!line.empty()) std::printf("%s\n", line.c_str());
@@ -131,7 +131,7 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     std::string screen =
         console::printed([&] { reference = console::print_reference_page(rows, columns); });
     if (!reference && console::song_page_open())
-        screen = console::printed([&] { print_song_screen(rack, selected, below); });
+        screen = console::printed([&] { print_song_screen(rack, selected, below, rows); });
     else if (!reference)
         screen = console::printed([&] { print_screen(rack, selected, below, false); });
     if (!reference && !console::song_page_open() && sized &&

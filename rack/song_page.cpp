@@ -165,7 +165,8 @@ bool SongPage::key(const std::vector<INSTRUMENT*>& list, int ch, std::string* sa
     return true;
 }
 
-std::vector<std::string> SongPage::lines(const std::vector<INSTRUMENT*>& list) const {
+std::vector<std::string> SongPage::lines(const std::vector<INSTRUMENT*>& list,
+                                         int most_sections) const {
     std::vector<std::string> out;
     out.push_back(song_position_line());
     std::string head = "   SECTION  BARS  TEMPO ";
@@ -177,7 +178,9 @@ std::vector<std::string> SongPage::lines(const std::vector<INSTRUMENT*>& list) c
     out.push_back(head);
     const PositionView now = song_position();
     const LoopView loop = song_loop();
-    for (int n = 0; n < song_sections(); ++n) {
+    const int shown = std::clamp(most_sections, 1, std::max(song_sections(), 1));
+    const int first = std::clamp(cursor_.section - shown / 2, 0, song_sections() - shown);
+    for (int n = first; n < first + shown && n < song_sections(); ++n) {
         const SectionView s = song_section(n);
         const bool here = n == cursor_.section;
         const bool looped = loop.on && n >= loop.first && n <= loop.last;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/compose/arrangement.h"
 #include "engine/instrument.h"
 #include "rack/pattern_keys.h"
 
@@ -32,8 +33,10 @@ class SongPage {
     // A character while the page is open: true if it is one of the page's (done).
     // `list` is the rack in display order. `said` gets a word for what may not show.
     bool key(const std::vector<INSTRUMENT*>& list, int ch, std::string* said);
-    // The page as lines of at most 79 characters.
-    std::vector<std::string> lines(const std::vector<INSTRUMENT*>& list) const;
+    // The page as lines of at most 79 characters: the position, a header, the sections
+    // (at most `most_sections`, around the cursor), two lines of keys.
+    std::vector<std::string> lines(const std::vector<INSTRUMENT*>& list,
+                                   int most_sections = synth::kMaxSections) const;
 
     // For the page's keys: the cursor moved (kept inside the song by key()), the value
     // under it changed by `by` (0: silent, or the tempo playing).

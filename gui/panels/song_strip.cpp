@@ -38,19 +38,11 @@ bool passes_strip(int ch) { return ch <= 0 || ch == 'p' || ch == '{' || ch == '}
 
 // Position, header, the sections around the cursor, the bank; then the two lines of keys.
 std::vector<std::string> shown_lines() {
-    const std::vector<std::string> all = desk::song_page().lines(rack_list());
-    std::vector<std::string> out(all.begin(), all.begin() + 2);
-    const int sections = static_cast<int>(all.size()) - 4;
-    const int cursor = desk::song_page().cursor().section;
-    const int first =
-        std::clamp(cursor - SECTION_ROWS / 2, 0, std::max(sections - SECTION_ROWS, 0));
-    for (int n = first; n < std::min(first + SECTION_ROWS, sections); ++n)
-        out.push_back(all[static_cast<size_t>(2 + n)]);
+    std::vector<std::string> out = desk::song_page().lines(rack_list(), SECTION_ROWS);
     // The panel last under the pointer, while it is one of the rack's.
     const bool listed = std::find(panels.begin(), panels.end(), bank_panel) != panels.end();
     INSTRUMENT_GUI* bank = listed ? bank_panel : song_strip_host();
-    out.push_back(bank != nullptr ? desk::bank_line(*bank) : "");
-    out.insert(out.end(), all.end() - 2, all.end());
+    out.insert(out.end() - 2, bank != nullptr ? desk::bank_line(*bank) : "");
     return out;
 }
 

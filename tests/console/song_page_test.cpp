@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/key_map.h"
+#include "console/screen_fit.h"
 #include "console/song_keys.h"
 #include "engine/transport/play_state.h"
 #include "engine/transport/song_player.h"
@@ -104,6 +106,18 @@ TEST_F(SongPageKeys, EachRowOfKeysWritesTheSong) {
 TEST_F(SongPageKeys, PlayFromASectionMarksItWhereThePlayStarts) {
     type("#iig");
     EXPECT_EQ(song_edits().song().play_from, 2);
+}
+
+// A long song on a small terminal: the sections around the cursor, the page within the
+// rows it leaves for the tempo line and the lines under it.
+TEST_F(SongPageKeys, ALongSongShowsTheSectionsAroundTheCursorInTheRowsThereAre) {
+    type("#");
+    for (int n = 0; n < 30; ++n) type("i");
+    type("kkkk");  // section 27 of 31
+    const std::string page = printed([&] { print_song_page(rack_, d2_, 24, stdout); });
+    EXPECT_LE(std::count(page.begin(), page.end(), '\n'), 24 - 5) << page;
+    EXPECT_NE(page.find("-->     27"), std::string::npos) << page;
+    EXPECT_NE(page.find("SONG section 1/31"), std::string::npos) << page;
 }
 
 TEST_F(SongPageKeys, ThePageClosesAndTheRackKeysComeBack) {
