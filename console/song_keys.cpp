@@ -36,11 +36,9 @@ bool song_key(Rack& rack, term::INSTRUMENT& selected, const Key& key) {
     term::SongPage& page = term::song_page();
     if (key.code == term::kPageKey) return page.toggle(), true;
     std::string said;
-    if (page.open()) {
-        if (passes_page(key.code)) return false;
+    if (!term::apply_bank_key(selected, key.code, &said)) {
+        if (!page.open() || passes_page(key.code)) return false;
         page.key(rack.list, key.code, &said);
-    } else if (!term::apply_bank_key(selected, key.code, &said)) {
-        return false;
     }
     if (!said.empty()) show_message(said);
     return true;

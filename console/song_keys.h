@@ -1,8 +1,8 @@
 // synthterm's song page and bank keys (rack/song_page.h, rack/bank_keys.h): "#" opens
 // and closes the page; while it is open every key of the page's set edits the song, and
-// of the others only play, quit, the function keys, the master level and Link act (the
-// instruments' keys, hidden with the statuses, do nothing). On the rack's screen the
-// bank keys act on the selected instrument. Thread: user interface.
+// of the others only play, quit, the selection, the function keys, the master level, Link
+// and the bank keys act (the instruments' keys, hidden with the statuses, do nothing).
+// The bank keys act on the selected instrument, page open or not. Thread: user interface.
 #pragma once
 
 #include <cstdio>

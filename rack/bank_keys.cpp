@@ -37,6 +37,8 @@ void copy_to_empty(INSTRUMENT& i, std::string* said) {
 
 }  // namespace
 
+bool is_bank_key(int ch) { return ch == '\'' || ch == '"' || ch == '&' || ch == '%'; }
+
 bool apply_bank_key(INSTRUMENT& instrument, int ch, std::string* said) {
     switch (ch) {
         case '\'':

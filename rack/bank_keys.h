@@ -22,6 +22,8 @@ bool apply_bank_key(INSTRUMENT& instrument, int ch, std::string* said);
 // used one and the waiting one are left out but for one empty slot.
 std::string bank_line(INSTRUMENT& instrument);
 
+bool is_bank_key(int ch);  // one of the set (they act with the song page open too)
+
 const std::vector<PatternKeyHelp>& bank_key_help();
 
 }  // namespace SYNTH_NS

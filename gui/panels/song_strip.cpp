@@ -32,9 +32,12 @@ std::vector<desk::INSTRUMENT*> rack_list() {
     return std::vector<desk::INSTRUMENT*>(stacked.begin(), stacked.end());
 }
 
-// Play, the master level, Link and the keys without a character (the function keys) stay
-// the rack's while the strip is open.
-bool passes_strip(int ch) { return ch <= 0 || ch == 'p' || ch == '{' || ch == '}' || ch == '='; }
+// Play, the master level, Link, the bank keys (on the panel under the pointer, whose bank
+// the strip shows) and the keys without a character (the function keys) stay the rack's
+// while the strip is open.
+bool passes_strip(int ch) {
+    return ch <= 0 || ch == 'p' || ch == '{' || ch == '}' || ch == '=' || desk::is_bank_key(ch);
+}
 
 // Position, header, the sections around the cursor, the bank; then the two lines of keys.
 std::vector<std::string> shown_lines() {

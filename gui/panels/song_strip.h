@@ -1,10 +1,10 @@
 // The song strip of synthdesk: the song page (rack/song_page.h) drawn on a plate over the
 // lowest panel's band while it is open, so the rack's layout stays as it is when it is
 // closed. "#" opens and closes it wherever the pointer is, Escape closes it; while it is
-// open the page's characters edit the song (play, the function keys, the master level
-// and Link keep their meaning). It shows the position, the sections around the cursor,
-// the bank of the panel under the pointer and the page's keys. Its columns are the
-// panels from the top. Opening it and each edit print the sections on the console
+// open the page's characters edit the song (play, the function keys, the master level,
+// Link and the bank keys keep their meaning). It shows the position, the sections around the
+// cursor, the bank of the panel under the pointer and the page's keys. Its columns are the panels
+// from the top. Opening it and each edit print the sections on the console
 // ("Song: ..." lines).
 //
 // Drawing: the frame calls draw_song_strip() after each panel's refresh; the main loop asks

@@ -125,7 +125,9 @@ TEST_F(SongPageKeys, ThePageClosesAndTheRackKeysComeBack) {
     EXPECT_EQ(d2_.Power.get(), 0) << "0 powered the instrument behind the page";
     type("#0");
     EXPECT_EQ(d2_.Power.get(), 1);
-    type("#x");  // quit still quits
+    type("#'");  // the bank keys act with the page open
+    EXPECT_EQ(d2_.queued_pattern(), 1);
+    type("x");  // quit still quits
     EXPECT_FALSE(rack_.running);
 }
 

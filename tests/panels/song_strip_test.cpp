@@ -73,7 +73,7 @@ TEST_F(SongStrip, TakesThePageKeysLetsTheRackKeysThroughAndCloses) {
         EXPECT_TRUE(song_strip_key(ch, nullptr, &said)) << ch;
     EXPECT_EQ(desk::song_sections(), 1) << "the insert was undone";
     EXPECT_EQ(desk::song_section(0).bars, 2);
-    for (int ch : {int{'p'}, int{'{'}, int{'}'}, int{'='}, 0})
+    for (int ch : {int{'p'}, int{'{'}, int{'}'}, int{'='}, int{'\''}, int{'%'}, 0})
         EXPECT_FALSE(song_strip_key(ch, nullptr, &said)) << ch;
     EXPECT_TRUE(song_strip_key(27, nullptr, &said));
     EXPECT_FALSE(song_strip_open());
