@@ -29,7 +29,7 @@ void copy_to_empty(INSTRUMENT& i, std::string* said) {
         if (bank_slot_used(i, s) || s == bank_playing(i)) continue;
         bank_copy_playing(i, s);
         *said = "Pattern " + std::to_string(bank_playing(i) + 1) + " of " + who(i) +
-                " copied to slot " + std::to_string(s + 1) + ": ' or \" queues it";
+                " copied to slot " + std::to_string(s + 1);
         return;
     }
     *said = "The bank of " + who(i) + " is full: nothing copied";
@@ -37,25 +37,24 @@ void copy_to_empty(INSTRUMENT& i, std::string* said) {
 
 }  // namespace
 
-bool is_bank_key(int ch) { return ch == '\'' || ch == '"' || ch == '&' || ch == '%'; }
+bool is_bank_key(int ch) {
+    return ch == kNextPatternKey || ch == kPreviousPatternKey || ch == kCopyToEmptyKey ||
+           ch == kPowerAtBarKey;
+}
 
 bool apply_bank_key(INSTRUMENT& instrument, int ch, std::string* said) {
-    switch (ch) {
-        case '\'':
-            bank_queue(instrument, step_slot(instrument, 1));
-            return true;
-        case '"':
-            bank_queue(instrument, step_slot(instrument, -1));
-            return true;
-        case '&':
-            copy_to_empty(instrument, said);
-            return true;
-        case '%':
-            queue_power_to_bar(instrument);
-            return true;
-        default:
-            return false;
+    if (ch == kNextPatternKey) {
+        bank_queue(instrument, step_slot(instrument, 1));
+    } else if (ch == kPreviousPatternKey) {
+        bank_queue(instrument, step_slot(instrument, -1));
+    } else if (ch == kCopyToEmptyKey) {
+        copy_to_empty(instrument, said);
+    } else if (ch == kPowerAtBarKey) {
+        queue_power_to_bar(instrument);
+    } else {
+        return false;
     }
+    return true;
 }
 
 std::string bank_line(INSTRUMENT& instrument) {
@@ -83,10 +82,10 @@ std::string bank_line(INSTRUMENT& instrument) {
 
 const std::vector<PatternKeyHelp>& bank_key_help() {
     static const std::vector<PatternKeyHelp> list{
-        {'\'', "the bank's next pattern, from the next bar line"},
-        {'"', "the bank's previous pattern, from the next bar line"},
-        {'&', "copy the pattern playing into the bank's first empty slot"},
-        {'%', "power on / off at the next bar line"},
+        {kNextPatternKey, "the bank's next pattern, from the next bar line"},
+        {kPreviousPatternKey, "the bank's previous pattern, from the next bar line"},
+        {kCopyToEmptyKey, "copy the pattern playing into the bank's first empty slot"},
+        {kPowerAtBarKey, "power on / off at the next bar line"},
     };
     return list;
 }

@@ -13,6 +13,10 @@
 
 namespace SYNTH_NS {
 
+// The characters, each named once here (the help, the tests and the README follow them).
+constexpr int kNextPatternKey = '\'', kPreviousPatternKey = '"', kCopyToEmptyKey = '&',
+              kPowerAtBarKey = '%';
+
 // Acts on the instrument for a character of the set: true if it is one. `said` gets a
 // word for what may not show (the slot copied into, a full bank).
 bool apply_bank_key(INSTRUMENT& instrument, int ch, std::string* said);
