@@ -161,6 +161,21 @@ void watch_messages() {
             if (panels[i] == shown) pacer.mark(static_cast<int>(i));
 }
 
+// A power switch changed behind a panel's back (queued to the bar line, a song's section
+// silencing it or bringing it back): its lamp follows.
+void watch_power() {
+    static std::vector<int> seen;
+    seen.resize(panels.size(), -1);
+    for (size_t i = 0; i < panels.size(); ++i) {
+        const int power = panels[i]->Power;
+        if (seen[i] != -1 && power != seen[i]) {
+            panels[i]->show_values();
+            pacer.mark(static_cast<int>(i));
+        }
+        seen[i] = power;
+    }
+}
+
 // The song strip's host panel is drawn again whenever what the strip shows changed.
 void watch_song_strip() {
     if (!song_strip_changed()) return;
@@ -267,6 +282,7 @@ int run_desk(int argc, char** argv) {
         watch_master_level(pacer);
         watch_messages();
         watch_song_strip();
+        watch_power();
         const Uint32 now = SDL_GetTicks();
         if (pacer.due(now)) {
             show_next_frame();
