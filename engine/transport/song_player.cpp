@@ -44,9 +44,11 @@ synth::Arrangement song_of_rack(const std::vector<INSTRUMENT*>& rack) {
     return song;
 }
 
+// Never destroyed: a program that exits while its audio thread still runs a pass (a quit
+// through exit(), a signal) must not free the song that pass reads.
 SongPlayer& song_player() {
-    static SongPlayer player;
-    return player;
+    static SongPlayer* const player = new SongPlayer;
+    return *player;
 }
 
 synth::SongEdits& song_edits() {
