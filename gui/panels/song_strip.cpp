@@ -32,11 +32,12 @@ std::vector<desk::INSTRUMENT*> rack_list() {
     return std::vector<desk::INSTRUMENT*>(stacked.begin(), stacked.end());
 }
 
-// Play, the master level, Link, the bank keys (on the panel under the pointer, whose bank
-// the strip shows) and the keys without a character (the function keys) stay the rack's
-// while the strip is open.
+// Play, the master level, Link, the key reference, the bank keys (on the panel under the
+// pointer, whose bank the strip shows) and the keys without a character (the function
+// keys) stay the rack's while the strip is open.
 bool passes_strip(int ch) {
-    return ch <= 0 || ch == 'p' || ch == '{' || ch == '}' || ch == '=' || desk::is_bank_key(ch);
+    return ch <= 0 || ch == 'p' || ch == '{' || ch == '}' || ch == '=' || ch == '?' ||
+           desk::is_bank_key(ch);
 }
 
 // Position, header, the sections around the cursor, the bank; then the two lines of keys.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/panels/key_page.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/song_strip.h"
 #include "gui/shell/gl_canvas.h"
@@ -28,6 +29,7 @@ void draw_in(INSTRUMENT_GUI& p, const Area* areas, int count) {
     canvas.clip(areas, count);
     p.refresh();
     draw_song_strip(p);  // over everything the panel drew, its own texts too
+    if (key_page().owner() == &p) key_page().draw();  // over everything of the panel
 }
 
 void draw_in(INSTRUMENT_GUI& p, const Area& a) { draw_in(p, &a, 1); }

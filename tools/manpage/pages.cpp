@@ -111,8 +111,9 @@ ManPage synthdesk_page() {
         {program_synopsis("synthdesk")},
         {kRack, kMenus,
          "Started without a terminal (from the desktop's menu, or with standard input "
-         "redirected) nobody can answer the menus: it plays through the first output that "
-         "opens (pulse, alsa, jack, oss), or in silence when none does.",
+         "redirected) nobody can answer the menus: it plays through the output last chosen in "
+         "them or with --output, if it opens, else the first output that opens (pulse, "
+         "alsa, jack, oss), or in silence when none does.",
          "Then an 800x625 window opens with the five instruments stacked as panels: drag a "
          "knob up or down, click switches, step keys and pattern keys (a pattern clicked "
          "starts at the next bar line, with Shift at the next step). # opens the song strip "
@@ -120,7 +121,9 @@ ManPage synthdesk_page() {
          "PAGE in synthterm(1)); ' and \" queue the next and previous pattern of the panel "
          "under the pointer to the bar, & copies its pattern into an empty slot, % switches "
          "its power at the bar. Escape quits (or closes the strip), F1 "
-         "toggles full screen. It needs a display (DISPLAY) with OpenGL. SIGINT, SIGTERM "
+         "toggles full screen, ? shows every key of the window over the panel under the pointer "
+         "(? again: the next page; Escape closes it). It needs a display (DISPLAY) with OpenGL. "
+         "SIGINT, SIGTERM "
          "and SIGHUP end start-up at once; in the window they close it as its close button "
          "does, and a second one ends it at once."},
         program_options(),
