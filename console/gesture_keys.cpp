@@ -22,9 +22,13 @@ bool gesture_key(term::INSTRUMENT& selected, const Key& key) {
 
 KeyHelps gesture_key_help() {
     KeyHelps list;
-    for (const term::PatternKeyHelp& k : term::gesture_key_help())
-        list.push_back(
-            {std::string(1, static_cast<char>(k.ch)), std::string("the entry step's ") + k.what});
+    for (const term::PatternKeyHelp& k : term::gesture_key_help()) {
+        // The accent's key is also the bank's next pattern: it is the accent only while
+        // tracker entry is on.
+        const char* when = k.ch == '\'' ? " (while tracker entry is on)" : "";
+        list.push_back({std::string(1, static_cast<char>(k.ch)),
+                        std::string("the entry step's ") + k.what + when});
+    }
     return list;
 }
 

@@ -9,6 +9,7 @@
 #include "console/key_reference.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
+#include "console/song_keys.h"
 #include "console/state_dialogue.h"
 #include "console/tracker_keys.h"
 #include "engine/compose/note_names.h"
@@ -231,8 +232,12 @@ KeyHelps map_key_help() {
 // loaded) can be undone.
 void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     if (reference_key(key)) return;
-    if (tracker_key(selected, key)) return;  // a note entered is an edit of its own
-    if (gesture_key(selected, key)) return;  // so is each step attribute switched
+    // While notes are being written, ' is the entry step's accent; otherwise the bank's
+    // next pattern (the bank keys come first, with the song page's).
+    if (tracker_entry() && gesture_key(selected, key)) return;
+    if (song_key(rack, selected, key)) return;  // the song's own edits can be undone on the page
+    if (tracker_key(selected, key)) return;     // a note entered is an edit of its own
+    if (gesture_key(selected, key)) return;     // so is each step attribute switched
     if (compose_key(selected, key)) return;
     if (arm_key(selected, key)) return;  // a rest entered is an edit of its own
     term::sound_edits().edit(selected, [&] {

@@ -7,6 +7,7 @@
 #include "console/gesture_keys.h"
 #include "console/key_map.h"
 #include "console/screen_fit.h"
+#include "console/song_keys.h"
 #include "console/tracker_keys.h"
 #include "engine/tables/param_table.h"
 
@@ -82,7 +83,9 @@ std::vector<KeySection> gather() {
         every,
         {"Notes and patterns (the selected instrument's)", compose_key_help()},
         {"Tracker entry", tracker_key_help()},
-        {"Step gestures (a TB303's or the OSC's entry step)", gesture_key_help()}};
+        {"Step gestures (a TB303's or the OSC's entry step)", gesture_key_help()},
+        {"Banks (the selected instrument's)", bank_key_help()},
+        {"Song page (its keys while it is open)", song_page_key_help()}};
     for (const char* kind : {"TB808", "TB303", "OSC"})
         list.push_back({kind, param_help(term::kind_param_rows(kind))});
     return list;

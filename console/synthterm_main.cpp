@@ -20,6 +20,7 @@
 #include "console/record_keys.h"
 #include "console/screen.h"
 #include "console/screen_fit.h"
+#include "console/song_keys.h"
 #include "console/status_screen.h"
 #include "console/tracker_keys.h"
 #include "engine/compose/pattern_edits.h"
@@ -95,11 +96,22 @@ void print_screen(console::Rack& rack, INSTRUMENT& selected, const std::vector<s
     }
     std::printf("Nbr channel %d \n", FSOUND_GetChannelsPlaying());
     console::print_sync_line();
+    console::print_song_lines(selected, stdout);
     for (const std::string& line : below)
         if (!line.empty()) std::printf("%s\n", line.c_str());
     console::print_record_lines(stdout);
     console::print_compose_line(stdout);
     console::print_tracker_line(selected, stdout);
+}
+
+// The song page stands in place of the statuses, with the tempo line and the lines below.
+void print_song_screen(console::Rack& rack, INSTRUMENT& selected,
+                       const std::vector<std::string>& below, int rows) {
+    console::print_song_page(rack, selected, rows, stdout);
+    console::print_sync_line();
+    for (const std::string& line : below)
+        if (!line.empty()) std::printf("%s\n", line.c_str());
+    console::print_record_lines(stdout);
 }
 
 // One pass: at most one key, then the screen as a whole (the full one if the terminal
@@ -118,8 +130,12 @@ void pass(console::Rack& rack, TerminalBytes& keys) {
     bool reference = false;
     std::string screen =
         console::printed([&] { reference = console::print_reference_page(rows, columns); });
-    if (!reference) screen = console::printed([&] { print_screen(rack, selected, below, false); });
-    if (!reference && sized && console::rows_taken(screen, columns) > rows)
+    if (!reference && console::song_page_open())
+        screen = console::printed([&] { print_song_screen(rack, selected, below, rows); });
+    else if (!reference)
+        screen = console::printed([&] { print_screen(rack, selected, below, false); });
+    if (!reference && !console::song_page_open() && sized &&
+        console::rows_taken(screen, columns) > rows)
         screen = console::printed([&] { print_screen(rack, selected, below, true); });
     clear_console(stdout);
     std::fputs(screen.c_str(), stdout);

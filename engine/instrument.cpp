@@ -90,7 +90,6 @@ void INSTRUMENT::set_pattern_length(int steps) {
 #endif
 }
 
-#if SYNTH_DESK
 void INSTRUMENT::enter_bar_late(int p, int frames_past) {
     // The step before the bar line again, ending at the next frame (as a forced boundary
     // does), and the bar's first step then counted from where the bar line was.
@@ -101,6 +100,7 @@ void INSTRUMENT::enter_bar_late(int p, int frames_past) {
     late_frames_ = frames_past;
 }
 
+#if SYNTH_DESK
 int INSTRUMENT::pattern_row() const { return synth::pattern_index(Pattern); }
 #endif
 

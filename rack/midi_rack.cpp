@@ -5,6 +5,7 @@
 #include "engine/tables/kinds.h"
 #include "engine/transport/external_control.h"
 #include "engine/transport/play_state.h"
+#include "engine/transport/song_player.h"
 #include "engine/transport/sync_state.h"
 #include "engine/transport/tempo.h"
 #include "engine/transport/tempo_owner.h"
@@ -30,6 +31,7 @@ constexpr uint8_t kStop = 0xFC;
 
 MidiRack::MidiRack(const std::vector<INSTRUMENT*>& list, bool follow_transport)
     : list_(list), follow_transport_(follow_transport) {
+    song_edits();  // the song's player is made here, not on the audio thread's first pass
     for (INSTRUMENT* i : list) {
         const int channel = midi::channel_of_instrument(i->id);
         if (channel >= 0 && channel < kChannels) by_channel_[channel] = i;
@@ -50,6 +52,13 @@ INSTRUMENT* MidiRack::on_channel(int channel) const {
 
 void MidiRack::begin_pass(int frames, const midi::TransportState* transport,
                           fsound::EventOut& out) {
+    run_pass(frames, transport, out);
+    // The steps are where this pass begins: the song counts its bars and queues the
+    // next section's patterns from there.
+    song_player().pass(list_);
+}
+
+void MidiRack::run_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) {
     now_ = next_;
     next_ = now_ + static_cast<uint32_t>(frames);
     if (out.joins() != joins_) {
@@ -96,6 +105,7 @@ void MidiRack::apply_play_request() {
             return;
         case PlayRequest::Play:
             for (INSTRUMENT* i : list_) begin_step(*i, 0, true);
+            song_player().restart(list_);
             holding_ = false;
             set_play_state(PlayState::Playing);
             clock_out_.start();
@@ -138,6 +148,16 @@ void MidiRack::show(SyncSource source, double bpm) {
 }
 
 int MidiRack::first_step() const { return list_.empty() ? 0 : list_.front()->Step.get(); }
+
+// A song's tempo changes on a bar line inside the pass: the pass stops there, so the new
+// tempo is heard from the bar's first frame (the offline render ends its pass there too).
+int MidiRack::split_at(int from, int to) {
+    if (list_.empty() || !song_player().tempo_changes_at_next_bar()) return to;
+    const int64_t bar = from + SongPlayer::frames_to_bar(*list_.front());
+    return bar < to ? static_cast<int>(bar) : to;
+}
+
+void MidiRack::split(int) { song_player().pass(list_); }
 
 void MidiRack::event(int frame, const uint8_t* bytes, int size) {
     decoder_.feed(static_cast<uint32_t>(frame), bytes, static_cast<size_t>(size),
@@ -216,6 +236,9 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
             begin_step(*i, action.position, action.type != Type::Step);
         }
     }
+    if (action.type == Type::Locate) song_player().locate(action.position, list_);
+    if (action.type == Type::Restart || action.type == Type::Continue)
+        song_player().begin(action.position, list_);
 }
 
 // An outside tempo: every step `length` frames (times `lead`), and BPM shows it.

@@ -12,6 +12,7 @@
 
 #include "engine/tables/field_payload.h"
 #include "engine/tables/fields.h"
+#include "engine/transport/song_player.h"
 #include "engine/transport/tempo_owner.h"
 #include "storage/rack_file.h"
 #include "storage/state_dir.h"
@@ -20,16 +21,27 @@ namespace SYNTH_NS {
 
 namespace {
 
+// A field the song moves while it plays in song mode: the power (a section's silence)
+// and, in synthterm, the cells playing (the bank slot's; song_state() compares the slots).
+bool song_moves(const FieldDesc& field, bool song_mode) {
+    if (song_mode && std::strcmp(field.name, "Power") == 0) return true;
+    return !SYNTH_DESK &&
+           (std::strcmp(field.name, "Notes") == 0 || std::strcmp(field.name, "Hits") == 0);
+}
+
 // The instrument's settings: every field but those the music moves by itself while it
-// plays (the fields declared as running values, and the envelope level under the LFO).
+// plays (the fields declared as running values, the envelope level under the LFO, and
+// what a song moves).
 std::vector<uint8_t> settings_of(INSTRUMENT& instrument) {
     const FieldTable& table = record_fields(instrument);
     const FieldDesc* lfo = table.find("LFO");
     const bool lfo_moves_envelope = lfo != nullptr && field_int(instrument, *lfo, 0) == 1;
+    const bool song_mode = song_edits().song().mode == synth::SongMode::Song;
     std::vector<uint8_t> settings;
     for (const FieldDesc& field : table) {
         if (!field.restored || field.role == FieldRole::Running) continue;
         if (lfo_moves_envelope && std::strcmp(field.name, "Enveloppe_Level") == 0) continue;
+        if (song_moves(field, song_mode)) continue;
         append_values(instrument, field, &settings);
     }
     return settings;
@@ -79,6 +91,8 @@ std::vector<uint8_t> RackKeeper::fingerprint() const {
         const std::vector<uint8_t> record = settings_of(*instrument);
         all.insert(all.end(), record.begin(), record.end());
     }
+    const std::vector<uint8_t> song = song_state(rack_);
+    all.insert(all.end(), song.begin(), song.end());
     return all;
 }
 

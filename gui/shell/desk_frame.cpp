@@ -4,6 +4,7 @@
 
 #include "gui/panels/key_page.h"
 #include "gui/panels/panel_list.h"
+#include "gui/panels/song_strip.h"
 #include "gui/shell/gl_canvas.h"
 #include "gui/shell/rack_frame.h"
 #include "gui/shell/video.h"
@@ -27,6 +28,7 @@ void draw_in(INSTRUMENT_GUI& p, const Area* areas, int count) {
     for (int i = 0; i < count; ++i) clip_rack(areas[i]);
     canvas.clip(areas, count);
     p.refresh();
+    draw_song_strip(p);  // over everything the panel drew, its own texts too
     if (key_page().owner() == &p) key_page().draw();  // over everything of the panel
 }
 

@@ -14,13 +14,16 @@
 #include "gui/panels/panel_kinds.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/pattern_feedback.h"
+#include "gui/panels/song_strip.h"
 #include "gui/panels/take_out.h"
 #include "gui/panels/window_message.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
+#include "rack/bank_keys.h"
 #include "rack/link/session.h"
 #include "rack/mix_level.h"
 #include "rack/pattern_keys.h"
+#include "rack/song_page.h"
 
 namespace {
 
@@ -264,15 +267,44 @@ bool step_key(INSTRUMENT_GUI& panel, SDLKey sym) {
     return false;
 }
 
+// The character of a key, Ctrl+Z and Ctrl+Y as the undo and redo keys.
+int key_character(const SDL_KeyboardEvent& k) {
+    if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_z) return 'B';
+    if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_y) return 'N';
+    return k.keysym.unicode;
+}
+
+INSTRUMENT_GUI* panel_under() {
+    const int p = panel_under_pointer(panels, state.x, state.y);
+    return p == NO_PANEL ? nullptr : panels[static_cast<size_t>(p)];
+}
+
+// The song strip takes its keys while it is open, before the tempo and pattern keys
+// (its "l" moves the cursor); its host and the panel whose bank it shows are drawn again
+// by the main loop.
+bool strip_key(const SDL_KeyboardEvent& k) {
+    std::string said;
+    if (!song_strip_key(key_character(k), panel_under(), &said)) return false;
+    if (!said.empty()) show_message(song_strip_host(), said);
+    return true;
+}
+
+// The bank keys (rack/bank_keys.h) act on the panel under the pointer.
+bool bank_key(INSTRUMENT_GUI& panel, int ch) {
+    std::string said;
+    if (!desk::apply_bank_key(panel, ch, &said)) return false;
+    mark_all_panels();
+    if (!said.empty()) show_message(&panel, said);
+    return true;
+}
+
 // The pattern keys (rack/pattern_keys.h) act on the panel under the pointer; Ctrl+Z
 // and Ctrl+Y undo and redo there too.
 void pattern_key(const SDL_KeyboardEvent& k) {
     const int p = panel_under_pointer(panels, state.x, state.y);
     if (p == NO_PANEL) return;
     if (step_key(*panels[static_cast<size_t>(p)], k.keysym.sym)) return;
-    int ch = k.keysym.unicode;
-    if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_z) ch = 'B';
-    if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_y) ch = 'N';
+    const int ch = key_character(k);
     if (ch <= 0 || ch >= 128) return;
     INSTRUMENT_GUI& panel = *panels[static_cast<size_t>(p)];
     std::string step_said;
@@ -281,6 +313,7 @@ void pattern_key(const SDL_KeyboardEvent& k) {
         show_message(&panel, step_said);
         return;
     }
+    if (bank_key(panel, ch)) return;
     const std::string said = pattern_key_feedback(panel, ch);
     if (!desk::apply_pattern_key(panel, ch)) return;
     panel.show_values();  // an undone sound edit moves knobs and switches
@@ -402,6 +435,11 @@ std::vector<KeyLine> reference_lines() {
         lines.push_back({std::string(1, static_cast<char>(p.ch)),
                          std::string("over a note knob: its step's ") + p.what});
     lines.push_back({"Ctrl+click", "a note knob: its step's accent (+Shift slide, +Alt tie)"});
+    for (const desk::PatternKeyHelp& p : desk::bank_key_help())
+        lines.push_back({std::string(1, static_cast<char>(p.ch)), p.what});
+    for (const desk::PatternKeyHelp& p : desk::song_page_key_help())
+        lines.push_back(
+            {std::string(1, static_cast<char>(p.ch)), std::string("song strip: ") + p.what});
     return lines;
 }
 
@@ -437,6 +475,7 @@ bool reference_open_key(const SDL_KeyboardEvent& k) {
 
 void key_down(const SDL_KeyboardEvent& k) {
     if (name_box_key(k) || reference_open_key(k)) return;
+    if (strip_key(k)) return;
     for (const WindowKey& key : kWindowKeys)
         if (key.act(k)) return;
     pattern_key(k);
@@ -506,6 +545,7 @@ void reset_input_state() {
     close_requested = false;
     window_exposed = false;
     set_window_size(WINDOW_WIDTH, WINDOW_HEIGHT);
+    desk::song_page().reset();
 }
 
 int handle_input() {

@@ -36,4 +36,4 @@ extern bool notice_taken;                // the last event was a step or pattern
 int handle_input();                     // takes at most one event: 0 if none was waiting
 void handle_event(const SDL_Event& e);  // acts on one event (handle_input's body)
 void mark_panel_changed(int index);     // appends index unless it is there already
-void reset_input_state();               // no drag, grab or hover; pointer at (0, 0)
+void reset_input_state();  // no drag, grab or hover; pointer at (0, 0); the song strip closed

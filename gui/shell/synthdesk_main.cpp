@@ -18,6 +18,7 @@
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_kinds.h"
 #include "gui/panels/panel_list.h"
+#include "gui/panels/song_strip.h"
 #include "gui/panels/window_message.h"
 #include "gui/shell/data_check.h"
 #include "gui/shell/desk_frame.h"
@@ -161,6 +162,28 @@ void watch_messages() {
             if (panels[i] == shown) pacer.mark(static_cast<int>(i));
 }
 
+// A power switch changed behind a panel's back (queued to the bar line, a song's section
+// silencing it or bringing it back): its lamp follows.
+void watch_power() {
+    static std::vector<int> seen;
+    seen.resize(panels.size(), -1);
+    for (size_t i = 0; i < panels.size(); ++i) {
+        const int power = panels[i]->Power;
+        if (seen[i] != -1 && power != seen[i]) {
+            panels[i]->show_values();
+            pacer.mark(static_cast<int>(i));
+        }
+        seen[i] = power;
+    }
+}
+
+// The song strip's host panel is drawn again whenever what the strip shows changed.
+void watch_song_strip() {
+    if (!song_strip_changed()) return;
+    for (size_t i = 0; i < panels.size(); ++i)
+        if (panels[i] == song_strip_host()) pacer.mark(static_cast<int>(i));
+}
+
 void show_next_frame() {
     const std::vector<FrameMark> marks = pacer.take(SDL_GetTicks());
     for (const FrameMark& m : marks) lights.drawn(m.panel, *panels[static_cast<size_t>(m.panel)]);
@@ -264,6 +287,8 @@ int run_desk(int argc, char** argv) {
         watch_sync_line(pacer);
         watch_master_level(pacer);
         watch_messages();
+        watch_song_strip();
+        watch_power();
         const Uint32 now = SDL_GetTicks();
         if (pacer.due(now)) {
             show_next_frame();

@@ -13,6 +13,7 @@
 #include "console/compose_keys.h"
 #include "console/key_map.h"
 #include "console/screen_fit.h"
+#include "console/song_keys.h"
 #include "console/tracker_keys.h"
 #include "engine/compose/pattern_edits.h"
 #include "pages.h"
@@ -63,9 +64,10 @@ std::string snapshot(Rack& rack, INSTRUMENT& selected) {
     const synth::GeneratorSettings& g = pattern_edits().generator;
     return record_of(selected) + std::to_string(record_armed(selected)) + "|" +
            std::to_string(rack.selector) + std::to_string(rack.running) +
-           std::to_string(note_mode()) + std::to_string(tracker_entry()) + "|" +
-           std::to_string(g.root) + std::to_string(static_cast<int>(g.scale)) +
-           std::to_string(g.density) + std::to_string(g.seed);
+           std::to_string(note_mode()) + std::to_string(tracker_entry()) +
+           std::to_string(song_page_open()) + "|" + std::to_string(g.root) +
+           std::to_string(static_cast<int>(g.scale)) + std::to_string(g.density) +
+           std::to_string(g.seed);
 }
 
 // Each key of the terminal's keyboard on a fresh rack, with tracker entry off and on:
@@ -93,6 +95,7 @@ TEST(KeyReference, EveryKeyThatActsIsListed) {
                 // Back to the modes of a fresh start for the next key.
                 if (note_mode()) apply_key(rack, *selected, Key{Key::Plain, 'o'});
                 if (tracker_entry()) apply_key(rack, *selected, Key{Key::Plain, 'W'});
+                if (song_page_open()) apply_key(rack, *selected, Key{Key::Plain, '\\'});
                 set_record_armed(*selected, false);
                 reference_key(Key{});
             }
