@@ -48,6 +48,7 @@ void print_compact_rack(const Rack& rack) {
         std::fputs("-->", stdout);
         i.affiche();
         print_note_names(i, stdout);
+        print_drum_line(i, stdout);
         print_armed(i, stdout);
         std::fputs(kSeparator, stdout);
     }

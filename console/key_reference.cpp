@@ -39,6 +39,9 @@ void step_help(const ParamRow& row, KeyHelps* out) {
     const std::string steps = "steps 1-" + std::to_string(row.count);
     if (row.type == ParamType::StepHit) {
         out->push_back({spaced(row.raise_keys), steps + ": hit / rest"});
+        if (row.lower_keys[0] != '\0')
+            out->push_back(
+                {spaced(row.lower_keys), steps + ": velocity normal, accent, soft, off in turn"});
         return;
     }
     out->push_back({spaced(row.raise_keys), steps + ": note up 1 Hz (note mode: a semitone)"});

@@ -77,6 +77,7 @@ void print_rack(const Rack& rack) {
         if (static_cast<int>(n) == rack.selector) std::fputs("-->", stdout);
         rack.list[n]->affiche();
         print_note_names(*rack.list[n], stdout);
+        print_drum_line(*rack.list[n], stdout);
         print_armed(*rack.list[n], stdout);
         std::fputs(kSeparator, stdout);
     }

@@ -284,7 +284,7 @@ void MidiRack::finish(fsound::EventOut& out) {
 // recorded instead of transposing (a drum is still struck, so the player hears the hit).
 void MidiRack::note(INSTRUMENT& instrument, const midi::Message& m) {
     if (m.kind == midi::Kind::NoteOn && record_armed(instrument)) {
-        capture_note(instrument, m.data1, rack_plays(), step_length(instrument));
+        capture_note(instrument, m.data1, rack_plays(), step_length(instrument), m.data2);
         const KindDescriptor* kind = kind_of(instrument);
         if (kind == nullptr || kind->hits == nullptr) return;
     }

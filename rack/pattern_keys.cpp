@@ -1,8 +1,10 @@
 #include "rack/pattern_keys.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "engine/compose/sound_edits.h"
+#include "engine/tables/param_table.h"
 
 namespace SYNTH_NS {
 
@@ -38,6 +40,9 @@ constexpr PatternKeyHelp kOtherKeys[] = {
     {'!', "generator: density 25-50-75-100 %"},
 };
 
+int page = 0;                    // the step keys' page (interface thread)
+constexpr int kKeyLengths = 32;  // the lengths a key steps through, before the whole bank
+
 // The generator's settings step round: root by a semitone, scale, density by a quarter.
 bool setting_key(synth::GeneratorSettings& g, int ch) {
     switch (ch) {
@@ -64,6 +69,58 @@ const std::vector<PatternKeyHelp>& pattern_key_help() {
         return l;
     }();
     return list;
+}
+
+int step_key_page() { return page; }
+
+const std::vector<StepKeyHelp>& step_key_help() {
+    static const std::vector<StepKeyHelp> list = {
+        {StepKey::Longer, "pattern a step longer (1-32, then 255)"},
+        {StepKey::Shorter, "pattern a step shorter"},
+        {StepKey::NextPage, "step keys: the next page of steps (9-16, 17-24 ...)"},
+        {StepKey::PreviousPage, "step keys: the previous page of steps"},
+    };
+    return list;
+}
+
+bool apply_step_key(INSTRUMENT& instrument, StepKey key) {
+    const int keys = step_keys_of(instrument);
+    const int pages = keys > 0 ? (instrument.pattern_length() + keys - 1) / keys : 1;
+    switch (key) {
+        case StepKey::Longer:
+            instrument.set_pattern_length(longer_pattern(instrument.pattern_length()));
+            break;
+        case StepKey::Shorter:
+            instrument.set_pattern_length(shorter_pattern(instrument.pattern_length()));
+            break;
+        case StepKey::NextPage:
+            page = pages > 1 ? (page % pages + 1) % pages : 0;
+            break;
+        case StepKey::PreviousPage:
+            page = pages > 1 ? (page % pages + pages - 1) % pages : 0;
+            break;
+    }
+    return true;
+}
+
+// The step keys of the instrument's kind: its step row's count (8 for a drum).
+int step_keys_of(const INSTRUMENT& instrument) {
+    for (const ParamRow* row : kind_param_rows(instrument))
+        if (row->is_step()) return row->count;
+    return 0;
+}
+
+int step_key_offset(const INSTRUMENT& instrument, int keys) {
+    if (keys <= 0) return 0;
+    const int pages = (instrument.pattern_length() + keys - 1) / keys;
+    return pages > 0 ? (page % pages) * keys : 0;
+}
+
+int longer_pattern(int steps) {
+    return steps < kKeyLengths ? std::max(steps + 1, 1) : synth::kPatternSteps;
+}
+int shorter_pattern(int steps) {
+    return steps > kKeyLengths ? kKeyLengths : std::max(steps - 1, 1);
 }
 
 bool apply_pattern_key(INSTRUMENT& instrument, int ch) {

@@ -19,4 +19,26 @@ struct PatternKeyHelp {
 };
 const std::vector<PatternKeyHelp>& pattern_key_help();
 
+// The pattern's length and the step keys' page, on keys outside the characters (synthterm
+// and synthdesk alike): Insert / Delete a step longer / shorter, PageDown / PageUp the
+// next / previous page of steps.
+enum class StepKey { Longer, Shorter, NextPage, PreviousPage };
+bool apply_step_key(INSTRUMENT& instrument, StepKey key);
+struct StepKeyHelp {
+    StepKey key;
+    const char* what;
+};
+const std::vector<StepKeyHelp>& step_key_help();
+
+// The page of the step keys: a row of `keys` step keys (or buttons) edits steps
+// offset + 1 .. offset + keys of the pattern playing, the page StepKey turns. The page is
+// the rack's; one past an instrument's pattern reads as its first page.
+int step_key_offset(const INSTRUMENT& instrument, int keys);
+int step_key_page();
+int step_keys_of(const INSTRUMENT& instrument);  // its kind's row of step keys (8 a drum)
+
+// The pattern lengths a key reaches: 1 .. 32 a step at a time, then the bank's whole 255.
+int longer_pattern(int steps);
+int shorter_pattern(int steps);
+
 }  // namespace SYNTH_NS

@@ -8,6 +8,7 @@
 #include "engine/tables/kinds.h"
 #include "engine/transport/song_player.h"
 #include "engine/transport/tempo.h"
+#include "engine/voices/drum_velocity.h"
 #include "record/new_name.h"
 #include "record/smf.h"
 #include "storage/safe_save.h"
@@ -58,6 +59,20 @@ bool hit_at(INSTRUMENT& i, int row, int step) {
     return kind.hits(i, bank_row(kind, row))[step] == 1;
 }
 
+// A drum hit's MIDI velocity from its step's level (drum_velocity.h); 0: a silent hit,
+// left out. Other kinds play at one velocity.
+uint8_t velocity_at(INSTRUMENT& i, int row, int step) {
+    auto* drum = dynamic_cast<TB808*>(&i);
+    if (drum == nullptr) return kVelocity;
+#if SYNTH_DESK
+    const int32_t level = drum->Velocities[synth::pattern_index(row)][step];
+#else
+    (void)row;
+    const int32_t level = drum->Velocities[0][step];
+#endif
+    return static_cast<uint8_t>(synth::velocity_midi(level, kVelocity));
+}
+
 std::string where(const INSTRUMENT& i, int round, int step) {
     return label(i) + " round " + std::to_string(round + 1) + " step " + std::to_string(step);
 }
@@ -83,25 +98,27 @@ bool key_of(float hz, const std::string& at, uint8_t* key, std::vector<std::stri
     return true;
 }
 
-int pattern_size(const INSTRUMENT& i) { return std::clamp(i.Pattern_Size.get(), 1, 255); }
+int pattern_size(const INSTRUMENT& i) { return i.pattern_length(); }
 
 // The line of one instrument over `steps` steps: its pattern round after round, the last
 // round cut where the rack's line ends, so that every track runs over the same bars.
 smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
     const auto end = static_cast<uint32_t>(steps) * kStepTicks;
     smf::Track track{label(i), static_cast<uint8_t>(i.id & 0x0f), {}, end, {}};
-    const int size = pattern_size(i);
     const bool drums = has_hits(i);
     uint32_t tick = 0;
     for (int round = 0, done = 0; done < steps; ++round) {
         const int row = round_row(i, round);
+        const int size = i.length_of(row);  // a bank row's own length
         for (int step = 0; step < size && done < steps; ++step, ++done, tick += kStepTicks) {
             uint8_t key = kDrumKey;
             const float hz = drums ? 0.0f : pitch_of(i, row, step);
             if (!drums && hz == 0.0f) continue;  // a rest, written as one: no note
             if (drums ? !hit_at(i, row, step) : !key_of(hz, where(i, round, step), &key, off))
                 continue;
-            track.notes.push_back({tick, kStepTicks, key, kVelocity});
+            const uint8_t velocity = velocity_at(i, row, step);
+            if (velocity == 0) continue;
+            track.notes.push_back({tick, kStepTicks, key, velocity});
         }
     }
     return track;
@@ -140,7 +157,12 @@ void song_step(INSTRUMENT& i, int p, int step, uint32_t tick, const std::string&
         const float hz = pitch_in(i, p, step);
         if (hz == 0.0f || !key_of(hz, at, &key, off)) return;  // a rest stays a rest
     }
-    track.notes.push_back({tick, kStepTicks, key, kVelocity});
+    // A drum step's velocity: the window's row, or synthterm's cells playing (its other
+    // slots keep hits only).
+    const bool own_row = SYNTH_DESK || p == i.playing_pattern();
+    const uint8_t velocity = own_row ? velocity_at(i, p, step) : kVelocity;
+    if (velocity == 0) return;
+    track.notes.push_back({tick, kStepTicks, key, velocity});
 }
 
 // The song's bars in order: f(bar of the song, section, bar in the section).
@@ -171,13 +193,13 @@ MidiLines midi_song(const std::vector<INSTRUMENT*>& rack, const synth::Arrangeme
     std::vector<smf::Track> tracks;
     for (INSTRUMENT* i : by_id) {
         smf::Track track{label(*i), static_cast<uint8_t>(i->id & 0x0f), {}, count * kBarTicks, {}};
-        const int size = pattern_size(*i);
         const int id = i->id.get();
         each_bar(song, bars, [&](int n, int section, int in_section) {
             const int p = id >= 0 && id < synth::kRackSize
                               ? song.section(section).patterns[static_cast<size_t>(id)]
                               : synth::kSilent;
             if (p == synth::kSilent) return;
+            const int size = SYNTH_DESK ? i->length_of(p) : i->pattern_length();
             for (int k = 0; k < synth::kStepsPerBar; ++k) {
                 const int step = (in_section * synth::kStepsPerBar + k) % size;
                 const auto tick = static_cast<uint32_t>(n) * kBarTicks + k * kStepTicks;

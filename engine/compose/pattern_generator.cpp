@@ -75,7 +75,7 @@ void bass_line(const GeneratorSettings& g, Pattern& p, Random& r) {
 // Hits on round(density% of the steps), the first on step 0, the rest drawn favouring beats.
 void rhythm(const GeneratorSettings& g, Pattern& p, Random& r) {
     const int wanted = (std::clamp(g.density, 0, 100) * p.size + 50) / 100;
-    for (int step = 0; step < p.size; ++step) p.cells[step] = 0.0f;
+    for (int step = 0; step < p.size; ++step) p.cells[step] = 0.0f, p.velocities[step] = 0;
     int placed = 0;
     if (wanted > 0) {
         p.cells[0] = 1.0f;

@@ -47,14 +47,21 @@ bool paste_pattern(const PatternClip& clip, Pattern& p) {
     const int n = std::min(played(p), played(clip.pattern));
     bool changed = false;
     for (int s = 0; s < n; ++s) {
-        changed = changed || p.cells[s] != clip.pattern.cells[s];
+        changed = changed || p.cells[s] != clip.pattern.cells[s] ||
+                  p.velocities[s] != clip.pattern.velocities[s];
         p.cells[s] = clip.pattern.cells[s];
+        p.velocities[s] = clip.pattern.velocities[s];
     }
     return changed;
 }
 
 bool clear_pattern(Pattern& p) {
-    return each_cell(p, [](float) { return 0.0f; });
+    bool changed = false;
+    for (int s = 0; s < played(p); ++s) {  // the steps' velocities back to plain hits
+        changed = changed || p.velocities[s] != 0;
+        p.velocities[s] = 0;
+    }
+    return each_cell(p, [](float) { return 0.0f; }) || changed;
 }
 
 bool transpose_pattern(Pattern& p, int semitones) {
@@ -67,10 +74,14 @@ bool rotate_pattern(Pattern& p, int direction) {
     if (n < 2) return false;
     auto first = p.cells.begin(), last = p.cells.begin() + n;
     const Pattern before = p;
-    if (direction < 0)
+    auto vfirst = p.velocities.begin(), vlast = p.velocities.begin() + n;
+    if (direction < 0) {
         std::rotate(first, first + 1, last);
-    else
+        std::rotate(vfirst, vfirst + 1, vlast);
+    } else {
         std::rotate(first, last - 1, last);
+        std::rotate(vfirst, vlast - 1, vlast);
+    }
     return !before.same_cells(p);
 }
 

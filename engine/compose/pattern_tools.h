@@ -19,7 +19,7 @@ void copy_pattern(const Pattern& p, PatternClip& clip);
 // between patterns of the same sort (notes into notes, hits into hits).
 bool paste_pattern(const PatternClip& clip, Pattern& p);
 
-bool clear_pattern(Pattern& p);  // every step a rest (hits) or 0 Hz (notes)
+bool clear_pattern(Pattern& p);  // every step a rest (hits) or 0 Hz (notes), velocities plain
 
 // Moves every note by `semitones`: a note to its equal-tempered neighbour, an off-grid
 // frequency by the same ratio; never past notes 0..127. A 0 Hz step stays silent.

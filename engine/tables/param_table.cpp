@@ -222,6 +222,16 @@ constexpr ParamRow kTb808[] = {
      KNOB("SLD_PARAM4", "PARAM4", -1, 0, nullptr, 10.0f, 0.0f, 0, "%3.1f"), "",
      "Multiplies the phase inside the sine.",
      OPS(TB808, set_DRUM_FACTOR_4_Raise, set_DRUM_FACTOR_4_Lower)},
+    // The noise voice (drum_noise.h): at a mix of 0 the drum is the plain kick; a decay of
+    // 0.999 a frame lasts about 20 ms (a hat), 0.9997 about 80 ms (a snare).
+    {REAL(TB808, DRUM_NOISE), "drum_noise", "Noise mix", T::Real, 0.0f, 0.0f, 1.0f, 0.05f,
+     DOWN_RAISES, 24, 1, "d", "s", NO_WIDGET, "",
+     "Noise mixed into the drum: 0 the kick alone, 1 noise alone (a hat or a snare).",
+     OPS(TB808, set_DRUM_NOISE_Raise, set_DRUM_NOISE_Lower)},
+    {REAL(TB808, DRUM_NOISE_DECAY), "drum_noise_decay", "Noise decay", T::Real, 0.999f, 0.99f,
+     0.9999f, 0.0001f, DOWN_RAISES, 25, 1, "g", "f", NO_WIDGET, "",
+     "The noise level's factor per sounding frame.",
+     OPS(TB808, set_DRUM_NOISE_DECAY_Raise, set_DRUM_NOISE_DECAY_Lower)},
     {
 #if SYNTH_DESK
         "Patterns",
@@ -241,10 +251,11 @@ constexpr ParamRow kTb808[] = {
         102,
         8,
         "azertyui",
-        "",
+        "AZERTYUI",
         NO_WIDGET,
         "",
-        "A hit (1) or a rest (0) on each step of the pattern playing.",
+        "A hit (1) or a rest (0) on each step of the pattern playing; the lower keys step its "
+        "velocity round.",
         nullptr,
         nullptr},
 };

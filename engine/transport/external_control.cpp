@@ -11,7 +11,7 @@ namespace {
 
 // The step a position falls on in this instrument's pattern.
 int step_of(const INSTRUMENT& instrument, int position) {
-    const int size = std::max(1, instrument.Pattern_Size.get());
+    const int size = instrument.pattern_length();
     return ((position % size) + size) % size;
 }
 
@@ -31,7 +31,7 @@ void begin_step(INSTRUMENT& instrument, int position, bool force) {
     if (force || static_cast<float>(instrument.Step_Sample.get()) >= length / 2.0f) {
         // One step back, and a count the next frame carries past NoteDur: the step clock
         // then advances into `step` itself, with everything a boundary does.
-        const int size = std::max(1, instrument.Pattern_Size.get());
+        const int size = instrument.pattern_length();
         instrument.Step = (step + size - 1) % size;
         const float past = std::clamp(length, 0.0f, kLongestStep);
         instrument.Step_Sample = std::max(instrument.Step_Sample.get(), static_cast<int>(past));
@@ -50,7 +50,7 @@ void locate_step(INSTRUMENT& instrument, int position) {
 }
 
 void place_step(INSTRUMENT& instrument, int64_t position, int to_boundary) {
-    const int64_t size = std::max(1, instrument.Pattern_Size.get());
+    const int64_t size = instrument.pattern_length();
     const int step = static_cast<int>(((position % size) + size) % size);
     const int last =
         static_cast<int>(std::clamp(instrument.NoteDur.get(), 0.0f, kLongestStep));  // floor

@@ -21,7 +21,7 @@ struct StepClock {
           pattern(i.Pattern),
 #endif
           note_dur(i.NoteDur),
-          pattern_size(i.Pattern_Size),
+          pattern_size(i.pattern_length()),
           loaded_step(step),
           loaded_step_sample(step_sample)
 #if SYNTH_DESK
@@ -74,7 +74,7 @@ struct StepClock {
     int32_t pattern;
 #endif
     const float note_dur;
-    const int32_t pattern_size;
+    int32_t pattern_size;  // the pattern's own length, taken again when another one begins
 
   private:
     const int32_t loaded_step;
@@ -130,6 +130,7 @@ inline void INSTRUMENT::end_step(StepClock& c, [[maybe_unused]] const ClockRules
 #if SYNTH_DESK
     // The bank has kPatterns rows: a chain or a queued value walking past them starts again at 0.
     if (c.pattern < 0 || c.pattern > synth::kLastPattern) c.pattern = 0;
+    c.pattern_size = length_of(c.pattern);
     if (rules.step_notice) post_notice(kStepNotice, id, c.step, frame);
 #endif
 }

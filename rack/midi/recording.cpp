@@ -6,6 +6,7 @@
 #include "engine/compose/pattern_edits.h"
 #include "engine/compose/step_record.h"
 #include "engine/tables/param_table.h"
+#include "engine/voices/drum_velocity.h"
 #include "engine/voices/spsc_queue.h"
 
 namespace SYNTH_NS {
@@ -17,7 +18,8 @@ namespace {
 struct Captured {
     int32_t id;
     int32_t step;
-    int32_t note;  // MIDI note, or kRest
+    int32_t note;                       // MIDI note, or kRest
+    int32_t velocity = kPlainVelocity;  // the Note On's, 1 .. 127
 };
 constexpr int32_t kEntry = -1;
 constexpr int32_t kRest = -1;
@@ -62,8 +64,10 @@ INSTRUMENT* find_id(const std::vector<INSTRUMENT*>& list, int id) {
     return nullptr;
 }
 
-// A drum step takes a hit for any note; a melodic step the note's pitch, 0 Hz for a rest.
-void write_step(INSTRUMENT& instrument, int step, int note) {
+// A drum step takes a hit for any note, at the velocity level the note's velocity reaches
+// (drum_velocity.h: soft below 48, accent from 100), a rest a plain one again; a melodic
+// step the note's pitch, 0 Hz for a rest.
+void write_step(INSTRUMENT& instrument, int step, int note, int velocity) {
     const ParamRow* row = step_row(instrument);
     if (row == nullptr) return;
     float value;
@@ -73,12 +77,18 @@ void write_step(INSTRUMENT& instrument, int step, int note) {
         value = note == kRest ? 0.0f : synth::note_hz(note);
     }
     // Each recorded note is one edit: undo takes it back alone.
-    pattern_edits().edit(instrument, [&] { row->set(instrument, step, value); });
+    pattern_edits().edit(instrument, [&] {
+        row->set(instrument, step, value);
+        if (auto* drum = dynamic_cast<TB808*>(&instrument))
+            drum->velocity(step) =
+                note == kRest ? synth::kVelocityNormal : synth::velocity_level(velocity);
+    });
 }
 
 void write_captured(INSTRUMENT& instrument, const Captured& c) {
-    const int step = c.step == kEntry ? entry_of(instrument).take(instrument.Pattern_Size) : c.step;
-    write_step(instrument, step, c.note);
+    const int step =
+        c.step == kEntry ? entry_of(instrument).take(instrument.pattern_length()) : c.step;
+    write_step(instrument, step, c.note, c.velocity);
 }
 
 }  // namespace
@@ -98,11 +108,12 @@ const CcTable& record_cc_table() {
     return table;
 }
 
-bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames) {
+bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames,
+                  int velocity) {
     const int step = playing ? synth::nearest_step(instrument.Step, instrument.Step_Sample,
-                                                   step_frames, instrument.Pattern_Size)
+                                                   step_frames, instrument.pattern_length())
                              : kEntry;
-    return captured.push(Captured{instrument.id, step, note});
+    return captured.push(Captured{instrument.id, step, note, velocity});
 }
 
 bool capture_rest(const INSTRUMENT& instrument) {

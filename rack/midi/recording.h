@@ -9,7 +9,9 @@
 //
 //   TB303, OSC  a note writes its pitch (equal temperament, A4 = 440 Hz); a rest 0 Hz,
 //               the value of an empty step
-//   TB808       any note writes a hit (the voice is a single drum); a rest clears the step
+//   TB808       any note writes a hit (the voice is a single drum) with a velocity level
+//               by the note's velocity: soft below 48, accent from 100; a rest clears the
+//               step
 #pragma once
 
 #include <vector>
@@ -34,7 +36,10 @@ constexpr int kRestPedalCc = 64;
 // (NoteDur, or the length an outside clock gives); otherwise it is the next note of step
 // entry. False if the queue was full (the note is lost; the interface takes the queue
 // several times a second).
-bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames);
+// `velocity` is the Note On's (a drum's step velocity).
+constexpr int kPlainVelocity = 64;
+bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames,
+                  int velocity = kPlainVelocity);
 bool capture_rest(const INSTRUMENT& instrument);
 
 // Interface thread: writes what was captured for the instruments of `list` into their

@@ -19,9 +19,10 @@ TEST(Kinds, EachDescriptorMakesKnowsAndDescribesItsOwnKind) {
         EXPECT_EQ(find_kind(kind.name), &kind);
         EXPECT_EQ(&record_fields(*made), &kind.fields());
         EXPECT_EQ(&kind_param_rows(*made), &kind.rows());
-        // The step cells are the last row of the record's pattern field.
+        // The step cells are the last row of the record's pattern field (a field kept only
+        // in racks, such as a drum's velocities, has rows of steps too).
         for (const FieldDesc& f : kind.fields()) {
-            if (f.columns != synth::kPatternSteps) continue;
+            if (f.columns != synth::kPatternSteps || !f.in_record()) continue;
             EXPECT_EQ(f.rows, kind.patterns) << kind.name;
             void* last = kind.hits != nullptr
                              ? static_cast<void*>(kind.hits(*made, kind.patterns - 1))

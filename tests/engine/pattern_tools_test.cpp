@@ -101,6 +101,54 @@ TEST(PatternTools, CopyThenPasteBetweenLengthsAndSorts) {
     EXPECT_EQ(played(shorter, 3), (std::vector<float>{7, 2, 3}));
 }
 
+// A drum's velocities go with its hits: rotated with them, pasted with them (only over the
+// steps both patterns play), back to plain when cleared, plain where the generator writes.
+TEST(PatternTools, DrumVelocitiesTravelWithTheirHits) {
+    auto velocities = [](const Pattern& p, int n) {
+        return std::vector<int32_t>(p.velocities.begin(), p.velocities.begin() + n);
+    };
+    Pattern drum = make({1, 0, 1, 1}, true);
+    drum.velocities[0] = 1;
+    drum.velocities[2] = 2;
+    drum.velocities[4] = 3;  // past the steps that play: no tool touches it
+    const struct {
+        bool (*tool)(Pattern&);
+        std::vector<float> cells;
+        std::vector<int32_t> velocities;
+    } cases[] = {
+        {[](Pattern& p) { return rotate_pattern(p, -1); }, {0, 1, 1, 1}, {0, 2, 0, 1, 3}},
+        {[](Pattern& p) { return rotate_pattern(p, 1); }, {1, 1, 0, 1}, {0, 1, 0, 2, 3}},
+        {[](Pattern& p) { return clear_pattern(p); }, {0, 0, 0, 0}, {0, 0, 0, 0, 3}},
+    };
+    for (const auto& c : cases) {
+        Pattern p = drum;
+        EXPECT_TRUE(c.tool(p));
+        EXPECT_EQ(played(p, 4), c.cells);
+        EXPECT_EQ(velocities(p, 5), c.velocities);
+    }
+    // Clearing a pattern of rests whose velocities were set is still a change.
+    Pattern rests = make({0, 0}, true);
+    rests.velocities[1] = 1;
+    EXPECT_TRUE(clear_pattern(rests));
+    EXPECT_EQ(rests.velocities[1], 0);
+
+    PatternClip clip;
+    copy_pattern(drum, clip);
+    Pattern two = make({0, 0}, true);
+    EXPECT_TRUE(paste_pattern(clip, two));
+    EXPECT_EQ(velocities(two, 3), (std::vector<int32_t>{1, 0, 0}));
+    Pattern same = two;
+    EXPECT_FALSE(paste_pattern(clip, same));  // nothing new: not a change
+
+    Pattern generated = drum;
+    generate_pattern(GeneratorSettings{}, generated);
+    EXPECT_EQ(velocities(generated, 5), (std::vector<int32_t>{0, 0, 0, 0, 3}));
+    // A velocity alone makes another pattern, as undo needs to see.
+    Pattern moved = drum;
+    moved.velocities[1] = 1;
+    EXPECT_FALSE(moved.same_cells(drum));
+}
+
 TEST(PatternGenerator, BassLinesStayInTheirScaleAndRepeatFromTheSeed) {
     for (int s = 0; s < kScales; ++s) {
         for (int root = 0; root < 12; ++root) {

@@ -9,6 +9,7 @@
 #include "gui/panels/tb808_gui.h"
 #include "gui/shell/input.h"
 #include "panel_fixture.h"
+#include "rack/pattern_keys.h"
 
 namespace {
 
@@ -157,6 +158,30 @@ TEST_F(ComposeInput, DrumKeysShowThePatternPlayingAfterAnyChange) {
     desk::pattern_edits().undo(drums);
     drums.refresh();
     EXPECT_STREQ(key6->name, STEP_ON);
+}
+
+// Insert and Delete lengthen and shorten the pattern of the panel under the pointer (its
+// bank row alone), PageDown and PageUp turn the step keys' page; the drum's keys then show
+// and write steps 9-16.
+TEST_F(ComposeInput, EditingKeysSetTheLengthAndTurnTheStepKeysPage) {
+    SPRITE* key = widget(drums, "BUTTON_TOGGLE_SEQ_1");
+    send(SDL_MOUSEMOTION, 0, int(key->x), int(key->y));
+    for (int n = 0; n < 9; ++n) typed(0, SDLK_INSERT);
+    typed(0, SDLK_DELETE);
+    EXPECT_EQ(drums.pattern_length(), 16);
+    EXPECT_EQ(drums.Pattern_Lengths[0].get(), 16);
+    EXPECT_EQ(drums.Pattern_Lengths[1].get(), 0);  // another row keeps the instrument's
+    EXPECT_EQ(bass.pattern_length(), 16);          // the other panel is left alone
+    EXPECT_EQ(bass.Pattern_Lengths[0].get(), 0);
+    typed(0, SDLK_PAGEDOWN);
+    EXPECT_EQ(desk::step_key_offset(drums, 8), 8);
+    click(drums, key);
+    EXPECT_EQ(drums.Patterns[0][9].get(), 1);
+    EXPECT_EQ(drums.Patterns[0][1].get(), 0);
+    typed(0, SDLK_PAGEUP);
+    EXPECT_EQ(desk::step_key_offset(drums, 8), 0);
+    drums.Patterns[0][9] = 0;
+    drums.Pattern_Lengths[0] = 0;
 }
 
 }  // namespace

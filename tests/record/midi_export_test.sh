@@ -68,6 +68,25 @@ for x in m.tracks[1]:
 assert ons == [(0, 36), (120, 36)], ons
 PY
 
+# A drum's velocities: accent, plain and soft hits at their MIDI velocities, a silent hit
+# left out, over a whole bar of 16 steps in each program.
+for gen in term desk; do
+    if [ $gen = desk ]; then flag=--desk; h='Patterns[0]'; v='Velocities[0]'; else flag=; h=Hits; v=Velocities; fi
+    "$run/synthrender" --kind TB808 $flag --set Pattern_Size=16 --set "$h[0]=1" --set "$h[4]=1" \
+        --set "$h[8]=1" --set "$h[12]=1" --set "$h[15]=1" --set "$v[0]=1" --set "$v[8]=2" \
+        --set "$v[12]=3" --midi "$work/velo_$gen.mid" || fail "$gen velocity render"
+    $mido - "$work/velo_$gen.mid" <<'PY' || fail "velo_$gen.mid as mido reads it"
+import sys, mido
+m = mido.MidiFile(sys.argv[1])
+t, ons = 0, []
+for x in m.tracks[1]:
+    t += x.time
+    if x.type == "note_on" and x.velocity > 0:
+        ons.append((t, x.note, x.velocity))
+assert ons == [(0, 36, 127), (96, 36, 100), (192, 36, 48), (360, 36, 100)], ons
+PY
+done
+
 # The whole rack of each program: one track per instrument, in id order, on channel id + 1.
 for gen in term desk; do
     flag=""; [ $gen = desk ] && flag=--desk
