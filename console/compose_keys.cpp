@@ -120,9 +120,10 @@ void print_drum_line(INSTRUMENT& instrument, FILE* out) {
 
 void print_compose_line(FILE* out) {
     const synth::GeneratorSettings& g = term::pattern_edits().generator;
-    std::fprintf(out, "NOTE MODE [%s]  GENERATOR %s %s DENSITY %d%% SEED %u",
+    std::fprintf(out,
+                 "NOTE MODE [%s]  GENERATOR %s %s DENSITY %d%% SEED %u ACCENTS %d%% SLIDES %d%%",
                  note_mode_on ? "*" : " ", synth::pitch_class_name(g.root),
-                 synth::scale_name(g.scale), g.density, g.seed);
+                 synth::scale_name(g.scale), g.density, g.seed, g.accents, g.slides);
     // The step keys' page, once it is turned from the first (PageDown).
     if (term::step_key_page() > 0)
         std::fprintf(out, "  STEP KEYS PAGE %d", term::step_key_page() + 1);

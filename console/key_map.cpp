@@ -5,6 +5,7 @@
 
 #include "console/arm_keys.h"
 #include "console/compose_keys.h"
+#include "console/gesture_keys.h"
 #include "console/key_reference.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
@@ -231,6 +232,7 @@ KeyHelps map_key_help() {
 void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     if (reference_key(key)) return;
     if (tracker_key(selected, key)) return;  // a note entered is an edit of its own
+    if (gesture_key(selected, key)) return;  // so is each step attribute switched
     if (compose_key(selected, key)) return;
     if (arm_key(selected, key)) return;  // a rest entered is an edit of its own
     term::sound_edits().edit(selected, [&] {

@@ -4,6 +4,7 @@
 
 #include "console/arm_keys.h"
 #include "console/compose_keys.h"
+#include "console/gesture_keys.h"
 #include "console/key_map.h"
 #include "console/screen_fit.h"
 #include "console/tracker_keys.h"
@@ -80,7 +81,8 @@ std::vector<KeySection> gather() {
     std::vector<KeySection> list{
         every,
         {"Notes and patterns (the selected instrument's)", compose_key_help()},
-        {"Tracker entry", tracker_key_help()}};
+        {"Tracker entry", tracker_key_help()},
+        {"Step gestures (a TB303's or the OSC's entry step)", gesture_key_help()}};
     for (const char* kind : {"TB808", "TB303", "OSC"})
         list.push_back({kind, param_help(term::kind_param_rows(kind))});
     return list;

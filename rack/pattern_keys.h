@@ -3,6 +3,7 @@
 // so the two teach the same keys. Listed in the README.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/compose/pattern_edits.h"
@@ -40,5 +41,12 @@ int step_keys_of(const INSTRUMENT& instrument);  // its kind's row of step keys 
 // The pattern lengths a key reaches: 1 .. 32 a step at a time, then the bank's whole 255.
 int longer_pattern(int steps);
 int shorter_pattern(int steps);
+// A bass line's step attributes (step_attrs.h): ' accent, ~ slide, _ tie. Switches that
+// attribute of step `step` of the pattern playing on or off, as one edit for undo, and
+// says what it did (or why nothing: a kind without them). False for another character.
+bool apply_gesture_key(INSTRUMENT& instrument, int step, int ch, std::string* said);
+// The same for one attribute bit.
+bool toggle_step_attr(INSTRUMENT& instrument, int step, int32_t bit, std::string* said);
+const std::vector<PatternKeyHelp>& gesture_key_help();
 
 }  // namespace SYNTH_NS

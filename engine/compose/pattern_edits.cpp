@@ -35,6 +35,13 @@ sint* velocity_cells(INSTRUMENT& instrument, int row) {
 #endif
 }
 
+// The step attribute cells of the `row` bank row; null if the kind has none.
+sint* attr_cells(INSTRUMENT& instrument, int row) {
+    const KindDescriptor* kind = kind_of(instrument);
+    if (kind == nullptr || kind->attrs == nullptr) return nullptr;
+    return kind->attrs(instrument, kind->patterns > 1 ? synth::pattern_index(row) : 0);
+}
+
 // The pattern playing: a bank's current row.
 int playing_row(const INSTRUMENT& instrument) {
 #if SYNTH_DESK
@@ -61,6 +68,10 @@ synth::Pattern read_pattern(INSTRUMENT& instrument, int row) {
     p.size = any ? instrument.length_of(row) : 0;
     if (const sint* v = velocity_cells(instrument, row))
         for (int s = 0; s < synth::kPatternSteps; ++s) p.velocities[s] = v[s].get();
+    if (const sint* attrs = attr_cells(instrument, row)) {
+        p.has_attrs = true;
+        for (int s = 0; s < synth::kPatternSteps; ++s) p.attrs[s] = attrs[s].get();
+    }
     return p;
 }
 
@@ -80,6 +91,9 @@ void write_pattern(INSTRUMENT& instrument, const synth::Pattern& p) {
     if (sint* v = velocity_cells(instrument, p.row))
         for (int s = 0; s < synth::kPatternSteps; ++s)
             if (v[s].get() != p.velocities[s]) v[s] = p.velocities[s];
+    if (sint* attrs = attr_cells(instrument, p.row))
+        for (int s = 0; s < synth::kPatternSteps; ++s)
+            if (attrs[s].get() != p.attrs[s]) attrs[s] = p.attrs[s];
 }
 
 bool PatternEdits::settle(INSTRUMENT& instrument, const synth::Pattern& before) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/compose/note_names.h"
+#include "engine/compose/step_attrs.h"
 
 namespace synth {
 
@@ -90,6 +91,19 @@ void rhythm(const GeneratorSettings& g, Pattern& p, Random& r) {
     }
 }
 
+// Accents and slides on about the settings' shares of the steps, each step drawn on its
+// own; every other attribute of the played steps is cleared.
+void gestures(const GeneratorSettings& g, Pattern& p) {
+    Random r(g.seed ^ 0xA55E7u);
+    const int accents = std::clamp(g.accents, 0, 100), slides = std::clamp(g.slides, 0, 100);
+    for (int step = 0; step < p.size; ++step) {
+        int32_t a = 0;
+        if (r.below(100) < accents) a |= kAccent;
+        if (r.below(100) < slides) a |= kSlide;
+        p.attrs[step] = a;
+    }
+}
+
 }  // namespace
 
 const char* scale_name(Scale s) { return row_of(s).name; }
@@ -107,6 +121,7 @@ void generate_pattern(const GeneratorSettings& settings, Pattern& p) {
         rhythm(settings, p, r);
     else
         bass_line(settings, p, r);
+    if (p.has_attrs) gestures(settings, p);
 }
 
 }  // namespace synth

@@ -1,6 +1,8 @@
 // The pattern tools: whole-pattern edits on the steps that play (cells past the
 // pattern's size are left as they are). Each returns whether it changed anything it
 // was asked to (a tool that does not apply, such as transposing drum hits, returns false).
+// A step's attributes (accent, slide, tie) go with its cell: copied, pasted, rotated and
+// cleared with it, kept by a transposition.
 // Generation-free; the front ends run them on the interface thread through PatternEdits.
 #pragma once
 

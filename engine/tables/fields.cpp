@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/compose/step_attrs.h"
 #include "engine/tables/kinds.h"
 #include "engine/tables/param_table.h"
 #include "engine/transport/tempo.h"
@@ -100,6 +101,8 @@ FieldDesc bounded_running(FieldDesc d) {
         {"NoteDur", -longest, longest, true},
         {"Filter_Damping", 0, 1, false},  // above 1 the spring gains energy
         {"Filter_Coef", 0, 4, false},     // 2 - 2 cos(x) lies in 0..4
+        // A TB303's accent, slide and tie bits.
+        {"Step_Attrs", 0, synth::kStepAttrsAll, false},
     };
     for (const auto& r : kRanges)
         if (std::strcmp(d.name, r.name) == 0) {

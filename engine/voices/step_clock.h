@@ -31,6 +31,25 @@ struct StepClock {
     {
     }
 
+    // The clock as a note that began `sample` frames ago and lasts `dur` frames sees it
+    // (a note that holds several steps): what its envelope and sweeps read. Not stored.
+    StepClock(const StepClock& c, int32_t sample, float dur)
+        : step(c.step),
+          step_sample(sample),
+#if SYNTH_DESK
+          pattern(c.pattern),
+#endif
+          note_dur(dur),
+          pattern_size(c.pattern_size),
+          loaded_step(c.loaded_step),
+          loaded_step_sample(c.loaded_step_sample)
+#if SYNTH_DESK
+          ,
+          loaded_pattern(c.loaded_pattern)
+#endif
+    {
+    }
+
     void store(INSTRUMENT& i) const {
         i.Step.publish(loaded_step, step);
         i.Step_Sample.publish(loaded_step_sample, step_sample);

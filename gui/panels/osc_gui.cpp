@@ -7,6 +7,7 @@
 #include "engine/transport/play_state.h"
 #include "engine/transport/sync_state.h"
 #include "gui/panels/bindings.h"
+#include "gui/panels/step_gestures.h"
 #include "gui/panels/take_out.h"
 #include "rack/pattern_keys.h"
 #include "rack/sync_texts.h"
@@ -60,6 +61,9 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
     SPRITE& w = *e.widget;
     const char* name = w.instance_name;
     if (e.kind == 1) {
+        if (contains(name, "SLD") && contains(name, "NOTE") &&
+            apply_gesture_click(*this, e, digit_at(name, 4)))
+            return;
         if (e.input.type != SDL_MOUSEBUTTONUP) return;
         // Waveform-type buttons: 1 -> 2 -> 3 -> 1.
         const bool type_button = apply_selector_click(*this, osc_rows(), name) != 0;
@@ -77,6 +81,10 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
         return;
     }
     apply_knob_event(*this, osc_rows(), e);
+}
+
+bool OSC_GUI::step_key(int ch, std::string* said) {
+    return apply_gesture_key(*this, lookup, OSC_STEPS, ch, said);
 }
 
 void OSC_GUI::show_values() {
@@ -128,6 +136,7 @@ int OSC_GUI::refresh() {
         canvas_print(FontSize::Small, x + kPlayStateX, WINDOW_ROWS - (y + kLineY + 8.0f),
                      "NOTES: STEPS %d-%d OF %d", page_of(*this) + 1, page_of(*this) + OSC_STEPS,
                      pattern_length());
+    show_step_attrs(*this, lookup, OSC_STEPS, 33.0f);  // under the name and Hz lines
     print_knob_readouts(*this, osc_rows(), lookup);
     print_selector_readouts(*this, osc_rows(), lookup);
     return 1;

@@ -275,6 +275,12 @@ void pattern_key(const SDL_KeyboardEvent& k) {
     if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_y) ch = 'N';
     if (ch <= 0 || ch >= 128) return;
     INSTRUMENT_GUI& panel = *panels[static_cast<size_t>(p)];
+    std::string step_said;
+    if (panel.step_key(ch, &step_said)) {  // a step attribute of the note knob pointed at
+        mark_all_panels();
+        show_message(&panel, step_said);
+        return;
+    }
     const std::string said = pattern_key_feedback(panel, ch);
     if (!desk::apply_pattern_key(panel, ch)) return;
     panel.show_values();  // an undone sound edit moves knobs and switches
@@ -392,6 +398,10 @@ std::vector<KeyLine> reference_lines() {
     lines.push_back({"Insert / Delete", "the pattern a step longer / shorter (1-32, then 255)"});
     lines.push_back({"PgDn / PgUp", "the step keys' next / previous page of steps"});
     lines.push_back({"Shift+click", "a drum's step key: velocity normal, accent, soft, off"});
+    for (const desk::PatternKeyHelp& p : desk::gesture_key_help())
+        lines.push_back({std::string(1, static_cast<char>(p.ch)),
+                         std::string("over a note knob: its step's ") + p.what});
+    lines.push_back({"Ctrl+click", "a note knob: its step's accent (+Shift slide, +Alt tie)"});
     return lines;
 }
 

@@ -110,7 +110,7 @@ TEST(Recording, DrumNoteVelocityGivesTheStepsLevel) {
         drum.Step = 2;
         drum.Step_Sample = 10;
         set_record_armed(drum, true);
-        ASSERT_TRUE(capture_note(drum, 36, true, 100.0f, c.velocity));
+        ASSERT_TRUE(capture_note(drum, 36, true, 100.0f, NoteTouch{true, c.velocity, false}));
         apply_captured(list);
         EXPECT_EQ(drum.cell(2).get(), 1);
         EXPECT_EQ(drum.velocity(2).get(), c.level);
