@@ -214,7 +214,12 @@ void song_step(INSTRUMENT& i, int p, int step, uint32_t tick, const std::string&
         const float hz = pitch_in(i, p, step);
         if (hz == 0.0f || !key_of(hz, at, &key, off)) return;  // a rest stays a rest
     }
-    track.notes.push_back({tick, kStepTicks, key, kVelocity});
+    // A drum step's velocity: the window's row, or synthterm's cells playing (its other
+    // slots keep hits only).
+    const bool own_row = SYNTH_DESK || p == i.playing_pattern();
+    const uint8_t velocity = own_row ? velocity_at(i, p, step) : kVelocity;
+    if (velocity == 0) return;
+    track.notes.push_back({tick, kStepTicks, key, velocity});
 }
 
 // The song's bars in order: f(bar of the song, section, bar in the section).
@@ -245,13 +250,13 @@ MidiLines midi_song(const std::vector<INSTRUMENT*>& rack, const synth::Arrangeme
     std::vector<smf::Track> tracks;
     for (INSTRUMENT* i : by_id) {
         smf::Track track{label(*i), static_cast<uint8_t>(i->id & 0x0f), {}, count * kBarTicks, {}};
-        const int size = pattern_size(*i);
         const int id = i->id.get();
         each_bar(song, bars, [&](int n, int section, int in_section) {
             const int p = id >= 0 && id < synth::kRackSize
                               ? song.section(section).patterns[static_cast<size_t>(id)]
                               : synth::kSilent;
             if (p == synth::kSilent) return;
+            const int size = SYNTH_DESK ? i->length_of(p) : i->pattern_length();
             for (int k = 0; k < synth::kStepsPerBar; ++k) {
                 const int step = (in_section * synth::kStepsPerBar + k) % size;
                 const auto tick = static_cast<uint32_t>(n) * kBarTicks + k * kStepTicks;

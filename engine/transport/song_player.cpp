@@ -31,7 +31,7 @@ synth::Arrangement song_of_rack(const std::vector<INSTRUMENT*>& rack) {
     int64_t steps = synth::kStepsPerBar;
     constexpr int64_t kLongest = int64_t{synth::kMaxSectionBars} * synth::kStepsPerBar;
     for (const INSTRUMENT* i : rack) {
-        const int64_t size = std::clamp(i->Pattern_Size.get(), 1, synth::kPatternSteps);
+        const int64_t size = i->pattern_length();
         steps = std::min(std::lcm(steps, size), kLongest);
         const int id = i->id.get();
         if (id >= 0 && id < synth::kRackSize)
@@ -133,7 +133,7 @@ void SongPlayer::take_now(const synth::Arrangement& song, const std::vector<INST
         const int p = pattern_in(section, *i);
         i->Power = p == synth::kSilent ? 0 : 1;
         if (p == synth::kSilent) continue;
-        i->take_pattern_now(p, into % std::max(1, i->Pattern_Size.get()));
+        i->take_pattern_now(p, into);
     }
     queued_for_ = -1;
     play_tempo(section.tempo, rack);

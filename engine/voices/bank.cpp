@@ -65,7 +65,7 @@ bool INSTRUMENT::pattern_holds(int n) const {
     if (n < 0 || n >= bank_size()) return false;
 #if SYNTH_DESK
     bool any = false;
-    const int size = std::clamp(Pattern_Size.get(), 1, synth::kPatternSteps);
+    const int size = length_of(n);
     with_row(const_cast<INSTRUMENT&>(*this), n, [&](auto* cells) {
         for (int s = 0; s < size && !any; ++s) any = sounds(cells[s]);
     });
@@ -101,7 +101,7 @@ void INSTRUMENT::take_pattern_now(int p, int step) {
 #else
     swap_slot(p);
 #endif
-    Step = std::clamp(step, 0, std::max(1, Pattern_Size.get()) - 1);
+    Step = step % pattern_length();  // the pattern's own length (a row's, in the window)
     Step_Sample = 0;
 }
 
