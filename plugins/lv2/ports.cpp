@@ -106,6 +106,14 @@ Port readout(Kind kind, const ParamRow& row, int n) {
     return p;
 }
 
+// A parameter added after the first release (its field kept by name beside the state
+// record): its ports come after every port that release had, so a host's session, which
+// names ports by index, finds the earlier ones where they were.
+bool added_later(Kind kind, const ParamRow& row) {
+    const desk::FieldDesc* field = kind->fields().find(row.field);
+    return field != nullptr && !field->in_record();
+}
+
 PortList build(Kind kind) {
     PortList list{};
     auto add = [&list](const Port& p) {
@@ -138,9 +146,14 @@ PortList build(Kind kind) {
         playing.integer = true;
         add(playing);
     }
-    for (const ParamRow* row : desk::param_rows(kind_name(kind)))
-        if (!row->is_step()) add(control(*row));
-    for (const ParamRow* row : desk::param_rows(kind_name(kind)))
+    const desk::ParamRows& rows = desk::param_rows(kind_name(kind));
+    auto first_release = [kind](const ParamRow* row) {
+        return !row->is_step() && !added_later(kind, *row);
+    };
+    auto later = [kind](const ParamRow* row) { return !row->is_step() && added_later(kind, *row); };
+    for (const ParamRow* row : rows)
+        if (first_release(row)) add(control(*row));
+    for (const ParamRow* row : rows)
         if (row->is_step())
             for (int step = 0; step < row->count; ++step) add(step_port(kind, *row, step));
     Port channel = fixed(Role::Channel, "channel", "MIDI channel");
@@ -150,8 +163,12 @@ PortList build(Kind kind) {
     channel.enumeration = true;
     add(channel);
     int readouts = 0;
-    for (const ParamRow* row : desk::param_rows(kind_name(kind)))
-        if (!row->is_step()) add(readout(kind, *row, readouts++));
+    for (const ParamRow* row : rows)
+        if (first_release(row)) add(readout(kind, *row, readouts++));
+    for (const ParamRow* row : rows)
+        if (later(row)) add(control(*row));
+    for (const ParamRow* row : rows)
+        if (later(row)) add(readout(kind, *row, readouts++));
     return list;
 }
 
