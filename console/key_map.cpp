@@ -17,6 +17,7 @@
 #include "engine/transport/play_state.h"
 #include "engine/transport/tempo_owner.h"
 #include "rack/link/session.h"
+#include "rack/mix_keys.h"
 #include "rack/mix_level.h"
 #include "storage/recovery.h"
 
@@ -84,6 +85,15 @@ const Row kSelection[] = {
 const Row kTempo[] = {
     {'l', [](Rack&, INSTRUMENT&) { term::request_tempo_change(1); }, "tempo up 1 BPM"},
     {'m', [](Rack&, INSTRUMENT&) { term::request_tempo_change(-1); }, "tempo down 1 BPM"},
+};
+
+// "^" / "~": the rack's swing a percent up or down, 50 .. 75 (rack/mix_keys.h); every
+// instrument plays the larger of it and its own.
+const Row kSwing[] = {
+    {term::kRackSwingUp, [](Rack&, INSTRUMENT&) { term::rack_swing_key(term::kRackSwingUp); },
+     "rack swing up 1 %"},
+    {term::kRackSwingDown, [](Rack&, INSTRUMENT&) { term::rack_swing_key(term::kRackSwingDown); },
+     "rack swing down 1 % (50: straight)"},
 };
 
 // "=": joins or leaves the Ableton Link session (rack/link/session.h).
@@ -172,6 +182,7 @@ void spec_keys(Rack& rack, INSTRUMENT& selected, const Key& key) {
     param_keys(term::common_param_rows(), selected, key);
     param_keys(term::kind_param_rows(selected.kind_name), selected, key);
     run_rows(kTempo, key.code, rack, selected);
+    run_rows(kSwing, key.code, rack, selected);
     run_rows(kLink, key.code, rack, selected);
     run_rows(kTransport, key.code, rack, selected);
     run_rows(kMaster, key.code, rack, selected);
@@ -205,6 +216,7 @@ KeyHelps map_key_help() {
     help_rows(kSelection, Key::Plain, &list);
     help_rows(kTransport, Key::Plain, &list);
     help_rows(kTempo, Key::Plain, &list);
+    help_rows(kSwing, Key::Plain, &list);
     help_rows(kLink, Key::Plain, &list);
     help_rows(kMaster, Key::Plain, &list);
     help_rows(kPrefixed, Key::Prefixed, &list);

@@ -7,6 +7,7 @@
 #include "console/compose_keys.h"
 #include "engine/compose/pattern_edits.h"
 #include "engine/transport/sync_state.h"
+#include "rack/mix_keys.h"
 #include "rack/sync_texts.h"
 #include "sound/fsound.h"
 
@@ -75,6 +76,8 @@ void print_rack(const Rack& rack) {
         rack.list[n]->affiche();
         print_note_names(*rack.list[n], stdout);
         print_armed(*rack.list[n], stdout);
+        if (const std::string mix = term::mix_status(*rack.list[n]); !mix.empty())
+            std::printf("%s\r\n", mix.c_str());
         std::fputs(kSeparator, stdout);
     }
 }

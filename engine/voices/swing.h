@@ -36,8 +36,7 @@ inline int64_t swung_first_frames(int64_t straight_frames, int32_t swing) {
 // whose count exceeds it) of an even or odd sixteenth at `swing`. Straight, or a length
 // the clock does not count in whole frames, it is NoteDur itself.
 inline float swung_length(float note_dur, int32_t swing, bool odd) {
-    if (swing <= kSwingStraight || !(note_dur >= 0.0f) || !(note_dur < 8388608.0f))
-        return note_dur;
+    if (swing <= kSwingStraight || !(note_dur >= 0.0f) || !(note_dur < 8388608.0f)) return note_dur;
     const int64_t straight = static_cast<int64_t>(std::floor(note_dur)) + 1;
     const int64_t first = swung_first_frames(straight, swing);
     const int64_t frames = odd ? 2 * straight - first : first;

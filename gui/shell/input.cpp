@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/compose/sound_edits.h"
 #include "engine/transport/play_state.h"
 #include "engine/transport/tempo_owner.h"
 #include "engine/voices/notices.h"
@@ -18,6 +19,7 @@
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
 #include "rack/link/session.h"
+#include "rack/mix_keys.h"
 #include "rack/mix_level.h"
 #include "rack/pattern_keys.h"
 
@@ -276,9 +278,32 @@ bool tempo_key(const SDL_KeyboardEvent& k) {
     return true;
 }
 
+// Pan and swing, as in synthterm: "#" / "@" and "%" / "$" move the pan and the swing of
+// the panel under the pointer (no control on the panels: their layout stays as it is),
+// "^" / "~" the rack's swing wherever the pointer is; a message says where they are now.
+bool mix_key(const SDL_KeyboardEvent& k) {
+    const int ch = k.keysym.unicode;
+    if (desk::rack_swing_key(ch)) {
+        mark_all_panels();  // the tempo line shows the rack's swing
+        const int p = panel_under_pointer(panels, state.x, state.y);
+        show_message(p == NO_PANEL ? nullptr : panels[static_cast<size_t>(p)],
+                     "Rack swing " + std::to_string(desk::Rack_Swing.get()) + " %");
+        return true;
+    }
+    const int p = panel_under_pointer(panels, state.x, state.y);
+    if (p == NO_PANEL) return false;
+    INSTRUMENT_GUI& panel = *panels[static_cast<size_t>(p)];
+    bool moved = false;
+    desk::sound_edits().edit(panel, [&] { moved = desk::instrument_mix_key(panel, ch); });
+    if (!moved) return false;
+    show_message(&panel, desk::mix_text(panel));
+    return true;
+}
+
 void key_down(const SDL_KeyboardEvent& k) {
     if (name_box_key(k)) return;
     if (tempo_key(k)) return;
+    if (mix_key(k)) return;
     switch (k.keysym.sym) {
         case SDLK_ESCAPE:
             input_actions.quit(0);

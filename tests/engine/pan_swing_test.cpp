@@ -22,8 +22,8 @@ Stereo render_stereo(INSTRUMENT& inst, int frames) {
     Stereo out;
     std::vector<uint8_t> buf(4096);
     while (static_cast<int>(out.left.size()) < frames) {
-        const int bytes =
-            std::min(static_cast<int>(buf.size()), 4 * (frames - static_cast<int>(out.left.size())));
+        const int bytes = std::min(static_cast<int>(buf.size()),
+                                   4 * (frames - static_cast<int>(out.left.size())));
         inst.callback(nullptr, buf.data(), bytes, nullptr);
         for (int i = 0; i + 3 < bytes; i += 4) {
             out.left.push_back(static_cast<int16_t>(buf[i] | (buf[i + 1] << 8)));
@@ -68,7 +68,8 @@ TEST(Pan, BalanceLawAtTheEndsAndTheCentre) {
         const Stereo out = render_stereo(bass, kFrames);
         for (int i = 0; i < kFrames; ++i) {
             const float m = static_cast<float>(centre.left[static_cast<size_t>(i)]);
-            ASSERT_EQ(out.left[static_cast<size_t>(i)], std::nearbyint(m * c.left)) << c.pan << " " << i;
+            ASSERT_EQ(out.left[static_cast<size_t>(i)], std::nearbyint(m * c.left))
+                << c.pan << " " << i;
             ASSERT_EQ(out.right[static_cast<size_t>(i)], std::nearbyint(m * c.right)) << c.pan;
         }
         // The gains as measured over the render.
@@ -116,11 +117,10 @@ TEST_F(Swing, DelaysEverySecondSixteenthAndKeepsThePairs) {
         int late;  // frames
     };
     const Case cases[] = {
-        {50, 50, 0},   {54, 50, 398},  {58, 50, 796}, {66, 50, 1592},
-        {75, 50, 2487},
-        {50, 58, 796},   // the rack's swing when the instrument's own is straight
-        {66, 58, 1592},  // the larger of the two
-        {90, 50, 2487},  // a stray value plays the most there is
+        {50, 50, 0},    {54, 50, 398}, {58, 50, 796}, {66, 50, 1592},
+        {75, 50, 2487}, {50, 58, 796},  // the rack's swing when the instrument's own is straight
+        {66, 58, 1592},                 // the larger of the two
+        {90, 50, 2487},                 // a stray value plays the most there is
     };
     for (const Case& c : cases) {
         const std::vector<int> odd = drum_onsets(c.own, c.rack, true);
@@ -156,7 +156,7 @@ TEST_F(Swing, PlacedOnAStraightGrid) {
         {4, 600, 4, 920},    // 400 frames into it
         {5, 1000, 4, 320},   // the grid's odd sixteenth begins: the even step goes on
         {5, 900, 4, 220},
-        {5, 500, 5, 500},    // past the swung start: in the odd step, ending with the grid's
+        {5, 500, 5, 500},  // past the swung start: in the odd step, ending with the grid's
     };
     for (const Case& c : cases) {
         TB808 drum;
