@@ -10,7 +10,9 @@ namespace SYNTH_NS {
 
 namespace {
 
-bool is_key(const char* keys, int ch) { return keys[0] != '\0' && keys[1] == '\0' && keys[0] == ch; }
+bool is_key(const char* keys, int ch) {
+    return keys[0] != '\0' && keys[1] == '\0' && keys[0] == ch;
+}
 
 }  // namespace
 
@@ -37,9 +39,9 @@ std::string pan_text(int pan) {
 }
 
 std::string mix_text(const INSTRUMENT& instrument) {
-    std::string text = "Pan " + pan_text(instrument.Pan) + "  swing " +
-                       std::to_string(synth::played_swing(instrument.Swing, synth::kSwingStraight)) +
-                       " %";
+    std::string text =
+        "Pan " + pan_text(instrument.Pan) + "  swing " +
+        std::to_string(synth::played_swing(instrument.Swing, synth::kSwingStraight)) + " %";
     if (Rack_Swing != synth::kSwingStraight)
         text += " (rack " + std::to_string(Rack_Swing.get()) + " %)";
     return text;
@@ -47,8 +49,8 @@ std::string mix_text(const INSTRUMENT& instrument) {
 
 std::string mix_status(const INSTRUMENT& instrument) {
     if (instrument.Pan == 0 && instrument.Swing == synth::kSwingStraight) return "";
-    return "PAN [" + pan_text(instrument.Pan) + "] SWING [" + std::to_string(instrument.Swing.get()) +
-           " %]";
+    return "PAN [" + pan_text(instrument.Pan) + "] SWING [" +
+           std::to_string(instrument.Swing.get()) + " %]";
 }
 
 std::string rack_swing_text() {

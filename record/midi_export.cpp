@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/tables/kinds.h"
+#include "engine/voices/swing.h"
 #include "record/new_name.h"
 #include "record/smf.h"
 #include "storage/safe_save.h"
@@ -83,6 +84,19 @@ bool key_of(float hz, const std::string& at, uint8_t* key, std::vector<std::stri
 
 int pattern_size(const INSTRUMENT& i) { return std::clamp(i.Pattern_Size.get(), 1, 255); }
 
+// Where the swing the instrument plays puts a sixteenth (`sixteenth` counted from the line's
+// start, on a bar line) and how long it lasts, in ticks: the pair's first takes
+// round(2 x 24 x s / 100) of its 48 ticks, the second the rest (engine/voices/swing.h).
+struct Placed {
+    uint32_t late, length;
+};
+Placed placed(const INSTRUMENT& i, int sixteenth) {
+    const int32_t swing = synth::played_swing(i.Swing, Rack_Swing);
+    const auto first = static_cast<uint32_t>(synth::swung_first_frames(kStepTicks, swing));
+    if (sixteenth % 2 == 0) return {0, first};
+    return {first - kStepTicks, 2 * kStepTicks - first};
+}
+
 // The line of one instrument over `steps` steps: its pattern round after round, the last
 // round cut where the rack's line ends, so that every track runs over the same bars.
 smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
@@ -99,7 +113,8 @@ smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
             if (!drums && hz == 0.0f) continue;  // a rest, written as one: no note
             if (drums ? !hit_at(i, row, step) : !key_of(hz, where(i, round, step), &key, off))
                 continue;
-            track.notes.push_back({tick, kStepTicks, key, kVelocity});
+            const Placed at = placed(i, done);
+            track.notes.push_back({tick + at.late, at.length, key, kVelocity});
         }
     }
     return track;
