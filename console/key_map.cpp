@@ -87,13 +87,11 @@ const Row kTempo[] = {
     {'m', [](Rack&, INSTRUMENT&) { term::request_tempo_change(-1); }, "tempo down 1 BPM"},
 };
 
-// "^" / "~": the rack's swing a percent up or down, 50 .. 75 (rack/mix_keys.h); every
+// "`": the rack's swing to the next amount of its round (rack/mix_keys.h); every
 // instrument plays the larger of it and its own.
 const Row kSwing[] = {
-    {term::kRackSwingUp, [](Rack&, INSTRUMENT&) { term::rack_swing_key(term::kRackSwingUp); },
-     "rack swing up 1 %"},
-    {term::kRackSwingDown, [](Rack&, INSTRUMENT&) { term::rack_swing_key(term::kRackSwingDown); },
-     "rack swing down 1 % (50: straight)"},
+    {term::kRackSwingKey, [](Rack&, INSTRUMENT&) { term::rack_swing_key(term::kRackSwingKey); },
+     "rack swing: 50-54-58-62-66-71-75 %"},
 };
 
 // "=": joins or leaves the Ableton Link session (rack/link/session.h).
@@ -121,7 +119,7 @@ void run_rows(const Row (&rows)[N], int key, Rack& rack, INSTRUMENT& selected) {
         if (row.key == key) row.act(rack, selected);
 }
 
-// A parameter's key as the table names it: one character, or "F5" .. "F8".
+// A parameter's key as the table names it: one character, or "F5" .. "F8", "F11", "F12".
 bool is_key(const char* name, const Key& key) {
     if (name[0] == '\0') return false;
     if (name[1] == '\0')
@@ -129,7 +127,8 @@ bool is_key(const char* name, const Key& key) {
     static const struct {
         const char* name;
         int code;
-    } kFunctionKeys[] = {{"F5", kF5}, {"F6", kF6}, {"F7", kF7}, {"F8", kF8}};
+    } kFunctionKeys[] = {{"F5", kF5}, {"F6", kF6},   {"F7", kF7},
+                         {"F8", kF8}, {"F11", kF11}, {"F12", kF12}};
     for (const auto& f : kFunctionKeys)
         if (std::strcmp(name, f.name) == 0) return key.kind == Key::Prefixed && key.code == f.code;
     return false;
@@ -199,8 +198,9 @@ std::string key_name(const Key& key) {
     static const struct {
         int code;
         const char* name;
-    } kFunctionKeys[] = {{kF1, "F1"}, {kF2, "F2"}, {kF3, "F3"}, {kF4, "F4"}, {kF5, "F5"},
-                         {kF6, "F6"}, {kF7, "F7"}, {kF8, "F8"}, {kF9, "F9"}, {kF10, "F10"}};
+    } kFunctionKeys[] = {{kF1, "F1"}, {kF2, "F2"},   {kF3, "F3"},   {kF4, "F4"},
+                         {kF5, "F5"}, {kF6, "F6"},   {kF7, "F7"},   {kF8, "F8"},
+                         {kF9, "F9"}, {kF10, "F10"}, {kF11, "F11"}, {kF12, "F12"}};
     if (key.kind == Key::Prefixed) {
         for (const auto& f : kFunctionKeys)
             if (f.code == key.code) return f.name;

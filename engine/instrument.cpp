@@ -61,13 +61,13 @@ int INSTRUMENT::set_Pan_Lower() {
     return 1;
 }
 
-int INSTRUMENT::set_Swing_Raise() {
-    Swing = std::clamp(Swing.get() + 1, synth::kSwingStraight, synth::kSwingMost);
+int INSTRUMENT::set_Swing_Next() {
+    Swing = synth::next_swing(Swing);
     return 1;
 }
 
-int INSTRUMENT::set_Swing_Lower() {
-    Swing = std::clamp(Swing.get() - 1, synth::kSwingStraight, synth::kSwingMost);
+int INSTRUMENT::set_Swing_Previous() {
+    Swing = synth::previous_swing(Swing);
     return 1;
 }
 

@@ -130,8 +130,8 @@ class INSTRUMENT {
     }
     int set_Pan_Raise();              // towards the right, to the end
     int set_Pan_Lower();              // towards the left, to the end
-    int set_Swing_Raise();            // one percent more, to 75
-    int set_Swing_Lower();            // one percent less, to 50 (straight)
+    int set_Swing_Next();             // the next amount of the round 50-54-58-62-66-71-75 (swing.h)
+    int set_Swing_Previous();         // the amount before it in the round, down to 50
     void set_filter_HiCutOff(int c);  // sets the cut-off and resets the filter
     void recalculate_NoteDur();       // step length from BPM
     // Frames per second this instrument renders at; its voice, chain and sweeps count by it.

@@ -1,7 +1,7 @@
 #include "rack/mix_keys.h"
 
-#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/tables/param_table.h"
 #include "engine/voices/swing.h"
@@ -10,25 +10,25 @@ namespace SYNTH_NS {
 
 namespace {
 
-bool is_key(const char* keys, int ch) {
-    return keys[0] != '\0' && keys[1] == '\0' && keys[0] == ch;
+bool is_key(const char* keys, const char* key) {
+    return keys[0] != '\0' && std::strcmp(keys, key) == 0;
 }
 
 }  // namespace
 
 bool rack_swing_key(int ch) {
-    if (ch != kRackSwingUp && ch != kRackSwingDown) return false;
-    const int by = ch == kRackSwingUp ? 1 : -1;
-    Rack_Swing = std::clamp(Rack_Swing.get() + by, synth::kSwingStraight, synth::kSwingMost);
+    if (ch != kRackSwingKey) return false;
+    Rack_Swing = synth::next_swing(Rack_Swing);
     return true;
 }
 
-bool instrument_mix_key(INSTRUMENT& instrument, int ch) {
+bool instrument_mix_key(INSTRUMENT& instrument, const char* key) {
     for (const char* field : {"Pan", "Swing"}) {
         const ParamRow* row = find_param(instrument.kind_name, field);
         if (row == nullptr) continue;
-        if (is_key(row->raise_keys, ch)) return row->raise(instrument), true;
-        if (is_key(row->lower_keys, ch)) return row->lower(instrument), true;
+        if (is_key(row->raise_keys, key)) return row->raise(instrument), true;
+        if (row->lower != nullptr && is_key(row->lower_keys, key))
+            return row->lower(instrument), true;
     }
     return false;
 }

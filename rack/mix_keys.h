@@ -1,7 +1,8 @@
 // Pan and swing as both programs show and read them. An instrument's pan and swing are
-// rows of the parameter table, with its keys ('#' / '@' pan right / left, '%' / '$' swing
-// up / down); the rack's swing, which belongs to no instrument, has '^' / '~'. The
-// instrument plays the larger of its own swing and the rack's (engine/voices/swing.h).
+// rows of the parameter table, with its keys (F12 / F11 pan right / left, "|" the swing's
+// next amount); the rack's swing, which belongs to no instrument, has "`". Both swing
+// keys step the round 50-54-58-62-66-71-75 (engine/voices/swing.h); an instrument plays
+// the larger of its own swing and the rack's.
 // Interface thread only; the audio thread reads each value whole at its next block.
 #pragma once
 
@@ -11,13 +12,13 @@
 
 namespace SYNTH_NS {
 
-constexpr int kRackSwingUp = '^';
-constexpr int kRackSwingDown = '~';
+constexpr int kRackSwingKey = '`';
 
-// The rack's swing a percent up or down (50 .. 75) for its key; false for any other key.
+// The rack's swing to the next amount of the round for its key; false for any other key.
 bool rack_swing_key(int ch);
-// The instrument's pan or swing moved by its row's key; false for any other key.
-bool instrument_mix_key(INSTRUMENT& instrument, int ch);
+// The instrument's pan or swing moved by its row's key, named as the table names keys
+// ("|", "F12"); false for any other key.
+bool instrument_mix_key(INSTRUMENT& instrument, const char* key);
 
 // "C", "L25", "R50".
 std::string pan_text(int pan);

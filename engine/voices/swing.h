@@ -19,6 +19,25 @@ namespace synth {
 constexpr int kSwingStraight = 50;
 constexpr int kSwingMost = 75;
 
+// The amounts a key steps through, as the classic drum machines offer them; after 75 the
+// round starts again at straight.
+constexpr int32_t kSwingRound[] = {50, 54, 58, 62, 66, 71, 75};
+
+// The next amount of the round above `swing` (any value, a knob's between two of them).
+inline int32_t next_swing(int32_t swing) {
+    for (int32_t s : kSwingRound)
+        if (s > swing) return s;
+    return kSwingRound[0];
+}
+
+// The amount of the round below `swing`; straight stays straight.
+inline int32_t previous_swing(int32_t swing) {
+    int32_t below = kSwingRound[0];
+    for (int32_t s : kSwingRound)
+        if (s < swing) below = s;
+    return below;
+}
+
 // The amount an instrument plays, a stray value (a file's) kept inside 50 .. 75.
 inline int32_t played_swing(int32_t own, int32_t rack) {
     return std::clamp<int32_t>(std::max(own, rack), kSwingStraight, kSwingMost);

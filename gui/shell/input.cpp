@@ -278,11 +278,15 @@ bool tempo_key(const SDL_KeyboardEvent& k) {
     return true;
 }
 
-// Pan and swing, as in synthterm: "#" / "@" and "%" / "$" move the pan and the swing of
-// the panel under the pointer (no control on the panels: their layout stays as it is),
-// "^" / "~" the rack's swing wherever the pointer is; a message says where they are now.
+// Pan and swing, as in synthterm: F12 / F11 move the pan and "|" the swing of the panel
+// under the pointer (no control on the panels: their layout stays as it is), "`" the
+// rack's swing wherever the pointer is; a message says where they are now.
 bool mix_key(const SDL_KeyboardEvent& k) {
     const int ch = k.keysym.unicode;
+    const char typed[2] = {static_cast<char>(ch > 0 && ch < 128 ? ch : 0), '\0'};
+    const SDLKey sym = k.keysym.sym;
+    const char* key = sym == SDLK_F12 ? "F12" : sym == SDLK_F11 ? "F11" : typed;
+    if (key[0] == '\0') return false;
     if (desk::rack_swing_key(ch)) {
         mark_all_panels();  // the tempo line shows the rack's swing
         const int p = panel_under_pointer(panels, state.x, state.y);
@@ -294,7 +298,7 @@ bool mix_key(const SDL_KeyboardEvent& k) {
     if (p == NO_PANEL) return false;
     INSTRUMENT_GUI& panel = *panels[static_cast<size_t>(p)];
     bool moved = false;
-    desk::sound_edits().edit(panel, [&] { moved = desk::instrument_mix_key(panel, ch); });
+    desk::sound_edits().edit(panel, [&] { moved = desk::instrument_mix_key(panel, key); });
     if (!moved) return false;
     show_message(&panel, desk::mix_text(panel));
     return true;

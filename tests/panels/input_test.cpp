@@ -305,7 +305,7 @@ TEST_F(PointerInput, KeysWheelAndClicksOverNoControlReachNoPanel) {
                                        ? static_cast<SDLKey>(std::tolower(ch))
                                        : SDLK_UNKNOWN;
                 if (k.key.keysym.sym == SDLK_ESCAPE || k.key.keysym.sym == SDLK_EQUALS ||
-                    k.key.keysym.sym == SDLK_p || ch == '{' || ch == '}' || ch == '^' || ch == '~')
+                    k.key.keysym.sym == SDLK_p || ch == '{' || ch == '}' || ch == '`')
                     continue;  // quit, Link, play, the master level and the rack's swing: keys
                                // of the window, not of a panel
                 send(k);
@@ -334,7 +334,7 @@ SDL_Event notice(int code, const char* text) {
 }
 
 // Pan and swing have keys and no control: the keys move those of the panel under the
-// pointer, the rack's swing wherever the pointer is, and an undo takes a pan back.
+// pointer, the rack's swing wherever the pointer is, and an undo takes a swing back.
 TEST_F(PointerInput, MixKeysMoveThePanelUnderThePointer) {
     auto typed = [](Uint16 ch) {
         SDL_Event k{};
@@ -344,20 +344,19 @@ TEST_F(PointerInput, MixKeysMoveThePanelUnderThePointer) {
     };
     const SPRITE* over = widget(*top, "SLD_2_BASE");
     motion(int(over->x), int(over->y));
-    typed('#');
-    typed('#');
-    typed('@');
-    typed('%');
+    key(SDLK_F12);
+    key(SDLK_F12);
+    key(SDLK_F11);
+    typed('|');
     EXPECT_EQ(top->Pan.get(), 5);
-    EXPECT_EQ(top->Swing.get(), 51);
+    EXPECT_EQ(top->Swing.get(), 54);
     EXPECT_EQ(bottom->Pan.get(), 0);
-    EXPECT_EQ(message_text(), "Pan R5  swing 51 %");
-    typed('^');
-    EXPECT_EQ(desk::Rack_Swing.get(), 51);
-    typed('~');
-    typed('~');
-    EXPECT_EQ(desk::Rack_Swing.get(), 50);  // straight is the least
-    typed('O');                             // undo the last sound edit: the swing
+    EXPECT_EQ(message_text(), "Pan R5  swing 54 %");
+    typed('`');
+    EXPECT_EQ(desk::Rack_Swing.get(), 54);
+    for (int k = 0; k < 6; ++k) typed('`');  // the whole round: straight again
+    EXPECT_EQ(desk::Rack_Swing.get(), 50);
+    typed('O');  // undo the last sound edit: the swing
     EXPECT_EQ(top->Swing.get(), 50);
     EXPECT_EQ(top->Pan.get(), 5);
 }
