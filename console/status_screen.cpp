@@ -69,6 +69,11 @@ void print_help(const char* kind) {
     }
 }
 
+void print_mix(const term::INSTRUMENT& instrument) {
+    if (const std::string mix = term::mix_status(instrument); !mix.empty())
+        std::printf("%s\r\n", mix.c_str());
+}
+
 void print_rack(const Rack& rack) {
     std::fputs(kSeparator, stdout);
     for (size_t n = 0; n < rack.list.size(); ++n) {
@@ -76,8 +81,7 @@ void print_rack(const Rack& rack) {
         rack.list[n]->affiche();
         print_note_names(*rack.list[n], stdout);
         print_armed(*rack.list[n], stdout);
-        if (const std::string mix = term::mix_status(*rack.list[n]); !mix.empty())
-            std::printf("%s\r\n", mix.c_str());
+        print_mix(*rack.list[n]);
         std::fputs(kSeparator, stdout);
     }
 }
