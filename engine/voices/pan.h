@@ -9,7 +9,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace synth {
@@ -27,25 +26,29 @@ inline PanGains pan_gains(int32_t pan) {
     return {p > 0.0f ? 1.0f - p : 1.0f, p < 0.0f ? 1.0f + p : 1.0f};
 }
 
-// A 16-bit sample times a gain of at most 1, rounded to the nearest.
+// A 16-bit sample times a gain of at most 1, rounded to the nearest (ties to even, as
+// nearbyint rounds): adding and taking away 1.5 x 2^23 leaves the product's whole part,
+// rounded, for any |product| below 2^22, in one addition instead of a call.
 inline int16_t pan_sample(int16_t s, float gain) {
-    return static_cast<int16_t>(std::nearbyint(static_cast<float>(s) * gain));
+    constexpr float kRound = 12582912.0f;  // 1.5 x 2^23
+    const float v = static_cast<float>(s) * gain;
+    return static_cast<int16_t>((v + kRound) - kRound);
 }
 
 // Frames first .. end - 1 of an interleaved 16-bit little-endian stereo buffer, panned in
-// place. At the centre nothing is touched.
+// place: only the far channel changes (the near one stays at unity). At the centre
+// nothing is touched.
 inline void pan_frames(void* buff, int first, int end, int32_t pan) {
     if (pan == 0) return;
     const PanGains g = pan_gains(pan);
-    auto* p = static_cast<uint8_t*>(buff) + 4 * static_cast<size_t>(first);
+    const int far = pan > 0 ? 0 : 1;  // panned right, the left channel fades
+    const float gain = far == 0 ? g.left : g.right;
+    auto* p = static_cast<uint8_t*>(buff) + 4 * static_cast<size_t>(first) + 2 * far;
     for (int i = first; i < end; ++i, p += 4) {
-        for (int c = 0; c < 2; ++c) {
-            const auto u = static_cast<uint16_t>(p[2 * c] | (p[2 * c + 1] << 8));
-            const int16_t s = pan_sample(static_cast<int16_t>(u), c == 0 ? g.left : g.right);
-            const auto o = static_cast<uint16_t>(s);
-            p[2 * c] = static_cast<uint8_t>(o & 0xff);
-            p[2 * c + 1] = static_cast<uint8_t>(o >> 8);
-        }
+        const auto u = static_cast<uint16_t>(p[0] | (p[1] << 8));
+        const auto o = static_cast<uint16_t>(pan_sample(static_cast<int16_t>(u), gain));
+        p[0] = static_cast<uint8_t>(o & 0xff);
+        p[1] = static_cast<uint8_t>(o >> 8);
     }
 }
 
