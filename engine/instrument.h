@@ -242,7 +242,7 @@ class INSTRUMENT {
 #endif
 
     // The filter's coefficient sweep from Filter_HiCutOff at each step (audio thread only).
-    synth::StepMemo filter_memo_{1};
+    synth::StepMemo filter_memo_{1, synth::StepMemo::kLongestStep};
 
   private:
     friend struct Chain;
