@@ -111,11 +111,14 @@ ManPage synthdesk_page() {
         {program_synopsis("synthdesk")},
         {kRack, kMenus,
          "Started without a terminal (from the desktop's menu, or with standard input "
-         "redirected) nobody can answer the menus: it plays through the first output that "
-         "opens (pulse, alsa, jack, oss), or in silence when none does.",
+         "redirected) nobody can answer the menus: it plays through the output last chosen in "
+         "them or with --output, if it opens, else the first output that opens (pulse, "
+         "alsa, jack, oss), or in silence when none does.",
          "Then an 800x625 window opens with the five instruments stacked as panels: drag a "
          "knob up or down, click switches, step keys and pattern keys. Escape quits, F1 "
-         "toggles full screen. It needs a display (DISPLAY) with OpenGL. SIGINT, SIGTERM "
+         "toggles full screen, ? shows every key of the window over the panel under the pointer "
+         "(? again: the next page; Escape closes it). It needs a display (DISPLAY) with OpenGL. "
+         "SIGINT, SIGTERM "
          "and SIGHUP end start-up at once; in the window they close it as its close button "
          "does, and a second one ends it at once."},
         program_options(),
