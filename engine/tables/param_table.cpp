@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "engine/tables/fields.h"
 #include "engine/tables/kinds.h"
 #include "engine/voices/rack.h"
 
@@ -382,6 +383,13 @@ const ParamRow* find_param(const char* kind, const char* field) {
 std::unique_ptr<INSTRUMENT> make_instrument(const char* kind) {
     const KindDescriptor* k = find_kind(kind);
     return k != nullptr ? k->make() : find_kind("TB808")->make();  // as before: any other name
+}
+
+ParamField param_field(INSTRUMENT& instrument, const ParamRow& row) {
+    const FieldDesc* f = row.is_step() ? nullptr : record_fields(instrument).find(row.field);
+    const FieldType wanted = row.is_integer() ? FieldType::Int : FieldType::Real;
+    if (f == nullptr || f->type != wanted || f->count() != 1) return {};
+    return {f->locate(instrument), row.is_integer()};
 }
 
 void apply_param_defaults(INSTRUMENT& instrument, const ParamRows& rows) {

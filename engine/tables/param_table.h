@@ -84,6 +84,22 @@ const ParamRows& kind_param_rows(const INSTRUMENT& instrument);
 // The row of a field of this kind, by the field's name; null if none.
 const ParamRow* find_param(const char* kind, const char* field);
 
+// Where a knob's or switch's value lives in one instrument: the field the row is named
+// after, for a reader that looks at it in every block (a plug-in's readouts) without the
+// getter's call and its search of the instrument's parts. Reads the same float as the
+// row's getter. `at` is null for a step row, or where the field is not one 32-bit value of
+// the row's kind of number; the reader then goes through the getter.
+struct ParamField {
+    const void* at = nullptr;
+    bool integer = false;  // a 32-bit integer (sint), else a single (sreal)
+
+    float read() const {
+        return integer ? static_cast<float>(static_cast<const sint*>(at)->get())
+                       : static_cast<const sreal*>(at)->get();
+    }
+};
+ParamField param_field(INSTRUMENT& instrument, const ParamRow& row);
+
 // Writes every row's default (steps not included) into the instrument.
 void apply_param_defaults(INSTRUMENT& instrument, const ParamRows& rows);
 

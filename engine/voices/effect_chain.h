@@ -394,6 +394,16 @@ inline int16_t to_sample(float v) {
     return static_cast<int16_t>(static_cast<int32_t>(c));
 }
 
+// trunc(v) as a 16-bit sample, for a v known to lie within (-32768, 32767) unless it is
+// NaN: what to_sample gives there, without its two saturating tests on every frame.
+inline int16_t to_sample_in_range(float v) {
+    return static_cast<int16_t>(static_cast<int32_t>(v == v ? v : 0.0f));
+}
+
+// A volume below this keeps clip(v) * volume within the 16-bit range (32000 x 1.0239 is
+// below 32767): the defaults and every volume the keys and knobs reach.
+constexpr float kInRangeVolume = 1.0239f;
+
 // Both slots of frame i, little-endian whatever the host.
 inline void write_frame(void* buff, int i, int16_t s) {
     auto* p = static_cast<uint8_t*>(buff) + 4 * i;
@@ -409,12 +419,18 @@ inline void write_frame(void* buff, int i, int16_t s) {
 
 // Frames i..i+n-1: trunc(clip(v) * Volume), as OSC and TB808 end their chain.
 inline void write_clipped_then_volume(void* buff, int i, const float* v, int n, float volume) {
+    if (std::fabs(volume) < kInRangeVolume) {
+        for (int k = 0; k < n; ++k)
+            write_frame(buff, i + k, to_sample_in_range(clip(v[k]) * volume));
+        return;
+    }
     for (int k = 0; k < n; ++k) write_frame(buff, i + k, to_sample(clip(v[k]) * volume));
 }
 
-// Frames i..i+n-1: trunc(clip(v * Volume)), as TB303 ends its chain.
+// Frames i..i+n-1: trunc(clip(v * Volume)), as TB303 ends its chain (within +-32000 for
+// any volume).
 inline void write_volume_then_clipped(void* buff, int i, const float* v, int n, float volume) {
-    for (int k = 0; k < n; ++k) write_frame(buff, i + k, to_sample(clip(v[k] * volume)));
+    for (int k = 0; k < n; ++k) write_frame(buff, i + k, to_sample_in_range(clip(v[k] * volume)));
 }
 
 // Frames i..i+n-1 silent.

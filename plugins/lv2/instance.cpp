@@ -47,6 +47,9 @@ Instance::Instance(Kind kind, int rate, LV2_URID_Map* map)
       notes_(*instrument_) {
     urids_.map(map);
     drum_ = dynamic_cast<desk::TB808*>(instrument_.get());
+    for (int p = 0; p < ports_.size; ++p)
+        if (ports_.ports[p].role == Role::Readout)
+            readout_fields_[p] = desk::param_field(*instrument_, *ports_.ports[p].row);
 }
 
 void Instance::connect(uint32_t port, void* data) {
@@ -179,7 +182,9 @@ void Instance::run(uint32_t frames) {
     if (playing_ != nullptr) *playing_ = static_cast<float>(instrument_->Pattern.get());
     for (int r = 0; r < readouts_connected_; ++r) {
         const int p = connected_readouts_[r];
-        *readouts_[p] = ports_.ports[p].row->get(*instrument_, 0);
+        const desk::ParamField& field = readout_fields_[p];
+        *readouts_[p] =
+            field.at != nullptr ? field.read() : ports_.ports[p].row->get(*instrument_, 0);
     }
 }
 

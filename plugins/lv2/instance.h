@@ -77,6 +77,9 @@ class Instance {
     float* out_[2] = {};
     float* playing_ = nullptr;                   // the pattern playing, written after each block
     float* readouts_[PortList::kCapacity] = {};  // knob values now, written after each block
+    // Each readout's field in this instrument, found once (the getter's search of the
+    // instrument's parts, thirty times a block, was most of a quiet block's cost).
+    desk::ParamField readout_fields_[PortList::kCapacity] = {};
     int connected_controls_[PortList::kCapacity] = {};  // the indexes of those connected
     int controls_connected_ = 0;
     // The connected control ports' values when the host keeps them in one array indexed

@@ -1,4 +1,6 @@
 // Each effect stage alone, the clipping order per voice, and values without meaning.
+#include "engine/voices/effect_chain.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,6 +140,40 @@ TEST_F(EffectChain, VolumeSignAndSaturation) {
         osc_at_peak(p);
         p.Volume = c.volume;
         EXPECT_EQ(render(p, 1, 4)[0], c.sample) << "volume " << c.volume;
+    }
+}
+
+// The writers skip the 16-bit saturation where the volume keeps every sample in range:
+// each frame must be what the saturating conversion gives, at the bound and beyond it,
+// for values clipped, unclipped and without meaning.
+TEST_F(EffectChain, WritersGiveTheSaturatingConversionsSamples) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.7f,
+                            -0.7f,
+                            31999.9f,
+                            -31999.9f,
+                            32000.0f,
+                            -32000.0f,
+                            40000.0f,
+                            -40000.0f,
+                            1e30f,
+                            -1e30f,
+                            inf,
+                            -inf,
+                            std::numeric_limits<float>::quiet_NaN()};
+    constexpr int n = sizeof values / sizeof values[0];
+    for (float volume : {0.5f, 1.0238f, -1.0238f, kInRangeVolume, -kInRangeVolume, 1.03f, 5.0f,
+                         -5.0f, 0.0f, inf, std::numeric_limits<float>::quiet_NaN()}) {
+        int16_t clipped_first[2 * n], volume_first[2 * n];
+        write_clipped_then_volume(clipped_first, 0, values, n, volume);
+        write_volume_then_clipped(volume_first, 0, values, n, volume);
+        for (int k = 0; k < n; ++k) {
+            SCOPED_TRACE(testing::Message() << "volume " << volume << " value " << values[k]);
+            EXPECT_EQ(clipped_first[2 * k], to_sample(clip(values[k]) * volume));
+            EXPECT_EQ(volume_first[2 * k], to_sample(clip(values[k] * volume)));
+            EXPECT_EQ(clipped_first[2 * k + 1], clipped_first[2 * k]);
+            EXPECT_EQ(volume_first[2 * k + 1], volume_first[2 * k]);
+        }
     }
 }
 

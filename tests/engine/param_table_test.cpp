@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,6 +50,26 @@ TEST(ParamTable, RowsAgreeWithTheirFieldsDefaultsAndOperations) {
                 EXPECT_EQ(raised, start + row->step);
                 row->lower(*inst);
                 EXPECT_EQ(row->get(*inst, 0), raised - row->step);
+            }
+        }
+    }
+}
+
+// A reader that keeps a row's field (a plug-in's readouts) must see what the getter gives,
+// bit for bit, whatever the row's value: a row whose getter did more than read its field
+// would show the host a wrong knob.
+TEST(ParamTable, EveryKnobsFieldReadsAsItsGetter) {
+    for (const char* kind : kParamKinds) {
+        auto inst = make(kind);
+        for (const ParamRow* row : param_rows(kind)) {
+            SCOPED_TRACE(std::string(kind) + " " + row->field);
+            const ParamField field = param_field(*inst, *row);
+            EXPECT_EQ(field.at == nullptr, row->is_step());
+            if (field.at == nullptr) continue;
+            for (float v : {row->min, row->max, row->def, 0.5f * (row->min + row->max)}) {
+                row->set(*inst, 0, v);
+                const float got = row->get(*inst, 0), read = field.read();
+                EXPECT_EQ(std::memcmp(&got, &read, sizeof got), 0) << v;
             }
         }
     }
