@@ -20,6 +20,8 @@ KeyHelps compose_key_help();  // note mode and the pattern keys
 
 // Under a melodic instrument's status: its steps' note names, aligned under its notes.
 void print_note_names(term::INSTRUMENT& instrument, FILE* out);
+// Under a drum: its steps' velocities and its noise, when it has any.
+void print_drum_line(term::INSTRUMENT& instrument, FILE* out);
 // The note mode and the generator's settings, with the seed that makes the next line again.
 void print_compose_line(FILE* out);
 

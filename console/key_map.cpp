@@ -5,6 +5,7 @@
 
 #include "console/arm_keys.h"
 #include "console/compose_keys.h"
+#include "console/gesture_keys.h"
 #include "console/key_reference.h"
 #include "console/rack_dialogue.h"
 #include "console/record_keys.h"
@@ -16,9 +17,11 @@
 #include "engine/tables/param_table.h"
 #include "engine/transport/play_state.h"
 #include "engine/transport/tempo_owner.h"
+#include "engine/voices/drum_velocity.h"
 #include "rack/link/session.h"
 #include "rack/mix_keys.h"
 #include "rack/mix_level.h"
+#include "rack/pattern_keys.h"
 #include "storage/recovery.h"
 
 namespace console {
@@ -141,15 +144,23 @@ int step_of(const char* keys, const Key& key) {
     return at != nullptr ? static_cast<int>(at - keys) : -1;
 }
 
+// A step key's step on the page of steps the keys are on (PageDown), within the cells held.
+int paged(int n, int offset) {
+    return n >= 0 && n + offset < synth::kPatternSteps ? n + offset : -1;
+}
+
 // Notes move by the row's step (1 Hz) per key, or in note mode by a semitone; a hit key
-// switches its step between hit and rest.
+// switches its step between hit and rest, its shifted key steps the velocity round.
 void step_keys(const ParamRow& row, INSTRUMENT& selected, const Key& key) {
-    const int up = step_of(row.raise_keys, key);
+    const int offset = term::step_key_offset(selected, row.count);
+    const int up = paged(step_of(row.raise_keys, key), offset);
+    const int down = paged(step_of(row.lower_keys, key), offset);
     if (row.type == ParamType::StepHit) {
         if (up >= 0) row.set(selected, up, row.get(selected, up) == 1.0f ? 0.0f : 1.0f);
+        if (auto* drum = dynamic_cast<term::TB808*>(&selected); drum != nullptr && down >= 0)
+            drum->velocity(down) = synth::next_velocity(drum->velocity(down));
         return;
     }
-    const int down = step_of(row.lower_keys, key);
     if (note_mode()) {
         if (up >= 0) row.set(selected, up, synth::semitone_up(row.get(selected, up)));
         if (down >= 0) row.set(selected, down, synth::semitone_down(row.get(selected, down)));
@@ -198,9 +209,11 @@ std::string key_name(const Key& key) {
     static const struct {
         int code;
         const char* name;
-    } kFunctionKeys[] = {{kF1, "F1"}, {kF2, "F2"},   {kF3, "F3"},   {kF4, "F4"},
-                         {kF5, "F5"}, {kF6, "F6"},   {kF7, "F7"},   {kF8, "F8"},
-                         {kF9, "F9"}, {kF10, "F10"}, {kF11, "F11"}, {kF12, "F12"}};
+    } kFunctionKeys[] = {
+        {kF1, "F1"},         {kF2, "F2"},         {kF3, "F3"},         {kF4, "F4"},
+        {kF5, "F5"},         {kF6, "F6"},         {kF7, "F7"},         {kF8, "F8"},
+        {kF9, "F9"},         {kF10, "F10"},       {kF11, "F11"},       {kF12, "F12"},
+        {kInsert, "Insert"}, {kDelete, "Delete"}, {kPageUp, "PageUp"}, {kPageDown, "PageDown"}};
     if (key.kind == Key::Prefixed) {
         for (const auto& f : kFunctionKeys)
             if (f.code == key.code) return f.name;
@@ -228,6 +241,7 @@ KeyHelps map_key_help() {
 void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     if (reference_key(key)) return;
     if (tracker_key(selected, key)) return;  // a note entered is an edit of its own
+    if (gesture_key(selected, key)) return;  // so is each step attribute switched
     if (compose_key(selected, key)) return;
     if (arm_key(selected, key)) return;  // a rest entered is an edit of its own
     term::sound_edits().edit(selected, [&] {

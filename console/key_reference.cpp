@@ -4,6 +4,7 @@
 
 #include "console/arm_keys.h"
 #include "console/compose_keys.h"
+#include "console/gesture_keys.h"
 #include "console/key_map.h"
 #include "console/screen_fit.h"
 #include "console/tracker_keys.h"
@@ -39,6 +40,9 @@ void step_help(const ParamRow& row, KeyHelps* out) {
     const std::string steps = "steps 1-" + std::to_string(row.count);
     if (row.type == ParamType::StepHit) {
         out->push_back({spaced(row.raise_keys), steps + ": hit / rest"});
+        if (row.lower_keys[0] != '\0')
+            out->push_back(
+                {spaced(row.lower_keys), steps + ": velocity normal, accent, soft, off in turn"});
         return;
     }
     out->push_back({spaced(row.raise_keys), steps + ": note up 1 Hz (note mode: a semitone)"});
@@ -77,7 +81,8 @@ std::vector<KeySection> gather() {
     std::vector<KeySection> list{
         every,
         {"Notes and patterns (the selected instrument's)", compose_key_help()},
-        {"Tracker entry", tracker_key_help()}};
+        {"Tracker entry", tracker_key_help()},
+        {"Step gestures (a TB303's or the OSC's entry step)", gesture_key_help()}};
     for (const char* kind : {"TB808", "TB303", "OSC"})
         list.push_back({kind, param_help(term::kind_param_rows(kind))});
     return list;

@@ -10,6 +10,7 @@ add_library(synthterm_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/arm_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compose_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tracker_keys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gesture_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_reference.cpp)
 synth_room(synthterm_core console)
 target_link_libraries(synthterm_core PUBLIC storage_term front_term dialogue_term record record_midi_term midi_term link_session

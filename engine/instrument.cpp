@@ -88,11 +88,36 @@ void INSTRUMENT::set_rate(int frames_per_second) {
     Filter_Coef = filter_coefficient(Filter_Cut, rate_);
 }
 
+int INSTRUMENT::length_of([[maybe_unused]] int row) const {
+#if SYNTH_DESK
+    const int own = Pattern_Lengths[synth::pattern_index(row)];
+    if (own > 0) return std::min(own, synth::kPatternSteps);
+#endif
+    return std::clamp(Pattern_Size.get(), 1, synth::kPatternSteps);
+}
+
+int INSTRUMENT::pattern_length() const {
+#if SYNTH_DESK
+    return length_of(pattern_row());
+#else
+    return length_of(0);
+#endif
+}
+
+void INSTRUMENT::set_pattern_length(int steps) {
+    steps = std::clamp(steps, 1, synth::kPatternSteps);
+#if SYNTH_DESK
+    Pattern_Lengths[pattern_row()] = steps;
+#else
+    Pattern_Size = steps;
+#endif
+}
+
 #if SYNTH_DESK
 void INSTRUMENT::enter_bar_late(int p, int frames_past) {
     // The step before the bar line again, ending at the next frame (as a forced boundary
     // does), and the bar's first step then counted from where the bar line was.
-    Step = std::max(1, Pattern_Size.get()) - 1;
+    Step = pattern_length() - 1;
     Step_Sample = static_cast<int>(std::clamp(NoteDur.get(), 0.0f, 1e9f));
     bar_step_ = synth::kStepsPerBar - 1;
     queue_pattern_to_bar(p);

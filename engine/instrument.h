@@ -101,6 +101,19 @@ class INSTRUMENT {
     // own swing, 50 straight .. 75 percent (it plays the larger of it and the rack's, swing.h).
     sint Pan{0};
     sint Swing{50};
+#if SYNTH_DESK
+    // Each bank row's own length in steps; 0: Pattern_Size. Added beside the fields above,
+    // so it lives in racks and plug-in state only.
+    sint Pattern_Lengths[synth::kPatterns];
+#endif
+
+    // The steps of bank row `row` (1 .. kPatternSteps): its own length where it has one,
+    // else Pattern_Size; and of the pattern playing. Where a voice has one pattern, both
+    // are Pattern_Size.
+    int length_of(int row) const;
+    int pattern_length() const;
+    // Sets the length of the pattern playing (1 .. kPatternSteps).
+    void set_pattern_length(int steps);
 
     // Parameter operations. Adjusters return 1, which callers ignore.
     void set_Power_Toggle() { toggle(Power); }

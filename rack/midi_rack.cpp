@@ -261,8 +261,13 @@ void MidiRack::finish(fsound::EventOut& out) {
 // it as it is), a TB808 is struck by each Note On. On an armed instrument a Note On is
 // recorded instead of transposing (a drum is still struck, so the player hears the hit).
 void MidiRack::note(INSTRUMENT& instrument, const midi::Message& m) {
+    midi::HeldNotes& keys = recorded_[m.channel];
+    if (m.kind == midi::Kind::NoteOff) keys.release(m.data1);
     if (m.kind == midi::Kind::NoteOn && record_armed(instrument)) {
-        capture_note(instrument, m.data1, rack_plays(), step_length(instrument));
+        const bool legato = keys.current() >= 0;
+        keys.press(m.data1);
+        capture_note(instrument, m.data1, rack_plays(), step_length(instrument),
+                     NoteTouch{true, m.data2, legato});
         const KindDescriptor* kind = kind_of(instrument);
         if (kind == nullptr || kind->hits == nullptr) return;
     }

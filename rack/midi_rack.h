@@ -67,6 +67,9 @@ class MidiRack final : public fsound::PassClient {
     std::vector<INSTRUMENT*> list_;
     INSTRUMENT* by_channel_[kChannels] = {};
     midi::HeldNotes held_[kChannels];
+    // The keys held on an armed channel, apart from those that transpose: a note pressed
+    // while another is held is recorded as a slide into it.
+    midi::HeldNotes recorded_[kChannels];
     bool pedal_down_[kChannels] = {};
     midi::Decoder decoder_;
     midi::ClockFollower follower_;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/compose/step_attrs.h"
 #include "engine/tables/kinds.h"
+#include "engine/voices/drum_velocity.h"
 #include "engine/voices/swing.h"
 #include "record/new_name.h"
 #include "record/smf.h"
@@ -17,6 +19,9 @@ namespace {
 
 constexpr uint32_t kStepTicks = smf::kTicksPerQuarter / 4;
 constexpr uint8_t kVelocity = 100;
+constexpr uint8_t kAccentVelocity = 127;  // recording takes above kAccentFrom as an accent
+// A slide's note overlaps the next one by half a step: legato, as a keyboard player slides.
+constexpr uint32_t kSlideTicks = kStepTicks / 2;
 
 std::string label(const INSTRUMENT& i) {
     return std::string(i.kind_name) + "-" + std::to_string(i.id);
@@ -57,6 +62,27 @@ bool hit_at(INSTRUMENT& i, int row, int step) {
     return kind.hits(i, bank_row(kind, row))[step] == 1;
 }
 
+// A drum hit's MIDI velocity from its step's level (drum_velocity.h); 0: a silent hit,
+// left out. Other kinds play at one velocity.
+uint8_t velocity_at(INSTRUMENT& i, int row, int step) {
+    auto* drum = dynamic_cast<TB808*>(&i);
+    if (drum == nullptr) return kVelocity;
+#if SYNTH_DESK
+    const int32_t level = drum->Velocities[synth::pattern_index(row)][step];
+#else
+    (void)row;
+    const int32_t level = drum->Velocities[0][step];
+#endif
+    return static_cast<uint8_t>(synth::velocity_midi(level, kVelocity));
+}
+
+// The accent, slide and tie bits of a step; 0 for a kind without them.
+int32_t attrs_at(INSTRUMENT& i, int row, int step) {
+    const KindDescriptor* kind = kind_of(i);
+    if (kind == nullptr || kind->attrs == nullptr) return 0;
+    return kind->attrs(i, bank_row(*kind, row))[step] & synth::kStepAttrsAll;
+}
+
 std::string where(const INSTRUMENT& i, int round, int step) {
     return label(i) + " round " + std::to_string(round + 1) + " step " + std::to_string(step);
 }
@@ -82,19 +108,55 @@ bool key_of(float hz, const std::string& at, uint8_t* key, std::vector<std::stri
     return true;
 }
 
-int pattern_size(const INSTRUMENT& i) { return std::clamp(i.Pattern_Size.get(), 1, 255); }
+// The note a bass line's step attributes keep going: a tied step makes the note before it
+// a step longer instead of playing its own, a slide makes it overlap the next note (the
+// same key again is held on, as a tie). An accent is the note's velocity.
+struct Held {
+    int note = -1;       // index in the track of the note still held, -1 none
+    bool slide = false;  // it slides into the next step's note
+    bool rest = false;   // a rest is held: a tie holds the silence, as the voice does
 
-// Where the swing the instrument plays puts a sixteenth (`sixteenth` counted from the line's
-// start, on a bar line) and how long it lasts, in ticks: the pair's first takes
-// round(2 x 24 x s / 100) of its 48 ticks, the second the rest (engine/voices/swing.h).
-struct Placed {
-    uint32_t late, length;
+    // True if the step with these attributes is the held note (or rest) going on.
+    bool holds(smf::Track& track, int32_t attrs) {
+        if ((attrs & synth::kTie) == 0) return false;
+        if (rest) return true;
+        if (note < 0) return false;
+        smf::Note& n = track.notes[static_cast<size_t>(note)];
+        n.length += kStepTicks;
+        slide = (attrs & synth::kSlide) != 0;
+        return true;
+    }
+
+    // `plain`: the note's velocity without an accent (a drum's step velocity).
+    void play(smf::Track& track, uint32_t tick, uint8_t key, int32_t attrs, uint8_t plain) {
+        if (note >= 0 && slide) {
+            smf::Note& before = track.notes[static_cast<size_t>(note)];
+            if (before.key == key) {  // a slide to the same key: the note goes on
+                before.length += kStepTicks;
+                slide = (attrs & synth::kSlide) != 0;
+                return;
+            }
+            before.length += kSlideTicks;
+        }
+        const uint8_t velocity = (attrs & synth::kAccent) != 0 ? kAccentVelocity : plain;
+        track.notes.push_back({tick, kStepTicks, key, velocity});
+        note = static_cast<int>(track.notes.size()) - 1;
+        slide = (attrs & synth::kSlide) != 0;
+    }
 };
-Placed placed(const INSTRUMENT& i, int sixteenth) {
+
+int pattern_size(const INSTRUMENT& i) { return i.pattern_length(); }
+
+// A straight time in ticks (from the line's start, on a bar line) where the swing the
+// instrument plays puts it: each pair of sixteenths keeps its 48 ticks, the first taking
+// round(2 x 24 x s / 100) of them and the second the rest (engine/voices/swing.h), so a
+// note that begins or ends on a step boundary begins or ends where the instrument plays it.
+uint32_t swung_tick(const INSTRUMENT& i, uint32_t tick) {
     const int32_t swing = synth::played_swing(i.Swing, Rack_Swing);
     const auto first = static_cast<uint32_t>(synth::swung_first_frames(kStepTicks, swing));
-    if (sixteenth % 2 == 0) return {0, first};
-    return {first - kStepTicks, 2 * kStepTicks - first};
+    const uint32_t pair = tick / (2 * kStepTicks) * (2 * kStepTicks), in = tick - pair;
+    if (in <= kStepTicks) return pair + in * first / kStepTicks;
+    return pair + first + (in - kStepTicks) * (2 * kStepTicks - first) / kStepTicks;
 }
 
 // The line of one instrument over `steps` steps: its pattern round after round, the last
@@ -102,20 +164,35 @@ Placed placed(const INSTRUMENT& i, int sixteenth) {
 smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
     const auto end = static_cast<uint32_t>(steps) * kStepTicks;
     smf::Track track{label(i), static_cast<uint8_t>(i.id & 0x0f), {}, end};
-    const int size = pattern_size(i);
     const bool drums = has_hits(i);
     uint32_t tick = 0;
+    Held held;
     for (int round = 0, done = 0; done < steps; ++round) {
         const int row = round_row(i, round);
+        const int size = i.length_of(row);  // a bank row's own length
         for (int step = 0; step < size && done < steps; ++step, ++done, tick += kStepTicks) {
+            const int32_t attrs = attrs_at(i, row, step);
+            if (held.holds(track, attrs)) continue;
             uint8_t key = kDrumKey;
             const float hz = drums ? 0.0f : pitch_of(i, row, step);
-            if (!drums && hz == 0.0f) continue;  // a rest, written as one: no note
-            if (drums ? !hit_at(i, row, step) : !key_of(hz, where(i, round, step), &key, off))
+            const bool rest = !drums && hz == 0.0f;  // a rest, written as one: no note
+            if (rest ||
+                (drums ? !hit_at(i, row, step) : !key_of(hz, where(i, round, step), &key, off))) {
+                held = Held{};
+                held.rest = rest;
                 continue;
-            const Placed at = placed(i, done);
-            track.notes.push_back({tick + at.late, at.length, key, kVelocity});
+            }
+            const uint8_t velocity = velocity_at(i, row, step);
+            if (velocity == 0) continue;  // a silent drum hit: left out
+            held.play(track, tick, key, attrs, velocity);
         }
+    }
+    // The line ends where the rack's does, a held note with it; then the swing.
+    for (smf::Note& n : track.notes) {
+        n.length = std::min(n.length, end - n.start);
+        const uint32_t start = swung_tick(i, n.start);
+        n.length = swung_tick(i, n.start + n.length) - start;
+        n.start = start;
     }
     return track;
 }

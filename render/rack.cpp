@@ -87,8 +87,7 @@ long bar_frames(int bars) {
 // (one bar for a rack of 16-step patterns; a 12-step one against 16 takes three).
 int song_bars(const std::vector<std::unique_ptr<INSTRUMENT>>& rack) {
     long steps = synth::kStepsPerBar;
-    for (const auto& i : rack)
-        steps = std::lcm(steps, static_cast<long>(std::clamp(i->Pattern_Size.get(), 1, 255)));
+    for (const auto& i : rack) steps = std::lcm(steps, static_cast<long>(i->pattern_length()));
     return static_cast<int>(steps / synth::kStepsPerBar);
 }
 

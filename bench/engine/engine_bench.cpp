@@ -62,6 +62,27 @@ BENCHMARK(BM_Voice)
     ->ArgNames({"kind(OSC,TB303,TB808)", "effects"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}});
 
+// A drum on every step with its velocities and noise voice: plain (as BM_Voice's TB808
+// without effects), velocities accent / soft / off in turn, the noise mixed in, both.
+void BM_DrumVoicing(benchmark::State& state) {
+    set_notice_hook(drop_notice, nullptr);
+    auto inst = make(2, false);
+    auto& drum = dynamic_cast<TB808&>(*inst);
+    const bool velocities = state.range(0) != 0, noise = state.range(1) != 0;
+    for (int s = 0; s < 8 && velocities; ++s) drum.velocity(s) = s % 4;
+    if (noise) drum.DRUM_NOISE = 0.5f;
+    std::vector<unsigned char> buf(kBlockBytes);
+    long frames = 0;
+    for (auto _ : state) {
+        inst->callback(nullptr, buf.data(), kBlockBytes, nullptr);
+        benchmark::DoNotOptimize(buf.data());
+        frames += kBlockBytes / 4;
+    }
+    report(state, frames);
+    set_notice_hook(nullptr, nullptr);
+}
+BENCHMARK(BM_DrumVoicing)->ArgNames({"velocities", "noise"})->ArgsProduct({{0, 1}, {0, 1}});
+
 // A bass line with every effect on, centred or panned, straight or swung: what pan (a
 // pass over each block off the centre) and swing (step lengths that alternate, so the
 // steps' sweeps are worked out anew) cost.

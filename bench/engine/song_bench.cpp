@@ -8,6 +8,8 @@
 //   Rack64        the same in 64-frame callbacks
 //   TB808         one drum hitting on every step, defaults
 //   TB303Steps16, TB303Steps255   a bass line of 16 steps, and of 255 distinct notes
+//   TB303Gestures the 16 steps with accents, slides and ties on half of them (a release
+//                 that has them)
 //   TB808At60     the drum at 60 BPM (a step longer than 8192 frames)
 //   TB303At60, OSCAt60   the bass line and the oscillator at 60 BPM, against TB303Steps16
 //                 and OSC at 133
@@ -29,6 +31,10 @@
 #include "engine/voices/notices.h"
 #include "sound/fsound_stream.h"
 #include "sound/stream_host.h"
+#if __has_include("engine/compose/step_attrs.h")
+#include "engine/compose/step_attrs.h"
+#define SYNTH_BENCH_GESTURES 1
+#endif
 #if __has_include("sound/float_ports.h")
 #include "sound/float_ports.h"
 #define SYNTH_BENCH_FLOAT_PORTS 1
@@ -121,6 +127,22 @@ void BM_TB303Steps255(benchmark::State& state) {
     render(state, r, 256);
 }
 BENCHMARK(BM_TB303Steps255);
+
+#if SYNTH_BENCH_GESTURES
+// Glides are worked out frame by frame (an exp a frame), held steps miss the memo of
+// each note's waveform: the filter on, so that the accents' sweeps count too.
+void BM_TB303Gestures(benchmark::State& state) {
+    Rack r;
+    auto t = std::make_unique<TB303>();
+    t->Power = 1;
+    t->Filter = 1;
+    const int32_t attrs[] = {synth::kAccent, synth::kSlide, 0, synth::kTie};
+    for (int s = 0; s < 16; ++s) t->attrs(s) = s % 2 == 0 ? attrs[(s / 2) % 4] : 0;
+    r.push_back(std::move(t));
+    render(state, r, 256);
+}
+BENCHMARK(BM_TB303Gestures);
+#endif
 
 void BM_TB808At60(benchmark::State& state) {
     BPM = 60;  // the step's length and the drum's pitch

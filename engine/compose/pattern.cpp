@@ -8,7 +8,7 @@ bool Pattern::same_cells(const Pattern& other) const {
     if (row != other.row) return false;
     for (size_t i = 0; i < cells.size(); ++i)
         if (std::memcmp(&cells[i], &other.cells[i], sizeof(float)) != 0) return false;
-    return true;
+    return velocities == other.velocities && attrs == other.attrs;
 }
 
 }  // namespace synth

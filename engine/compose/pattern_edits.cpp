@@ -23,6 +23,25 @@ bool with_cells(INSTRUMENT& instrument, int row, bool* hits, F f) {
     return f(cells), true;
 }
 
+// The velocity cells of bank row `row` of a drum; null for any other voice.
+sint* velocity_cells(INSTRUMENT& instrument, int row) {
+    TB808* drum = dynamic_cast<TB808*>(&instrument);
+    if (drum == nullptr) return nullptr;
+#if SYNTH_DESK
+    return drum->Velocities[synth::pattern_index(row)];
+#else
+    (void)row;
+    return drum->Velocities[0];
+#endif
+}
+
+// The step attribute cells of the `row` bank row; null if the kind has none.
+sint* attr_cells(INSTRUMENT& instrument, int row) {
+    const KindDescriptor* kind = kind_of(instrument);
+    if (kind == nullptr || kind->attrs == nullptr) return nullptr;
+    return kind->attrs(instrument, kind->patterns > 1 ? synth::pattern_index(row) : 0);
+}
+
 // The pattern playing: a bank's current row.
 int playing_row(const INSTRUMENT& instrument) {
 #if SYNTH_DESK
@@ -46,7 +65,13 @@ synth::Pattern read_pattern(INSTRUMENT& instrument, int row) {
         for (int s = 0; s < synth::kPatternSteps; ++s)
             p.cells[s] = static_cast<float>(cells[s].get());
     });
-    p.size = any ? std::clamp(instrument.Pattern_Size.get(), 1, synth::kPatternSteps) : 0;
+    p.size = any ? instrument.length_of(row) : 0;
+    if (const sint* v = velocity_cells(instrument, row))
+        for (int s = 0; s < synth::kPatternSteps; ++s) p.velocities[s] = v[s].get();
+    if (const sint* attrs = attr_cells(instrument, row)) {
+        p.has_attrs = true;
+        for (int s = 0; s < synth::kPatternSteps; ++s) p.attrs[s] = attrs[s].get();
+    }
     return p;
 }
 
@@ -63,6 +88,12 @@ void write_pattern(INSTRUMENT& instrument, const synth::Pattern& p) {
             if (cells[s].get() != v) cells[s] = v;  // untouched cells are not written at all
         }
     });
+    if (sint* v = velocity_cells(instrument, p.row))
+        for (int s = 0; s < synth::kPatternSteps; ++s)
+            if (v[s].get() != p.velocities[s]) v[s] = p.velocities[s];
+    if (sint* attrs = attr_cells(instrument, p.row))
+        for (int s = 0; s < synth::kPatternSteps; ++s)
+            if (attrs[s].get() != p.attrs[s]) attrs[s] = p.attrs[s];
 }
 
 bool PatternEdits::settle(INSTRUMENT& instrument, const synth::Pattern& before) {

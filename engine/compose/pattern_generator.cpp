@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/compose/note_names.h"
+#include "engine/compose/step_attrs.h"
 
 namespace synth {
 
@@ -75,7 +76,7 @@ void bass_line(const GeneratorSettings& g, Pattern& p, Random& r) {
 // Hits on round(density% of the steps), the first on step 0, the rest drawn favouring beats.
 void rhythm(const GeneratorSettings& g, Pattern& p, Random& r) {
     const int wanted = (std::clamp(g.density, 0, 100) * p.size + 50) / 100;
-    for (int step = 0; step < p.size; ++step) p.cells[step] = 0.0f;
+    for (int step = 0; step < p.size; ++step) p.cells[step] = 0.0f, p.velocities[step] = 0;
     int placed = 0;
     if (wanted > 0) {
         p.cells[0] = 1.0f;
@@ -87,6 +88,19 @@ void rhythm(const GeneratorSettings& g, Pattern& p, Random& r) {
         if (p.cells[step] != 0.0f || (!on_beat && r.below(3) == 0)) continue;
         p.cells[step] = 1.0f;
         ++placed;
+    }
+}
+
+// Accents and slides on about the settings' shares of the steps, each step drawn on its
+// own; every other attribute of the played steps is cleared.
+void gestures(const GeneratorSettings& g, Pattern& p) {
+    Random r(g.seed ^ 0xA55E7u);
+    const int accents = std::clamp(g.accents, 0, 100), slides = std::clamp(g.slides, 0, 100);
+    for (int step = 0; step < p.size; ++step) {
+        int32_t a = 0;
+        if (r.below(100) < accents) a |= kAccent;
+        if (r.below(100) < slides) a |= kSlide;
+        p.attrs[step] = a;
     }
 }
 
@@ -107,6 +121,7 @@ void generate_pattern(const GeneratorSettings& settings, Pattern& p) {
         rhythm(settings, p, r);
     else
         bass_line(settings, p, r);
+    if (p.has_attrs) gestures(settings, p);
 }
 
 }  // namespace synth

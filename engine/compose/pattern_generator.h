@@ -17,6 +17,11 @@ struct GeneratorSettings {
     Scale scale = Scale::Minor;
     int density = 50;   // per cent of the steps a rhythm hits, 0..100
     uint32_t seed = 1;  // shown, so a pattern one likes can be made again
+    // Per cent of a bass line's steps that get an accent, and a slide into the next step
+    // (0..100; where the voice keeps step attributes). Drawn from a sequence of their own,
+    // so the notes of a seed are the same at every rate.
+    int accents = 0;
+    int slides = 0;
 };
 
 const char* scale_name(Scale s);  // "minor", "major", "minor pentatonic", "phrygian", "dorian"
@@ -25,7 +30,8 @@ const char* scale_name(Scale s);  // "minor", "major", "minor pentatonic", "phry
 int scale_steps(Scale s, const int** steps);
 
 // Writes a new pattern over p's played steps: a bass line from the root note in octave 1
-// up to an octave and a half above it, or hits (p.hits) of the settings' density.
+// up to an octave and a half above it, with accents and slides at the settings' rates, or
+// hits (p.hits) of the settings' density.
 void generate_pattern(const GeneratorSettings& settings, Pattern& p);
 
 }  // namespace synth

@@ -47,14 +47,25 @@ bool paste_pattern(const PatternClip& clip, Pattern& p) {
     const int n = std::min(played(p), played(clip.pattern));
     bool changed = false;
     for (int s = 0; s < n; ++s) {
-        changed = changed || p.cells[s] != clip.pattern.cells[s];
+        changed = changed || p.cells[s] != clip.pattern.cells[s] ||
+                  p.velocities[s] != clip.pattern.velocities[s];
         p.cells[s] = clip.pattern.cells[s];
+        p.velocities[s] = clip.pattern.velocities[s];
+        if (!p.has_attrs) continue;
+        changed = changed || p.attrs[s] != clip.pattern.attrs[s];
+        p.attrs[s] = clip.pattern.attrs[s];
     }
     return changed;
 }
 
 bool clear_pattern(Pattern& p) {
-    return each_cell(p, [](float) { return 0.0f; });
+    bool changed = false;
+    for (int s = 0; s < played(p); ++s) {  // the steps' velocities back to plain hits
+        changed = changed || p.velocities[s] != 0;
+        p.velocities[s] = 0;
+    }
+    for (int s = 0; s < played(p); ++s) changed = changed || p.attrs[s] != 0, p.attrs[s] = 0;
+    return each_cell(p, [](float) { return 0.0f; }) || changed;
 }
 
 bool transpose_pattern(Pattern& p, int semitones) {
@@ -67,10 +78,17 @@ bool rotate_pattern(Pattern& p, int direction) {
     if (n < 2) return false;
     auto first = p.cells.begin(), last = p.cells.begin() + n;
     const Pattern before = p;
-    if (direction < 0)
+    auto vfirst = p.velocities.begin(), vlast = p.velocities.begin() + n;
+    auto a_first = p.attrs.begin(), a_last = p.attrs.begin() + n;
+    if (direction < 0) {
         std::rotate(first, first + 1, last);
-    else
+        std::rotate(vfirst, vfirst + 1, vlast);
+        std::rotate(a_first, a_first + 1, a_last);
+    } else {
         std::rotate(first, last - 1, last);
+        std::rotate(vfirst, vlast - 1, vlast);
+        std::rotate(a_first, a_last - 1, a_last);
+    }
     return !before.same_cells(p);
 }
 

@@ -1,6 +1,8 @@
 // The pattern tools: whole-pattern edits on the steps that play (cells past the
 // pattern's size are left as they are). Each returns whether it changed anything it
 // was asked to (a tool that does not apply, such as transposing drum hits, returns false).
+// A step's attributes (accent, slide, tie) go with its cell: copied, pasted, rotated and
+// cleared with it, kept by a transposition.
 // Generation-free; the front ends run them on the interface thread through PatternEdits.
 #pragma once
 
@@ -19,7 +21,7 @@ void copy_pattern(const Pattern& p, PatternClip& clip);
 // between patterns of the same sort (notes into notes, hits into hits).
 bool paste_pattern(const PatternClip& clip, Pattern& p);
 
-bool clear_pattern(Pattern& p);  // every step a rest (hits) or 0 Hz (notes)
+bool clear_pattern(Pattern& p);  // every step a rest (hits) or 0 Hz (notes), velocities plain
 
 // Moves every note by `semitones`: a note to its equal-tempered neighbour, an off-grid
 // frequency by the same ratio; never past notes 0..127. A 0 Hz step stays silent.

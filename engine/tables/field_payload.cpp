@@ -69,15 +69,6 @@ const FieldPayload::Entry* entry_of(const FieldPayload& payload, const char* nam
     return nullptr;
 }
 
-// The value a field takes where the payload gives none: a parameter's default.
-bool default_of(const INSTRUMENT& instrument, const FieldDesc& field, double* value) {
-    if (field.role != FieldRole::Param) return false;
-    const ParamRow* row = find_param(instrument.kind_name, field.name);
-    if (row == nullptr) return false;
-    *value = row->def;
-    return true;
-}
-
 // Into the field's range; an integer field without one keeps any 32-bit value, as in a
 // state record.
 double clamped(double v, const FieldDesc& field) {
@@ -105,7 +96,7 @@ void set_element(void* first, const FieldDesc& field, int i, double v) {
 void apply_field(INSTRUMENT& instrument, const FieldDesc& declared, const FieldPayload::Entry* e) {
     const FieldDesc field = declared.at_rate(instrument.rate());
     double fallback = 0.0;
-    const bool has_default = default_of(instrument, field, &fallback);
+    const bool has_default = starting_value(instrument, field, &fallback);  // fields.h
     const int n = field.count();
     const int given =
         e == nullptr ? 0 : static_cast<int>(std::min<uint32_t>(e->count, static_cast<uint32_t>(n)));

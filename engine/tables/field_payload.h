@@ -3,7 +3,8 @@
 // release reads what an earlier one wrote, and the other way round:
 //   - a field the payload names and the instrument does not have is skipped;
 //   - a field the instrument has and the payload does not name takes its default (a
-//     parameter its row's default; any other field keeps its value, as the music or the
+//     parameter its row's default, a setting added after the state records were fixed 0,
+//     its value in a new instrument; any other field keeps its value, as the music or the
 //     user left it);
 //   - every value is clamped into the field's range (fields.h), and a value that is not a
 //     finite number is not taken: the field gets its default as if it were missing.

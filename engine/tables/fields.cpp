@@ -1,8 +1,10 @@
 #include "engine/tables/fields.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "engine/compose/step_attrs.h"
 #include "engine/tables/kinds.h"
 #include "engine/tables/param_table.h"
 #include "engine/transport/tempo.h"
@@ -91,13 +93,16 @@ FieldDesc bounded_running(FieldDesc d) {
         bool in_seconds;
     } kRanges[] = {
         {"Pattern_Size", 1, kPatternSteps, false},
-        {"Step", 0, kLastStep, false},  // then kept below Pattern_Size
+        {"Pattern_Lengths", 0, kPatternSteps, false},  // 0: Pattern_Size
+        {"Step", 0, kLastStep, false},                 // then kept below Pattern_Size
         {"Step_Sample", 0, longest, true},
         {"Next_Pattern", 0, kLastPattern, false},
         {"Pattern", 0, kLastPattern, false},
         {"NoteDur", -longest, longest, true},
         {"Filter_Damping", 0, 1, false},  // above 1 the spring gains energy
         {"Filter_Coef", 0, 4, false},     // 2 - 2 cos(x) lies in 0..4
+        // A TB303's accent, slide and tie bits.
+        {"Step_Attrs", 0, synth::kStepAttrsAll, false},
     };
     for (const auto& r : kRanges)
         if (std::strcmp(d.name, r.name) == 0) {
@@ -169,6 +174,32 @@ const FieldTable& tb808_fields() {
 const FieldTable& record_fields(const INSTRUMENT& instrument) {
     const KindDescriptor* kind = kind_of(instrument);
     return kind != nullptr ? kind->fields() : instrument_fields();
+}
+
+bool starting_value(const INSTRUMENT& instrument, const FieldDesc& field, double* value) {
+    if (field.role == FieldRole::Setting && !field.in_record()) {
+        *value = 0.0;
+        return true;
+    }
+    if (field.role != FieldRole::Param) return false;
+    const ParamRow* row = find_param(instrument.kind_name, field.name);
+    if (row == nullptr) return false;
+    *value = row->def;
+    return true;
+}
+
+void start_later_fields(INSTRUMENT& instrument) {
+    for (const FieldDesc& field : record_fields(instrument)) {
+        double v = 0.0;
+        if (field.in_record() || !field.restored || !starting_value(instrument, field, &v))
+            continue;
+        for (int i = 0; i < field.count(); ++i) {
+            if (field.type == FieldType::Int)
+                set_field_int(instrument, field, i, static_cast<int32_t>(std::lround(v)));
+            else if (field.type == FieldType::Real)
+                set_field_real(instrument, field, i, static_cast<float>(v));
+        }
+    }
 }
 
 int32_t field_int(INSTRUMENT& instrument, const FieldDesc& field, int index) {

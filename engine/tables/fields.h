@@ -85,6 +85,15 @@ const FieldTable& tb808_fields();       // the TB808 record
 // The record table of an instrument's kind (by its class); INSTRUMENT's own for the base.
 const FieldTable& record_fields(const INSTRUMENT& instrument);
 
+// The value a field starts with where a saved state gives none: a parameter its row's
+// default, and a field added after the state records were fixed (in racks and plug-in
+// state only) its value in a new instrument, 0, so a state saved before it existed plays
+// as it did. False for any other field, which keeps its value.
+bool starting_value(const INSTRUMENT& instrument, const FieldDesc& field, double* value);
+// Gives every such later field (not in the record) its starting value: after a ".sta"
+// record, which cannot hold them, is applied.
+void start_later_fields(INSTRUMENT& instrument);
+
 // Element access by index (0 .. count() - 1), for Int and Real fields.
 int32_t field_int(INSTRUMENT& instrument, const FieldDesc& field, int index);
 float field_real(INSTRUMENT& instrument, const FieldDesc& field, int index);

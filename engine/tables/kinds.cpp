@@ -28,12 +28,15 @@ const ParamRows& own_rows() {
 constexpr int kBank = synth::kPatterns;
 sreal* bass_pitches(INSTRUMENT& i, int row) { return dynamic_cast<TB303&>(i).Patterns[row]; }
 sint* drum_hits(INSTRUMENT& i, int row) { return dynamic_cast<TB808&>(i).Patterns[row]; }
+sint* bass_attrs(INSTRUMENT& i, int row) { return dynamic_cast<TB303&>(i).Step_Attrs[row]; }
 #else
 constexpr int kBank = 1;
 sreal* bass_pitches(INSTRUMENT& i, int) { return dynamic_cast<TB303&>(i).Notes; }
 sint* drum_hits(INSTRUMENT& i, int) { return dynamic_cast<TB808&>(i).Hits; }
+sint* bass_attrs(INSTRUMENT& i, int) { return dynamic_cast<TB303&>(i).Step_Attrs; }
 #endif
 sreal* osc_pitches(INSTRUMENT& i, int) { return dynamic_cast<OSC&>(i).Notes; }
+sint* osc_attrs(INSTRUMENT& i, int) { return dynamic_cast<OSC&>(i).Step_Attrs; }
 
 sreal* drum_tempo(INSTRUMENT& i) { return &dynamic_cast<TB808&>(i).Own_BPM; }
 sreal* bass_transpose(INSTRUMENT& i) { return &dynamic_cast<TB303&>(i).Transpose; }
@@ -52,11 +55,11 @@ bool fill(INSTRUMENT& i, FSOUND_STREAM* stream, void* buff, int len, void* userd
 
 constexpr KindDescriptor kKinds[kKindCount] = {
     {"TB303", &make<TB303>, &is_a<TB303>, &tb303_fields, &own_rows<0>, kBank, &bass_pitches,
-     nullptr, nullptr, &bass_transpose, nullptr, &fill<TB303>},
+     nullptr, nullptr, &bass_transpose, nullptr, &fill<TB303>, &bass_attrs},
     {"TB808", &make<TB808>, &is_a<TB808>, &tb808_fields, &own_rows<1>, kBank, nullptr, &drum_hits,
-     &drum_tempo, nullptr, &strike_drum, &fill<TB808>},
+     &drum_tempo, nullptr, &strike_drum, &fill<TB808>, nullptr},
     {"OSC", &make<OSC>, &is_a<OSC>, &osc_fields, &own_rows<2>, 1, &osc_pitches, nullptr, nullptr,
-     nullptr, nullptr, &fill<OSC>},
+     nullptr, nullptr, &fill<OSC>, &osc_attrs},
 };
 
 }  // namespace

@@ -34,6 +34,9 @@ struct KindDescriptor {
     // instrument of another class.
     bool (*fill)(INSTRUMENT& instrument, FSOUND_STREAM* stream, void* buff, int len,
                  void* userdata);
+    // The step attribute cells (accent, slide, tie: step_attrs.h) of pattern `row`, beside
+    // the pitches; null where the kind has none.
+    sint* (*attrs)(INSTRUMENT& instrument, int row);
 };
 
 // The kinds, in the order the parameter tables list them (kParamKinds).

@@ -188,6 +188,16 @@ constexpr ParamRow kTb303[] = {
     {REAL(TB303, PARAM_2), "param_2", "Phase offset", T::Real, 1.0f, 0.0f, 1.0f, 0.01f, DOWN_LOWERS,
      21, 1, "8", "5", KNOB("SLD_PARAM2", "PARAM2", -1, 0, nullptr, 100.0f, 0.0f, 0, "%2.2f"),
      "cycles", "Phase offset of the waveform.", OPS(TB303, set_PARAM_2_Raise, set_PARAM_2_Lower)},
+    // An accent of 0 leaves accented steps as they are; 1 doubles their level and cut-off.
+    // The slide time answers CC 5, MIDI's portamento time.
+    {REAL(TB303, Accent_Amount), "accent_amount", "Accent amount", T::Real, 0.5f, 0.0f, 1.0f, 0.05f,
+     DOWN_LOWERS, 12, 1, "7", "4", NO_WIDGET, "",
+     "How much louder and brighter an accented step plays.",
+     OPS(TB303, set_Accent_Amount_Raise, set_Accent_Amount_Lower)},
+    {REAL(TB303, Slide_Time), "slide_time", "Slide time", T::Real, 60.0f, 1.0f, 500.0f, 5.0f,
+     DOWN_LOWERS, 5, 1, "2", "1", NO_WIDGET, "ms",
+     "Time constant of a slide's glide into the next step's note.",
+     OPS(TB303, set_Slide_Time_Raise, set_Slide_Time_Lower)},
     {
 #if SYNTH_DESK
         "Patterns",
@@ -236,6 +246,16 @@ constexpr ParamRow kTb808[] = {
      KNOB("SLD_PARAM4", "PARAM4", -1, 0, nullptr, 10.0f, 0.0f, 0, "%3.1f"), "",
      "Multiplies the phase inside the sine.",
      OPS(TB808, set_DRUM_FACTOR_4_Raise, set_DRUM_FACTOR_4_Lower)},
+    // The noise voice (drum_noise.h): at a mix of 0 the drum is the plain kick; a decay of
+    // 0.999 a frame lasts about 20 ms (a hat), 0.9997 about 80 ms (a snare).
+    {REAL(TB808, DRUM_NOISE), "drum_noise", "Noise mix", T::Real, 0.0f, 0.0f, 1.0f, 0.05f,
+     DOWN_RAISES, 24, 1, "d", "s", NO_WIDGET, "",
+     "Noise mixed into the drum: 0 the kick alone, 1 noise alone (a hat or a snare).",
+     OPS(TB808, set_DRUM_NOISE_Raise, set_DRUM_NOISE_Lower)},
+    {REAL(TB808, DRUM_NOISE_DECAY), "drum_noise_decay", "Noise decay", T::Real, 0.999f, 0.99f,
+     0.9999f, 0.0001f, DOWN_RAISES, 25, 1, "g", "f", NO_WIDGET, "",
+     "The noise level's factor per sounding frame.",
+     OPS(TB808, set_DRUM_NOISE_DECAY_Raise, set_DRUM_NOISE_DECAY_Lower)},
     {
 #if SYNTH_DESK
         "Patterns",
@@ -255,10 +275,11 @@ constexpr ParamRow kTb808[] = {
         102,
         8,
         "azertyui",
-        "",
+        "AZERTYUI",
         NO_WIDGET,
         "",
-        "A hit (1) or a rest (0) on each step of the pattern playing.",
+        "A hit (1) or a rest (0) on each step of the pattern playing; the lower keys step its "
+        "velocity round.",
         nullptr,
         nullptr},
 };
@@ -310,6 +331,15 @@ constexpr ParamRow kOsc[] = {
     OSC_OFFSET(1, "f", "F"),
     OSC_OFFSET(2, "g", "G"),
     OSC_OFFSET(3, "h", "H"),
+    // The bass line's accent and slide, on the OSC's steps too.
+    {REAL(OSC, Accent_Amount), "accent_amount", "Accent amount", T::Real, 0.5f, 0.0f, 1.0f, 0.05f,
+     DOWN_LOWERS, 12, 1, "K", "J", NO_WIDGET, "",
+     "How much louder and brighter an accented step plays.",
+     OPS(OSC, set_Accent_Amount_Raise, set_Accent_Amount_Lower)},
+    {REAL(OSC, Slide_Time), "slide_time", "Slide time", T::Real, 60.0f, 1.0f, 500.0f, 5.0f,
+     DOWN_LOWERS, 5, 1, "2", "1", NO_WIDGET, "ms",
+     "Time constant of a slide's glide into the next step's note.",
+     OPS(OSC, set_Slide_Time_Raise, set_Slide_Time_Lower)},
     {"Notes",     &get_osc_note, &set_osc_note,
      "step_note", "step notes",  T::StepNote,
      0.0f,        8.175799f,     12543.854f,

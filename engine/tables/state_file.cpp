@@ -9,10 +9,12 @@
 //   its table, fields.cpp; every real within +-kRealLimit); a real without value (NaN) has no
 //   nearest value in range, so it is not applied and the field keeps its current value.
 //
-// Two consequences of the ranges are applied after the values: a step length of exactly 0
-// has no meaning (the envelope divides by it) and becomes 0.1 frame, the engine's own
-// value for a tempo of 0; and Step is clamped below the Pattern_Size now in force, since
-// a short file may give one without the other.
+// The fields added after the records were fixed (racks and plug-in state only) take the
+// values of a new instrument (fields.h), so a file plays as it was saved whatever the
+// instrument held before. Two consequences of the ranges are applied after the values: a step
+// length of exactly 0 has no meaning (the envelope divides by it) and becomes 0.1 frame, the
+// engine's own value for a tempo of 0; and Step is clamped below the Pattern_Size now in force,
+// since a short file may give one without the other.
 //
 // The audio thread may render the instrument meanwhile: every field is written whole
 // (relaxed atomics), so one buffer may mix old and new values, as with a knob turned.
@@ -125,6 +127,8 @@ void apply_record(INSTRUMENT& instrument, const FieldTable& table, const uint8_t
         const int n = covered(field, size);
         if (n > 0) apply_field(instrument, field, data + field.offset, n);
     }
+    // What the record cannot hold plays as in a new instrument, so the file sounds as saved.
+    start_later_fields(instrument);
     settle_loaded_state(instrument);
 }
 

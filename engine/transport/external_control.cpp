@@ -13,7 +13,7 @@ namespace {
 
 // The step a position falls on in this instrument's pattern.
 int step_of(const INSTRUMENT& instrument, int position) {
-    const int size = std::max(1, instrument.Pattern_Size.get());
+    const int size = instrument.pattern_length();
     return ((position % size) + size) % size;
 }
 
@@ -93,7 +93,7 @@ void begin_step(INSTRUMENT& instrument, int position, bool force) {
     if (force || static_cast<float>(instrument.Step_Sample.get()) >= length / 2.0f) {
         // One step back, and a count the next frame carries past NoteDur: the step clock
         // then advances into `step` itself, with everything a boundary does.
-        const int size = std::max(1, instrument.Pattern_Size.get());
+        const int size = instrument.pattern_length();
         instrument.Step = (step + size - 1) % size;
         const float past = std::clamp(length, 0.0f, kLongestStep);
         instrument.Step_Sample = std::max(instrument.Step_Sample.get(), static_cast<int>(past));
@@ -115,7 +115,7 @@ void place_step(INSTRUMENT& instrument, int64_t grid_position, int grid_to_bound
     const Place swung = swung_place(instrument, grid_position, grid_to_boundary);
     const int64_t position = swung.position;
     const int to_boundary = swung.to_boundary;
-    const int64_t size = std::max(1, instrument.Pattern_Size.get());
+    const int64_t size = instrument.pattern_length();
     const int step = static_cast<int>(((position % size) + size) % size);
     const int last = swung.last;
     const int previous = static_cast<int>((step + size - 1) % size);

@@ -6,6 +6,7 @@
 
 #include "engine/tables/param_table.h"
 #include "engine/voices/effect_chain.h"
+#include "engine/voices/held_glide.h"
 
 namespace SYNTH_NS {
 
@@ -80,20 +81,30 @@ void OSC::render(void* buff, int first, int end) {
     wave_memo_.depend_on(osc.settings());
     const float loaded_phase = Phase;
     float phase = loaded_phase;
-    float advance = Notes[clock.cell()] / static_cast<float>(rate());  // cycles per frame
+    const HeldNote::Setting gesture = gestures();
+    held_.resume(clock, gesture);
+    float gain = held_.gain(gesture);
+    // cycles per frame
+    float advance = held_.advance(Notes[clock.cell()], 1.0f, rate());
+    const auto mean = [&osc](float p) { return osc.mean(p); };
     in_steps(clock, first, end, [&](int i, int n) {
+        // The envelope counts from the note's start, which a held step does not move. The
+        // memos are asked with the step's own clock: a held step's phase and cut-off run
+        // on and are worked out afresh, and the memos keep sweeps of a step's length.
+        const StepClock at = held_.clock(clock);
         if (chain.power) {
             // Ahead of the frames: the shared phase and the oscillators' mean at each frame.
             float v[kBlockFrames];
-            const float* wave = play_wave(
-                wave_memo_, clock, phase, advance, n, [&osc](float p) { return osc.mean(p); }, v);
+            const float* wave = held_.gliding()
+                                    ? held_.glide_wave(phase, advance, n, 1.0f, gesture, mean, v)
+                                    : play_wave(wave_memo_, clock, phase, advance, n, mean, v);
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif
             chain.prepare_filter(n, clock);
             // Then each stage over the run, in the voice's order.
             if (chain.enveloppe) {
-                chain.envelope_run(wave, v, n, clock);
+                chain.envelope_run(wave, v, n, at);
             } else if (wave != v) {
                 std::memcpy(v, wave, sizeof(float) * static_cast<size_t>(n));
             }
@@ -102,19 +113,38 @@ void OSC::render(void* buff, int first, int end) {
             chain.lfo_run(n);
 #endif
             if (chain.filter_on) chain.filter_run(v, n);
+            if (gain != 1.0f)
+                for (int k = 0; k < n; ++k) v[k] *= gain;  // an accent
             write_clipped_then_volume(buff, i, v, n, chain.volume);
+        } else if (held_.gliding()) {
+            float scratch[kBlockFrames];
+            held_.glide_wave(
+                phase, advance, n, 1.0f, gesture, [](float) { return 0.0f; }, scratch);
+            write_silence(buff, i, n);
         } else {
             phase = skip_wave(wave_memo_, clock, phase, advance, n);
             write_silence(buff, i, n);
         }
+        const int ended = clock.cell();
+        const float cut = chain.now.cut, coef = chain.now.coef;
         if (end_run(clock, chain, kRules, n, i + n - 1)) {
-            phase = 0.0f;
-            advance = Notes[clock.cell()] / static_cast<float>(rate());
+            if (!held_.hold(clock, chain, gesture, ended, cut, coef, Notes[clock.cell()])) {
+                phase = 0.0f;
+                held_.begin(clock, chain, gesture);
+            }
+            gain = held_.gain(gesture);
+            advance = held_.advance(Notes[clock.cell()], 1.0f, rate());
         }
     });
+    held_.leave(clock);
     Phase.publish(loaded_phase, phase);
     chain.store(*this);
     clock.store(*this);
+}
+
+// The step attribute cells and the knobs they use.
+HeldNote::Setting OSC::gestures() const {
+    return {Step_Attrs, Accent_Amount.get(), Slide_Time.get(), Filter_HiCutOff.get(), rate()};
 }
 
 }  // namespace SYNTH_NS

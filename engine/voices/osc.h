@@ -1,7 +1,9 @@
-// OSC: three oscillators sharing one phase that cycles at the step's frequency.
+// OSC: three oscillators sharing one phase that cycles at the step's frequency, restarted
+// at every step unless the step holds the note before it (a slide into it, or a tie).
 #pragma once
 
 #include "engine/instrument.h"
+#include "engine/voices/held_note.h"
 
 namespace SYNTH_NS {
 
@@ -22,6 +24,10 @@ class OSC : public SYNTH_VIRTUAL_BASE INSTRUMENT {
     sreal OSC1_OFFSET, OSC2_OFFSET, OSC3_OFFSET;  // second divisor of the phase
     sreal Notes[synth::kPatternSteps];            // Hz per step
     sreal Phase;                                  // shared phase, in cycles
+    // Accent, slide and tie on the steps, as the TB303 has them (held_note.h).
+    sreal Accent_Amount;
+    sreal Slide_Time;                       // ms: the time constant of a slide's glide
+    sint Step_Attrs[synth::kPatternSteps];  // accent, slide and tie bits per step
 
     // "Lower" adds: factor and offset divide the phase, so a larger one lowers the partials.
     int set_OSC1_FACTOR_Lower() { return adjust(OSC1_FACTOR, kFactorStep[0]); }
@@ -42,6 +48,10 @@ class OSC : public SYNTH_VIRTUAL_BASE INSTRUMENT {
     int get_OSC1_Toggle() const { return OSC1_Toggle; }
     int get_OSC2_Toggle() const { return OSC2_Toggle; }
     int get_OSC3_Toggle() const { return OSC3_Toggle; }
+    int set_Accent_Amount_Raise() { return adjust(Accent_Amount, 0.05f); }
+    int set_Accent_Amount_Lower() { return adjust(Accent_Amount, -0.05f); }
+    int set_Slide_Time_Raise() { return adjust(Slide_Time, 5.0f); }
+    int set_Slide_Time_Lower() { return adjust(Slide_Time, -5.0f); }
 #if SYNTH_DESK
     void set_OSC1_Type_Next() { next_type(OSC1_TYPE); }
     void set_OSC2_Type_Next() { next_type(OSC2_TYPE); }
@@ -63,6 +73,8 @@ class OSC : public SYNTH_VIRTUAL_BASE INSTRUMENT {
     struct Oscillators;
     // Each note's waveform from phase 0, room for every step of a pattern (audio thread only).
     synth::StepMemo wave_memo_{synth::kPatternSteps};
+    HeldNote held_;  // the note playing, which may hold several steps (audio thread only)
+    HeldNote::Setting gestures() const;
     void render(void* buff, int first, int end);  // frames first..end-1 of the buffer, one block
 #if SYNTH_DESK
     static void next_type(sint& t) { t = (t + 1 > 3) ? 1 : t + 1; }

@@ -14,7 +14,11 @@ const char* mark(int on) { return on ? "*" : " "; }
 
 // Steps shown: the pattern's, never beyond the cells a voice holds.
 int shown_steps(const INSTRUMENT& i) {
+#if SYNTH_DESK
+    return i.pattern_length();  // a bank row's own length
+#else
     return std::clamp(i.Pattern_Size.get(), 0, synth::kPatternSteps);
+#endif
 }
 
 // "[nn]" on the current step, " nn " elsewhere, nn the note number of the step's frequency.

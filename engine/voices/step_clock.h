@@ -37,7 +37,7 @@ struct StepClock {
           straight_dur(i.NoteDur),
           swing(synth::played_swing(i.Swing, Rack_Swing)),
           note_dur(straight_dur),
-          pattern_size(i.Pattern_Size),
+          pattern_size(i.pattern_length()),
           loaded_step(step),
           loaded_step_sample(step_sample)
 #if SYNTH_DESK
@@ -46,6 +46,27 @@ struct StepClock {
 #endif
     {
         swing_step(odd_sixteenth(i, step));
+    }
+
+    // The clock as a note that began `sample` frames ago and lasts `dur` frames sees it
+    // (a note that holds several steps): what its envelope and sweeps read. Not stored.
+    StepClock(const StepClock& c, int32_t sample, float dur)
+        : step(c.step),
+          step_sample(sample),
+#if SYNTH_DESK
+          pattern(c.pattern),
+#endif
+          straight_dur(c.straight_dur),
+          swing(c.swing),
+          note_dur(dur),
+          pattern_size(c.pattern_size),
+          loaded_step(c.loaded_step),
+          loaded_step_sample(c.loaded_step_sample)
+#if SYNTH_DESK
+          ,
+          loaded_pattern(c.loaded_pattern)
+#endif
+    {
     }
 
     void store(INSTRUMENT& i) const {
@@ -93,7 +114,7 @@ struct StepClock {
     const float straight_dur;  // NoteDur
     const int32_t swing;       // the amount played, 50 .. 75
     float note_dur;            // this step's length: NoteDur, swung (swing_step)
-    const int32_t pattern_size;
+    int32_t pattern_size;      // the pattern's own length, taken again when another one begins
 
     // The step now begun is odd or even in its pair: its length.
     void swing_step(bool odd) { note_dur = synth::swung_length(straight_dur, swing, odd); }
@@ -155,6 +176,7 @@ inline void INSTRUMENT::end_step(StepClock& c, [[maybe_unused]] const ClockRules
     }
     // The bank has kPatterns rows: a chain or a queued value walking past them starts again at 0.
     if (c.pattern < 0 || c.pattern > synth::kLastPattern) c.pattern = 0;
+    c.pattern_size = length_of(c.pattern);
     if (rules.step_notice) post_notice(kStepNotice, id, c.step, frame);
 #endif
     c.swing_step(odd_sixteenth(*this, c.step));

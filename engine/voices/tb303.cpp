@@ -6,6 +6,7 @@
 
 #include "engine/tables/param_table.h"
 #include "engine/voices/effect_chain.h"
+#include "engine/voices/held_glide.h"
 
 namespace SYNTH_NS {
 
@@ -28,6 +29,14 @@ sreal& TB303::cell(int step) {
     return Patterns[pattern_row()][step];
 #else
     return Notes[step];
+#endif
+}
+
+sint& TB303::attrs(int step) {
+#if SYNTH_DESK
+    return Step_Attrs[pattern_row()][step];
+#else
+    return Step_Attrs[step];
 #endif
 }
 
@@ -99,12 +108,22 @@ void TB303::render(void* buff, int first, int end) {
     const float loaded_phase = Phase;
     float phase = loaded_phase;
     const float transpose = Transpose;  // a held MIDI note (external_control.h)
-    float advance = note(clock) * transpose / static_cast<float>(rate());  // cycles per frame
+    HeldNote::Setting gesture = gestures(clock);
+    held_.resume(clock, gesture);
+    float gain = held_.gain(gesture);
+    float advance = held_.advance(note(clock), transpose, rate());  // cycles per frame
     in_steps(clock, first, end, [&](int i, int n) {
+        // The envelope counts from the note's start, which a held step does not move. The
+        // memos are asked with the step's own clock: a held step's phase and cut-off run
+        // on and are worked out afresh, and the memos keep sweeps of a step's length.
+        const StepClock at = held_.clock(clock);
         if (chain.power) {
             // Ahead of the frames: the phase and the waveform at each frame.
             float v[kBlockFrames];
-            const float* w = play_wave(wave_memo_, clock, phase, advance, n, waveform, v);
+            const float* w =
+                held_.gliding()
+                    ? held_.glide_wave(phase, advance, n, transpose, gesture, waveform, v)
+                    : play_wave(wave_memo_, clock, phase, advance, n, waveform, v);
 #if SYNTH_DESK
             chain.prepare_lfo(n);
 #endif
@@ -119,9 +138,9 @@ void TB303::render(void* buff, int first, int end) {
 #endif
             if (chain.distort) {
                 chain.distortion_run(w, v, n);
-                if (chain.enveloppe) chain.envelope_run(v, n, clock);
+                if (chain.enveloppe) chain.envelope_run(v, n, at);
             } else if (chain.enveloppe) {
-                chain.envelope_run(w, 32000.0f, v, n, clock);  // w x 32000, then the envelope
+                chain.envelope_run(w, 32000.0f, v, n, at);  // w x 32000, then the envelope
             } else {
                 for (int k = 0; k < n; ++k) v[k] = w[k] * 32000.0f;
             }
@@ -129,20 +148,46 @@ void TB303::render(void* buff, int first, int end) {
             chain.lfo_run(n);
 #endif
             if (chain.filter_on) chain.filter_run(v, n);
+            if (gain != 1.0f)
+                for (int k = 0; k < n; ++k) v[k] *= gain;  // an accent
             // TB303 clips after the volume.
             write_volume_then_clipped(buff, i, v, n, chain.volume);
+        } else if (held_.gliding()) {
+            float scratch[kBlockFrames];
+            held_.glide_wave(
+                phase, advance, n, transpose, gesture, [](float) { return 0.0f; }, scratch);
+            write_silence(buff, i, n);
         } else {
             phase = skip_wave(wave_memo_, clock, phase, advance, n);
             write_silence(buff, i, n);
         }
+        const int ended = clock.cell();
+        const float cut = chain.now.cut, coef = chain.now.coef;
         if (end_run(clock, chain, kRules, n, i + n - 1)) {
-            phase = 0.0f;
-            advance = note(clock) * transpose / static_cast<float>(rate());
+            gesture.attrs = gestures(clock).attrs;  // the pattern may have changed
+            if (!held_.hold(clock, chain, gesture, ended, cut, coef, note(clock))) {
+                phase = 0.0f;
+                held_.begin(clock, chain, gesture);
+            }
+            gain = held_.gain(gesture);
+            advance = held_.advance(note(clock), transpose, rate());
         }
     });
+    held_.leave(clock);
     Phase.publish(loaded_phase, phase);
     chain.store(*this);
     clock.store(*this);
+}
+
+// The step attribute cells of the pattern the clock plays, and the knobs they use.
+HeldNote::Setting TB303::gestures(const StepClock& clock) const {
+#if SYNTH_DESK
+    const sint* attrs = Step_Attrs[clock.row()];
+#else
+    const sint* attrs = Step_Attrs;
+    (void)clock;
+#endif
+    return {attrs, Accent_Amount.get(), Slide_Time.get(), Filter_HiCutOff.get(), rate()};
 }
 
 float TB303::note(const StepClock& clock) const {

@@ -4,6 +4,7 @@
 
 #include "engine/tables/param_table.h"
 #include "engine/voices/effect_chain.h"
+#include "engine/voices/tb808_voicing.h"
 
 namespace SYNTH_NS {
 
@@ -18,6 +19,14 @@ sint& TB808::cell(int step) {
     return Patterns[pattern_row()][step];
 #else
     return Hits[step];
+#endif
+}
+
+sint& TB808::velocity(int step) {
+#if SYNTH_DESK
+    return Velocities[pattern_row()][synth::step_index(step)];
+#else
+    return Velocities[0][synth::step_index(step)];
 #endif
 }
 
@@ -89,10 +98,13 @@ void TB808::render(void* buff, int first, int end) {
     bool struck = Struck == 1;  // by a MIDI note during this step (external_control.h)
     bool hit = struck || is_hit(clock);
     sweep_.shape(drum.shape());
+    Voicing voicing(*this);
+    voicing.step(*this, clock, is_hit(clock), false);
     in_steps(clock, first, end, [&](int i, int n) {
         if (chain.power && hit) {
             float v[kBlockFrames];
             drum.hits(drum.fill(sweep_, clock.step_sample, v, n), v, n, clock);
+            voicing.run(v, n, clock);
             if (chain.distort) chain.distortion_run(v, v, n);
             if (chain.filter_on) {
                 chain.prepare_filter(n, clock);
@@ -109,6 +121,7 @@ void TB808::render(void* buff, int first, int end) {
             struck = false;
             hit = is_hit(clock);
             if (hit) drum.restart();
+            voicing.step(*this, clock, hit, hit);
         }
     });
     drum.store(*this);

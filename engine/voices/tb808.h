@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/instrument.h"
+#include "engine/voices/drum_noise.h"
 #include "engine/voices/drum_sweep.h"
 
 namespace SYNTH_NS {
@@ -32,6 +33,14 @@ class TB808 : public SYNTH_VIRTUAL_BASE INSTRUMENT {
 #else
     sint Hits[synth::kPatternSteps];
 #endif
+    // Added beside the fields above, so they live in racks and plug-in state only.
+    sreal DRUM_NOISE;        // noise mix: 0 the plain drum, 1 noise alone (drum_noise.h)
+    sreal DRUM_NOISE_DECAY;  // the noise level's factor per sounding frame
+#if SYNTH_DESK
+    sint Velocities[synth::kPatterns][synth::kPatternSteps];  // drum_velocity.h
+#else
+    sint Velocities[1][synth::kPatternSteps];
+#endif
 
     int set_DRUM_FACTOR_1_Raise() {
         DRUM_FACTOR_1 += 100;
@@ -51,21 +60,35 @@ class TB808 : public SYNTH_VIRTUAL_BASE INSTRUMENT {
     float get_DRUM_FACTOR_2() const { return DRUM_FACTOR_2; }
     float get_DRUM_FACTOR_3() const { return DRUM_FACTOR_3; }
     float get_DRUM_FACTOR_4() const { return DRUM_FACTOR_4; }
+    int set_DRUM_NOISE_Raise() { return adjust(DRUM_NOISE, 0.05f); }
+    int set_DRUM_NOISE_Lower() { return adjust(DRUM_NOISE, -0.05f); }
+    int set_DRUM_NOISE_DECAY_Raise() { return adjust(DRUM_NOISE_DECAY, 0.0001f); }
+    int set_DRUM_NOISE_DECAY_Lower() { return adjust(DRUM_NOISE_DECAY, -0.0001f); }
 
     // The hit cell of a step: Hits, or the current pattern's row of Patterns.
     sint& cell(int step);
     // Front ends switch cells directly: 0 if it was 1, else 1.
     void toggle_cell(int step) { toggle(cell(step)); }
+    // The velocity cell of a step of the pattern playing (drum_velocity.h).
+    sint& velocity(int step);
     void restart_drum() {
         Drum_Phase = 0.5f;
         Drum_Pitch = 1.0f;
+        Noise_Restart = 1;
     }
+    // 1: the drum was restarted outside the step clock (a strike); its noise voice
+    // restarts with it at the next block. Not part of the state record.
+    sint Noise_Restart{0};
 
   private:
     struct Drum;
     synth::DrumSweep sweep_;                      // what every hit plays (audio thread only)
     void render(void* buff, int first, int end);  // frames first..end-1 of the buffer, one block
     bool is_hit(const StepClock& clock) const;    // the step being played sounds the drum
+    // The step's velocity, the noise voice and the window's noise section on a run of the
+    // drum's samples (tb808_voicing.cpp); nothing at all for a plain hit without noise.
+    struct Voicing;
+    synth::DrumNoise noise_;  // audio thread only
 };
 
 }  // namespace SYNTH_NS

@@ -11,5 +11,8 @@ void print_generator(float x, float y) {
     canvas_print(FontSize::Small, x, y, "GEN %s %s", synth::pitch_class_name(g.root),
                  synth::scale_name(g.scale));
     canvas_print(FontSize::Small, x, y - 8, "DENSITY %d%%  SEED %u", g.density, g.seed);
+    // A bass line's gestures, once the keys have asked for some.
+    if (g.accents != 0 || g.slides != 0)
+        canvas_print(FontSize::Small, x, y - 16, "ACCENTS %d%%  SLIDES %d%%", g.accents, g.slides);
     canvas.colour(255, 255, 255);
 }

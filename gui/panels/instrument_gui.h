@@ -12,6 +12,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "engine/instrument.h"
 #include "gui/panels/panel_event.h"
@@ -37,6 +38,10 @@ class INSTRUMENT_GUI : public BASE, public virtual desk::INSTRUMENT {
     // Every switch picture, knob angle and display picture from the instrument's values,
     // as after a state load; each panel class adds its own controls.
     virtual void show_values();
+    // A step attribute key (' accent, ~ slide, _ tie: rack/pattern_keys.h) on the note
+    // knob under the pointer; false where the panel has none there. `said` tells what
+    // it did.
+    virtual bool step_key(int ch, std::string* said) { return (void)ch, (void)said, false; }
 
     int post_event(PANEL_EVENT* e);  // takes ownership; newest at the front; returns 1
     void show_step(int light);       // step lights: the light numbered `light` goes dark

@@ -7,7 +7,9 @@
 #include "engine/transport/play_state.h"
 #include "engine/transport/sync_state.h"
 #include "gui/panels/bindings.h"
+#include "gui/panels/step_gestures.h"
 #include "gui/panels/take_out.h"
+#include "rack/pattern_keys.h"
 #include "rack/sync_texts.h"
 #include "sound/fsound.h"
 
@@ -18,6 +20,9 @@ namespace {
 const desk::ParamRows& osc_rows() { return desk::kind_param_rows("OSC"); }
 
 constexpr int OSC_STEPS = 8;  // note knobs SLD_0_NOTE..SLD_7_NOTE
+
+// The first step the note knobs turn: the page of steps the keys are on (PageDown).
+int page_of(const desk::INSTRUMENT& i) { return desk::step_key_offset(i, OSC_STEPS); }
 // In the title bar: the play state right of PLAY; tempo over source between MIDI and ARM.
 constexpr float kPlayStateX = 272.0f;
 constexpr float kLineY = 14.0f;
@@ -56,6 +61,9 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
     SPRITE& w = *e.widget;
     const char* name = w.instance_name;
     if (e.kind == 1) {
+        if (contains(name, "SLD") && contains(name, "NOTE") &&
+            apply_gesture_click(*this, e, digit_at(name, 4)))
+            return;
         if (e.input.type != SDL_MOUSEBUTTONUP) return;
         // Waveform-type buttons: 1 -> 2 -> 3 -> 1.
         const bool type_button = apply_selector_click(*this, osc_rows(), name) != 0;
@@ -66,12 +74,17 @@ void OSC_GUI::own_event(const PANEL_EVENT& e) {
         if (contains(name, "BUTTON_PLAY")) desk::request_play_toggle();
         return;
     }
-    // Note knob of step k (the digit at position 4 of "SLD_k_NOTE").
+    // Note knob k (the digit at position 4 of "SLD_k_NOTE"): step k of the page of steps
+    // the keys are on (PageDown).
     if (contains(name, "SLD") && contains(name, "NOTE")) {
-        apply_note_event(Notes[digit_at(name, 4)], e);
+        apply_note_event(Notes[page_of(*this) + digit_at(name, 4)], e);
         return;
     }
     apply_knob_event(*this, osc_rows(), e);
+}
+
+bool OSC_GUI::step_key(int ch, std::string* said) {
+    return apply_gesture_key(*this, lookup, OSC_STEPS, ch, said);
 }
 
 void OSC_GUI::show_values() {
@@ -86,7 +99,7 @@ void OSC_GUI::show_note_angles() {
     char item[NAME_SIZE];
     for (int i = 0; i < OSC_STEPS; ++i) {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
-        if (SPRITE* w = lookup.matching(item)) w->angle = trunc_to_int(Notes[i]);
+        if (SPRITE* w = lookup.matching(item)) w->angle = trunc_to_int(Notes[page_of(*this) + i]);
     }
 }
 
@@ -113,11 +126,17 @@ int OSC_GUI::refresh() {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);
         const SPRITE* w = lookup.matching(item);
         if (w == nullptr) continue;
+        const float hz = Notes[page_of(*this) + i];
         if (w->pressed == 1 || w->hover != 0)
-            show_note_readout(*w, Notes[i], w->pressed == 1);
+            show_note_readout(*w, hz, w->pressed == 1);
         else
-            print_note_lines(*w, Notes[i]);
+            print_note_lines(*w, hz);
     }
+    if (pattern_length() > OSC_STEPS)
+        canvas_print(FontSize::Small, x + kPlayStateX, WINDOW_ROWS - (y + kLineY + 8.0f),
+                     "NOTES: STEPS %d-%d OF %d", page_of(*this) + 1, page_of(*this) + OSC_STEPS,
+                     pattern_length());
+    show_step_attrs(*this, lookup, OSC_STEPS, 33.0f);  // under the name and Hz lines
     print_knob_readouts(*this, osc_rows(), lookup);
     print_selector_readouts(*this, osc_rows(), lookup);
     return 1;

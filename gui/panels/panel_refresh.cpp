@@ -71,7 +71,7 @@ void INSTRUMENT_GUI::draw_pictures(const PanelKind* kind) {
             w.width = width * HELD_SCALE;
             w.height = height * HELD_SCALE;
         }
-        if (!is_label_item(w)) draw_picture(w, silent_control(kind, w.instance_name));
+        if (!is_label_item(w)) draw_picture(w, silent_control(kind, *this, w.instance_name));
         w.width = width;
         w.height = height;
     }
@@ -106,7 +106,7 @@ void INSTRUMENT_GUI::draw_label(const SPRITE& label, const PanelKind* kind) {
     const int dy = trunc_to_int(label.y - y);
     const float tx = static_cast<float>(trunc_to_int(target->x) + dx);
     const float ty = static_cast<float>(WINDOW_ROWS - trunc_to_int(target->y) - dy);
-    const bool dim = silent_control(kind, target->instance_name);
+    const bool dim = silent_control(kind, *this, target->instance_name);
     if (dim) panel_canvas().colour(kDimmed, kDimmed, kDimmed);
     if (flag.empty()) {
         canvas_print(target->pressed == 1 ? FontSize::Large : FontSize::Small, tx, ty, "%s",

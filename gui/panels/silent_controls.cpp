@@ -19,3 +19,12 @@ bool silent_control(const PanelKind* kind, const char* instance_name) {
         if (std::strstr(instance_name, *item) != nullptr) return true;
     return false;
 }
+
+bool silent_control(const PanelKind* kind, desk::INSTRUMENT& instrument,
+                    const char* instance_name) {
+    const auto* drum = dynamic_cast<const desk::TB808*>(&instrument);
+    if (drum != nullptr && drum->DRUM_NOISE > 0.0f)
+        for (const char* heard : {"BUTTON_TOGGLE_NOISE", "SLD_NOISE_1", "SLD_NOISE_2"})
+            if (std::strstr(instance_name, heard) != nullptr) return false;
+    return silent_control(kind, instance_name);
+}

@@ -6,6 +6,8 @@
 // change.
 #pragma once
 
+#include "engine/instrument.h"
+
 struct PanelKind;
 
 // The parts of the instance names of the controls a drum or an OSC voice does not hear
@@ -16,6 +18,9 @@ extern const char* const kOscSilent[];
 // True for a control of a panel of this kind that the voice does not hear, by the
 // widget's instance name; false for a panel without a kind.
 bool silent_control(const PanelKind* kind, const char* instance_name);
+// The same for a panel's instrument as it is set now: a drum with its noise mixed in hears
+// the noise switch, level and range knobs (its noise voice takes them).
+bool silent_control(const PanelKind* kind, desk::INSTRUMENT& instrument, const char* instance_name);
 
 // The colour a dimmed control and its label are drawn in (the others are drawn white).
 constexpr int kDimmed = 96;

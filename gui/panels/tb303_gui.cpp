@@ -4,6 +4,7 @@
 
 #include "gui/panels/bindings.h"
 #include "gui/panels/name_box.h"
+#include "gui/panels/step_gestures.h"
 
 using desk::TB303;
 
@@ -41,6 +42,9 @@ void TB303_GUI::own_event(const PANEL_EVENT& e) {
     SPRITE& w = *e.widget;
     const char* name = w.instance_name;
     if (e.kind == 1) {
+        if (contains(name, "SLD") && contains(name, "NOTE") &&
+            apply_gesture_click(*this, e, note_step(name)))
+            return;
         if (e.input.type == SDL_MOUSEBUTTONUP) own_click(w);
         return;
     }
@@ -51,6 +55,10 @@ void TB303_GUI::own_event(const PANEL_EVENT& e) {
         return;
     }
     apply_knob_event(*this, bass_rows(), e);
+}
+
+bool TB303_GUI::step_key(int ch, std::string* said) {
+    return apply_gesture_key(*this, lookup, TB303_STEPS, ch, said);
 }
 
 // Disk buttons open the name box over this panel, unless it is open over another panel
@@ -95,7 +103,8 @@ int TB303_GUI::refresh() {
         show_note_readout(*w, cell(i), w->pressed == 1);
     }
     show_note_angles();
-    if (name_box().owner() == this) name_box().draw();  // over everything of the panel
+    show_step_attrs(*this, lookup, TB303_STEPS, 20.0f);  // under the knob and its label
+    if (name_box().owner() == this) name_box().draw();   // over everything of the panel
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // TB808_GUI: the panel of the drum instrument. Beyond the common controls: step buttons
-// that switch a hit on or off in the pattern now playing, and four drum-sound knobs.
+// that switch a hit on or off in the pattern now playing (a page of eight steps at a time;
+// Shift steps a step's velocity), and four drum-sound knobs.
 #pragma once
 
 #include "gui/panels/instrument_gui.h"
@@ -16,4 +17,5 @@ class TB808_GUI : public INSTRUMENT_GUI, public desk::TB808 {
   private:
     void own_event(const PANEL_EVENT& e) override;
     void show_step_keys();
+    void print_step_marks();
 };

@@ -242,16 +242,47 @@ void mark_panels_showing(bool PanelKind::*shown) {
             mark_panel_changed(static_cast<int>(i));
 }
 
+// Insert / Delete lengthen and shorten the pattern of the panel under the pointer,
+// PageDown / PageUp turn the step keys' page (rack/pattern_keys.h), as in synthterm.
+bool step_key(INSTRUMENT_GUI& panel, SDLKey sym) {
+    static const struct {
+        SDLKey sym;
+        desk::StepKey key;
+    } kKeys[] = {{SDLK_INSERT, desk::StepKey::Longer},
+                 {SDLK_DELETE, desk::StepKey::Shorter},
+                 {SDLK_PAGEDOWN, desk::StepKey::NextPage},
+                 {SDLK_PAGEUP, desk::StepKey::PreviousPage}};
+    for (const auto& k : kKeys) {
+        if (k.sym != sym) continue;
+        desk::apply_step_key(panel, k.key);
+        const int keys = desk::step_keys_of(panel);
+        const int first = desk::step_key_offset(panel, keys) + 1;
+        show_message(&panel, "The pattern is " + std::to_string(panel.pattern_length()) +
+                                 " steps long; the step keys show steps " + std::to_string(first) +
+                                 "-" + std::to_string(first + keys - 1));
+        mark_all_panels();
+        return true;
+    }
+    return false;
+}
+
 // The pattern keys (rack/pattern_keys.h) act on the panel under the pointer; Ctrl+Z
 // and Ctrl+Y undo and redo there too.
 void pattern_key(const SDL_KeyboardEvent& k) {
     const int p = panel_under_pointer(panels, state.x, state.y);
     if (p == NO_PANEL) return;
+    if (step_key(*panels[static_cast<size_t>(p)], k.keysym.sym)) return;
     int ch = k.keysym.unicode;
     if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_z) ch = 'B';
     if ((k.keysym.mod & KMOD_CTRL) != 0 && k.keysym.sym == SDLK_y) ch = 'N';
     if (ch <= 0 || ch >= 128) return;
     INSTRUMENT_GUI& panel = *panels[static_cast<size_t>(p)];
+    std::string step_said;
+    if (panel.step_key(ch, &step_said)) {  // a step attribute of the note knob pointed at
+        mark_all_panels();
+        show_message(&panel, step_said);
+        return;
+    }
     const std::string said = pattern_key_feedback(panel, ch);
     if (!desk::apply_pattern_key(panel, ch)) return;
     panel.show_values();  // an undone sound edit moves knobs and switches
@@ -398,6 +429,13 @@ std::vector<KeyLine> reference_lines() {
     lines.push_back({"Ctrl+Z / Ctrl+Y", "undo / redo the last pattern edit"});
     for (const desk::PatternKeyHelp& p : desk::pattern_key_help())
         lines.push_back({std::string(1, static_cast<char>(p.ch)), p.what});
+    lines.push_back({"Insert / Delete", "the pattern a step longer / shorter (1-32, then 255)"});
+    lines.push_back({"PgDn / PgUp", "the step keys' next / previous page of steps"});
+    lines.push_back({"Shift+click", "a drum's step key: velocity normal, accent, soft, off"});
+    for (const desk::PatternKeyHelp& p : desk::gesture_key_help())
+        lines.push_back({std::string(1, static_cast<char>(p.ch)),
+                         std::string("over a note knob: its step's ") + p.what});
+    lines.push_back({"Ctrl+click", "a note knob: its step's accent (+Shift slide, +Alt tie)"});
     return lines;
 }
 

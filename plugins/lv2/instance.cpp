@@ -354,7 +354,7 @@ void Instance::play_until(int& cursor, int to) {
 // the new step begins, note, hit and pattern end included.
 void Instance::begin_host_step(int frame) {
     desk::INSTRUMENT& i = *instrument_;
-    const int size = std::max(1, i.Pattern_Size.get());
+    const int size = i.pattern_length();
     const int step = static_cast<int>(((clock_.next_step() % size) + size) % size);
     const auto count = static_cast<float>(i.Step_Sample.get());
     const bool there =

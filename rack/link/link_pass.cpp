@@ -127,7 +127,7 @@ bool LinkPass::Impl::start_stop(ableton::Link::SessionState& state, microseconds
 
 void LinkPass::Impl::place_steps(const std::vector<INSTRUMENT*>& list) const {
     for (INSTRUMENT* i : list) {
-        if (link_sync::ended_early(i->Step, i->Pattern_Size, place_.step, place_.to_boundary,
+        if (link_sync::ended_early(i->Step, i->pattern_length(), place_.step, place_.to_boundary,
                                    place_.step_frames)) {
             i->Step_Sample = 0;
         } else {

@@ -103,7 +103,9 @@ constexpr const char* kRecordText =
     "step entry point, which then moves on (arming puts it on step 1); pressing the sustain\n"
     "pedal (CC 64) enters a rest. A TB303 or OSC step takes the note's pitch, 440 x\n"
     "2^((note - 69) / 12) Hz, a rest 0 Hz; on a TB808 any note is a hit (it still sounds\n"
-    "the drum) and a rest clears the step.";
+    "the drum) and a rest clears the step. A TB303's step also takes the touch: a velocity\n"
+    "of 101 or more is an accent, and a key pressed while another is still held makes the\n"
+    "step before slide into it.";
 
 constexpr const char* kClockText =
     "Clock in: MIDI clock (24 pulses per quarter note) sets the tempo, a step being a\n"

@@ -4,8 +4,10 @@
 
 #include "engine/compose/note_names.h"
 #include "engine/compose/pattern_edits.h"
+#include "engine/compose/step_attrs.h"
 #include "engine/compose/step_record.h"
 #include "engine/tables/param_table.h"
+#include "engine/voices/drum_velocity.h"
 #include "engine/voices/spsc_queue.h"
 
 namespace SYNTH_NS {
@@ -18,6 +20,7 @@ struct Captured {
     int32_t id;
     int32_t step;
     int32_t note;  // MIDI note, or kRest
+    NoteTouch touch;
 };
 constexpr int32_t kEntry = -1;
 constexpr int32_t kRest = -1;
@@ -62,8 +65,19 @@ INSTRUMENT* find_id(const std::vector<INSTRUMENT*>& list, int id) {
     return nullptr;
 }
 
-// A drum step takes a hit for any note; a melodic step the note's pitch, 0 Hz for a rest.
-void write_step(INSTRUMENT& instrument, int step, int note) {
+// A bass line's step attributes for the note recorded at `step` (recording.h).
+void write_gestures(INSTRUMENT& instrument, int step, int note, const NoteTouch& touch) {
+    synth::Pattern p = read_pattern(instrument);
+    if (!touch.played || !p.has_attrs || step < 0 || step >= p.size) return;
+    p.attrs[step] = note != kRest && touch.velocity >= kAccentFrom ? synth::kAccent : 0;
+    if (note != kRest && touch.legato) p.attrs[(step + p.size - 1) % p.size] |= synth::kSlide;
+    write_pattern(instrument, p);
+}
+
+// A drum step takes a hit for any note, at the velocity level a played note's velocity
+// reaches (drum_velocity.h: soft below 48, accent from 100), a rest a plain one again; a
+// melodic step the note's pitch, 0 Hz for a rest.
+void write_step(INSTRUMENT& instrument, int step, int note, const NoteTouch& touch) {
     const ParamRow* row = step_row(instrument);
     if (row == nullptr) return;
     float value;
@@ -73,12 +87,20 @@ void write_step(INSTRUMENT& instrument, int step, int note) {
         value = note == kRest ? 0.0f : synth::note_hz(note);
     }
     // Each recorded note is one edit: undo takes it back alone.
-    pattern_edits().edit(instrument, [&] { row->set(instrument, step, value); });
+    pattern_edits().edit(instrument, [&] {
+        row->set(instrument, step, value);
+        if (auto* drum = dynamic_cast<TB808*>(&instrument))
+            drum->velocity(step) = note == kRest || !touch.played
+                                       ? synth::kVelocityNormal
+                                       : synth::velocity_level(touch.velocity);
+        write_gestures(instrument, step, note, touch);
+    });
 }
 
 void write_captured(INSTRUMENT& instrument, const Captured& c) {
-    const int step = c.step == kEntry ? entry_of(instrument).take(instrument.Pattern_Size) : c.step;
-    write_step(instrument, step, c.note);
+    const int step =
+        c.step == kEntry ? entry_of(instrument).take(instrument.pattern_length()) : c.step;
+    write_step(instrument, step, c.note, c.touch);
 }
 
 }  // namespace
@@ -98,15 +120,16 @@ const CcTable& record_cc_table() {
     return table;
 }
 
-bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames) {
+bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames,
+                  NoteTouch touch) {
     const int step = playing ? synth::nearest_step(instrument.Step, instrument.Step_Sample,
-                                                   step_frames, instrument.Pattern_Size)
+                                                   step_frames, instrument.pattern_length())
                              : kEntry;
-    return captured.push(Captured{instrument.id, step, note});
+    return captured.push(Captured{instrument.id, step, note, touch});
 }
 
 bool capture_rest(const INSTRUMENT& instrument) {
-    return captured.push(Captured{instrument.id, kEntry, kRest});
+    return captured.push(Captured{instrument.id, kEntry, kRest, {}});
 }
 
 bool apply_captured(const std::vector<INSTRUMENT*>& list) {
@@ -123,11 +146,11 @@ bool apply_captured(const std::vector<INSTRUMENT*>& list) {
 }
 
 void enter_rest(INSTRUMENT& instrument) {
-    write_captured(instrument, Captured{instrument.id, kEntry, kRest});
+    write_captured(instrument, Captured{instrument.id, kEntry, kRest, {}});
 }
 
 void enter_note(INSTRUMENT& instrument, int note) {
-    write_captured(instrument, Captured{instrument.id, kEntry, note});
+    write_captured(instrument, Captured{instrument.id, kEntry, note, {}});
 }
 
 int entry_step(const INSTRUMENT& instrument) { return entry_of(instrument).step(); }

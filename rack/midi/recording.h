@@ -9,7 +9,13 @@
 //
 //   TB303, OSC  a note writes its pitch (equal temperament, A4 = 440 Hz); a rest 0 Hz,
 //               the value of an empty step
-//   TB808       any note writes a hit (the voice is a single drum); a rest clears the step
+//   TB808       any note writes a hit (the voice is a single drum) with a velocity level
+//               by the note's velocity: soft below 48, accent from 100; a rest clears the
+//               step
+// A bass line's step takes a played note's gestures too (step_attrs.h): a velocity of
+// kAccentFrom or more is an accent, and a note pressed while another is still held
+// (legato) makes the step before it slide into it; the step's own slide and tie are
+// cleared, as a new note has neither yet. A rest clears them all.
 #pragma once
 
 #include <vector>
@@ -34,7 +40,16 @@ constexpr int kRestPedalCc = 64;
 // (NoteDur, or the length an outside clock gives); otherwise it is the next note of step
 // entry. False if the queue was full (the note is lost; the interface takes the queue
 // several times a second).
-bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames);
+// `touch` is how the note was played: a keyboard's key gives its velocity (a drum's step
+// velocity, a bass line's accent) and legato; notes from elsewhere play plain.
+struct NoteTouch {
+    bool played = false;  // from a keyboard's key: the velocity and gestures below apply
+    int velocity = 100;
+    bool legato = false;  // pressed while another key was held
+};
+constexpr int kAccentFrom = 101;  // MIDI export writes accents at 127, other notes at 100
+bool capture_note(const INSTRUMENT& instrument, int note, bool playing, float step_frames,
+                  NoteTouch touch = {});
 bool capture_rest(const INSTRUMENT& instrument);
 
 // Interface thread: writes what was captured for the instruments of `list` into their

@@ -54,6 +54,11 @@ TEST(Keys, DecodesBytesAndSequences) {
         {"\x1b[11~", Key::Prefixed, kF1, ""},
         {"\x1b[[B", Key::Prefixed, kF2, ""},
         {"\x1b[15~", Key::Prefixed, kF5, ""},
+        // The editing keys of the pattern's length and the step keys' page.
+        {"\x1b[2~", Key::Prefixed, kInsert, ""},
+        {"\x1b[3~", Key::Prefixed, kDelete, ""},
+        {"\x1b[5~", Key::Prefixed, kPageUp, ""},
+        {"\x1b[6~", Key::Prefixed, kPageDown, ""},
         {"\x1b[17~", Key::Prefixed, kF6, ""},
         {"\x1b[18~", Key::Prefixed, kF7, ""},
         {"\x1b[19~", Key::Prefixed, kF8, ""},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace SYNTH_NS {
@@ -19,16 +20,27 @@ TEST(Kinds, EachDescriptorMakesKnowsAndDescribesItsOwnKind) {
         EXPECT_EQ(find_kind(kind.name), &kind);
         EXPECT_EQ(&record_fields(*made), &kind.fields());
         EXPECT_EQ(&kind_param_rows(*made), &kind.rows());
-        // The step cells are the last row of the record's pattern field.
+        // The step cells are the last row of the record's pattern field, and the step
+        // attribute cells the last row of theirs (another field kept only in racks, such as
+        // a drum's velocities, has rows of steps too).
         for (const FieldDesc& f : kind.fields()) {
             if (f.columns != synth::kPatternSteps) continue;
+            const bool attrs = std::strcmp(f.name, "Step_Attrs") == 0;
+            if (!attrs && !f.in_record()) continue;
             EXPECT_EQ(f.rows, kind.patterns) << kind.name;
-            void* last = kind.hits != nullptr
+            ASSERT_TRUE(!attrs || kind.attrs != nullptr) << kind.name;
+            void* last = attrs ? static_cast<void*>(kind.attrs(*made, kind.patterns - 1))
+                         : kind.hits != nullptr
                              ? static_cast<void*>(kind.hits(*made, kind.patterns - 1))
                              : static_cast<void*>(kind.pitches(*made, kind.patterns - 1));
             EXPECT_EQ(last,
                       static_cast<char*>(f.locate(*made)) + 4 * (f.count() - synth::kPatternSteps));
-            EXPECT_EQ(kind.hits != nullptr, f.type == FieldType::Int) << kind.name;
+            if (attrs) {
+                EXPECT_EQ(f.type, FieldType::Int);
+                EXPECT_FALSE(f.in_record()) << "a new field lives in keyed payloads only";
+            } else {
+                EXPECT_EQ(kind.hits != nullptr, f.type == FieldType::Int) << kind.name;
+            }
         }
         for (int other = 0; other < kKindCount; ++other) {
             if (other != n) {

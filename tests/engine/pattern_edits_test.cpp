@@ -49,6 +49,34 @@ TEST(PatternEdits, KeysKnobsAndToolsUndoInTurn) {
     }
 }
 
+// A bass line's step attributes are part of its pattern: a change of them alone is an
+// edit that undo takes back, and the tools move them on the instrument itself.
+TEST(PatternEdits, StepAttributesAreEditedAndUndone) {
+    PatternEdits edits;
+    TB303 bass;
+    EXPECT_TRUE(edits.edit(bass, [&] { bass.attrs(2) = synth::kSlide | synth::kAccent; }));
+    EXPECT_TRUE(edits.edit(bass, [&] { bass.attrs(5) = synth::kTie; }));
+    EXPECT_TRUE(edits.run(bass, PatternTool::RotateRight));
+    EXPECT_EQ(bass.attrs(3).get(), synth::kSlide | synth::kAccent);
+    EXPECT_EQ(bass.attrs(6).get(), synth::kTie);
+    EXPECT_EQ(bass.attrs(2).get(), 0);
+    EXPECT_TRUE(edits.run(bass, PatternTool::OctaveUp));
+    EXPECT_EQ(bass.attrs(6).get(), synth::kTie) << "transposed, kept";
+    ASSERT_TRUE(edits.undo(bass));
+    ASSERT_TRUE(edits.undo(bass));
+    EXPECT_EQ(bass.attrs(2).get(), synth::kSlide | synth::kAccent);
+    EXPECT_EQ(bass.attrs(5).get(), synth::kTie);
+    ASSERT_TRUE(edits.undo(bass));
+    EXPECT_EQ(bass.attrs(5).get(), 0);
+    ASSERT_TRUE(edits.redo(bass));
+    EXPECT_EQ(bass.attrs(5).get(), synth::kTie);
+    // Copied from one bass line, pasted over the other's pattern.
+    TB303 other;
+    edits.run(bass, PatternTool::Copy);
+    EXPECT_TRUE(edits.run(other, PatternTool::Paste));
+    EXPECT_EQ(other.attrs(2).get(), synth::kSlide | synth::kAccent);
+}
+
 TEST(PatternEdits, GeneratedLinesAreWrittenAndHitsStayWhole) {
     PatternEdits edits;
     TB303 bass;

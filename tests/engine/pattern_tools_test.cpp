@@ -9,6 +9,7 @@
 #include "engine/compose/note_names.h"
 #include "engine/compose/pattern_generator.h"
 #include "engine/compose/pattern_history.h"
+#include "engine/compose/step_attrs.h"
 
 namespace synth {
 namespace {
@@ -101,6 +102,54 @@ TEST(PatternTools, CopyThenPasteBetweenLengthsAndSorts) {
     EXPECT_EQ(played(shorter, 3), (std::vector<float>{7, 2, 3}));
 }
 
+// A drum's velocities go with its hits: rotated with them, pasted with them (only over the
+// steps both patterns play), back to plain when cleared, plain where the generator writes.
+TEST(PatternTools, DrumVelocitiesTravelWithTheirHits) {
+    auto velocities = [](const Pattern& p, int n) {
+        return std::vector<int32_t>(p.velocities.begin(), p.velocities.begin() + n);
+    };
+    Pattern drum = make({1, 0, 1, 1}, true);
+    drum.velocities[0] = 1;
+    drum.velocities[2] = 2;
+    drum.velocities[4] = 3;  // past the steps that play: no tool touches it
+    const struct {
+        bool (*tool)(Pattern&);
+        std::vector<float> cells;
+        std::vector<int32_t> velocities;
+    } cases[] = {
+        {[](Pattern& p) { return rotate_pattern(p, -1); }, {0, 1, 1, 1}, {0, 2, 0, 1, 3}},
+        {[](Pattern& p) { return rotate_pattern(p, 1); }, {1, 1, 0, 1}, {0, 1, 0, 2, 3}},
+        {[](Pattern& p) { return clear_pattern(p); }, {0, 0, 0, 0}, {0, 0, 0, 0, 3}},
+    };
+    for (const auto& c : cases) {
+        Pattern p = drum;
+        EXPECT_TRUE(c.tool(p));
+        EXPECT_EQ(played(p, 4), c.cells);
+        EXPECT_EQ(velocities(p, 5), c.velocities);
+    }
+    // Clearing a pattern of rests whose velocities were set is still a change.
+    Pattern rests = make({0, 0}, true);
+    rests.velocities[1] = 1;
+    EXPECT_TRUE(clear_pattern(rests));
+    EXPECT_EQ(rests.velocities[1], 0);
+
+    PatternClip clip;
+    copy_pattern(drum, clip);
+    Pattern two = make({0, 0}, true);
+    EXPECT_TRUE(paste_pattern(clip, two));
+    EXPECT_EQ(velocities(two, 3), (std::vector<int32_t>{1, 0, 0}));
+    Pattern same = two;
+    EXPECT_FALSE(paste_pattern(clip, same));  // nothing new: not a change
+
+    Pattern generated = drum;
+    generate_pattern(GeneratorSettings{}, generated);
+    EXPECT_EQ(velocities(generated, 5), (std::vector<int32_t>{0, 0, 0, 0, 3}));
+    // A velocity alone makes another pattern, as undo needs to see.
+    Pattern moved = drum;
+    moved.velocities[1] = 1;
+    EXPECT_FALSE(moved.same_cells(drum));
+}
+
 TEST(PatternGenerator, BassLinesStayInTheirScaleAndRepeatFromTheSeed) {
     for (int s = 0; s < kScales; ++s) {
         for (int root = 0; root < 12; ++root) {
@@ -159,6 +208,85 @@ TEST(PatternGenerator, SeedsMakeDifferentLinesAndRhythmsFollowTheDensity) {
         if (c.hits > 0) {
             EXPECT_EQ(p.cells[0], 1.0f) << "the first step leads";
         }
+    }
+}
+
+// A step's accent, slide and tie go with its cell through every tool.
+TEST(PatternTools, StepAttributesFollowTheirCells) {
+    auto with_attrs = [](std::vector<int32_t> attrs) {
+        Pattern p = make({A2, B2, C3, A3});
+        p.has_attrs = true;
+        for (size_t i = 0; i < attrs.size(); ++i) p.attrs[i] = attrs[i];
+        return p;
+    };
+    const std::vector<int32_t> start = {kAccent, kSlide, 0, kTie | kAccent};
+    struct Case {
+        const char* name;
+        bool (*tool)(Pattern&);
+        std::vector<int32_t> after;
+    };
+    const Case cases[] = {
+        {"rotate left",
+         [](Pattern& p) { return rotate_pattern(p, -1); },
+         {kSlide, 0, kTie | kAccent, kAccent}},
+        {"rotate right",
+         [](Pattern& p) { return rotate_pattern(p, 1); },
+         {kTie | kAccent, kAccent, kSlide, 0}},
+        {"transpose", [](Pattern& p) { return transpose_pattern(p, 5); }, start},
+        {"clear", clear_pattern, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Pattern p = with_attrs(start);
+        EXPECT_TRUE(c.tool(p)) << c.name;
+        EXPECT_EQ(std::vector<int32_t>(p.attrs.begin(), p.attrs.begin() + 4), c.after) << c.name;
+    }
+    // Copied and pasted over a pattern of other attributes, three steps long.
+    PatternClip clip;
+    copy_pattern(with_attrs(start), clip);
+    Pattern target = with_attrs({0, 0, 0, kSlide});
+    target.size = 3;
+    EXPECT_TRUE(paste_pattern(clip, target));
+    EXPECT_EQ(std::vector<int32_t>(target.attrs.begin(), target.attrs.begin() + 4),
+              (std::vector<int32_t>{kAccent, kSlide, 0, kSlide}));
+    // The same cells with other attributes are another pattern (for undo).
+    EXPECT_FALSE(with_attrs(start).same_cells(with_attrs({0, kSlide, 0, kTie | kAccent})));
+    // Attributes alone pasted are a change.
+    Pattern same_notes = with_attrs({0, 0, 0, 0});
+    EXPECT_TRUE(paste_pattern(clip, same_notes));
+}
+
+// The generator's accents and slides come at their rates, from their own sequence: the
+// notes of a seed are the same at every rate, and a voice without attributes gets none.
+TEST(PatternGenerator, AccentsAndSlidesAtTheirRates) {
+    GeneratorSettings g;
+    g.seed = 7;
+    Pattern plain = make(std::vector<float>(kPatternSteps, 0.0f));
+    plain.has_attrs = true;
+    generate_pattern(g, plain);
+    for (int s = 0; s < kPatternSteps; ++s) ASSERT_EQ(plain.attrs[s], 0) << s;
+    struct Case {
+        int accents, slides;
+    };
+    for (const Case c : {Case{25, 0}, Case{50, 25}, Case{100, 100}}) {
+        g.accents = c.accents;
+        g.slides = c.slides;
+        Pattern p = plain;
+        generate_pattern(g, p);
+        EXPECT_EQ(played(p, kPatternSteps), played(plain, kPatternSteps)) << "the same notes";
+        int accents = 0, slides = 0;
+        for (int s = 0; s < kPatternSteps; ++s) {
+            accents += (p.attrs[s] & kAccent) != 0;
+            slides += (p.attrs[s] & kSlide) != 0;
+            ASSERT_EQ(p.attrs[s] & kTie, 0);
+        }
+        EXPECT_NEAR(accents, c.accents * kPatternSteps / 100.0, 0.1 * kPatternSteps);
+        EXPECT_NEAR(slides, c.slides * kPatternSteps / 100.0, 0.1 * kPatternSteps);
+        Pattern again = plain;
+        generate_pattern(g, again);
+        EXPECT_TRUE(again.same_cells(p)) << "the seed makes them again";
+        Pattern osc = make(std::vector<float>(16, 0.0f));
+        generate_pattern(g, osc);
+        for (int s = 0; s < 16; ++s) ASSERT_EQ(osc.attrs[s], 0);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/compose/note_names.h"
+#include "engine/compose/step_attrs.h"
 #include "engine/instrument.h"
 #include "engine/tables/fields.h"
 #include "engine/tables/param_table.h"
@@ -361,6 +362,51 @@ TEST(Lv2Plugin, StateRestoredIntoAFreshInstanceSoundsTheSame) {
         EXPECT_EQ(second.render(60000, 1024, {position_at(0, {0, 1, 0, 0, 70000})}), want);
         EXPECT_NE(fresh.render(60000, 1024), want);
     }
+}
+
+// A bass line's accents, slides and ties and their two knobs travel in the plugin's
+// state (through lilv, as a host saves a project) and sound there as the engine plays
+// them: the state's fields by name round trip, and the output is the engine's sample for
+// sample.
+TEST(Lv2Plugin, StepAttributesTravelInTheStateAndSoundAsTheEngine) {
+    auto engine = engine_instrument("TB303", 44100);
+    auto& bass = dynamic_cast<desk::TB303&>(*engine);
+    bass.Filter = 1;
+    bass.Accent_Amount = 0.8f;
+    bass.Slide_Time = 30.0f;
+    const int32_t attrs[] = {
+        synth::kAccent, synth::kSlide, 0, synth::kTie, synth::kAccent | synth::kSlide, 0, 0,
+        synth::kTie};
+    for (int s = 0; s < 8; ++s) bass.Step_Attrs[0][s] = attrs[s];
+    bass.Step_Attrs[7][2] = synth::kSlide;  // another pattern of the bank too
+    const std::vector<uint8_t> payload = desk::encode_fields(bass);
+
+    PluginHost first("TB303");
+    ASSERT_TRUE(first.restore_record(payload));
+    LilvState* state = first.save_state();
+    ASSERT_NE(state, nullptr);
+    PluginHost second("TB303");
+    second.restore_state(state);
+    lilv_state_free(state);
+    const std::vector<uint8_t> saved = second.save_record();
+    const std::vector<uint32_t> words = lv2test::saved_words(saved, "Step_Attrs", 1);
+    ASSERT_EQ(words.size(), static_cast<size_t>(synth::kPatterns * synth::kPatternSteps));
+    for (int s = 0; s < 8; ++s) EXPECT_EQ(words[static_cast<size_t>(s)], uint32_t(attrs[s]));
+    EXPECT_EQ(words[7 * synth::kPatternSteps + 2], uint32_t(synth::kSlide));
+    EXPECT_EQ(lv2test::saved_reals(saved, "Accent_Amount"), std::vector<float>{0.8f});
+    EXPECT_EQ(lv2test::saved_reals(saved, "Slide_Time"), std::vector<float>{30.0f});
+    EXPECT_FLOAT_EQ(second.get("accent_amount"), 0.5f) << "the port is the host's";
+
+    // The restored state plays as the engine: the ports set as the state has them.
+    second.set("accent_amount", 0.8f);
+    second.set("slide_time", 30.0f);
+    second.set("filter", 1.0f);
+    const std::vector<float> plugin = second.render(kFrames, 512);
+    const std::vector<int16_t> pcm = engine_render(bass, kFrames, {});
+    for (int64_t f = 0; f < kFrames; ++f)
+        ASSERT_EQ(plugin[static_cast<size_t>(f)] * 32768.0f,
+                  static_cast<float>(pcm[static_cast<size_t>(2 * f)]))
+            << "frame " << f;
 }
 
 // The pattern port queues a pattern for the next step, Program Change as the pattern

@@ -11,6 +11,7 @@
 
 #include "engine/compose/pattern_edits.h"
 #include "engine/tables/param_table.h"
+#include "engine/voices/drum_velocity.h"
 
 namespace SYNTH_NS {
 namespace {
@@ -90,6 +91,42 @@ TEST(Recording, StepEntryFillsStepsInTurn) {
         EXPECT_EQ(entry_step(*i), 0);
         set_record_armed(*i, false);
     }
+}
+
+// A drum's recorded hit takes a velocity level from the Note On's velocity by thresholds
+// (soft below 48, accent from 100); a rest puts the step back to a plain hit. One edit each.
+TEST(Recording, DrumNoteVelocityGivesTheStepsLevel) {
+    const struct {
+        int velocity;
+        int32_t level;
+    } cases[] = {{1, synth::kVelocitySoft},     {47, synth::kVelocitySoft},
+                 {48, synth::kVelocityNormal},  {99, synth::kVelocityNormal},
+                 {100, synth::kVelocityAccent}, {127, synth::kVelocityAccent}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.velocity);
+        TB808 drum;
+        std::vector<INSTRUMENT*> list{&drum};
+        drum.Pattern_Size = 8;
+        drum.Step = 2;
+        drum.Step_Sample = 10;
+        set_record_armed(drum, true);
+        ASSERT_TRUE(capture_note(drum, 36, true, 100.0f, NoteTouch{true, c.velocity, false}));
+        apply_captured(list);
+        EXPECT_EQ(drum.cell(2).get(), 1);
+        EXPECT_EQ(drum.velocity(2).get(), c.level);
+        EXPECT_TRUE(pattern_edits().undo(drum));
+        EXPECT_EQ(drum.velocity(2).get(), synth::kVelocityNormal);
+        EXPECT_EQ(drum.cell(2).get(), 0);
+    }
+    TB808 drum;
+    std::vector<INSTRUMENT*> list{&drum};
+    drum.velocity(0) = synth::kVelocityAccent;
+    drum.cell(0) = 1;
+    set_record_armed(drum, true);
+    capture_rest(drum);
+    apply_captured(list);
+    EXPECT_EQ(drum.cell(0).get(), 0);
+    EXPECT_EQ(drum.velocity(0).get(), synth::kVelocityNormal);
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 // act on the panel under the pointer, and the drum keys show the pattern playing.
 #include "engine/compose/note_names.h"
 #include "engine/compose/pattern_edits.h"
+#include "engine/compose/step_attrs.h"
 #include "gui/panels/bindings.h"
+#include "gui/panels/osc_gui.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
 #include "gui/shell/input.h"
 #include "panel_fixture.h"
+#include "rack/pattern_keys.h"
 
 namespace {
 
@@ -157,6 +160,89 @@ TEST_F(ComposeInput, DrumKeysShowThePatternPlayingAfterAnyChange) {
     desk::pattern_edits().undo(drums);
     drums.refresh();
     EXPECT_STREQ(key6->name, STEP_ON);
+}
+
+// Insert and Delete lengthen and shorten the pattern of the panel under the pointer (its
+// bank row alone), PageDown and PageUp turn the step keys' page; the drum's keys then show
+// and write steps 9-16.
+TEST_F(ComposeInput, EditingKeysSetTheLengthAndTurnTheStepKeysPage) {
+    SPRITE* key = widget(drums, "BUTTON_TOGGLE_SEQ_1");
+    send(SDL_MOUSEMOTION, 0, int(key->x), int(key->y));
+    for (int n = 0; n < 9; ++n) typed(0, SDLK_INSERT);
+    typed(0, SDLK_DELETE);
+    EXPECT_EQ(drums.pattern_length(), 16);
+    EXPECT_EQ(drums.Pattern_Lengths[0].get(), 16);
+    EXPECT_EQ(drums.Pattern_Lengths[1].get(), 0);  // another row keeps the instrument's
+    EXPECT_EQ(bass.pattern_length(), 16);          // the other panel is left alone
+    EXPECT_EQ(bass.Pattern_Lengths[0].get(), 0);
+    typed(0, SDLK_PAGEDOWN);
+    EXPECT_EQ(desk::step_key_offset(drums, 8), 8);
+    click(drums, key);
+    EXPECT_EQ(drums.Patterns[0][9].get(), 1);
+    EXPECT_EQ(drums.Patterns[0][1].get(), 0);
+    typed(0, SDLK_PAGEUP);
+    EXPECT_EQ(desk::step_key_offset(drums, 8), 0);
+    drums.Patterns[0][9] = 0;
+    drums.Pattern_Lengths[0] = 0;
+}
+
+// A bass line's step attributes in the window: Ctrl + a press on a note knob switches the
+// step's accent (with Shift its slide, with Alt its tie) without turning the knob, the
+// keys ' ~ _ do the same to the note knob under the pointer, undo takes each back, and
+// the letters show under the knobs.
+TEST_F(ComposeInput, CtrlClicksAndKeysSetStepAttributes) {
+    struct Case {
+        const char* knob;
+        SDLMod mod;
+        int step;
+        int32_t bit;
+    };
+    const Case clicks[] = {
+        {"SLD_3_NOTE", KMOD_LCTRL, 3, synth::kAccent},
+        {"SLD_3_NOTE", SDLMod(KMOD_LCTRL | KMOD_LSHIFT), 3, synth::kSlide},
+        {"SLD_12_NOTE", SDLMod(KMOD_LCTRL | KMOD_LALT), 12, synth::kTie},
+    };
+    bass.cell(3) = 110.0f;
+    for (const Case& c : clicks) {
+        SPRITE* knob = widget(bass, c.knob);
+        SDL_SetModState(c.mod);
+        send(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, int(knob->x), int(knob->y));
+        send(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, int(knob->x), int(knob->y));
+        handle();
+        EXPECT_NE(bass.attrs(c.step) & c.bit, 0) << c.knob;
+    }
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(bass.attrs(3).get(), synth::kAccent | synth::kSlide);
+    EXPECT_EQ(bass.cell(3).get(), 110.0f) << "the knob did not turn";
+    // A key over a knob: the accent of step 5 on, then off again by undo.
+    SPRITE* five = widget(bass, "SLD_5_NOTE");
+    send(SDL_MOUSEMOTION, 0, int(five->x), int(five->y));
+    handle();
+    typed('\'');
+    EXPECT_EQ(bass.attrs(5).get(), synth::kAccent);
+    typed('B');
+    EXPECT_EQ(bass.attrs(5).get(), 0);
+    typed('B');  // the Ctrl + Alt press
+    EXPECT_EQ(bass.attrs(12).get(), 0);
+    // The letters under the knobs not pointed at.
+    RecordingCanvas canvas;
+    bass.refresh();
+    EXPECT_NE(canvas.find("AS."), nullptr);
+}
+
+// The OSC panel's note knobs take the same Ctrl-clicks, and show the letters too.
+TEST_F(ComposeInput, OscNoteKnobsTakeStepAttributes) {
+    OSC_GUI osc("OSC_1", 0, 250, 4);
+    SPRITE* knob = widget(osc, "SLD_6_NOTE");
+    SDL_SetModState(SDLMod(KMOD_LCTRL | KMOD_LSHIFT));
+    click(osc, knob);
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(osc.Step_Attrs[6].get(), synth::kSlide);
+    RecordingCanvas canvas;
+    osc.refresh();
+    EXPECT_NE(canvas.find(".S."), nullptr);
+    ASSERT_TRUE(desk::pattern_edits().undo(osc));
+    EXPECT_EQ(osc.Step_Attrs[6].get(), 0);
 }
 
 }  // namespace

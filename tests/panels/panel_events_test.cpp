@@ -5,12 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "engine/compose/pattern_edits.h"
 #include "engine/transport/tempo.h"
+#include "engine/voices/drum_velocity.h"
 #include "gui/panels/name_box.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
 #include "panel_fixture.h"
+#include "rack/pattern_keys.h"
 
 namespace {
 
@@ -218,6 +221,51 @@ TEST_F(PanelEvents, DrumStepKeysAndKnobs) {
     drag(*drums, p4, SLD_UP, 3);
     EXPECT_EQ(float(drums->DRUM_FACTOR_4), 0.69999993f);
     EXPECT_EQ(p4->angle, 6);
+}
+
+// Shift and a click step a step's velocity round (the undo takes each back), the page key
+// (PageDown) moves the eight keys to steps 9-16 of a 16-step pattern, and the panel marks each
+// step that is not a plain hit under its key and says which steps the keys show.
+TEST_F(PanelEvents, DrumStepKeysPageAndVelocities) {
+    drums->Pattern = 7;
+    drums->Pattern_Lengths[7] = 16;
+    SPRITE* key = widget(*drums, "BUTTON_TOGGLE_SEQ_2");
+    SDL_SetModState(KMOD_LSHIFT);
+    click(*drums, key);
+    EXPECT_EQ(drums->Velocities[7][2], synth::kVelocityAccent);
+    click(*drums, key);
+    EXPECT_EQ(drums->Velocities[7][2], synth::kVelocitySoft);
+    EXPECT_EQ(drums->Patterns[7][2], 0);  // the hit itself is left alone
+    EXPECT_TRUE(desk::pattern_edits().undo(*drums));
+    EXPECT_EQ(drums->Velocities[7][2], synth::kVelocityAccent);
+    SDL_SetModState(KMOD_NONE);
+    ASSERT_TRUE(desk::apply_step_key(*drums, desk::StepKey::NextPage));
+    click(*drums, key);
+    EXPECT_EQ(drums->Patterns[7][10], 1);
+    EXPECT_EQ(drums->Patterns[7][2], 0);
+    // A text under the key: its velocity mark.
+    const auto mark_under = [key](const RecordingCanvas& canvas) {
+        for (const Drawn& d : canvas.drawn)
+            if (d.x == key->x - 2.0f && d.what.size() == 1) return d.what;
+        return std::string();
+    };
+    {
+        RecordingCanvas canvas;
+        drums->refresh();
+        EXPECT_NE(canvas.find("STEPS 9-16 OF 16"), nullptr);
+        EXPECT_EQ(mark_under(canvas), "");  // step 3's mark is on the other page
+    }
+    ASSERT_TRUE(desk::apply_step_key(*drums, desk::StepKey::NextPage));  // back to steps 1-8
+    {
+        RecordingCanvas canvas;
+        drums->refresh();
+        EXPECT_NE(canvas.find("STEPS 1-8 OF 16"), nullptr);
+        EXPECT_EQ(mark_under(canvas), "A");
+    }
+    drums->Velocities[7][2] = 0;
+    drums->Patterns[7][10] = 0;
+    drums->Pattern_Lengths[7] = 0;
+    drums->Pattern = 0;
 }
 
 TEST_F(PanelEvents, BassWaveformNotesParametersAndDisk) {

@@ -205,13 +205,19 @@ TEST(PanelRefresh, ControlsTheVoiceDoesNotHearAreDimmed) {
         std::unique_ptr<INSTRUMENT_GUI> panel;
         std::set<std::string> dimmed;  // item names
     };
-    Case cases[3];
+    Case cases[4];
     cases[0] = {
         std::make_unique<TB808_GUI>("303_1", 0, 0, 0),
         {"BUTTON_TOGGLE_ENVELOPPE", "SLD_4_BASE", "BUTTON_TOGGLE_NOISE", "SLD_NOISE_1",
          "SLD_NOISE_2", "SLD_NOISE_3", "BUTTON_TOGGLE_LFO", "SLD_LFO_1", "SLD_LFO_2", "SLD_LFO_3"}};
     cases[1] = {std::make_unique<OSC_GUI>("OSC_1", 0, 250, 4), {osc.begin(), osc.end()}};
     cases[2] = {std::make_unique<TB303_GUI>("808_1", 0, 125, 1), {}};
+    // A drum with its noise mixed in hears the noise switch, level and range.
+    auto mixed = std::make_unique<TB808_GUI>("303_2", 0, 500, 5);
+    mixed->DRUM_NOISE = 0.5f;
+    cases[3] = {std::move(mixed),
+                {"BUTTON_TOGGLE_ENVELOPPE", "SLD_4_BASE", "SLD_NOISE_3", "BUTTON_TOGGLE_LFO",
+                 "SLD_LFO_1", "SLD_LFO_2", "SLD_LFO_3"}};
     constexpr int dim = kDimmed * 65536 + kDimmed * 256 + kDimmed;
     for (Case& c : cases) {
         SCOPED_TRACE(c.panel->kind_name);
@@ -232,7 +238,7 @@ TEST(PanelRefresh, ControlsTheVoiceDoesNotHearAreDimmed) {
         const Drawn* noise = canvas.find("NOISE");
         if (c.dimmed.empty()) continue;
         ASSERT_NE(noise, nullptr);
-        EXPECT_EQ(noise->colour, dim);
+        EXPECT_EQ(noise->colour, c.dimmed.count("BUTTON_TOGGLE_NOISE") == 1 ? dim : 0xFFFFFF);
     }
 }
 

@@ -54,6 +54,32 @@ for x in m.tracks[1]:
 assert ons == [(0, 69), (48, 69)], ons
 PY
 
+# A bass line's gestures: an accent is velocity 127 (100 otherwise), a slide overlaps the
+# next note by half a step (legato), a tie lengthens the note before it by a step and plays
+# no note of its own; the last note is cut where the line ends.
+# Steps: A4 accented and sliding, B-flat4, A3 sliding into a tie, A3 tied.
+"$run/synthrender" --kind TB303 --desk --bpm 120 --set Pattern_Size=4 \
+    --set 'Patterns[0][0]=440' --set 'Patterns[0][1]=466.16' --set 'Patterns[0][2]=220' \
+    --set 'Patterns[0][3]=330' --set 'Step_Attrs[0][0]=3' --set 'Step_Attrs[0][2]=2' \
+    --set 'Step_Attrs[0][3]=4' --midi "$work/gestures.mid" --rounds 2 2>"$work/err" ||
+    fail "gestures render"
+$mido - "$work/gestures.mid" <<'PY' || fail "gestures.mid as mido reads it"
+import sys, mido
+m = mido.MidiFile(sys.argv[1])
+t, notes, open_at = 0, [], {}
+for x in m.tracks[1]:
+    t += x.time
+    if x.type == "note_on" and x.velocity > 0:
+        open_at[x.note] = (t, x.velocity)
+    elif x.type in ("note_off", "note_on"):
+        start, velocity = open_at.pop(x.note)
+        notes.append((start, t - start, x.note, velocity))
+notes.sort()
+want = [(0, 36, 69, 127), (24, 24, 70, 100), (48, 48, 57, 100),
+        (96, 36, 69, 127), (120, 24, 70, 100), (144, 48, 57, 100)]
+assert notes == want, notes
+PY
+
 # Drum hits become notes of key 36 on their step.
 "$run/synthrender" --kind TB808 --set 'Hits[0]=1' --set 'Hits[5]=1' --set Pattern_Size=8 \
     --midi "$work/drums.mid" || fail "drum render"
@@ -87,6 +113,25 @@ assert ons == [p * 48 + (0 if k == 0 else 32) for p in range(8) for k in (0, 1)]
 assert offs == [p * 48 + (32 if k == 0 else 48) for p in range(8) for k in (0, 1)], offs
 assert sum(x.time for x in m.tracks[1]) == 16 * 24
 PY
+
+# A drum's velocities: accent, plain and soft hits at their MIDI velocities, a silent hit
+# left out, over a whole bar of 16 steps in each program.
+for gen in term desk; do
+    if [ $gen = desk ]; then flag=--desk; h='Patterns[0]'; v='Velocities[0]'; else flag=; h=Hits; v=Velocities; fi
+    "$run/synthrender" --kind TB808 $flag --set Pattern_Size=16 --set "$h[0]=1" --set "$h[4]=1" \
+        --set "$h[8]=1" --set "$h[12]=1" --set "$h[15]=1" --set "$v[0]=1" --set "$v[8]=2" \
+        --set "$v[12]=3" --midi "$work/velo_$gen.mid" || fail "$gen velocity render"
+    $mido - "$work/velo_$gen.mid" <<'PY' || fail "velo_$gen.mid as mido reads it"
+import sys, mido
+m = mido.MidiFile(sys.argv[1])
+t, ons = 0, []
+for x in m.tracks[1]:
+    t += x.time
+    if x.type == "note_on" and x.velocity > 0:
+        ons.append((t, x.note, x.velocity))
+assert ons == [(0, 36, 127), (96, 36, 100), (192, 36, 48), (360, 36, 100)], ons
+PY
+done
 
 # The whole rack of each program: one track per instrument, in id order, on channel id + 1.
 for gen in term desk; do

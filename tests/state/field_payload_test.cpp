@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/tables/param_table.h"
+#include "engine/tables/state_record.h"
 #include "rack_helpers.h"
 #include "storage/rack_file.h"
 #include "storage/recovery.h"
@@ -97,6 +99,40 @@ TEST(FieldPayload, UnknownFieldsAreSkippedAndMissingParametersTakeTheirDefaults)
         EXPECT_FLOAT_EQ(got, e.value) << e.field;
     }
     EXPECT_TRUE(std::isfinite(osc.Notes[1].get()));
+}
+
+// A state saved before a drum had velocities, noise or (in the window's banks) lengths of
+// its own, by a payload without them or a ".sta" record, which cannot hold them: loaded
+// over a drum that has them, the drum plays as a new one would, as the file was saved.
+TEST(FieldPayload, FieldsAddedLaterStartAsInANewInstrumentWhereAStateLacksThem) {
+    auto edited = [] {
+        auto d = std::make_unique<TB808>();
+        d->velocity(3) = 1;
+        d->DRUM_NOISE = 0.75f;
+        d->DRUM_NOISE_DECAY = 0.995f;
+#if SYNTH_DESK
+        d->Pattern_Lengths[0] = 16;
+#endif
+        return d;
+    };
+    auto check = [](TB808& d) {
+        EXPECT_EQ(d.velocity(3).get(), 0);
+        EXPECT_EQ(d.DRUM_NOISE.get(), 0.0f);
+        EXPECT_EQ(d.DRUM_NOISE_DECAY.get(), find_param("TB808", "DRUM_NOISE_DECAY")->def);
+        EXPECT_EQ(d.pattern_length(), 8);
+    };
+    auto by_payload = edited();
+    ASSERT_EQ(apply_payload(*by_payload, payload_of("TB808", {{"Volume", true, {0.5}}})), "");
+    check(*by_payload);
+    TB808 saved;
+    std::vector<uint8_t> record(static_cast<size_t>(record_fields(saved).record_size));
+    FILE* f = fmemopen(record.data(), record.size(), "w");
+    ASSERT_NE(f, nullptr);
+    saved.save_state(f);
+    std::fclose(f);
+    auto by_record = edited();
+    apply_state_record(*by_record, record.data(), record.size());
+    check(*by_record);
 }
 
 TEST(FieldPayload, ValuesAreHeldWithinTheFieldsRange) {

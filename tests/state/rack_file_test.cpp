@@ -41,6 +41,39 @@ TEST_F(RackFile, EveryFieldAndTheTempoComeBack) {
     BPM = 133;
 }
 
+// A drum's velocities, noise and a whole bar of 16 steps (in the window's banks, a row's
+// own length) come back from a rack file and sound the same, sample for sample.
+TEST_F(RackFile, ADrumsVelocitiesNoiseAndLengthComeBackAndSoundTheSame) {
+    auto drum_of = [](TestRack& r) -> TB808& {
+        for (INSTRUMENT* i : r.list)
+            if (auto* d = dynamic_cast<TB808*>(i)) return *d;
+        throw "no drum";
+    };
+    TestRack a;
+    TB808& d = drum_of(a);
+    d.Power = 1;
+    d.set_pattern_length(16);
+    for (int s : {0, 4, 8, 12, 15}) d.cell(s) = 1;
+    d.velocity(0) = 1;
+    d.velocity(8) = 2;
+    d.velocity(12) = 3;
+    d.DRUM_NOISE = 0.3f;
+    d.DRUM_NOISE_DECAY = 0.9996f;
+    ASSERT_EQ(save_rack("drums.rack", a.list), "");
+    TestRack b;
+    ASSERT_EQ(load_rack("drums.rack", b.list), "");
+    TB808& e = drum_of(b);
+    EXPECT_EQ(e.pattern_length(), 16);
+    for (int s = 0; s < 16; ++s) EXPECT_EQ(e.velocity(s).get(), d.velocity(s).get()) << s;
+    EXPECT_EQ(e.DRUM_NOISE.get(), 0.3f);
+    EXPECT_EQ(e.DRUM_NOISE_DECAY.get(), 0.9996f);
+    const int frames = 16 * (static_cast<int>(d.NoteDur.get()) + 1);
+    std::vector<uint8_t> x(static_cast<size_t>(frames) * 4), y(x.size());
+    d.callback(nullptr, x.data(), frames * 4, nullptr);
+    e.callback(nullptr, y.data(), frames * 4, nullptr);
+    EXPECT_EQ(x, y);
+}
+
 // A rack's tempo is the song's when it loads: every step length follows it, whatever step
 // length the records were saved with (a tempo edited in the file is heard), held within
 // 20 .. 300 BPM.

@@ -115,7 +115,10 @@ ManPage synthdesk_page() {
          "them or with --output, if it opens, else the first output that opens (pulse, "
          "alsa, jack, oss), or in silence when none does.",
          "Then an 800x625 window opens with the five instruments stacked as panels: drag a "
-         "knob up or down, click switches, step keys and pattern keys. Escape quits, F1 "
+         "knob up or down, click switches, step keys and pattern keys (Shift and a click on a "
+         "drum's step key steps its velocity round; Insert / Delete make the pattern under "
+         "the pointer a step longer / shorter, PageDown / PageUp turn the step keys' page of "
+         "eight steps). Escape quits, F1 "
          "toggles full screen, ? shows every key of the window over the panel under the pointer "
          "(? again: the next page; Escape closes it). It needs a display (DISPLAY) with OpenGL. "
          "SIGINT, SIGTERM "
