@@ -6,6 +6,7 @@
 #include "console/arm_keys.h"
 #include "console/compose_keys.h"
 #include "console/gesture_keys.h"
+#include "console/status_screen.h"
 #include "engine/compose/note_names.h"
 #include "engine/compose/pattern_edits.h"
 
@@ -52,6 +53,7 @@ void print_compact_rack(const Rack& rack) {
         print_drum_line(i, stdout);
         print_step_attrs(i, stdout);
         print_armed(i, stdout);
+        print_mix(i);
         std::fputs(kSeparator, stdout);
     }
 }

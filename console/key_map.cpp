@@ -20,6 +20,7 @@
 #include "engine/transport/tempo_owner.h"
 #include "engine/voices/drum_velocity.h"
 #include "rack/link/session.h"
+#include "rack/mix_keys.h"
 #include "rack/mix_level.h"
 #include "rack/pattern_keys.h"
 #include "storage/recovery.h"
@@ -90,6 +91,13 @@ const Row kTempo[] = {
     {'m', [](Rack&, INSTRUMENT&) { term::request_tempo_change(-1); }, "tempo down 1 BPM"},
 };
 
+// "`": the rack's swing to the next amount of its round (rack/mix_keys.h); every
+// instrument plays the larger of it and its own.
+const Row kSwing[] = {
+    {term::kRackSwingKey, [](Rack&, INSTRUMENT&) { term::rack_swing_key(term::kRackSwingKey); },
+     "rack swing: 50-54-58-62-66-71-75 %"},
+};
+
 // "=": joins or leaves the Ableton Link session (rack/link/session.h).
 const Row kLink[] = {
     {'=', [](Rack&, INSTRUMENT&) { link_sync::toggle(); }, "join / leave the Ableton Link session"},
@@ -115,7 +123,7 @@ void run_rows(const Row (&rows)[N], int key, Rack& rack, INSTRUMENT& selected) {
         if (row.key == key) row.act(rack, selected);
 }
 
-// A parameter's key as the table names it: one character, or "F5" .. "F8".
+// A parameter's key as the table names it: one character, or "F5" .. "F8", "F11", "F12".
 bool is_key(const char* name, const Key& key) {
     if (name[0] == '\0') return false;
     if (name[1] == '\0')
@@ -123,7 +131,8 @@ bool is_key(const char* name, const Key& key) {
     static const struct {
         const char* name;
         int code;
-    } kFunctionKeys[] = {{"F5", kF5}, {"F6", kF6}, {"F7", kF7}, {"F8", kF8}};
+    } kFunctionKeys[] = {{"F5", kF5}, {"F6", kF6},   {"F7", kF7},
+                         {"F8", kF8}, {"F11", kF11}, {"F12", kF12}};
     for (const auto& f : kFunctionKeys)
         if (std::strcmp(name, f.name) == 0) return key.kind == Key::Prefixed && key.code == f.code;
     return false;
@@ -184,6 +193,7 @@ void spec_keys(Rack& rack, INSTRUMENT& selected, const Key& key) {
     param_keys(term::common_param_rows(), selected, key);
     param_keys(term::kind_param_rows(selected.kind_name), selected, key);
     run_rows(kTempo, key.code, rack, selected);
+    run_rows(kSwing, key.code, rack, selected);
     run_rows(kLink, key.code, rack, selected);
     run_rows(kTransport, key.code, rack, selected);
     run_rows(kMaster, key.code, rack, selected);
@@ -200,13 +210,11 @@ std::string key_name(const Key& key) {
     static const struct {
         int code;
         const char* name;
-    } kFunctionKeys[] = {{kF1, "F1"},         {kF2, "F2"},
-                         {kF3, "F3"},         {kF4, "F4"},
-                         {kF5, "F5"},         {kF6, "F6"},
-                         {kF7, "F7"},         {kF8, "F8"},
-                         {kF9, "F9"},         {kF10, "F10"},
-                         {kInsert, "Insert"}, {kDelete, "Delete"},
-                         {kPageUp, "PageUp"}, {kPageDown, "PageDown"}};
+    } kFunctionKeys[] = {
+        {kF1, "F1"},         {kF2, "F2"},         {kF3, "F3"},         {kF4, "F4"},
+        {kF5, "F5"},         {kF6, "F6"},         {kF7, "F7"},         {kF8, "F8"},
+        {kF9, "F9"},         {kF10, "F10"},       {kF11, "F11"},       {kF12, "F12"},
+        {kInsert, "Insert"}, {kDelete, "Delete"}, {kPageUp, "PageUp"}, {kPageDown, "PageDown"}};
     if (key.kind == Key::Prefixed) {
         for (const auto& f : kFunctionKeys)
             if (f.code == key.code) return f.name;
@@ -222,6 +230,7 @@ KeyHelps map_key_help() {
     help_rows(kSelection, Key::Plain, &list);
     help_rows(kTransport, Key::Plain, &list);
     help_rows(kTempo, Key::Plain, &list);
+    help_rows(kSwing, Key::Plain, &list);
     help_rows(kLink, Key::Plain, &list);
     help_rows(kMaster, Key::Plain, &list);
     help_rows(kPrefixed, Key::Prefixed, &list);

@@ -132,17 +132,21 @@ std::vector<std::vector<std::string>> pages(int rows, int columns) {
 }
 
 // Markdown cells: each key in backticks ("`b` / `n`").
+// One key as code in a table cell: a "|" escaped (it would end the cell), a backquote
+// between double ones.
+std::string markdown_key(const std::string& key) {
+    std::string escaped;
+    for (char c : key) escaped += c == '|' ? std::string("\\|") : std::string(1, c);
+    if (key.find('`') != std::string::npos) return "`` " + escaped + " ``";
+    return "`" + escaped + "`";
+}
+
 std::string markdown_keys(const std::string& keys) {
-    std::string out = "`";
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (keys.compare(i, 3, " / ") == 0) {
-            out += "` / `";
-            i += 2;
-            continue;
-        }
-        out += keys[i];
-    }
-    return out + "`";
+    std::string out;
+    size_t from = 0;
+    for (size_t at; (at = keys.find(" / ", from)) != std::string::npos; from = at + 3)
+        out += markdown_key(keys.substr(from, at - from)) + " / ";
+    return out + markdown_key(keys.substr(from));
 }
 
 }  // namespace

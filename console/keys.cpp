@@ -19,11 +19,11 @@ struct Sequence {
     int code;
 };
 constexpr Sequence kFunctionKeys[] = {
-    {"OP", kF1},      {"OQ", kF2},      {"[11~", kF1},      {"[12~", kF2},  {"[[A", kF1},
-    {"[[B", kF2},     {"OR", kF3},      {"OS", kF4},        {"[13~", kF3},  {"[14~", kF4},
-    {"[[C", kF3},     {"[[D", kF4},     {"[15~", kF5},      {"[[E", kF5},   {"[17~", kF6},
-    {"[18~", kF7},    {"[19~", kF8},    {"[20~", kF9},      {"[21~", kF10}, {"[2~", kInsert},
-    {"[3~", kDelete}, {"[5~", kPageUp}, {"[6~", kPageDown},
+    {"OP", kF1},    {"OQ", kF2},      {"[11~", kF1},    {"[12~", kF2},    {"[[A", kF1},
+    {"[[B", kF2},   {"OR", kF3},      {"OS", kF4},      {"[13~", kF3},    {"[14~", kF4},
+    {"[[C", kF3},   {"[[D", kF4},     {"[15~", kF5},    {"[[E", kF5},     {"[17~", kF6},
+    {"[18~", kF7},  {"[19~", kF8},    {"[20~", kF9},    {"[21~", kF10},   {"[23~", kF11},
+    {"[24~", kF12}, {"[2~", kInsert}, {"[3~", kDelete}, {"[5~", kPageUp}, {"[6~", kPageDown},
 };
 
 enum class Tail { Incomplete, Sequence, NotASequence };

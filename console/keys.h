@@ -1,8 +1,8 @@
 // Keys of synthterm from the bytes of the terminal. A key is an ordinary byte, or a
-// prefixed key: a 0 byte then a second byte (0x3B F1 ... 0x44 F10; 0x52 Insert, 0x53
-// Delete, 0x49 PageUp, 0x51 PageDown).
+// prefixed key: a 0 byte then a second byte (0x3B F1 ... 0x44 F10, 0x85 F11, 0x86 F12;
+// 0x52 Insert, 0x53 Delete, 0x49 PageUp, 0x51 PageDown).
 //
-// A Linux terminal sends F1 to F10 as escape sequences (ESC O P, ESC [ 1 5 ~,
+// A Linux terminal sends F1 to F12 as escape sequences (ESC O P, ESC [ 1 5 ~,
 // ...): they are decoded into the same prefixed keys, so the help's names hold. Every
 // other well-formed sequence (arrows, unknown keys: ESC [ ... final byte, ESC O x) is
 // swallowed whole, so its bytes never act as keys. ESC followed by anything else (a key
@@ -52,6 +52,7 @@ void drop_repeats(const Key& key, ByteSource& source);
 constexpr int kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F, kF6 = 0x40, kF7 = 0x41,
               kF8 = 0x42;
 constexpr int kF9 = 0x43, kF10 = 0x44;
+constexpr int kF11 = 0x85, kF12 = 0x86;  // the PC's extended codes of F11 and F12
 // The editing keys the pattern's length and the step keys' page take (ESC [ 2 ~ ...).
 constexpr int kInsert = 0x52, kDelete = 0x53, kPageUp = 0x49, kPageDown = 0x51;
 

@@ -8,6 +8,7 @@
 #include "engine/compose/pattern_edits.h"
 #include "engine/tables/kinds.h"
 #include "engine/transport/sync_state.h"
+#include "rack/mix_keys.h"
 #include "rack/sync_texts.h"
 #include "sound/fsound.h"
 
@@ -72,6 +73,11 @@ void print_help(const term::INSTRUMENT& selected) {
     std::fputs(help_lines(term::kind_of(selected)), stdout);
 }
 
+void print_mix(const term::INSTRUMENT& instrument) {
+    if (const std::string mix = term::mix_status(instrument); !mix.empty())
+        std::printf("%s\r\n", mix.c_str());
+}
+
 void print_rack(const Rack& rack) {
     std::fputs(kSeparator, stdout);
     for (size_t n = 0; n < rack.list.size(); ++n) {
@@ -81,6 +87,7 @@ void print_rack(const Rack& rack) {
         print_drum_line(*rack.list[n], stdout);
         print_step_attrs(*rack.list[n], stdout);
         print_armed(*rack.list[n], stdout);
+        print_mix(*rack.list[n]);
         std::fputs(kSeparator, stdout);
     }
 }

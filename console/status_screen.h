@@ -12,6 +12,8 @@ void print_hint(term::INSTRUMENT& selected);
 void print_help(const term::INSTRUMENT& selected);
 // Separator, then for each instrument "-->" if selected, its status and a separator.
 void print_rack(const Rack& rack);
+// An instrument's pan and swing, on a line of their own when they are off their defaults.
+void print_mix(const term::INSTRUMENT& instrument);
 // Under the channel count: tempo to two decimals, what drives the steps, play state.
 void print_sync_line();
 

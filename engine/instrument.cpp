@@ -6,12 +6,14 @@
 #include "engine/tables/param_table.h"
 #include "engine/transport/tempo.h"
 #include "engine/voices/effect_chain.h"
+#include "engine/voices/swing.h"
 
 namespace SYNTH_NS {
 
 int Frequency = 44100;
 int BufferSize = 65536;
 sint BPM{133};
+sint Rack_Swing{synth::kSwingStraight};
 
 int INSTRUMENT::num = 0;
 
@@ -45,6 +47,27 @@ int INSTRUMENT::set_Volume_Raise() {
 
 int INSTRUMENT::set_Volume_Lower() {
     if (Volume > -1.0f) Volume = Volume - 0.01f;
+    return 1;
+}
+
+// A key moves the pan by a tenth of the way to either side.
+int INSTRUMENT::set_Pan_Raise() {
+    Pan = std::min(Pan.get() + 5, synth::kPanMost);
+    return 1;
+}
+
+int INSTRUMENT::set_Pan_Lower() {
+    Pan = std::max(Pan.get() - 5, -synth::kPanMost);
+    return 1;
+}
+
+int INSTRUMENT::set_Swing_Next() {
+    Swing = synth::next_swing(Swing);
+    return 1;
+}
+
+int INSTRUMENT::set_Swing_Previous() {
+    Swing = synth::previous_swing(Swing);
     return 1;
 }
 

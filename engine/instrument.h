@@ -12,6 +12,7 @@
 
 #include "engine/compose/pattern_bank.h"
 #include "engine/voices/generation.h"
+#include "engine/voices/pan.h"
 #include "engine/voices/shared.h"
 #include "engine/voices/step_memo.h"
 
@@ -26,11 +27,13 @@ using synth::sint;
 using synth::sreal;
 
 // Global settings, shared by all instruments.
-extern int Frequency;   // frames per second of the program's output: each instrument
-                        // takes it when built (a plugin gives each instance its own)
-extern int BufferSize;  // bytes per stream buffer handed to the sound layer
-extern sint BPM;        // tempo; set before the first instrument is built, then written
-                        // only by the thread that renders (tempo.h)
+extern int Frequency;    // frames per second of the program's output: each instrument
+                         // takes it when built (a plugin gives each instance its own)
+extern int BufferSize;   // bytes per stream buffer handed to the sound layer
+extern sint BPM;         // tempo; set before the first instrument is built, then written
+                         // only by the thread that renders (tempo.h)
+extern sint Rack_Swing;  // the rack's swing in percent, 50 straight .. 75 (swing.h): what
+                         // every instrument without a swing of its own plays
 
 class INSTRUMENT {
   public:
@@ -93,6 +96,11 @@ class INSTRUMENT {
     // pattern (rack/midi/recording.h). Set by a key, a button or a CC; not part of the
     // state record.
     sint Record_Armed{0};
+    // Added beside the state record (racks and plug-in state keep them by name): where the
+    // instrument sits in the stereo pair, -50 hard left .. 50 hard right (pan.h), and its
+    // own swing, 50 straight .. 75 percent (it plays the larger of it and the rack's, swing.h).
+    sint Pan{0};
+    sint Swing{50};
 #if SYNTH_DESK
     // Each bank row's own length in steps; 0: Pattern_Size. Added beside the fields above,
     // so it lives in racks and plug-in state only.
@@ -133,6 +141,10 @@ class INSTRUMENT {
         Filter_HiCutOff -= 100;
         return 1;
     }
+    int set_Pan_Raise();              // towards the right, to the end
+    int set_Pan_Lower();              // towards the left, to the end
+    int set_Swing_Next();             // the next amount of the round 50-54-58-62-66-71-75 (swing.h)
+    int set_Swing_Previous();         // the amount before it in the round, down to 50
     void set_filter_HiCutOff(int c);  // sets the cut-off and resets the filter
     void recalculate_NoteDur();       // step length from BPM
     // Frames per second this instrument renders at; its voice, chain and sweeps count by it.
@@ -243,6 +255,16 @@ class INSTRUMENT {
         const int frames = len / 4;
         for (int first = 0; first < frames; first += kBlockFrames)
             render(first, frames - first < kBlockFrames ? frames : first + kBlockFrames);
+    }
+    // The same, each block then put at the instrument's pan, read at the block's start as
+    // the voice reads its settings.
+    template <typename Render>
+    void in_panned_blocks(void* buff, int len, Render render) {
+        in_blocks(len, [&](int first, int end) {
+            const int32_t pan = Pan;
+            render(first, end);
+            synth::pan_frames(buff, first, end, pan);
+        });
     }
 
     // Calls run(i, n) for runs of n frames from i that end where a step ends (or at `end`),

@@ -262,7 +262,8 @@ void MidiRack::follow_tempo(double length, double lead) {
 void MidiRack::send_clock(int frames, fsound::EventOut& out, bool pulses) {
     midi::StepPhase phase;
     if (pulses && !holding_ && !list_.empty()) {
-        phase.into_step = list_.front()->Step_Sample.get();
+        // Straight, whatever the instrument's swing.
+        phase.into_step = straight_into_step(*list_.front());
         phase.step_frames = midi::whole_step_frames(list_.front()->NoteDur);
     }
     const int n = clock_out_.period(static_cast<uint32_t>(frames), phase, out_events_, kOutEvents);

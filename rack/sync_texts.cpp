@@ -5,6 +5,7 @@
 
 #include "engine/transport/play_state.h"
 #include "engine/transport/sync_state.h"
+#include "rack/mix_keys.h"
 
 namespace SYNTH_NS {
 
@@ -44,7 +45,9 @@ const char* play_state_text() {
 
 void tempo_text(char* out, size_t size) {
     const int32_t centi = played_centi_bpm();
-    std::snprintf(out, size, "Tempo %d.%02d BPM", centi / 100, centi % 100);
+    // The rack's swing beside its tempo, only while it swings.
+    std::snprintf(out, size, "Tempo %d.%02d BPM%s", centi / 100, centi % 100,
+                  rack_swing_text().c_str());
 }
 
 void sync_line(char* out, size_t size) {

@@ -12,7 +12,7 @@ namespace SYNTH_NS {
 // "Tempo 132.99 BPM   own clock   playing". Cut to `size` - 1 characters.
 void sync_line(char* out, size_t size);
 // Its parts, for a screen that shows them apart: "Tempo 132.99 BPM", "own clock" and
-// "playing".
+// "playing". While the rack swings its tempo says so: "Tempo 132.99 BPM swing 58 %".
 void tempo_text(char* out, size_t size);
 void source_text(char* out, size_t size);
 const char* play_state_text();

@@ -10,6 +10,7 @@
 #include "engine/transport/song_player.h"
 #include "engine/transport/tempo.h"
 #include "engine/voices/drum_velocity.h"
+#include "engine/voices/swing.h"
 #include "record/new_name.h"
 #include "record/smf.h"
 #include "storage/safe_save.h"
@@ -148,6 +149,18 @@ struct Held {
 
 int pattern_size(const INSTRUMENT& i) { return i.pattern_length(); }
 
+// A straight time in ticks (from the line's start, on a bar line) where the swing the
+// instrument plays puts it: each pair of sixteenths keeps its 48 ticks, the first taking
+// round(2 x 24 x s / 100) of them and the second the rest (engine/voices/swing.h), so a
+// note that begins or ends on a step boundary begins or ends where the instrument plays it.
+uint32_t swung_tick(const INSTRUMENT& i, uint32_t tick) {
+    const int32_t swing = synth::played_swing(i.Swing, Rack_Swing);
+    const auto first = static_cast<uint32_t>(synth::swung_first_frames(kStepTicks, swing));
+    const uint32_t pair = tick / (2 * kStepTicks) * (2 * kStepTicks), in = tick - pair;
+    if (in <= kStepTicks) return pair + in * first / kStepTicks;
+    return pair + first + (in - kStepTicks) * (2 * kStepTicks - first) / kStepTicks;
+}
+
 // The line of one instrument over `steps` steps: its pattern round after round, the last
 // round cut where the rack's line ends, so that every track runs over the same bars.
 smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
@@ -176,8 +189,13 @@ smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
             held.play(track, tick, key, attrs, velocity);
         }
     }
-    // The line ends where the rack's does, a held note with it.
-    for (smf::Note& n : track.notes) n.length = std::min(n.length, end - n.start);
+    // The line ends where the rack's does, a held note with it; then the swing.
+    for (smf::Note& n : track.notes) {
+        n.length = std::min(n.length, end - n.start);
+        const uint32_t start = swung_tick(i, n.start);
+        n.length = swung_tick(i, n.start + n.length) - start;
+        n.start = start;
+    }
     return track;
 }
 

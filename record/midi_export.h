@@ -6,7 +6,9 @@
 //
 // A step is a sixteenth note. Bass-line (TB303) and OSC steps become notes at the
 // nearest semitone of their frequency, one step long; drum (TB808) hits become notes of
-// key 36 (a bass drum in the General MIDI drum map), one step long. In the window's
+// key 36 (a bass drum in the General MIDI drum map), one step long. With swing every
+// second sixteenth is placed late and the pairs keep their length, as the instrument
+// plays them (at 96 ticks a quarter the swing is rounded to a tick). In the window's
 // generation a round plays the pattern the instrument is on, and the next rounds follow
 // the pattern chain when it is on, as the step clock does.
 //

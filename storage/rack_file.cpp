@@ -91,6 +91,13 @@ std::string take_section(const char* tag, const uint8_t* p, size_t n, RackImage*
             return "its tempo of " + std::to_string(image->bpm) + " BPM is outside " +
                    std::to_string(kTempoMin) + " .. " + std::to_string(kTempoMax);
         *tempo_seen = true;
+    } else if (std::memcmp(tag, "SWNG", 4) == 0) {
+        if (n != 4) return "its swing is damaged";
+        image->swing = static_cast<int32_t>(get_word(p));
+        if (image->swing < synth::kSwingStraight || image->swing > synth::kSwingMost)
+            return "its swing of " + std::to_string(image->swing) + " % is outside " +
+                   std::to_string(synth::kSwingStraight) + " .. " +
+                   std::to_string(synth::kSwingMost);
     } else if (std::memcmp(tag, "INST", 4) == 0) {
         if (n < kInstrumentHead) return "an instrument in it is damaged";
         image->ids.push_back(static_cast<int32_t>(get_word(p)));
@@ -158,12 +165,12 @@ std::vector<uint8_t> song_state(const std::vector<INSTRUMENT*>& rack) {
     return all;
 }
 
-std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm) {
-    return encode_rack(rack, bpm, song_edits().song());
+std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm, int swing) {
+    return encode_rack(rack, bpm, song_edits().song(), swing);
 }
 
 std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm,
-                                 const synth::Arrangement& song) {
+                                 const synth::Arrangement& song, int swing) {
     std::vector<INSTRUMENT*> by_id = rack;
     std::sort(by_id.begin(), by_id.end(),
               [](const INSTRUMENT* a, const INSTRUMENT* b) { return a->id < b->id; });
@@ -182,6 +189,12 @@ std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm,
     std::vector<uint8_t> tempo;
     put_word(tempo, static_cast<uint32_t>(std::clamp(bpm, kTempoMin, kTempoMax)));
     put_section(out, "TMPO", tempo);
+    if (swing != synth::kSwingStraight) {
+        std::vector<uint8_t> swung;
+        put_word(swung, static_cast<uint32_t>(
+                            std::clamp<int>(swing, synth::kSwingStraight, synth::kSwingMost)));
+        put_section(out, "SWNG", swung);
+    }
     for (const std::vector<uint8_t>& payload : payloads) put_section(out, "INST", payload);
     if (!SYNTH_DESK) put_section(out, "BANK", bank_payload(by_id));
     put_section(out, "SONG", song_payload(song));
@@ -266,6 +279,7 @@ void apply_rack(const RackImage& image, const std::vector<INSTRUMENT*>& rack) {
         else
             g_automation.apply(nullptr, 0);
     }
+    Rack_Swing = image.swing;
 }
 
 std::string read_rack_bytes(const std::string& path, std::vector<uint8_t>* bytes) {
@@ -308,7 +322,7 @@ std::string load_rack(const std::string& path, const std::vector<INSTRUMENT*>& r
 
 std::string save_rack(const std::string& path, const std::vector<INSTRUMENT*>& rack) {
     // Whatever the front end asked, a file that is not one of ours is never replaced.
-    const std::vector<uint8_t> bytes = encode_rack(rack, tempo_to_save());
+    const std::vector<uint8_t> bytes = encode_rack(rack, tempo_to_save(), Rack_Swing);
     const auto write = [&bytes](FILE* f) { std::fwrite(bytes.data(), 1, bytes.size(), f); };
     const safe_save::Guarded saved = safe_save::save_guarded(path, write);
     if (saved.outcome == safe_save::Guarded::NotOurs) return printable(path) + " " + saved.why;

@@ -8,6 +8,8 @@
 //   sections, each:        4-byte ASCII tag, payload length, payload
 //     "PROG"  the program's name, "synthterm" or "synthdesk" (no terminator)
 //     "TMPO"  the tempo in beats per minute (signed), kTempoMin .. kTempoMax
+//     "SWNG"  the rack's swing in percent, 50 .. 75; written only when it swings, so a
+//             straight rack's file is as before; a file without it plays straight
 //     "INST"  one per instrument: its id, its kind as 8 bytes ("TB303" and zeros), then
 //             its fields by name (field_payload.h). In a file of version 1: its state
 //             record instead, byte for byte what a ".sta" file of it holds (fields.h);
@@ -46,6 +48,7 @@
 #include "engine/compose/arrangement.h"
 #include "engine/compose/pattern_bank.h"
 #include "engine/instrument.h"
+#include "engine/voices/swing.h"
 
 namespace SYNTH_NS {
 
@@ -59,11 +62,13 @@ const char* rack_program();  // "synthterm" or "synthdesk": this generation's pr
 // The instrument's state record, as save_state writes it to a ".sta" file.
 std::vector<uint8_t> state_record(INSTRUMENT& instrument);
 
-// The rack file of these instruments at this tempo (held within kTempoMin .. kTempoMax),
-// with the program's song (song_edits(), song_player.h) and automation, or with `song`.
-std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm);
+// The rack file of these instruments at this tempo (held within kTempoMin .. kTempoMax)
+// and this swing (held within 50 .. 75), with the program's song (song_edits(),
+// song_player.h) and automation, or with `song`.
 std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm,
-                                 const synth::Arrangement& song);
+                                 int swing = synth::kSwingStraight);
+std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm,
+                                 const synth::Arrangement& song, int swing = synth::kSwingStraight);
 
 // The automation lanes' side of the "AUTO" section, set once by the layer that keeps them.
 struct AutomationCodec {
@@ -84,6 +89,7 @@ std::vector<uint8_t> song_state(const std::vector<INSTRUMENT*>& rack);
 struct RackImage {
     uint32_t version = 0;
     int bpm = 0;
+    int swing = synth::kSwingStraight;
     std::vector<int> ids;                       // per instrument section, in file order
     std::vector<std::string> kinds;             // "TB303", ...
     std::vector<std::vector<uint8_t>> records;  // the fields (version 1: the state records)
@@ -113,7 +119,8 @@ std::string decode_rack(const uint8_t* data, size_t size, RackImage* image);
 std::string check_fits(const RackImage& image, const std::vector<INSTRUMENT*>& rack);
 
 // Loads every instrument's fields and hands the tempo to the tempo owner (tempo_owner.h:
-// a clock that drives the rack keeps it until it stops); call after check_fits said yes.
+// a clock that drives the rack keeps it until it stops) and sets the rack's swing; call
+// after check_fits said yes.
 void apply_rack(const RackImage& image, const std::vector<INSTRUMENT*>& rack);
 
 // The file operations. Empty on success, else one line for the user naming the file.

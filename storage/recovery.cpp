@@ -87,6 +87,7 @@ std::vector<uint8_t> RackKeeper::fingerprint() const {
     std::vector<uint8_t> all(4);
     const auto bpm = static_cast<uint32_t>(tempo_to_save());
     for (int i = 0; i < 4; ++i) all[static_cast<size_t>(i)] = static_cast<uint8_t>(bpm >> (8 * i));
+    all.push_back(static_cast<uint8_t>(Rack_Swing.get()));  // 50 .. 75
     for (INSTRUMENT* instrument : rack_) {
         const std::vector<uint8_t> record = settings_of(*instrument);
         all.insert(all.end(), record.begin(), record.end());
@@ -131,7 +132,7 @@ bool RackKeeper::unsaved() { return fingerprint() != saved_; }
 void RackKeeper::keep(const std::vector<uint8_t>& now) {
     if (!refused_.empty()) return;
     if (now == written_ && file_->trouble().empty()) return;  // a failed write is tried again
-    file_->write(encode_rack(rack_, tempo_to_save()));
+    file_->write(encode_rack(rack_, tempo_to_save(), Rack_Swing));
     written_ = now;
 }
 

@@ -83,6 +83,26 @@ void BM_DrumVoicing(benchmark::State& state) {
 }
 BENCHMARK(BM_DrumVoicing)->ArgNames({"velocities", "noise"})->ArgsProduct({{0, 1}, {0, 1}});
 
+// A bass line with every effect on, centred or panned, straight or swung: what pan (a
+// pass over each block off the centre) and swing (step lengths that alternate, so the
+// steps' sweeps are worked out anew) cost.
+void BM_PanSwing(benchmark::State& state) {
+    set_notice_hook(drop_notice, nullptr);
+    auto inst = make(1, true);
+    inst->Pan = static_cast<int32_t>(state.range(0));
+    inst->Swing = static_cast<int32_t>(state.range(1));
+    std::vector<unsigned char> buf(kBlockBytes);
+    long frames = 0;
+    for (auto _ : state) {
+        inst->callback(nullptr, buf.data(), kBlockBytes, nullptr);
+        benchmark::DoNotOptimize(buf.data());
+        frames += kBlockBytes / 4;
+    }
+    report(state, frames);
+    set_notice_hook(nullptr, nullptr);
+}
+BENCHMARK(BM_PanSwing)->ArgNames({"pan", "swing"})->ArgsProduct({{0, 25}, {50, 66}});
+
 // The rack: two TB303, two TB808 and one OSC, every effect on, one buffer each per iteration.
 void BM_Rack(benchmark::State& state) {
     set_notice_hook(drop_notice, nullptr);

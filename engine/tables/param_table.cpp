@@ -157,6 +157,20 @@ constexpr ParamRow kCommon[] = {
      KNOB("SLD_2_BASE", "BASE", 4, 2, nullptr, 18.0f, -45.0f, 0, "%3.1f"), "",
      "Filter output gain (divided by 10 when applied).",
      OPS(INSTRUMENT, set_Filter_Level_Raise, set_Filter_Level_Lower)},
+    // Pan and swing sit beside the sound as it always was: at their defaults every sample
+    // is as it was. No control on the window's panels (their layout stays as it is); the
+    // window's keys reach them. The swing's operations step the round 50-54-58-62-66-71-75
+    // (a step of 4 but at its top); only the next amount has a key.
+    {WHOLE(INSTRUMENT, Pan), "pan", "Pan", T::Integer, 0.0f, -50.0f, 50.0f, 5.0f, DOWN_LOWERS, 10,
+     1, "F12", "F11", NO_WIDGET, "",
+     "Place in the stereo pair, -50 hard left .. 50 hard right; the far side fades, the near "
+     "one stays at unity.",
+     OPS(INSTRUMENT, set_Pan_Raise, set_Pan_Lower)},
+    {WHOLE(INSTRUMENT, Swing), "swing", "Swing", T::Integer, 50.0f, 50.0f, 75.0f, 4.0f, DOWN_LOWERS,
+     9, 1, "|", "", NO_WIDGET, "%",
+     "Delays every second sixteenth: 50 straight .. 75; the instrument plays the larger of "
+     "its own swing and the rack's. The key steps 50-54-58-62-66-71-75.",
+     OPS(INSTRUMENT, set_Swing_Next, set_Swing_Previous)},
 };
 
 // PARAM_1 divides the waveform's period (0.01 .. 4 around its default 1); PARAM_2 is a

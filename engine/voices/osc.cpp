@@ -68,7 +68,7 @@ struct OSC::Oscillators {
 };
 
 signed char OSC::callback(FSOUND_STREAM*, void* buff, int len, void*) {
-    in_blocks(len, [&](int first, int end) { render(buff, first, end); });
+    in_panned_blocks(buff, len, [&](int first, int end) { render(buff, first, end); });
     return 1;
 }
 

@@ -1,6 +1,8 @@
 // The step clock as the audio thread runs it through one block: Step, Step_Sample and
 // Pattern are held in locals from the start of the block and written back at its end;
 // NoteDur and Pattern_Size are read once, so a new tempo is heard from the next block.
+// The swing is read once too; the length of each step (note_dur) is NoteDur swung for
+// the step's place in its pair (swing.h), worked out again at every step boundary.
 #pragma once
 
 #include <algorithm>
@@ -10,8 +12,20 @@
 #include "engine/instrument.h"
 #include "engine/transport/tempo.h"
 #include "engine/voices/notices.h"
+#include "engine/voices/swing.h"
 
 namespace SYNTH_NS {
+
+// Whether step `step` of the instrument is the second sixteenth of a pair, the one swing
+// delays: counted from the bar line in the desk generation (whatever a pattern's length),
+// from the pattern's start in the console one (its patterns are 8 or 16 steps long).
+inline bool odd_sixteenth([[maybe_unused]] const INSTRUMENT& i, [[maybe_unused]] int32_t step) {
+#if SYNTH_DESK
+    return (i.bar_step() & 1) != 0;
+#else
+    return (step & 1) != 0;
+#endif
+}
 
 struct StepClock {
     explicit StepClock(const INSTRUMENT& i)
@@ -20,7 +34,9 @@ struct StepClock {
 #if SYNTH_DESK
           pattern(i.Pattern),
 #endif
-          note_dur(i.NoteDur),
+          straight_dur(i.NoteDur),
+          swing(synth::played_swing(i.Swing, Rack_Swing)),
+          note_dur(straight_dur),
           pattern_size(i.pattern_length()),
           loaded_step(step),
           loaded_step_sample(step_sample)
@@ -29,6 +45,7 @@ struct StepClock {
           loaded_pattern(pattern)
 #endif
     {
+        swing_step(odd_sixteenth(i, step));
     }
 
     // The clock as a note that began `sample` frames ago and lasts `dur` frames sees it
@@ -39,6 +56,8 @@ struct StepClock {
 #if SYNTH_DESK
           pattern(c.pattern),
 #endif
+          straight_dur(c.straight_dur),
+          swing(c.swing),
           note_dur(dur),
           pattern_size(c.pattern_size),
           loaded_step(c.loaded_step),
@@ -92,8 +111,13 @@ struct StepClock {
 #if SYNTH_DESK
     int32_t pattern;
 #endif
-    const float note_dur;
-    int32_t pattern_size;  // the pattern's own length, taken again when another one begins
+    const float straight_dur;  // NoteDur
+    const int32_t swing;       // the amount played, 50 .. 75
+    float note_dur;            // this step's length: NoteDur, swung (swing_step)
+    int32_t pattern_size;      // the pattern's own length, taken again when another one begins
+
+    // The step now begun is odd or even in its pair: its length.
+    void swing_step(bool odd) { note_dur = synth::swung_length(straight_dur, swing, odd); }
 
   private:
     const int32_t loaded_step;
@@ -152,6 +176,7 @@ inline void INSTRUMENT::end_step(StepClock& c, [[maybe_unused]] const ClockRules
     c.pattern_size = length_of(c.pattern);
     if (rules.step_notice) post_notice(kStepNotice, id, c.step, frame);
 #endif
+    c.swing_step(odd_sixteenth(*this, c.step));
 }
 
 inline void INSTRUMENT::enter_bar(StepClock& c, [[maybe_unused]] const ClockRules& rules) {

@@ -94,7 +94,7 @@ struct TB303::Waveform {
 };
 
 signed char TB303::callback(FSOUND_STREAM*, void* buff, int len, void*) {
-    in_blocks(len, [&](int first, int end) { render(buff, first, end); });
+    in_panned_blocks(buff, len, [&](int first, int end) { render(buff, first, end); });
     return 1;
 }
 

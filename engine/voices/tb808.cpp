@@ -85,7 +85,7 @@ struct TB808::Drum {
 };
 
 signed char TB808::callback(FSOUND_STREAM*, void* buff, int len, void*) {
-    in_blocks(len, [&](int first, int end) { render(buff, first, end); });
+    in_panned_blocks(buff, len, [&](int first, int end) { render(buff, first, end); });
     return 1;
 }
 

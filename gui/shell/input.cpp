@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/compose/sound_edits.h"
 #include "engine/transport/play_state.h"
 #include "engine/transport/tempo_owner.h"
 #include "engine/voices/notices.h"
@@ -21,6 +22,7 @@
 #include "gui/shell/window_view.h"
 #include "rack/bank_keys.h"
 #include "rack/link/session.h"
+#include "rack/mix_keys.h"
 #include "rack/mix_level.h"
 #include "rack/pattern_keys.h"
 #include "rack/song_page.h"
@@ -399,6 +401,35 @@ bool play_key(const SDL_KeyboardEvent& k) {
     return true;
 }
 
+// "`", as in synthterm: the rack's swing to the next amount of its round, wherever the
+// pointer is; the tempo line shows it, and the panel under the pointer says it.
+bool rack_swing_key(const SDL_KeyboardEvent& k) {
+    if (!desk::rack_swing_key(k.keysym.unicode)) return false;
+    mark_panels_showing(&PanelKind::shows_play_state);
+    const int p = panel_under_pointer(panels, state.x, state.y);
+    show_message(p == NO_PANEL ? nullptr : panels[static_cast<size_t>(p)],
+                 "Rack swing " + std::to_string(desk::Rack_Swing.get()) + " %");
+    return true;
+}
+
+// Pan and swing, as in synthterm: F12 / F11 move the pan and "|" the swing of the panel
+// under the pointer (no control on the panels: their layout stays as it is); a message
+// says where they are now.
+bool mix_key(const SDL_KeyboardEvent& k) {
+    const int ch = k.keysym.unicode;
+    const char typed[2] = {static_cast<char>(ch > 0 && ch < 128 ? ch : 0), '\0'};
+    const char* key = is_sym(k, SDLK_F12) ? "F12" : is_sym(k, SDLK_F11) ? "F11" : typed;
+    if (key[0] == '\0') return false;
+    const int p = panel_under_pointer(panels, state.x, state.y);
+    if (p == NO_PANEL) return false;
+    INSTRUMENT_GUI& panel = *panels[static_cast<size_t>(p)];
+    bool moved = false;
+    desk::sound_edits().edit(panel, [&] { moved = desk::instrument_mix_key(panel, key); });
+    if (!moved) return false;
+    show_message(&panel, desk::mix_text(panel));
+    return true;
+}
+
 bool reference_key(const SDL_KeyboardEvent& k);
 
 // The window's keys, in the order they are tried (the first that takes a key acts) and
@@ -420,6 +451,9 @@ constexpr WindowKey kWindowKeys[] = {
     {"F3 / F4", "load / save the whole rack", &rack_box_key},
     {"F9", "start / stop recording what you hear", &recording_key},
     {"F10", "write the loop to a MIDI file", &midi_file_key},
+    {"F12 / F11", "pan the panel under the pointer right / left", &mix_key},
+    {"|", "the swing of the panel under the pointer: 50-54-58-62-66-71-75 %", &mix_key},
+    {"`", "the rack's swing: 50-54-58-62-66-71-75 %", &rack_swing_key},
 };
 
 std::vector<KeyLine> reference_lines() {

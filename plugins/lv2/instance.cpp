@@ -361,7 +361,15 @@ void Instance::begin_host_step(int frame) {
         clock_.relocated()
             ? std::fabs(count - static_cast<float>(clock_.into_step())) <= clock_.tolerance_frames()
             : count < i.NoteDur / 4.0f;
-    if (i.Step != step || !there) {
+    const bool swung =
+        desk::swing_delays(i, clock_.next_step()) && i.Step == (step + size - 1) % size;
+    if (swung) {
+        // The swing delays this sixteenth: the step before it goes on (placed below). The
+        // position keeps its step, its bar step and its parity.
+        const int64_t whole = 2 * synth::kStepsPerBar * static_cast<int64_t>(size);
+        desk::begin_step(i, static_cast<int>(((clock_.next_step() % whole) + whole) % whole),
+                         false);
+    } else if (i.Step != step || !there) {
         desk::begin_step(i, step, true);
         int16_t dropped[2];
         i.callback(nullptr, dropped, sizeof dropped, nullptr);

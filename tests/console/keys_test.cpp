@@ -68,10 +68,12 @@ TEST(Keys, DecodesBytesAndSequences) {
         {"\x1b[14~", Key::Prefixed, kF4, ""},
         {"\x1b[[C", Key::Prefixed, kF3, ""},
         {"\x1b[[D", Key::Prefixed, kF4, ""},
+        {"\x1b[23~", Key::Prefixed, kF11, ""},
+        {"\x1b[24~", Key::Prefixed, kF12, ""},
         // Well-formed sequences of other keys are swallowed whole, and only they: "b" stays.
         {"\x1b[Ab", Key::None, 0, "b"},
         {"\x1b[1;5Pb", Key::None, 0, "b"},
-        {"\x1b[24~b", Key::None, 0, "b"},
+        {"\x1b[25~b", Key::None, 0, "b"},
         {"\x1bOTb", Key::None, 0, "b"},
         {"\x1b[[Ab", Key::Prefixed, kF1, "b"},
         // A key right after Escape (or Alt+key) is a key of its own.

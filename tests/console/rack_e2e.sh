@@ -120,5 +120,23 @@ screen | grep -qF "[PWR [*]" && fail "the declined rack was restored"
 quit_x; wait_for "EXIT=0"
 [ "$(ls "$sd"/synthterm-declined-*.rack | wc -l)" = 1 ] || fail "the declined rack is gone"
 
+echo "-- pan and swing: the keys, the status, and the rack file keeping them"
+start; wait_for "Nbr channel 5" 15
+screen | grep -qF "PAN [" && fail "a rack at its defaults shows a pan line"
+key F12; wait_for "PAN [R5] SWING [50 %]"
+key F12; wait_for "PAN [R10] SWING [50 %]"
+key -l '|'; wait_for "PAN [R10] SWING [54 %]"
+key -l '`'; wait_for "BPM swing 54 %"
+key -l '`'; wait_for "BPM swing 58 %"
+rack_key F4 mix.rack; wait_for "-->TB808-3"
+wait_until 10 rack_says mix.rack swing 58 || fail "mix.rack's swing: $(python3 "$rackpy" swing "$work/mix.rack" 2>&1)"
+[ "$(python3 "$rackpy" field "$work/mix.rack" 3 Pan)" = 10 ] || fail "mix.rack does not keep TB808-3's pan"
+[ "$(python3 "$rackpy" field "$work/mix.rack" 3 Swing)" = 54 ] || fail "mix.rack does not keep TB808-3's swing"
+key -l '`'; wait_for "BPM swing 62 %"
+key F11; wait_for "PAN [R5] SWING [54 %]"
+rack_key F3 mix.rack unsaved; wait_for "BPM swing 58 %"
+wait_for "PAN [R10] SWING [54 %]"
+quit_x; wait_for "EXIT=0"
+
 [ $fails = 0 ] && echo "synthterm racks end to end: all checks passed"
 exit $((fails > 0))

@@ -2,6 +2,7 @@
 """Reads and spoils rack files for the end-to-end tests, independently of the programs.
 
   rack_file.py tempo FILE                  prints the tempo
+  rack_file.py swing FILE                  prints the rack's swing (50 without a section)
   rack_file.py program FILE                prints the program named in it
   rack_file.py field FILE ID NAME          prints the first value of a field of instrument ID
   rack_file.py spoil KIND IN OUT           writes a spoilt copy: other (the other
@@ -105,6 +106,10 @@ def main():
     what = sys.argv[1]
     if what == "tempo":
         print(struct.unpack("<i", field(open(sys.argv[2], "rb").read(), b"TMPO"))[0])
+    elif what == "swing":
+        data = open(sys.argv[2], "rb").read()
+        payloads = [p for tag, _, p in sections(data) if tag == b"SWNG"]
+        print(struct.unpack("<i", payloads[0])[0] if payloads else 50)
     elif what == "program":
         print(field(open(sys.argv[2], "rb").read(), b"PROG").decode())
     elif what == "field":

@@ -156,6 +156,59 @@ TEST(Lv2Plugin, SoundsAsTheEngineRendersOfflineWithMidiOnItsFrames) {
     }
 }
 
+// Pan and swing are ports (after every port of the first release): hard right leaves the
+// left channel silent and the right one as the centre plays it; both come back with the
+// plugin's state into a fresh instance, whose readouts show them.
+TEST(Lv2Plugin, PanAndSwingArePortsAndComeBackWithTheState) {
+    PluginHost panned("TB303");
+    ASSERT_TRUE(panned.ok());
+    panned.allow_stereo();
+    panned.set("pan", 50.0f);
+    panned.set("swing", 66.0f);
+    PluginHost centre("TB303");
+    centre.set("swing", 66.0f);
+    const std::vector<float> left = panned.render(30000, 512);
+    const std::vector<float> want = centre.render(30000, 512);
+    EXPECT_EQ(left, std::vector<float>(want.size(), 0.0f));
+    EXPECT_EQ(panned.right(), want);
+    EXPECT_GT(std::count_if(want.begin(), want.end(), [](float v) { return v != 0.0f; }), 10000);
+
+    const std::vector<uint8_t> record = panned.save_record();
+    EXPECT_EQ(lv2test::saved_int(record, "Pan"), 50);
+    EXPECT_EQ(lv2test::saved_int(record, "Swing"), 66);
+    PluginHost restored("TB303");
+    restored.allow_stereo();
+    ASSERT_TRUE(restored.restore_record(record));
+    restored.render(512, 512);
+    EXPECT_EQ(restored.get("pan_now"), 50.0f);
+    EXPECT_EQ(restored.get("swing_now"), 66.0f);
+    const std::vector<uint8_t> again = restored.save_record();
+    EXPECT_EQ(lv2test::saved_int(again, "Pan"), 50);
+    EXPECT_EQ(lv2test::saved_int(again, "Swing"), 66);
+}
+
+// A swung drum on the host's straight grid (120 BPM, a sixteenth of 5512.5 frames, a pair
+// of 11025): every odd sixteenth begins 66 % of the pair after the pair's first frame
+// (7276.5 frames, to the frame), the pairs on the grid's frames however long it runs.
+TEST(Lv2Plugin, SwingIsPlacedOnTheHostsStraightGrid) {
+    PluginHost host("TB808");
+    ASSERT_TRUE(host.ok());
+    host.keep_stopped();
+    host.set("swing", 66.0f);
+    for (int k = 1; k <= 8; ++k) host.set("hit_" + std::to_string(k), k % 2 == 0 ? 1.0f : 0.0f);
+    const std::vector<float> out = host.render(16 * 5513, 512, {position_at(0, {120, 1, 0, 0})});
+    std::vector<int64_t> onsets;
+    int quiet = 1000;
+    for (size_t f = 0; f < out.size(); ++f) {
+        if (out[f] != 0.0f && quiet >= 64) onsets.push_back(static_cast<int64_t>(f));
+        quiet = out[f] == 0.0f ? quiet + 1 : 0;
+    }
+    ASSERT_EQ(onsets.size(), 8u);
+    for (size_t k = 0; k < onsets.size(); ++k)
+        EXPECT_NEAR(static_cast<double>(onsets[k]), 11025.0 * static_cast<double>(k) + 7276.5, 1.0)
+            << k;
+}
+
 // The host's transport: 120 BPM from bar 0, then 97 BPM, a stop and a start at bar 1.
 std::vector<Event> transport_events() {
     return {position_at(0, {120, 1, 0, 0}), position_at(70001, {97, 1, 0, 0}),

@@ -201,6 +201,7 @@ void PluginHost::write_events(const std::vector<Event>& events, int64_t from, in
 std::vector<float> PluginHost::render(int64_t frames, int block, const std::vector<Event>& events) {
     std::vector<float> out;
     out.reserve(static_cast<size_t>(frames));
+    right_out_.clear();
     left_.resize(static_cast<size_t>(block));
     right_.resize(static_cast<size_t>(block));
     for (int64_t done = 0; done < frames;) {
@@ -214,9 +215,10 @@ std::vector<float> PluginHost::render(int64_t frames, int block, const std::vect
         lilv_instance_run(instance_, static_cast<uint32_t>(n));
         in_run = false;
         for (int k = 0; k < n; ++k) {
-            if (left_[static_cast<size_t>(k)] != right_[static_cast<size_t>(k)])
+            if (dual_mono_ && left_[static_cast<size_t>(k)] != right_[static_cast<size_t>(k)])
                 throw std::runtime_error("left and right differ");
             out.push_back(left_[static_cast<size_t>(k)]);
+            right_out_.push_back(right_[static_cast<size_t>(k)]);
         }
         done += n;
         now_ += n;

@@ -50,8 +50,10 @@ class PluginHost {
 
     // Renders `frames` frames from the current position in blocks of `block` frames (the
     // last may be shorter), with the events that fall within them; returns the left
-    // channel and checks that the right one is the same.
+    // channel and checks that the right one is the same, unless the test pans.
     std::vector<float> render(int64_t frames, int block, const std::vector<Event>& events = {});
+    void allow_stereo() { dual_mono_ = false; }
+    const std::vector<float>& right() const { return right_out_; }  // of the last render
     int64_t position() const { return now_; }
 
     // The plugin's state record, saved and restored through its state interface.
@@ -72,6 +74,8 @@ class PluginHost {
     LilvInstance* instance_ = nullptr;
     std::vector<float> controls_;
     std::vector<float> left_, right_;
+    std::vector<float> right_out_;
+    bool dual_mono_ = true;
     std::vector<uint8_t> atoms_;
     LV2_Atom_Forge forge_{};
     int64_t now_ = 0;

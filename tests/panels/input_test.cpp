@@ -11,6 +11,7 @@
 #include "gui/panels/name_box.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/tb808_gui.h"
+#include "gui/panels/window_message.h"
 #include "panel_fixture.h"
 
 namespace {
@@ -304,9 +305,9 @@ TEST_F(PointerInput, KeysWheelAndClicksOverNoControlReachNoPanel) {
                                        ? static_cast<SDLKey>(std::tolower(ch))
                                        : SDLK_UNKNOWN;
                 if (k.key.keysym.sym == SDLK_ESCAPE || k.key.keysym.sym == SDLK_EQUALS ||
-                    k.key.keysym.sym == SDLK_p || ch == '{' || ch == '}' || ch == '?')
-                    continue;  // quit, Link, play, the master level and the key reference: keys
-                               // of the window, not of a panel
+                    k.key.keysym.sym == SDLK_p || ch == '{' || ch == '}' || ch == '?' || ch == '`')
+                    continue;  // quit, Link, play, the master level, the key reference and the
+                               // rack's swing: keys of the window, not of a panel
                 send(k);
                 EXPECT_TRUE(changed_panels.empty()) << ch;
             }
@@ -330,6 +331,34 @@ SDL_Event notice(int code, const char* text) {
     std::snprintf(heap, 80, "%s", text);
     e.user.data1 = heap;
     return e;
+}
+
+// Pan and swing have keys and no control: the keys move those of the panel under the
+// pointer, the rack's swing wherever the pointer is, and an undo takes a swing back.
+TEST_F(PointerInput, MixKeysMoveThePanelUnderThePointer) {
+    auto typed = [](Uint16 ch) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.unicode = ch;
+        send(k);
+    };
+    const SPRITE* over = widget(*top, "SLD_2_BASE");
+    motion(int(over->x), int(over->y));
+    key(SDLK_F12);
+    key(SDLK_F12);
+    key(SDLK_F11);
+    typed('|');
+    EXPECT_EQ(top->Pan.get(), 5);
+    EXPECT_EQ(top->Swing.get(), 54);
+    EXPECT_EQ(bottom->Pan.get(), 0);
+    EXPECT_EQ(message_text(), "Pan R5  swing 54 %");
+    typed('`');
+    EXPECT_EQ(desk::Rack_Swing.get(), 54);
+    for (int k = 0; k < 6; ++k) typed('`');  // the whole round: straight again
+    EXPECT_EQ(desk::Rack_Swing.get(), 50);
+    typed('O');  // undo the last sound edit: the swing
+    EXPECT_EQ(top->Swing.get(), 50);
+    EXPECT_EQ(top->Pan.get(), 5);
 }
 
 TEST_F(PointerInput, StepNoticesMarkPoweredPanelsOnly) {

@@ -94,6 +94,26 @@ for x in m.tracks[1]:
 assert ons == [(0, 36), (120, 36)], ons
 PY
 
+# Swing is placed on the notes' times: at 66 % the pair's 48 ticks are 32 + 16, so every
+# second sixteenth begins 8 ticks late and the line stays 16 steps of 24 ticks long.
+"$run/synthrender" --kind TB808 --set Pattern_Size=4 --set 'Hits[0]=1' --set 'Hits[1]=1' \
+    --set 'Hits[2]=1' --set 'Hits[3]=1' --set Swing=66 --midi "$work/swing.mid" --rounds 4 \
+    2>"$work/err" || fail "swung drum render: $(cat "$work/err")"
+$mido - "$work/swing.mid" <<'PY' || fail "swing.mid as mido reads it"
+import sys, mido
+m = mido.MidiFile(sys.argv[1])
+t, ons, offs = 0, [], []
+for x in m.tracks[1]:
+    t += x.time
+    if x.type == "note_on" and x.velocity > 0:
+        ons.append(t)
+    elif x.type == "note_off" or (x.type == "note_on" and x.velocity == 0):
+        offs.append(t)
+assert ons == [p * 48 + (0 if k == 0 else 32) for p in range(8) for k in (0, 1)], ons
+assert offs == [p * 48 + (32 if k == 0 else 48) for p in range(8) for k in (0, 1)], offs
+assert sum(x.time for x in m.tracks[1]) == 16 * 24
+PY
+
 # A drum's velocities: accent, plain and soft hits at their MIDI velocities, a silent hit
 # left out, over a whole bar of 16 steps in each program.
 for gen in term desk; do

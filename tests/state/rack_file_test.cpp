@@ -242,5 +242,38 @@ TEST_F(RackFile, RefusesAHugeFileBeforeReadingIt) {
               "Cannot open big.rack: it is far too big for a rack file");
 }
 
+// The rack's swing is kept beside the tempo; a straight rack's file has no swing section
+// (it is as before) and loads straight whatever swing the rack had. A swing beyond
+// 50 .. 75 is refused, the rack unchanged.
+TEST_F(RackFile, TheRackSwingComesBackBesideTheTempo) {
+    auto has_swing = [](const std::vector<uint8_t>& b) {
+        for (size_t at = 12; at + 8 <= b.size(); at += 8 + word_at(b, at + 4))
+            if (std::memcmp(b.data() + at, "SWNG", 4) == 0) return true;
+        return false;
+    };
+    TestRack a;
+    Rack_Swing = 62;
+    ASSERT_EQ(save_rack("swung.rack", a.list), "");
+    Rack_Swing = 50;
+    ASSERT_EQ(save_rack("straight.rack", a.list), "");
+    EXPECT_FALSE(has_swing(encode_rack(a.list, 133, 50)));
+    EXPECT_TRUE(has_swing(encode_rack(a.list, 133, 62)));
+    ASSERT_EQ(load_rack("swung.rack", a.list), "");
+    EXPECT_EQ(Rack_Swing, 62);
+    ASSERT_EQ(load_rack("straight.rack", a.list), "");
+    EXPECT_EQ(Rack_Swing, 50);
+
+    std::vector<uint8_t> bytes = encode_rack(a.list, 133, 75);
+    const size_t at = section(bytes, "SWNG") + 8;
+    put_word_at(bytes, at, 76);
+    RackImage image;
+    EXPECT_EQ(decode_rack(bytes.data(), bytes.size(), &image),
+              "its swing of 76 % is outside 50 .. 75");
+    put_word_at(bytes, at, 49);
+    write_file("spoilt.rack", bytes);
+    EXPECT_NE(load_rack("spoilt.rack", a.list), "");
+    EXPECT_EQ(Rack_Swing, 50);
+}
+
 }  // namespace
 }  // namespace SYNTH_NS

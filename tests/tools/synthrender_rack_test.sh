@@ -54,6 +54,15 @@ for rack in "${racks[@]}"; do
     grep -q '^saturated [1-9]' "$dir/out" || fail "$gen: the sum never left the 16-bit range: $(cat "$dir/out")"
 done
 
+# Pan reaches the render through --set: hard left and hard right, each on its own side (a
+# rack's mix sums the stems sample by sample, both channels, as checked above).
+for m in "-50 left" "50 right"; do
+    set -- $m
+    "$render" --kind TB303 --desk --frames $frames --set "Pan=$1" -o "$work/pan.wav" ||
+        fail "render at pan $1"
+    $check only "$2" "$work/pan.wav" || fail "pan $1 is not only $2"
+done
+
 # Step notices of the drums and the OSC (ids 0, 4 and 2), each with its own id.
 "$render" --rack --desk --notices --frames 5000 -o "$work/n.wav" >"$work/notices"
 for id in 0 2 4; do

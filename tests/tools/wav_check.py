@@ -5,6 +5,8 @@
   wav_check.py mix OUT IN...       exit 0 when OUT is IN... summed and saturated to 16 bits
                                    sample for sample; prints how many sums were saturated
   wav_check.py same A B            exit 0 when A and B hold the same samples
+  wav_check.py only SIDE FILE      exit 0 when the other channel is silent and SIDE
+                                   ("left" or "right") sounds
 """
 import struct
 import sys
@@ -50,6 +52,12 @@ def same(a, b):
     return 0 if samples(a) == samples(b) else 1
 
 
+def only(side, path):
+    s = samples(path)
+    heard, other = (s[0::2], s[1::2]) if side == "left" else (s[1::2], s[0::2])
+    return 0 if any(heard) and not any(other) else 1
+
+
 if __name__ == "__main__":
     command, args = sys.argv[1], sys.argv[2:]
     if command == "sizes":
@@ -58,4 +66,6 @@ if __name__ == "__main__":
         sys.exit(mix(args[0], args[1:]))
     if command == "same":
         sys.exit(same(*args))
+    if command == "only":
+        sys.exit(only(*args))
     sys.exit(__doc__)

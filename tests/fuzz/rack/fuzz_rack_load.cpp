@@ -75,7 +75,7 @@ void fuzz_rack_load(const uint8_t* data, size_t size) {
         CHECK(size_now >= 1 && size_now <= 255);
     }
     // What was loaded saves again as the same rack file, but for what a load clamps.
-    const std::vector<uint8_t> again = encode_rack(rack.list, BPM);
+    const std::vector<uint8_t> again = encode_rack(rack.list, BPM, Rack_Swing);
     RackImage reread;
     CHECK(decode_rack(again.data(), again.size(), &reread).empty());
     CHECK(check_fits(reread, rack.list).empty());
