@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/compose/automation_player.h"
 #include "engine/compose/note_names.h"
 #include "engine/tables/kinds.h"
 #include "rack/midi/recording.h"
@@ -112,7 +113,15 @@ bool apply_cc(INSTRUMENT& instrument, int cc, int value) {
     }
     if (row == nullptr) row = record_cc_table().find(cc);
     if (row == nullptr) return false;
+    // While automation records, the move is kept at its place in the song; a pattern's
+    // steps are not knob moves.
+    const ParamRow* param = automation::recording() && row->count == 1
+                                ? find_param(instrument.kind_name, row->name)
+                                : nullptr;
+    const float before = param != nullptr ? param->get(instrument, 0) : 0.0f;
     row->set(instrument, cc - row->cc, cc_value(*row, value));
+    if (param != nullptr && param->get(instrument, 0) != before)
+        automation::param_changed_live(instrument, row->name, before);
     return true;
 }
 
