@@ -5,6 +5,7 @@
 
 #include "console/message_line.h"
 #include "engine/compose/note_names.h"
+#include "rack/automation_keys.h"
 #include "rack/pattern_keys.h"
 
 namespace console {
@@ -39,9 +40,18 @@ KeyHelps compose_key_help() {
     return list;
 }
 
+KeyHelps automation_key_helps() {
+    KeyHelps list;
+    for (const term::PatternKeyHelp& k : term::automation_key_help())
+        list.push_back({std::string(1, static_cast<char>(k.ch)), k.what});
+    return list;
+}
+
 bool compose_key(INSTRUMENT& selected, const Key& key) {
     if (key.kind != Key::Plain) return false;
     if (key.code == 'o') return note_mode_on = !note_mode_on, true;
+    std::string said;
+    if (term::apply_automation_key(selected, key.code, &said)) return show_message(said), true;
     const std::string who =
         std::string(selected.kind_name) + "-" + std::to_string(selected.id.get());
     term::PatternEdits& edits = term::pattern_edits();

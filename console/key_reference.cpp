@@ -77,7 +77,8 @@ std::vector<KeySection> gather() {
     std::vector<KeySection> list{
         every,
         {"Notes and patterns (the selected instrument's)", compose_key_help()},
-        {"Tracker entry", tracker_key_help()}};
+        {"Tracker entry", tracker_key_help()},
+        {"Automation (recorded knob moves, the selected instrument's)", automation_key_helps()}};
     for (const char* kind : {"TB808", "TB303", "OSC"})
         list.push_back({kind, param_help(term::kind_param_rows(kind))});
     return list;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "engine/compose/automation_history.h"
 #include "engine/transport/play_state.h"
@@ -68,8 +69,9 @@ struct Live {
     uint32_t pass = 0;
 };
 
-// Interface side.
+// Interface side: the main loop edits, the recorder's pump writes; one at a time.
 struct Desk {
+    std::mutex lock;
     std::vector<INSTRUMENT*> rack;
     synth::Automation lanes;
     synth::AutomationHistory history;
@@ -83,6 +85,11 @@ std::atomic<bool> g_recording{false};
 std::atomic<Compiled*> g_compiled{nullptr};
 std::atomic<uint32_t> g_in_use{0};  // the version the audio thread last took
 std::atomic<INSTRUMENT*> g_by_id[kIds] = {};
+std::atomic<int32_t> g_last_row[kIds];  // the row each instrument had moved last; -1 none
+const bool kNoneMoved = [] {
+    for (auto& r : g_last_row) r.store(-1);
+    return true;
+}();
 synth::SpscQueue<Change, 256> g_changes;  // interface -> audio
 synth::SpscQueue<Take, 1024> g_takes;     // audio -> interface
 Live g_live;
@@ -189,6 +196,7 @@ void play(INSTRUMENT& instrument, const Compiled& c, SongPlace place) {
 
 void set_rack(const std::vector<INSTRUMENT*>& rack) {
     Desk& d = desk();
+    const std::lock_guard<std::mutex> hold(d.lock);
     d.rack = rack;
     for (auto& slot : g_by_id) slot.store(nullptr);
     for (INSTRUMENT* i : rack) {
@@ -201,18 +209,37 @@ void set_rack(const std::vector<INSTRUMENT*>& rack) {
 void set_recording(bool on) { g_recording.store(on); }
 bool recording() { return g_recording.load(std::memory_order_relaxed); }
 
+namespace {
+
+void moved(const INSTRUMENT& instrument, int row) {
+    const int id = instrument.id.get();
+    if (id >= 0 && id < kIds) g_last_row[id].store(row, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 void param_changed(const INSTRUMENT& instrument, const ParamRow& row, float before) {
-    if (!recording() || !playing()) return;
     const int r = row_index(instrument.kind_name, row.field);
     if (r < 0 || row.is_step()) return;
-    g_changes.push(Change{instrument.id.get(), r, before});
+    moved(instrument, r);
+    if (recording() && playing()) g_changes.push(Change{instrument.id.get(), r, before});
 }
 
 void param_changed_live(const INSTRUMENT& instrument, const char* field, float before) {
-    if (!recording() || !playing()) return;
     const int r = row_index(instrument.kind_name, field);
     if (r < 0 || param_rows(instrument.kind_name)[static_cast<size_t>(r)]->is_step()) return;
-    stamp(instrument, r, before);
+    moved(instrument, r);
+    if (recording() && playing()) stamp(instrument, r, before);
+}
+
+const char* last_moved(const INSTRUMENT& instrument) {
+    (void)kNoneMoved;
+    const int id = instrument.id.get();
+    if (id < 0 || id >= kIds) return nullptr;
+    const int r = g_last_row[id].load(std::memory_order_relaxed);
+    const ParamRows& rows = param_rows(instrument.kind_name);
+    return r >= 0 && static_cast<size_t>(r) < rows.size() ? rows[static_cast<size_t>(r)]->field
+                                                          : nullptr;
 }
 
 void block_begins(INSTRUMENT& instrument) {
@@ -229,6 +256,7 @@ void block_begins(INSTRUMENT& instrument) {
 
 bool pump() {
     Desk& d = desk();
+    const std::lock_guard<std::mutex> hold(d.lock);
     bool changed = false;
     Take t{};
     while (g_takes.pop(t)) {
@@ -249,13 +277,18 @@ bool pump() {
     return changed;
 }
 
-const synth::Automation& lanes() { return desk().lanes; }
+synth::Automation lanes() {
+    Desk& d = desk();
+    const std::lock_guard<std::mutex> hold(d.lock);
+    return d.lanes;
+}
 
 namespace {
 
 template <typename Edit>
 int edit(Edit e) {
     Desk& d = desk();
+    const std::lock_guard<std::mutex> hold(d.lock);
     synth::Automation before = d.lanes;
     const int gone = e(d.lanes);
     if (gone > 0) {
@@ -282,6 +315,7 @@ int clear_param(int32_t section, int32_t instrument, const std::string& field) {
 
 bool undo() {
     Desk& d = desk();
+    const std::lock_guard<std::mutex> hold(d.lock);
     if (!d.history.undo(d.lanes)) return false;
     d.group_open = false;
     publish(d);
@@ -290,6 +324,7 @@ bool undo() {
 
 void replace(const synth::Automation& loaded) {
     Desk& d = desk();
+    const std::lock_guard<std::mutex> hold(d.lock);
     d.lanes = loaded;
     d.history.forget();
     d.group_open = false;

@@ -15,8 +15,9 @@
 // as a new compiled copy, swapped in through an atomic pointer; an old copy is freed by
 // the interface side once the audio thread has moved past it.
 //
-// Threads, as each call says. The audio thread never locks, allocates or prints here; the
-// interface calls are made from one thread at a time (the main loop, or a test).
+// Threads, as each call says. The audio thread never locks, allocates or prints here. The
+// interface calls may come from the main loop and from the recorder's own thread
+// (rack/automation_recorder.h): they take turns under a lock the audio thread never sees.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,10 @@ void param_changed(const INSTRUMENT& instrument, const ParamRow& row, float befo
 // Audio thread (a MIDI controller): the field `field` of `instrument` was just changed.
 void param_changed_live(const INSTRUMENT& instrument, const char* field, float before);
 
+// Any thread: the field of the parameter of `instrument` moved last (by a key, a knob or a
+// controller, recording or not); null when none has been.
+const char* last_moved(const INSTRUMENT& instrument);
+
 // Audio thread: a block of `instrument` begins (INSTRUMENT::in_blocks).
 void block_begins(INSTRUMENT& instrument);
 
@@ -62,7 +67,7 @@ bool pump();
 
 // Interface thread: the lanes, and editing them. Each edit is published at once; a clear
 // and a recorded pass can be undone.
-const synth::Automation& lanes();
+synth::Automation lanes();  // a copy
 int clear_section(int32_t section);
 int clear_instrument(int32_t section, int32_t instrument);
 int clear_param(int32_t section, int32_t instrument, const std::string& field);

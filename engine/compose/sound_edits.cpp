@@ -56,7 +56,6 @@ void write_sound(INSTRUMENT& instrument, const SoundState& state) {
 }
 
 void SoundEdits::tell_automation(INSTRUMENT& instrument, const SoundState& before) {
-    if (!automation::recording()) return;
     size_t n = 0;
     for (const ParamRow* row : param_rows(instrument.kind_name)) {
         if (row->is_step() || n >= before.values.size()) continue;

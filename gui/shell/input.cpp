@@ -17,6 +17,7 @@
 #include "gui/panels/window_message.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
+#include "rack/automation_keys.h"
 #include "rack/link/session.h"
 #include "rack/mix_level.h"
 #include "rack/pattern_keys.h"
@@ -252,6 +253,22 @@ void pattern_key(const SDL_KeyboardEvent& k) {
     show_message(&panel, said);
 }
 
+// The automation keys (rack/automation_keys.h) act for the panel under the pointer, as
+// the pattern keys do; the OSC panel's play-state line shows the recording lamp.
+bool automation_key(const SDL_KeyboardEvent& k) {
+    const int ch = k.keysym.unicode;
+    if (ch <= 0 || ch >= 128) return false;
+    const int p = panel_under_pointer(panels, state.x, state.y);
+    if (p == NO_PANEL) return false;
+    INSTRUMENT_GUI& panel = *panels[static_cast<size_t>(p)];
+    std::string said;
+    if (!desk::apply_automation_key(panel, ch, &said)) return false;
+    panel.show_values();  // an undone clear moves knobs and switches
+    mark_all_panels();
+    show_message(&panel, said);
+    return true;
+}
+
 // "{" / "}": the master level a decibel down / up, wherever the pointer is; the drum
 // panels' title bars show it.
 bool level_key(const SDL_KeyboardEvent& k) {
@@ -315,7 +332,7 @@ void key_down(const SDL_KeyboardEvent& k) {
             mark_recording_lamp();
             break;
         default:
-            if (!level_key(k)) pattern_key(k);
+            if (!level_key(k) && !automation_key(k)) pattern_key(k);
             break;
     }
 }

@@ -113,11 +113,9 @@ bool apply_cc(INSTRUMENT& instrument, int cc, int value) {
     }
     if (row == nullptr) row = record_cc_table().find(cc);
     if (row == nullptr) return false;
-    // While automation records, the move is kept at its place in the song; a pattern's
-    // steps are not knob moves.
-    const ParamRow* param = automation::recording() && row->count == 1
-                                ? find_param(instrument.kind_name, row->name)
-                                : nullptr;
+    // The move is told to the automation (kept at its place in the song while it records);
+    // a pattern's steps are not knob moves.
+    const ParamRow* param = row->count == 1 ? find_param(instrument.kind_name, row->name) : nullptr;
     const float before = param != nullptr ? param->get(instrument, 0) : 0.0f;
     row->set(instrument, cc - row->cc, cc_value(*row, value));
     if (param != nullptr && param->get(instrument, 0) != before)

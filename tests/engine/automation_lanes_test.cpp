@@ -25,9 +25,9 @@ struct Write {
 TEST(AutomationLanes, LatchedWritesMakeTheLane) {
     struct Case {
         const char* name;
-        AutoLane held;                // the lane before the pass
-        std::vector<Write> writes;    // the pass's changes
-        AutoLane lane;                // the lane after
+        AutoLane held;              // the lane before the pass
+        std::vector<Write> writes;  // the pass's changes
+        AutoLane lane;              // the lane after
     } cases[] = {
         {"a new lane starts the section as it was",
          {},
@@ -92,15 +92,26 @@ TEST(AutomationLanes, ClearsTakeWhatTheyName) {
         int gone;
         LaneKey kept, lost;
     } cases[] = {
-        {"a section", [](Automation& a) { return a.clear_section(1); }, 4,
-         {0, 2, "Volume"}, {1, 0, "Volume"}},
+        {"a section",
+         [](Automation& a) { return a.clear_section(1); },
+         4,
+         {0, 2, "Volume"},
+         {1, 0, "Volume"}},
         {"an instrument's lanes in a section",
-         [](Automation& a) { return a.clear_instrument(1, 2); }, 2, {1, 0, "Volume"},
+         [](Automation& a) { return a.clear_instrument(1, 2); },
+         2,
+         {1, 0, "Volume"},
          {1, 2, "Filter_HiCutOff"}},
-        {"one parameter", [](Automation& a) { return a.clear_param(2, 0, "Volume"); }, 1,
-         {2, 0, "Filter_HiCutOff"}, {2, 0, "Volume"}},
-        {"nothing there", [](Automation& a) { return a.clear_section(7); }, 0,
-         {2, 0, "Volume"}, {9, 9, "none"}},
+        {"one parameter",
+         [](Automation& a) { return a.clear_param(2, 0, "Volume"); },
+         1,
+         {2, 0, "Filter_HiCutOff"},
+         {2, 0, "Volume"}},
+        {"nothing there",
+         [](Automation& a) { return a.clear_section(7); },
+         0,
+         {2, 0, "Volume"},
+         {9, 9, "none"}},
     };
     for (const Case& c : cases) {
         Automation a = three_sections();
