@@ -65,7 +65,6 @@ void INSTRUMENT::set_rate(int frames_per_second) {
     Filter_Coef = filter_coefficient(Filter_Cut, rate_);
 }
 
-#if SYNTH_DESK
 void INSTRUMENT::enter_bar_late(int p, int frames_past) {
     // The step before the bar line again, ending at the next frame (as a forced boundary
     // does), and the bar's first step then counted from where the bar line was.
@@ -76,6 +75,7 @@ void INSTRUMENT::enter_bar_late(int p, int frames_past) {
     late_frames_ = frames_past;
 }
 
+#if SYNTH_DESK
 int INSTRUMENT::pattern_row() const { return synth::pattern_index(Pattern); }
 #endif
 

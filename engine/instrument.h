@@ -130,6 +130,56 @@ class INSTRUMENT {
     int rate() const { return rate_; }
     // Another rate, before the instrument plays: its step length and filter follow it.
     void set_rate(int frames_per_second);
+    // ---- Patterns to choose from, switched on the bar (both generations) ----
+    // Every instrument has a bank of patterns: the window's instruments their rows
+    // (Patterns, 0 .. Pattern_Count - 1; OSC one pattern), synthterm's kTermBankSlots
+    // slots (pattern_bank.h), kept in the rack file only, the slot playing being the
+    // instrument's own cells (Notes, Hits), which its .sta record keeps. The front ends,
+    // Program Change and the arrangement use these in both programs alike.
+    //
+    // Queues pattern p for the next bar line (every kStepsPerBar steps from the song's
+    // start, tempo.h), where it begins from its first step: pattern buttons, keys and
+    // Program Change ask so. Any thread; a later request replaces one that waits.
+    void queue_pattern_to_bar(int p) { bar_queue_.store(p + 1, std::memory_order_relaxed); }
+    // The pattern a request waits with for the bar line; -1: none.
+    int queued_pattern() const { return bar_queue_.load(std::memory_order_relaxed) - 1; }
+    // Queues the power switch (on or off) for the next bar line, as a pattern is queued:
+    // a mute keyed in the middle of a bar is heard from the bar's first frame. Any thread.
+    void queue_power_to_bar(bool on) { power_queue_.store(on ? 2 : 1, std::memory_order_relaxed); }
+    // The power a request waits with for the bar line: 1 on, 0 off, -1 none.
+    int queued_power() const { return power_queue_.load(std::memory_order_relaxed) - 1; }
+    // Patterns in the bank (console: kTermBankSlots; window: Pattern_Count, 1 for OSC).
+    int bank_size() const;
+    int playing_pattern() const;  // the number of the pattern playing
+    // Pattern n holds something: console, a slot written (the playing one always);
+    // window, a row with a hit or a pitch in its first Pattern_Size steps.
+    bool pattern_holds(int n) const;
+    // Interface thread: pattern n becomes a copy of the pattern playing (cells only; the
+    // length is the instrument's). False for a number outside the bank.
+    bool copy_playing_to(int n);
+    // Audio thread, between two blocks: pattern p plays from step `step` at once, with no
+    // boundary sounded (a song located, started or looped back); requests waiting for the
+    // bar line stay.
+    void take_pattern_now(int p, int step);
+    // Audio thread: steps since the last bar line (0 .. kStepsPerBar - 1), kept in line
+    // with an outside clock by external_control.h.
+    int bar_step() const { return bar_step_; }
+    void set_bar_step(int s) { bar_step_ = s; }
+    // Audio thread: the step ending at the next frame goes through a bar line into
+    // pattern p's first step, counted as `frames_past` frames old (a late request that
+    // still takes the bar, the grid unmoved).
+    void enter_bar_late(int p, int frames_past);
+#if !SYNTH_DESK
+    // The console bank's slots as raw 32-bit cells (a pitch's float bits, or a hit), for
+    // the rack file. The slot playing is the instrument's own cells, not this row.
+    uint32_t slot_cell(int slot, int step) const;
+    void set_slot_cell(int slot, int step, uint32_t bits);
+    uint32_t slots_used() const { return static_cast<uint32_t>(slots_used_.get()); }
+    // Rack loading (the stream stopped or not yet playing): which slots hold something and
+    // which one plays.
+    void set_slots(uint32_t used, int playing);
+#endif
+
 #if SYNTH_DESK
     int set_Enveloppe_Level(float v) {
         Enveloppe_Level = v;
@@ -155,18 +205,6 @@ class INSTRUMENT {
     // In Next_Pattern 0 means none queued (as in the state records), so a request for
     // pattern 0 is held as this value; a saved record holds it as none.
     static constexpr int kQueuedFirstPattern = -1;
-    // Queues pattern p for the next bar line (every kStepsPerBar steps from the song's
-    // start, tempo.h), where it begins from its first step: pattern buttons, keys and
-    // Program Change ask so. Any thread; a later request replaces one that waits.
-    void queue_pattern_to_bar(int p) { bar_queue_.store(p + 1, std::memory_order_relaxed); }
-    // Audio thread: steps since the last bar line (0 .. kStepsPerBar - 1), kept in line
-    // with an outside clock by external_control.h.
-    int bar_step() const { return bar_step_; }
-    void set_bar_step(int s) { bar_step_ = s; }
-    // Audio thread: the step ending at the next frame goes through a bar line into
-    // pattern p's first step, counted as `frames_past` frames old (a late request that
-    // still takes the bar, the grid unmoved).
-    void enter_bar_late(int p, int frames_past);
     int get_Power_Toggle() const { return Power; }
     int get_Distort_Toggle() const { return Distort; }
     int get_Enveloppe_Toggle() const { return Enveloppe; }
@@ -220,11 +258,19 @@ class INSTRUMENT {
     // Index of the current pattern, kept inside the banks whatever a state file or
     // a tool wrote into Pattern.
     int pattern_row() const;
-    uint32_t noise_seed_ = 1;            // audio thread only
-    std::atomic<int32_t> bar_queue_{0};  // pattern + 1 waiting for the bar line; 0: none
-    int32_t bar_step_ = 0;               // audio thread only
-    int32_t late_frames_ = 0;            // audio thread: the next step's count starts here
+    uint32_t noise_seed_ = 1;  // audio thread only
+#else
+    // Audio thread, at a bar line: slot p's cells become the ones playing, those playing
+    // going back into their slot first.
+    void swap_slot(int p);
+    sint slots_[synth::kTermBankSlots][synth::kPatternSteps] = {};  // raw cells
+    sint slot_{0};                                                  // the slot playing
+    sint slots_used_{1};                                            // bit n: slot n holds something
 #endif
+    std::atomic<int32_t> bar_queue_{0};    // pattern + 1 waiting for the bar line; 0: none
+    std::atomic<int32_t> power_queue_{0};  // power + 1 waiting for the bar line; 0: none
+    int32_t bar_step_ = 0;                 // audio thread only
+    int32_t late_frames_ = 0;              // audio thread: the next step's count starts here
 
     // The filter's coefficient sweep from Filter_HiCutOff at each step (audio thread only).
     synth::StepMemo filter_memo_{1};
@@ -234,6 +280,8 @@ class INSTRUMENT {
     // Set on the interface thread before the audio thread renders; read there only.
     int rate_ = Frequency;
     void end_step(StepClock& clock, const ClockRules& rules, int frame);
+    void enter_bar(StepClock& clock, const ClockRules& rules);  // at a bar line
+    bool power_taken_ = false;  // audio thread: a queued power switch was taken this block
 };
 
 // Note and frequency functions.

@@ -5,6 +5,7 @@
 #include "engine/tables/kinds.h"
 #include "engine/transport/external_control.h"
 #include "engine/transport/play_state.h"
+#include "engine/transport/song_player.h"
 #include "engine/transport/sync_state.h"
 #include "engine/transport/tempo.h"
 #include "engine/transport/tempo_owner.h"
@@ -50,6 +51,13 @@ INSTRUMENT* MidiRack::on_channel(int channel) const {
 
 void MidiRack::begin_pass(int frames, const midi::TransportState* transport,
                           fsound::EventOut& out) {
+    run_pass(frames, transport, out);
+    // The steps are where this pass begins: the song counts its bars and queues the
+    // next section's patterns from there.
+    song_player().pass(list_);
+}
+
+void MidiRack::run_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out) {
     now_ = next_;
     next_ = now_ + static_cast<uint32_t>(frames);
     if (out.joins() != joins_) {
@@ -96,6 +104,7 @@ void MidiRack::apply_play_request() {
             return;
         case PlayRequest::Play:
             for (INSTRUMENT* i : list_) begin_step(*i, 0, true);
+            song_player().restart(list_);
             holding_ = false;
             set_play_state(PlayState::Playing);
             clock_out_.start();
@@ -216,6 +225,7 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
             begin_step(*i, action.position, action.type != Type::Step);
         }
     }
+    if (action.type == Type::Locate) song_player().locate(action.position, list_);
 }
 
 // An outside tempo: every step `length` frames (times `lead`), and BPM shows it.

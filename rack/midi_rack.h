@@ -46,6 +46,7 @@ class MidiRack final : public fsound::PassClient {
     void finish(fsound::EventOut& out) override;
 
   private:
+    void run_pass(int frames, const midi::TransportState* transport, fsound::EventOut& out);
     void apply_play_request();
     void stop(PlayState why);
     void follow_transport(const midi::TransportState& transport);

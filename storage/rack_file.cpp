@@ -13,9 +13,11 @@
 #include "engine/tables/field_payload.h"
 #include "engine/tables/fields.h"
 #include "engine/tables/param_table.h"
+#include "engine/transport/song_player.h"
 #include "engine/transport/tempo_owner.h"
 #include "storage/guarded_save.h"
 #include "storage/safe_save.h"
+#include "storage/song_chunks.h"
 #include "storage/state_list.h"
 #include "storage/state_load.h"
 
@@ -55,6 +57,18 @@ std::vector<uint8_t> instrument_payload(INSTRUMENT& instrument) {
     return p;
 }
 
+AutomationCodec g_automation;
+// Without a codec the lanes of the last rack loaded are kept as they came, so a save
+// loses nothing (interface thread).
+std::vector<uint8_t>& kept_automation() {
+    static std::vector<uint8_t> bytes;
+    return bytes;
+}
+
+std::vector<uint8_t> automation_payload() {
+    return g_automation.save != nullptr ? g_automation.save() : kept_automation();
+}
+
 std::string kind_text(const uint8_t* p) {
     const char* c = reinterpret_cast<const char*>(p);
     return std::string(c, strnlen(c, kKindBytes));
@@ -82,6 +96,17 @@ std::string take_section(const char* tag, const uint8_t* p, size_t n, RackImage*
         image->ids.push_back(static_cast<int32_t>(get_word(p)));
         image->kinds.push_back(kind_text(p + 4));
         image->records.emplace_back(p + kInstrumentHead, p + n);
+    } else if (std::memcmp(tag, "BANK", 4) == 0) {
+        if (!SYNTH_DESK) return take_banks(p, n, image);
+    } else if (std::memcmp(tag, "SONG", 4) == 0) {
+        return take_song(p, n, image);
+    } else if (std::memcmp(tag, "AUTO", 4) == 0) {
+        if (g_automation.check != nullptr) {
+            const std::string why = g_automation.check(p, n);
+            if (!why.empty()) return why;
+        }
+        image->automation.assign(p, p + n);
+        image->has_automation = true;
     }
     return "";
 }
@@ -122,7 +147,14 @@ std::vector<uint8_t> state_record(INSTRUMENT& instrument) {
 
 const char* rack_program() { return SYNTH_DESK ? "synthdesk" : "synthterm"; }
 
+void set_automation_codec(const AutomationCodec& codec) { g_automation = codec; }
+
 std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm) {
+    return encode_rack(rack, bpm, song_edits().song());
+}
+
+std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm,
+                                 const synth::Arrangement& song) {
     std::vector<INSTRUMENT*> by_id = rack;
     std::sort(by_id.begin(), by_id.end(),
               [](const INSTRUMENT* a, const INSTRUMENT* b) { return a->id < b->id; });
@@ -142,6 +174,10 @@ std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm) 
     put_word(tempo, static_cast<uint32_t>(std::clamp(bpm, kTempoMin, kTempoMax)));
     put_section(out, "TMPO", tempo);
     for (const std::vector<uint8_t>& payload : payloads) put_section(out, "INST", payload);
+    if (!SYNTH_DESK) put_section(out, "BANK", bank_payload(by_id));
+    put_section(out, "SONG", song_payload(song));
+    const std::vector<uint8_t> lanes = automation_payload();
+    if (!lanes.empty()) put_section(out, "AUTO", lanes);
     put_section(out, "END ", {});
     return out;
 }
@@ -210,8 +246,17 @@ void apply_rack(const RackImage& image, const std::vector<INSTRUMENT*>& rack) {
         if (decode_fields(record.data(), record.size(), &payload).empty())
             apply_fields(*instrument, payload);
     }
+    apply_banks(image, rack);
     // After the records: the rack's tempo sets the step lengths, not the records'.
     set_rack_tempo(image.bpm, rack);
+    song_edits().replace(image.has_song ? image.song : song_of_rack(rack));
+    kept_automation() = image.automation;
+    if (g_automation.apply != nullptr) {
+        if (image.has_automation)
+            g_automation.apply(image.automation.data(), image.automation.size());
+        else
+            g_automation.apply(nullptr, 0);
+    }
 }
 
 std::string read_rack_bytes(const std::string& path, std::vector<uint8_t>* bytes) {

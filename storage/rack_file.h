@@ -12,8 +12,25 @@
 //             its fields by name (field_payload.h). In a file of version 1: its state
 //             record instead, byte for byte what a ".sta" file of it holds (fields.h);
 //             such files are still read.
+//     "BANK"  synthterm only: every instrument's bank (the slots besides the one playing,
+//             whose cells are the instrument's record): a version word (1), the count of
+//             instruments, and for each its id, the slot playing, the mask of slots that
+//             hold something, the count of slots that follow, and each as its number and
+//             kPatternSteps raw cells
+//     "SONG"  the arrangement: a version word (1); the mode, loop on, loop's first and
+//             last section, play-from section; the count of sections, and each as a count
+//             of the words that follow, then its bars, its tempo (0: none) and the pattern
+//             of every instrument by id (-1 silent). A reader takes the words it knows
+//             and skips the rest, so later versions may add words to a section.
+//     "AUTO"  the automation lanes, written and read by the automation layer's codec
+//             (set_automation_codec); a program without one keeps the bytes it loaded and
+//             writes them back as they were
 //     "END "  empty; the last section, so a file cut between two sections is seen
 //   Sections with other tags are skipped: a later version may add some.
+//
+// A file without a "SONG" section (saved before songs were kept) loads as a song of one
+// section in pattern mode: each instrument on the pattern its record plays, as many bars
+// as take every pattern back to its first step on a bar line.
 //
 // Reading checks everything before anything changes: a file of the other program, a
 // damaged or truncated one, one with a tempo out of range, or one whose instruments are
@@ -26,6 +43,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/compose/arrangement.h"
+#include "engine/compose/pattern_bank.h"
 #include "engine/instrument.h"
 
 namespace SYNTH_NS {
@@ -40,8 +59,21 @@ const char* rack_program();  // "synthterm" or "synthdesk": this generation's pr
 // The instrument's state record, as save_state writes it to a ".sta" file.
 std::vector<uint8_t> state_record(INSTRUMENT& instrument);
 
-// The rack file of these instruments at this tempo (held within kTempoMin .. kTempoMax).
+// The rack file of these instruments at this tempo (held within kTempoMin .. kTempoMax),
+// with the program's song (song_edits(), song_player.h) and automation, or with `song`.
 std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm);
+std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm,
+                                 const synth::Arrangement& song);
+
+// The automation lanes' side of the "AUTO" section, set once by the layer that keeps them.
+struct AutomationCodec {
+    std::vector<uint8_t> (*save)() = nullptr;  // the lanes as the section's payload
+    // Empty when `payload` can be applied, else the reason (the whole file is refused).
+    std::string (*check)(const uint8_t* payload, size_t size) = nullptr;
+    // Applies a checked payload; (nullptr, 0) for a file without the section: no lanes.
+    void (*apply)(const uint8_t* payload, size_t size) = nullptr;
+};
+void set_automation_codec(const AutomationCodec& codec);
 
 // A rack file read and checked, not applied yet.
 struct RackImage {
@@ -50,6 +82,22 @@ struct RackImage {
     std::vector<int> ids;                       // per instrument section, in file order
     std::vector<std::string> kinds;             // "TB303", ...
     std::vector<std::vector<uint8_t>> records;  // the fields (version 1: the state records)
+
+    struct Slot {
+        int number = 0;
+        std::vector<uint32_t> cells;  // kPatternSteps raw cells
+    };
+    struct Bank {  // a synthterm instrument's bank
+        int id = 0;
+        int playing = 0;
+        uint32_t used = 1;
+        std::vector<Slot> slots;
+    };
+    std::vector<Bank> banks;
+    bool has_song = false;
+    synth::Arrangement song;
+    bool has_automation = false;
+    std::vector<uint8_t> automation;  // the "AUTO" payload
 };
 
 // Checks the bytes of a rack file of this program. Empty on success, else the reason.

@@ -19,13 +19,8 @@ constexpr float kLongestStep = 1e9f;  // keeps the forced Step_Sample inside an 
 
 // The bar count follows the outside clock: `position` is the step now under way.
 void set_bar(INSTRUMENT& instrument, int64_t position) {
-#if SYNTH_DESK
     const int64_t bar = synth::kStepsPerBar;
     instrument.set_bar_step(static_cast<int>(((position % bar) + bar) % bar));
-#else
-    (void)instrument;
-    (void)position;
-#endif
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ std::atomic<int32_t> g_own_bpm{0};  // the own tempo while a clock drives the ra
 constexpr int32_t kNoTempo = INT32_MIN;
 std::atomic<int32_t> g_set_bpm{kNoTempo};
 std::atomic<bool> g_rendered{false};  // a rendering thread has taken the tempo once
+// The rendering thread's: the tempo of the song's section playing (0: none) and the rack's
+// own tempo it plays over.
+std::atomic<int32_t> g_section_bpm{0};
+std::atomic<int32_t> g_under_section{0};
 
 // A tempo moved by `delta`, held within a 32-bit tempo (the requests that wait add up
 // so; the tempo that plays is then held within the musical range).
@@ -67,7 +71,21 @@ void set_rack_tempo(int bpm, const std::vector<INSTRUMENT*>& rack) {
 
 int tempo_to_save() {
     const int32_t waiting = g_set_bpm.load(std::memory_order_relaxed);
-    return waiting != kNoTempo ? waiting : BPM.get();
+    if (waiting != kNoTempo) return waiting;
+    if (g_section_bpm.load(std::memory_order_relaxed) != 0)
+        return g_under_section.load(std::memory_order_relaxed);
+    return BPM.get();
+}
+
+void play_section_tempo(int bpm, const std::vector<INSTRUMENT*>& rack) {
+    const int32_t playing = g_section_bpm.load(std::memory_order_relaxed);
+    const int32_t to = bpm == 0 ? 0 : synth::bounded_tempo(bpm);
+    if (to == playing) return;
+    if (playing == 0) g_under_section.store(BPM.get(), std::memory_order_relaxed);
+    g_section_bpm.store(to, std::memory_order_relaxed);
+    if (tempo_driven()) return;
+    BPM = to != 0 ? to : g_under_section.load(std::memory_order_relaxed);
+    recalculate_all(rack);
 }
 
 int take_tempo_requests() {

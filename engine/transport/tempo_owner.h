@@ -58,6 +58,12 @@ void follow_tempo(int bpm, float step_frames, const std::vector<INSTRUMENT*>& ra
 // drives it).
 void own_tempo(const std::vector<INSTRUMENT*>& rack);
 
+// Rendering thread: a song's section with a tempo of its own (`bpm`), or without one
+// (`bpm` 0), begins. A section's tempo plays over the rack's own tempo, which comes back
+// with the next section that has none; a rack saved meanwhile keeps its own tempo. While
+// a clock drives the rack the clock's tempo plays on and sections' tempos are not heard.
+void play_section_tempo(int bpm, const std::vector<INSTRUMENT*>& rack);
+
 bool tempo_driven();  // a clock drives the rack (rendering thread, or any thread for a look)
 
 }  // namespace SYNTH_NS

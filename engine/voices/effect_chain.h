@@ -275,7 +275,8 @@ struct Chain {
     }
 #endif
 
-    const bool power, enveloppe, distort, filter_on;
+    bool power;  // a power switch queued to a bar line changes it within the block
+    const bool enveloppe, distort, filter_on;
 #if SYNTH_DESK
     const bool lfo_on, noise_on;
 #endif
@@ -346,6 +347,10 @@ inline bool INSTRUMENT::run_step_clock(StepClock& clock, Chain& chain, const Clo
                                        int frame) {
     if (!clock.frame_passed()) return false;
     end_step(clock, rules, frame);
+    if (power_taken_) {
+        chain.power = Power == 1;
+        power_taken_ = false;
+    }
     chain.restart_filter();
     return true;
 }

@@ -118,23 +118,39 @@ inline void INSTRUMENT::end_step(StepClock& c, [[maybe_unused]] const ClockRules
         if (queued != 0) c.pattern = (queued == kQueuedFirstPattern) ? 0 : queued;
         if (c.pattern == Pattern_Count) c.pattern = 0;
     }
-    // A bar line: a pattern queued to it begins, from its first step.
+#endif
+    // A bar line: a pattern queued to it begins, from its first step, and a power switch
+    // queued to it takes effect.
     bar_step_ = (bar_step_ + 1) % synth::kStepsPerBar;
-    if (rules.queue && bar_step_ == 0) {
-        const int at_bar = bar_queue_.exchange(0, std::memory_order_relaxed);
-        if (at_bar > 0) {
-            c.pattern = at_bar - 1;
-            c.step = 0;
-        }
-    }
+    if (bar_step_ == 0) enter_bar(c, rules);
     if (late_frames_ > 0) {
         c.step_sample = late_frames_;
         late_frames_ = 0;
     }
+#if SYNTH_DESK
     // The bank has kPatterns rows: a chain or a queued value walking past them starts again at 0.
     if (c.pattern < 0 || c.pattern > synth::kLastPattern) c.pattern = 0;
     if (rules.step_notice) post_notice(kStepNotice, id, c.step, frame);
 #endif
+}
+
+inline void INSTRUMENT::enter_bar(StepClock& c, [[maybe_unused]] const ClockRules& rules) {
+    const int power = power_queue_.exchange(0, std::memory_order_relaxed);
+    if (power > 0) {
+        Power = power - 1;
+        power_taken_ = true;
+    }
+#if SYNTH_DESK
+    if (!rules.queue) return;
+#endif
+    const int at_bar = bar_queue_.exchange(0, std::memory_order_relaxed);
+    if (at_bar <= 0) return;
+#if SYNTH_DESK
+    c.pattern = at_bar - 1;
+#else
+    swap_slot(at_bar - 1);
+#endif
+    c.step = 0;
 }
 
 }  // namespace SYNTH_NS

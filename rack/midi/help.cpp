@@ -85,7 +85,10 @@ constexpr const char* kProgramText =
     "single pattern.";
 #else
 constexpr const char* kProgramText =
-    "Program Change: ignored; every instrument of synthterm has a single pattern.";
+    "Program Change n: an instrument plays slot n of its bank (0 .. 15) from the next bar\n"
+    "line (every 16 steps from the song's start) on, from its first step; higher ones are\n"
+    "ignored. One that comes at most 5 ms after a bar line (as a host sends it on the bar)\n"
+    "still takes that bar.";
 #endif
 
 constexpr const char* kNoteText =

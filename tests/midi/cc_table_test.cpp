@@ -139,6 +139,13 @@ TEST(ControlChange, StepControllersSetNotesAndHits) {
     EXPECT_EQ(drum.cell(2).get(), 0);
 }
 
+// Through the next bar line, which takes the queued pattern.
+void next_bar(INSTRUMENT& i) {
+    i.recalculate_NoteDur();
+    std::vector<unsigned char> bar(static_cast<size_t>(i.NoteDur.get() + 1) * 16 * 4);
+    i.callback(nullptr, bar.data(), static_cast<int>(bar.size()), nullptr);
+}
+
 #if SYNTH_DESK
 TEST(ControlChange, SelectorsSplitTheValuesEvenly) {
     Rack rack;
@@ -151,13 +158,6 @@ TEST(ControlChange, SelectorsSplitTheValuesEvenly) {
         apply_cc(osc, 27, c.value);
         EXPECT_EQ(osc.OSC2_TYPE.get(), c.type) << c.value;
     }
-}
-
-// Through the next bar line, which takes the queued pattern.
-void next_bar(INSTRUMENT& i) {
-    i.recalculate_NoteDur();
-    std::vector<unsigned char> bar(static_cast<size_t>(i.NoteDur.get() + 1) * 16 * 4);
-    i.callback(nullptr, bar.data(), static_cast<int>(bar.size()), nullptr);
 }
 
 TEST(ProgramChange, QueuesPatternsWithinTheCount) {
@@ -180,12 +180,21 @@ TEST(ProgramChange, QueuesPatternsWithinTheCount) {
     EXPECT_EQ(rack.osc->Next_Pattern.get(), 0);
 }
 #else
-TEST(ProgramChange, IgnoredWithOnePatternPerInstrument) {
+// Every synthterm instrument, OSC too, takes the slots of its bank, on the bar line.
+TEST(ProgramChange, QueuesSlotsOfTheBank) {
     Rack rack;
     for (INSTRUMENT* inst : rack.all()) {
-        const std::vector<float> before = snapshot(*inst);
-        EXPECT_FALSE(program_change(*inst, 1));
-        EXPECT_EQ(snapshot(*inst), before);
+        struct Case {
+            int program;
+            bool queued;
+            int slot;
+        };
+        for (const Case c : {Case{3, true, 3}, Case{0, true, 0}, Case{15, true, 15},
+                             Case{16, false, 15}, Case{-1, false, 15}, Case{127, false, 15}}) {
+            EXPECT_EQ(program_change(*inst, c.program), c.queued) << c.program;
+            next_bar(*inst);
+            EXPECT_EQ(inst->playing_pattern(), c.slot) << inst->kind_name << " " << c.program;
+        }
     }
 }
 #endif
