@@ -16,7 +16,9 @@ constexpr PatternKeyHelp kKeys[] = {
     {'~', "undo the last recorded pass or automation clear"},
 };
 
-std::string who(const INSTRUMENT& i) { return std::string(i.kind_name) + "-" + std::to_string(i.id.get()); }
+std::string who(const INSTRUMENT& i) {
+    return std::string(i.kind_name) + "-" + std::to_string(i.id.get());
+}
 
 std::string section_name(int32_t section) { return "section " + std::to_string(section + 1); }
 
@@ -45,7 +47,7 @@ const std::vector<PatternKeyHelp>& automation_key_help() {
 const char* automation_lamp() { return automation::recording() ? "   AUTOMATION REC" : ""; }
 
 bool apply_automation_key(INSTRUMENT& selected, int ch, std::string* said) {
-    const int32_t section = song_place(selected).section;
+    const int32_t section = automation::playing_section();
     switch (ch) {
         case '&':
             automation::set_recording(!automation::recording());

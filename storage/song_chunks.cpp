@@ -53,7 +53,8 @@ bool take_section(Words& w, synth::Section* s) {
     for (int& p : s->patterns)
         if (!w.next(&p) || p < synth::kSilent || p > kHighestPattern) return false;
     if (s->bars < 1 || s->bars > synth::kMaxSectionBars) return false;
-    if (s->tempo != synth::kNoTempo && (s->tempo < synth::kTempoLow || s->tempo > synth::kTempoHigh))
+    if (s->tempo != synth::kNoTempo &&
+        (s->tempo < synth::kTempoLow || s->tempo > synth::kTempoHigh))
         return false;
     return w.skip(words - kSectionWords);
 }

@@ -8,18 +8,27 @@
 
 #include "engine/compose/automation_history.h"
 #include "engine/transport/play_state.h"
+#include "engine/transport/song_player.h"
+#include "engine/transport/tempo.h"
 #include "engine/voices/spsc_queue.h"
 
 namespace SYNTH_NS {
 
-// Until the arrangement drives it, the rack plays one section: each instrument's pattern,
-// its position the step and the frames into it.
-SongPlace song_place(const INSTRUMENT& instrument) {
+AutoPlace song_place(const INSTRUMENT& instrument) {
+    synth::SongBoard& board = song_player().board();
+    const synth::Arrangement& song = board.take();
+    const int32_t at = std::max(0, board.position());
+    int bar = at / synth::kStepsPerBar;
+    const int step = std::clamp(instrument.bar_step(), 0, synth::kStepsPerBar - 1);
+    if (step < at % synth::kStepsPerBar) bar = song.next_bar(bar);  // a bar line since
+    const int section = song.section_at_bar(bar);
+    const int64_t sixteenth =
+        static_cast<int64_t>(bar - song.first_bar(section)) * synth::kStepsPerBar + step;
     const int64_t step_frames = static_cast<int64_t>(std::max(0.0f, instrument.NoteDur.get())) + 1;
     const int64_t into = std::clamp<int64_t>(instrument.Step_Sample.get(), 0, step_frames - 1);
-    const int64_t step = std::max(0, instrument.Step.get());
-    const int64_t tick = step * synth::kTicksPerStep + into * synth::kTicksPerStep / step_frames;
-    return {0, static_cast<int32_t>(std::min<int64_t>(tick, synth::kMaxTick))};
+    const int64_t tick = std::max<int64_t>(0, sixteenth) * synth::kTicksPerStep +
+                         into * synth::kTicksPerStep / step_frames;
+    return {section, static_cast<int32_t>(std::min<int64_t>(tick, synth::kMaxTick))};
 }
 
 namespace automation {
@@ -52,7 +61,7 @@ struct Change {
 
 // A change stamped with its place, on its way to the lanes.
 struct Take {
-    SongPlace place;
+    AutoPlace place;
     int32_t instrument;
     int32_t row;
     float before;
@@ -64,7 +73,7 @@ struct Take {
 // The audio thread's own state: only it reads and writes these.
 struct Live {
     bool touched[kIds][kRows] = {};
-    SongPlace last[kIds] = {};
+    AutoPlace last[kIds] = {};
     bool seen[kIds] = {};
     uint32_t pass = 0;
 };
@@ -149,8 +158,8 @@ void publish(Desk& d) {
 
 // Audio thread: a new pass of the section begins for this instrument when its section
 // changes or its position goes back (the section came round again, or a locate).
-void follow_pass(int id, SongPlace place) {
-    const SongPlace last = g_live.last[id];
+void follow_pass(int id, AutoPlace place) {
+    const AutoPlace last = g_live.last[id];
     if (!g_live.seen[id] || place.section != last.section || place.tick < last.tick) {
         std::fill(std::begin(g_live.touched[id]), std::end(g_live.touched[id]), false);
         g_live.pass += 1;
@@ -163,7 +172,7 @@ void follow_pass(int id, SongPlace place) {
 void stamp(const INSTRUMENT& instrument, int row, float before) {
     const int id = instrument.id.get();
     if (id < 0 || id >= kIds || row < 0 || row >= kRows) return;
-    const SongPlace place = song_place(instrument);
+    const AutoPlace place = song_place(instrument);
     follow_pass(id, place);
     const ParamRow* param = param_rows(instrument.kind_name)[static_cast<size_t>(row)];
     const float value = param->get(const_cast<INSTRUMENT&>(instrument), 0);
@@ -181,7 +190,7 @@ void stamp_waiting() {
     }
 }
 
-void play(INSTRUMENT& instrument, const Compiled& c, SongPlace place) {
+void play(INSTRUMENT& instrument, const Compiled& c, AutoPlace place) {
     const int id = instrument.id.get();
     for (const PlayLane& lane : c.lanes) {
         if (lane.instrument != id || lane.section != place.section) continue;
@@ -195,6 +204,7 @@ void play(INSTRUMENT& instrument, const Compiled& c, SongPlace place) {
 }  // namespace
 
 void set_rack(const std::vector<INSTRUMENT*>& rack) {
+    (void)song_player();  // built here, never first on the audio thread (it allocates)
     Desk& d = desk();
     const std::lock_guard<std::mutex> hold(d.lock);
     d.rack = rack;
@@ -245,7 +255,7 @@ const char* last_moved(const INSTRUMENT& instrument) {
 void block_begins(INSTRUMENT& instrument) {
     const int id = instrument.id.get();
     if (id < 0 || id >= kIds) return;
-    const SongPlace place = song_place(instrument);
+    const AutoPlace place = song_place(instrument);
     follow_pass(id, place);
     if (g_changes.waiting()) stamp_waiting();
     const Compiled* c = g_compiled.load(std::memory_order_acquire);
@@ -275,6 +285,11 @@ bool pump() {
     if (changed) publish(d);
     free_retired(d);
     return changed;
+}
+
+int32_t playing_section() {
+    const int32_t at = std::max(0, song_player().board().position());
+    return song_edits().song().section_at_bar(at / synth::kStepsPerBar);
 }
 
 synth::Automation lanes() {

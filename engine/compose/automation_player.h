@@ -31,13 +31,15 @@
 namespace SYNTH_NS {
 
 // Where a block lies in the song: the section playing and the tick in it.
-struct SongPlace {
+struct AutoPlace {
     int32_t section;
     int32_t tick;
 };
 
-// The place of the block `instrument` begins now (audio thread, or before it runs).
-SongPlace song_place(const INSTRUMENT& instrument);
+// Audio thread: the place of the block `instrument` begins now, from the song position
+// the song player keeps (song_player.h), the bar lines the instrument has gone through
+// since and its frames into the step.
+AutoPlace song_place(const INSTRUMENT& instrument);
 
 namespace automation {
 
@@ -64,6 +66,9 @@ void block_begins(INSTRUMENT& instrument);
 // Interface thread: takes what the audio thread recorded into the lanes; true when the
 // lanes changed.
 bool pump();
+
+// Interface thread: the section the song position is in.
+int32_t playing_section();
 
 // Interface thread: the lanes, and editing them. Each edit is published at once; a clear
 // and a recorded pass can be undone.
