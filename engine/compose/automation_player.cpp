@@ -253,14 +253,15 @@ const char* last_moved(const INSTRUMENT& instrument) {
 }
 
 void block_begins(INSTRUMENT& instrument) {
+    // Nothing to play or stamp before a rack is set (a plug-in, a lone voice): no cost.
+    const Compiled* c = g_compiled.load(std::memory_order_acquire);
+    if (c == nullptr) return;
+    g_in_use.store(c->version);
     const int id = instrument.id.get();
     if (id < 0 || id >= kIds) return;
     const AutoPlace place = song_place(instrument);
     follow_pass(id, place);
     if (g_changes.waiting()) stamp_waiting();
-    const Compiled* c = g_compiled.load(std::memory_order_acquire);
-    if (c == nullptr) return;
-    g_in_use.store(c->version);
     if (!c->lanes.empty()) play(instrument, *c, place);
 }
 

@@ -29,6 +29,7 @@ class LinkPass {
     void place_steps(const std::vector<INSTRUMENT*>& list) const;
 
     bool driving() const { return driving_; }
+    const midi::StepPlace& place() const { return place_; }  // this block's, on the grid
 
   private:
     void join(ableton::Link& link, ableton::Link::SessionState& state,

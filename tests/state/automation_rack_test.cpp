@@ -92,7 +92,8 @@ TEST_F(AutomationRack, ADamagedSectionRefusesTheFileAndKeepsTheLanes) {
         const char* name;
         size_t offset;  // from the section's payload
         uint8_t byte;
-    } cases[] = {{"a newer version", 0, 9}, {"a lane count past its end", 7, 0x7f},
+    } cases[] = {{"a newer version", 0, 9},
+                 {"a lane count past its end", 7, 0x7f},
                  {"an empty parameter name", 16, 0}};
     for (const auto& c : cases) {
         std::vector<uint8_t> bad = good;
