@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "engine/tables/kinds.h"
+#include "engine/transport/song_player.h"
+#include "engine/transport/tempo.h"
 #include "record/new_name.h"
 #include "record/smf.h"
 #include "storage/safe_save.h"
@@ -87,7 +89,7 @@ int pattern_size(const INSTRUMENT& i) { return std::clamp(i.Pattern_Size.get(), 
 // round cut where the rack's line ends, so that every track runs over the same bars.
 smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
     const auto end = static_cast<uint32_t>(steps) * kStepTicks;
-    smf::Track track{label(i), static_cast<uint8_t>(i.id & 0x0f), {}, end};
+    smf::Track track{label(i), static_cast<uint8_t>(i.id & 0x0f), {}, end, {}};
     const int size = pattern_size(i);
     const bool drums = has_hits(i);
     uint32_t tick = 0;
@@ -105,7 +107,102 @@ smf::Track track_of(INSTRUMENT& i, int steps, std::vector<std::string>* off) {
     return track;
 }
 
+// The cells of bank pattern `p`: in the window a row; in synthterm the slot playing is the
+// instrument's own cells and the others are kept as raw cells.
+float pitch_in(INSTRUMENT& i, int p, int step) {
+#if SYNTH_DESK
+    return pitch_of(i, synth::pattern_index(p), step);
+#else
+    if (p == i.playing_pattern() || pitch_of(i, 0, step) < 0.0f) return pitch_of(i, 0, step);
+    const uint32_t bits = i.slot_cell(p, step);
+    float hz;
+    std::memcpy(&hz, &bits, sizeof hz);
+    return hz;
+#endif
+}
+
+bool hit_in(INSTRUMENT& i, int p, int step) {
+#if SYNTH_DESK
+    return hit_at(i, synth::pattern_index(p), step);
+#else
+    if (p == i.playing_pattern()) return hit_at(i, 0, step);
+    return static_cast<int32_t>(i.slot_cell(p, step)) == 1;
+#endif
+}
+
+// One step of pattern `p` as a note at `tick`, or nothing for a rest.
+void song_step(INSTRUMENT& i, int p, int step, uint32_t tick, const std::string& at,
+               smf::Track& track, std::vector<std::string>* off) {
+    uint8_t key = kDrumKey;
+    if (has_hits(i)) {
+        if (!hit_in(i, p, step)) return;
+    } else {
+        const float hz = pitch_in(i, p, step);
+        if (hz == 0.0f || !key_of(hz, at, &key, off)) return;  // a rest stays a rest
+    }
+    track.notes.push_back({tick, kStepTicks, key, kVelocity});
+}
+
+// The song's bars in order: f(bar of the song, section, bar in the section).
+template <typename F>
+void each_bar(const synth::Arrangement& song, int bars, F f) {
+    const int count = bars > 0 ? bars : song.total_bars();
+    for (int n = 0; n < count; ++n) {
+        const int bar = n % song.total_bars();
+        const int section = song.section_at_bar(bar);
+        f(n, section, bar - song.first_bar(section));
+    }
+}
+
+SongMidiHook g_song_hook = nullptr;
+
 }  // namespace
+
+void set_song_midi_hook(SongMidiHook hook) { g_song_hook = hook; }
+
+MidiLines midi_song(const std::vector<INSTRUMENT*>& rack, const synth::Arrangement& song, int bpm,
+                    int bars) {
+    std::vector<INSTRUMENT*> by_id = rack;
+    std::sort(by_id.begin(), by_id.end(),
+              [](const INSTRUMENT* a, const INSTRUMENT* b) { return a->id < b->id; });
+    constexpr uint32_t kBarTicks = synth::kStepsPerBar * kStepTicks;
+    const int count = bars > 0 ? bars : song.total_bars();
+    MidiLines lines;
+    std::vector<smf::Track> tracks;
+    for (INSTRUMENT* i : by_id) {
+        smf::Track track{label(*i), static_cast<uint8_t>(i->id & 0x0f), {}, count * kBarTicks, {}};
+        const int size = pattern_size(*i);
+        const int id = i->id.get();
+        each_bar(song, bars, [&](int n, int section, int in_section) {
+            const int p = id >= 0 && id < synth::kRackSize
+                              ? song.section(section).patterns[static_cast<size_t>(id)]
+                              : synth::kSilent;
+            if (p == synth::kSilent) return;
+            for (int k = 0; k < synth::kStepsPerBar; ++k) {
+                const int step = (in_section * synth::kStepsPerBar + k) % size;
+                const auto tick = static_cast<uint32_t>(n) * kBarTicks + k * kStepTicks;
+                const std::string at =
+                    label(*i) + " bar " + std::to_string(n + 1) + " step " + std::to_string(step);
+                song_step(*i, p, step, tick, at, track, &lines.off_pitch);
+            }
+        });
+        tracks.push_back(std::move(track));
+    }
+    std::vector<smf::Tempo> tempos{{0, bpm}};
+    each_bar(song, bars, [&](int n, int section, int) {
+        const int own = song.section(section).tempo;
+        const int tempo = own != synth::kNoTempo ? own : bpm;
+        if (tempo == tempos.back().bpm) return;
+        const auto tick = static_cast<uint32_t>(n) * kBarTicks;
+        if (tempos.back().tick == tick)
+            tempos.back().bpm = tempo;
+        else
+            tempos.push_back({tick, tempo});
+    });
+    if (g_song_hook != nullptr) g_song_hook(song, by_id, count, tracks);
+    lines.bytes = smf::file_bytes(tempos, tracks);
+    return lines;
+}
 
 MidiLines midi_lines(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds) {
     std::vector<INSTRUMENT*> by_id = rack;
@@ -121,9 +218,10 @@ MidiLines midi_lines(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds) 
     return lines;
 }
 
-std::string export_midi(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds,
-                        const std::string& path, std::vector<std::string>* off_pitch) {
-    const MidiLines lines = midi_lines(rack, bpm, rounds);
+namespace {
+
+std::string write_lines(const MidiLines& lines, const std::string& path,
+                        std::vector<std::string>* off_pitch) {
     off_pitch->insert(off_pitch->end(), lines.off_pitch.begin(), lines.off_pitch.end());
     std::string why;
     const auto write = [&lines](FILE* f) {
@@ -132,13 +230,32 @@ std::string export_midi(const std::vector<INSTRUMENT*>& rack, int bpm, int round
     return safe_save::save(path, write, &why) ? "" : "Cannot write " + path + ": " + why;
 }
 
+}  // namespace
+
+std::string export_midi(const std::vector<INSTRUMENT*>& rack, int bpm, int rounds,
+                        const std::string& path, std::vector<std::string>* off_pitch) {
+    return write_lines(midi_lines(rack, bpm, rounds), path, off_pitch);
+}
+
+std::string export_song_midi(const std::vector<INSTRUMENT*>& rack, const synth::Arrangement& song,
+                             int bpm, int bars, const std::string& path,
+                             std::vector<std::string>* off_pitch) {
+    return write_lines(midi_song(rack, song, bpm, bars), path, off_pitch);
+}
+
 std::string export_midi_now(const std::vector<INSTRUMENT*>& rack, int bpm) {
     const std::string path = new_file_name("rack", "mid");
     std::vector<std::string> off;
-    const std::string error = export_midi(rack, bpm, kKeyRounds, path, &off);
+    const synth::Arrangement& song = song_edits().song();
+    const bool whole_song = song.mode == synth::SongMode::Song;
+    const std::string error = whole_song ? export_song_midi(rack, song, bpm, 0, path, &off)
+                                         : export_midi(rack, bpm, kKeyRounds, path, &off);
     if (!error.empty()) return error;
     for (const std::string& line : off) std::fprintf(stderr, "%s\n", line.c_str());
-    std::string done = "MIDI file " + path + " written (" + std::to_string(kKeyRounds) + " rounds)";
+    std::string done = "MIDI file " + path + " written (" +
+                       (whole_song ? std::to_string(song.total_bars()) + " bars of the song"
+                                   : std::to_string(kKeyRounds) + " rounds") +
+                       ")";
     if (!off.empty())
         done += ", " + std::to_string(off.size()) +
                 " notes off their semitone listed on standard error";

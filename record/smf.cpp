@@ -57,16 +57,30 @@ std::vector<uint8_t> chunk(std::vector<Event> events, uint32_t end = 0) {
     return out;
 }
 
-std::vector<uint8_t> tempo_track(int bpm) {
+std::vector<uint8_t> tempo_event(int bpm) {
     const uint32_t per_quarter = bpm > 0 ? static_cast<uint32_t>(60000000 / bpm) : 500000;
     std::vector<uint8_t> tempo{0xff, 0x51, 0x03};
     put_be(tempo, std::min<uint32_t>(per_quarter, 0xffffff), 3);
-    return chunk({{0, meta(0x03, "tempo")}, {0, tempo}, {0, {0xff, 0x58, 0x04, 4, 2, 24, 8}}});
+    return tempo;
+}
+
+std::vector<uint8_t> tempo_track(const std::vector<Tempo>& tempos) {
+    std::vector<Event> events{{0, meta(0x03, "tempo")}};
+    if (tempos.empty() || tempos.front().tick != 0) events.push_back({0, tempo_event(0)});
+    for (const Tempo& t : tempos) events.push_back({t.tick, tempo_event(t.bpm)});
+    events.push_back({0, {0xff, 0x58, 0x04, 4, 2, 24, 8}});
+    return chunk(std::move(events));
 }
 
 std::vector<uint8_t> note_track(const Track& track) {
     std::vector<Event> events{{0, meta(0x03, track.name)}};
     const auto ch = static_cast<uint8_t>(track.channel & 0x0f);
+    // A control first at its tick: a note starting there already hears it.
+    for (const Control& c : track.controls)
+        events.push_back(
+            {c.tick,
+             {static_cast<uint8_t>(0xb0 | ch), static_cast<uint8_t>(c.controller & 0x7f),
+              static_cast<uint8_t>(c.value & 0x7f)}});
     for (const Note& n : track.notes) {
         events.push_back({n.start, {static_cast<uint8_t>(0x90 | ch), n.key, n.velocity}});
         events.push_back({n.start + n.length, {static_cast<uint8_t>(0x80 | ch), n.key, 0}});
@@ -77,12 +91,17 @@ std::vector<uint8_t> note_track(const Track& track) {
 }  // namespace
 
 std::vector<uint8_t> file_bytes(int bpm, const std::vector<Track>& tracks) {
+    return file_bytes(std::vector<Tempo>{{0, bpm}}, tracks);
+}
+
+std::vector<uint8_t> file_bytes(const std::vector<Tempo>& tempos,
+                                const std::vector<Track>& tracks) {
     std::vector<uint8_t> out{'M', 'T', 'h', 'd'};
     put_be(out, 6, 4);
     put_be(out, 1, 2);  // type 1: tracks played together
     put_be(out, static_cast<uint32_t>(tracks.size() + 1), 2);
     put_be(out, kTicksPerQuarter, 2);
-    const std::vector<uint8_t> first = tempo_track(bpm);
+    const std::vector<uint8_t> first = tempo_track(tempos);
     out.insert(out.end(), first.begin(), first.end());
     for (const Track& t : tracks) {
         const std::vector<uint8_t> c = note_track(t);

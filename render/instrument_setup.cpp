@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/tables/fields.h"
+#include "engine/transport/tempo_owner.h"
 #include "engine/voices/notices.h"
 #include "field_path.h"
 #include "mixdown.h"
@@ -91,8 +92,20 @@ void write_midi(const synthrender::Options& options, const std::vector<INSTRUMEN
     if (!error.empty()) throw synthrender::RunError{error};
 }
 
+void write_song_midi(const synthrender::Options& options,
+                     const std::vector<INSTRUMENT*>& instruments, const synth::Arrangement& song) {
+    if (options.midi.empty()) return;
+    std::vector<std::string> off_pitch;
+    // The rack's own tempo, the sections' tempos over it.
+    const std::string error = export_song_midi(instruments, song, tempo_to_save(), options.bars,
+                                               options.midi, &off_pitch);
+    for (const std::string& line : off_pitch) std::fprintf(stderr, "%s\n", line.c_str());
+    if (!error.empty()) throw synthrender::RunError{error};
+}
+
 void play(const synthrender::Options& options, const std::vector<INSTRUMENT*>& instruments,
-          const std::vector<std::string>& stems) {
+          const std::vector<std::string>& stems,
+          std::function<int(long done, int frames)> before_pass) {
     if (options.out.empty()) return;  // only the MIDI file was asked for
     synthrender::Mixdown job;
     for (INSTRUMENT* instrument : instruments)
@@ -104,6 +117,7 @@ void play(const synthrender::Options& options, const std::vector<INSTRUMENT*>& i
     job.frames = options.frames;
     job.rate = Frequency;
     job.block = options.block;
+    job.before_pass = std::move(before_pass);
     synthrender::NoticeLog log;
     log.limit = options.frames;
     if (options.notices) {

@@ -85,10 +85,13 @@ void mixdown(const Mixdown& job) {
         open_or_throw(*files.stems.back(), path, job.rate);
     }
 
-    for (long done = 0; done < job.frames; done += block_frames) {
-        files.frames = std::min<long>(block_frames, job.frames - done);
+    for (long done = 0; done < job.frames;) {
+        int frames = block_frames;
+        if (job.before_pass) frames = std::clamp(job.before_pass(done, frames), 1, block_frames);
+        files.frames = std::min<long>(frames, job.frames - done);
         if (job.notices != nullptr) job.notices->base = done;
-        host.pass(block_frames, fsound::PassIo{}, files);
+        host.pass(frames, fsound::PassIo{}, files);
+        done += frames;
         if (job.notices != nullptr) {
             std::fputs(job.notices->lines.c_str(), stdout);
             job.notices->lines.clear();

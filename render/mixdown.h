@@ -33,6 +33,10 @@ struct Mixdown {
     int rate = 44100;                // frames per second
     int block = 0;                   // bytes per callback; the last block is cut to length
     NoticeLog* notices = nullptr;    // printed on standard output after each block
+    // Called before each pass with the frames done and the frames the pass would render;
+    // returns the frames it renders (1 .. those), so a song's pass can end on a bar line
+    // and the next section's tempo begin on that bar's first frame. None: whole blocks.
+    std::function<int(long done, int frames)> before_pass;
 };
 
 // Thrown when an output cannot be written; main prints it and exits with status 1.

@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "engine/compose/automation_player.h"
+#include "engine/transport/song_player.h"
 #include "engine/transport/tempo.h"
 #include "instrument_setup.h"
 #include "mixdown.h"
@@ -45,22 +46,40 @@ void load_state_option(const std::vector<std::unique_ptr<INSTRUMENT>>& rack,
                                   ")"};
 }
 
-// --song FILE: every instrument and the tempo from a rack file of this generation's
-// program, refused whole if anything in it is wrong.
-void load_song(const std::vector<std::unique_ptr<INSTRUMENT>>& rack, const std::string& path) {
+// --song FILE: every instrument, the tempo and the arrangement from a rack file of this
+// generation's program, refused whole if anything in it is wrong. The song renders from
+// its first bar, every pattern from its first step, wherever the steps stood when the
+// rack was saved, and through every section once (a loop set for writing is not kept).
+synth::Arrangement load_song(const std::vector<std::unique_ptr<INSTRUMENT>>& rack,
+                             const std::string& path) {
     std::vector<INSTRUMENT*> list;
     for (const auto& instrument : rack) list.push_back(instrument.get());
     const std::string why = load_rack(path, list);
     if (!why.empty()) throw synthrender::UsageError{why};
-    // A song renders from its first bar: every pattern from its first step, wherever the
-    // steps stood when the rack was saved.
-    for (INSTRUMENT* instrument : list) {
-        instrument->Step = 0;
-        instrument->Step_Sample = 0;
-#if SYNTH_DESK
-        instrument->set_bar_step(0);
-#endif
+    synth::Arrangement song = song_edits().song();
+    song.mode = synth::SongMode::Song;
+    song.looping = false;
+    song_player().board().publish(song);
+    for (INSTRUMENT* instrument : list) instrument->Step_Sample = 0;
+    song_player().locate(0, list);
+    return song;
+}
+
+// Frames of the song's first `bars` bars (its whole length when 0), each bar 16 steps of
+// the whole frames the step clock gives a step at its section's tempo (or the rack's).
+long song_frames(const synth::Arrangement& song, int bars, int rack_bpm) {
+    const int count = bars > 0 ? bars : song.total_bars();
+    long frames = 0;
+    for (int n = 0, bar = 0; n < count; ++n, bar = song.next_bar(bar)) {
+        const int tempo = song.section(song.section_at_bar(bar)).tempo;
+        const float step =
+            synth::note_duration(Frequency, tempo != synth::kNoTempo ? tempo : rack_bpm);
+        frames += synth::kStepsPerBar * (static_cast<long>(step) + 1);
+        if (frames > synthrender::kMaxWavFrames)
+            throw synthrender::UsageError{"--bars: " + std::to_string(count) +
+                                          " bars are longer than a WAV file holds"};
     }
+    return frames;
 }
 
 std::vector<std::string> stem_paths(const std::string& dir, const std::vector<INSTRUMENT*>& order) {
@@ -84,15 +103,6 @@ long bar_frames(int bars) {
     return frames;
 }
 
-// A song's whole length: until every pattern is back at its first step on a bar line
-// (one bar for a rack of 16-step patterns; a 12-step one against 16 takes three).
-int song_bars(const std::vector<std::unique_ptr<INSTRUMENT>>& rack) {
-    long steps = synth::kStepsPerBar;
-    for (const auto& i : rack)
-        steps = std::lcm(steps, static_cast<long>(std::clamp(i->Pattern_Size.get(), 1, 255)));
-    return static_cast<int>(steps / synth::kStepsPerBar);
-}
-
 }  // namespace
 
 int render_rack(const synthrender::Options& given) {
@@ -104,18 +114,32 @@ int render_rack(const synthrender::Options& given) {
     for (const auto& instrument : rack) list.push_back(instrument.get());
     automation::set_rack(list);  // a song's lanes play on these instruments
     for (const std::string& text : options.states) load_state_option(rack, text);
-    if (!options.song.empty()) load_song(rack, options.song);
-    if (options.bars > 0)
+    const bool is_song = !options.song.empty();
+    synth::Arrangement song;
+    if (is_song) song = load_song(rack, options.song);
+    if (is_song && !options.frames_given)
+        options.frames = song_frames(song, options.bars, BPM.get());
+    else if (options.bars > 0)
         options.frames = bar_frames(options.bars);
-    else if (!options.song.empty() && !options.frames_given)
-        options.frames = bar_frames(song_bars(rack));
 
     std::vector<INSTRUMENT*> by_channel(synth::kRackSize);
     for (int id = 0; id < synth::kRackSize; ++id)
         by_channel[static_cast<size_t>(kRack.channels[id])] = rack[static_cast<size_t>(id)].get();
-    write_midi(options, by_channel);
+    if (is_song)
+        write_song_midi(options, by_channel, song);
+    else
+        write_midi(options, by_channel);
     if (options.master_given) fsound::set_master_gain(fsound::gain_of_db(options.master_db));
-    play(options, by_channel, stem_paths(options.stems, by_channel));
+    // A song's player runs before every pass, as the programs' MIDI pass runs it, and each
+    // pass ends on a bar line at the latest.
+    std::function<int(long, int)> song_pass;
+    if (is_song)
+        song_pass = [&by_channel](long, int frames) {
+            song_player().pass(by_channel);
+            const int64_t to_bar = SongPlayer::frames_to_bar(*by_channel.front());
+            return static_cast<int>(std::min<int64_t>(frames, to_bar));
+        };
+    play(options, by_channel, stem_paths(options.stems, by_channel), song_pass);
     if (options.status)
         for (const auto& instrument : rack) instrument->affiche();
     std::fflush(stdout);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time, as many at once
 # as there are cores (each target is one process on one core, so each gets its whole time).
-# FUZZ_SECONDS sets the time per target (default 20). Seeds: tests/fuzz/corpus/<target>/.
+# FUZZ_SECONDS sets the time per target (default 20). Seeds: tests/fuzz/corpus/<target>/;
+# a dictionary, where a target has one: tests/fuzz/<target>.dict.
 # Exits non-zero when a target finds a crash (its report is printed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,9 +19,11 @@ fuzz_one() {  # BINARY: its run's status; the log's tail is printed after all ha
     mkdir -p "$work"
     seeds=tests/fuzz/corpus/$name
     [ -d "$seeds" ] || seeds=""
+    local dict=()  # the target's dictionary, where it has one
+    [ -f "tests/fuzz/$name.dict" ] && dict=(-dict="tests/fuzz/$name.dict")
     local status=0
     "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        "$work" $seeds >"$logs/$name.log" 2>&1 || status=$?
+        "${dict[@]}" "$work" $seeds >"$logs/$name.log" 2>&1 || status=$?
     echo "$status" >"$logs/$name.status"
 }
 bins=()

@@ -8,7 +8,6 @@ namespace SYNTH_NS {
 
 namespace {
 
-constexpr uint32_t kBankVersion = 1;
 constexpr uint32_t kSongVersion = 1;
 constexpr uint32_t kSectionWords = 2 + synth::kRackSize;  // bars, tempo, the patterns
 
@@ -64,6 +63,7 @@ bool take_section(Words& w, synth::Section* s) {
 std::vector<uint8_t> bank_payload([[maybe_unused]] const std::vector<INSTRUMENT*>& rack) {
     std::vector<uint8_t> out;
 #if !SYNTH_DESK
+    constexpr uint32_t kBankVersion = 1;
     put(out, kBankVersion);
     put(out, static_cast<int>(rack.size()));
     for (const INSTRUMENT* i : rack) {

@@ -35,7 +35,8 @@ synth::Arrangement song_of_rack(const std::vector<INSTRUMENT*>& rack) {
         steps = std::min(std::lcm(steps, size), kLongest);
         const int id = i->id.get();
         if (id >= 0 && id < synth::kRackSize)
-            one.patterns[static_cast<size_t>(id)] = i->playing_pattern();
+            one.patterns[static_cast<size_t>(id)] =
+                i->Power == 1 ? i->playing_pattern() : synth::kSilent;
     }
     one.bars = static_cast<int>((steps + synth::kStepsPerBar - 1) / synth::kStepsPerBar);
     song.insert(0, one);

@@ -67,7 +67,8 @@ class SongPlayer {
 };
 
 // The song of a rack that has none (a rack saved before songs were kept, a new rack):
-// one section in pattern mode, each instrument on the pattern it plays, as many bars as
+// one section in pattern mode, each instrument on the pattern it plays (silent when its
+// power is off), as many bars as
 // take every pattern back to its first step on a bar line (one for 16-step patterns, three
 // for a 12-step one against 16; at most kMaxSectionBars).
 synth::Arrangement song_of_rack(const std::vector<INSTRUMENT*>& rack);

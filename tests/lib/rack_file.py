@@ -8,7 +8,14 @@
                                            program's), cut (truncated), noise (random bytes)
   rack_file.py build PROGRAM BPM OUT KIND-ID=STATE...
                                            writes a rack file of these state records
+  rack_file.py song IN OUT SPEC            writes IN with the song and banks of SPEC (JSON:
+                                           {"mode": 0|1, "sections": [[bars, tempo,
+                                           [pattern by id, -1 silent]], ...], "banks":
+                                           {"ID": {"SLOT": [cells]}}}, float cells as
+                                           pitches, int cells as hits)
+  rack_file.py sections FILE               prints the tags of its sections
 """
+import json
 import os
 import struct
 import sys
@@ -70,6 +77,30 @@ def build(program, bpm, members):
     return out + section(b"END ", b"")
 
 
+def song(data, spec):
+    """The file with its SONG (and BANK) sections replaced by those of the spec."""
+    kept = [(tag, payload) for tag, _, payload in sections(data)
+            if tag not in (b"SONG", b"BANK", b"END ")]
+    out = data[:12] + b"".join(section(tag, payload) for tag, payload in kept)
+    banks = spec.get("banks", {})
+    if banks:
+        body = struct.pack("<II", 1, len(banks))
+        for ident, slots in sorted(banks.items()):
+            used = 1 | sum(1 << int(n) for n in slots)
+            body += struct.pack("<iiII", int(ident), 0, used, len(slots))
+            for n, cells in sorted(slots.items()):
+                cells = (cells + [0] * 255)[:255]
+                fmt = "<f" if any(isinstance(c, float) for c in cells) else "<i"
+                body += struct.pack("<i", int(n)) + b"".join(struct.pack(fmt, c) for c in cells)
+        out += section(b"BANK", body)
+    parts = spec["sections"]
+    body = struct.pack("<Iiiiiii", 1, spec.get("mode", 1), 0, 0, 0, 0, len(parts))
+    for bars, tempo, patterns in parts:
+        body += struct.pack("<I", 2 + len(patterns)) + struct.pack("<ii", bars, tempo)
+        body += b"".join(struct.pack("<i", p) for p in patterns)
+    return out + section(b"SONG", body) + section(b"END ", b"")
+
+
 def main():
     what = sys.argv[1]
     if what == "tempo":
@@ -81,6 +112,11 @@ def main():
         print(named_field(instrument(data, int(sys.argv[3])), sys.argv[4]))
     elif what == "build":
         open(sys.argv[4], "wb").write(build(sys.argv[2], sys.argv[3], sys.argv[5:]))
+    elif what == "song":
+        data = open(sys.argv[2], "rb").read()
+        open(sys.argv[3], "wb").write(song(data, json.loads(sys.argv[4])))
+    elif what == "sections":
+        print(" ".join(tag.decode() for tag, _, _ in sections(open(sys.argv[2], "rb").read())))
     elif what == "spoil":
         kind, out = sys.argv[2], sys.argv[4]
         data = open(sys.argv[3], "rb").read()

@@ -1,7 +1,9 @@
-// Patterns switched on the bar, on rendered frames: a pattern queued by a button or a
-// Program Change begins on the bar line's first frame, from its first step; a Program
-// Change up to 5 ms after the bar line still takes that bar, with the steps on their grid;
-// a later one takes the next bar. Shift's next-step switch keeps its meaning.
+// Patterns switched on the bar, on rendered frames, in both programs (the window's bank
+// rows, synthterm's bank slots): a pattern queued by a button, a key or a Program Change
+// begins on the bar line's first frame, from its first step; a Program Change up to 5 ms
+// after the bar line still takes that bar, with the steps on their grid; a later one
+// takes the next bar. A power switch queued to the bar is heard from its first frame.
+// Shift's next-step switch keeps its meaning.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +16,6 @@
 namespace SYNTH_NS {
 namespace {
 
-#if SYNTH_DESK
 // A TB808 at 133 BPM: pattern 0 silent, pattern 1 a hit on every step.
 struct Drum {
     TB808 d;
@@ -26,14 +27,21 @@ struct Drum {
         d.recalculate_NoteDur();
         d.Power = 1;
         d.Pattern_Size = synth::kStepsPerBar;
+#if SYNTH_DESK
         for (int s = 0; s < synth::kPatternSteps; ++s) {
             d.Patterns[0][s] = 0;
             d.Patterns[1][s] = 1;
         }
         d.Pattern = 0;
+#else
+        for (auto& hit : d.Hits) hit = 1;
+        d.copy_playing_to(1);
+        for (auto& hit : d.Hits) hit = 0;
+#endif
         d.Step = 0;
         d.Step_Sample = 0;
     }
+    int pattern() const { return d.playing_pattern(); }
     // Renders up to frame `to` (exclusive).
     void render_to(int to) {
         std::vector<int16_t> buf(static_cast<size_t>(to - rendered) * 2);
@@ -54,7 +62,7 @@ int bar_frames() { return synth::kStepsPerBar * step_frames(); }
 // Where pattern 1's first sound falls when it plays from frame 0.
 int onset() {
     Drum ref;
-    ref.d.Pattern = 1;
+    ref.d.take_pattern_now(1, 0);
     ref.render_to(step_frames());
     return ref.first_sound();
 }
@@ -71,20 +79,24 @@ TEST(BarSwitch, AQueuedPatternBeginsOnTheBarsFirstFrame) {
         {"queued mid-bar", 1000, false, bar},
         {"queued on the bar's last frame", bar - 1, false, bar},
         {"queued by Program Change mid-bar", 30000, false, bar},
+#if SYNTH_DESK
         {"Shift: at the next step", 1000, true, step_frames()},
+#endif
     };
     for (const auto& c : cases) {
         Drum drum;
         drum.render_to(c.at);
-        if (c.shift)
+        if (c.shift) {
+#if SYNTH_DESK
             drum.d.set_Next_Pattern(1);
-        else if (c.at == 30000)
+#endif
+        } else if (c.at == 30000)
             ASSERT_TRUE(program_change(drum.d, 1));
         else
             drum.d.queue_pattern_to_bar(1);
         drum.render_to(2 * bar);
         EXPECT_EQ(drum.first_sound(), c.sound + onset()) << c.what;
-        EXPECT_EQ(drum.d.Pattern.get(), 1) << c.what;
+        EXPECT_EQ(drum.pattern(), 1) << c.what;
     }
 }
 
@@ -92,7 +104,7 @@ TEST(BarSwitch, AProgramChangeUpTo5msLateTakesThatBar) {
     const int bar = bar_frames();
     ASSERT_EQ(late_program_frames(), 220);  // 5 ms at 44100 Hz
     Drum ref;
-    ref.d.Pattern = 1;
+    ref.d.take_pattern_now(1, 0);
     ref.render_to(bar + step_frames() + 10);
     const struct {
         int late;  // frames after the bar line's first frame
@@ -107,7 +119,7 @@ TEST(BarSwitch, AProgramChangeUpTo5msLateTakesThatBar) {
             // Heard from the frame after it arrived, in the bar's first step; the next step
             // begins on the grid, as in a drum that played the pattern all along.
             EXPECT_EQ(drum.first_sound(), bar + c.late + 1) << c.late;
-            EXPECT_EQ(drum.d.Pattern.get(), 1) << c.late;
+            EXPECT_EQ(drum.pattern(), 1) << c.late;
             EXPECT_EQ(drum.d.Step.get(), ref.d.Step.get()) << c.late;
             EXPECT_EQ(drum.d.Step_Sample.get(), ref.d.Step_Sample.get()) << c.late;
         } else {
@@ -117,7 +129,41 @@ TEST(BarSwitch, AProgramChangeUpTo5msLateTakesThatBar) {
         }
     }
 }
-#endif
+
+TEST(BarSwitch, APowerSwitchQueuedToTheBarIsHeardFromItsFirstFrame) {
+    const int bar = bar_frames();
+    const struct {
+        const char* what;
+        bool on_before;
+        int at;  // frame of the request
+        bool on;
+    } cases[] = {
+        {"off, mid-bar", true, 1000, false},
+        {"off, on the bar's last frame", true, bar - 1, false},
+        {"on, mid-bar", false, 1000, true},
+        {"on, at the song's start", false, 0, true},
+    };
+    for (const auto& c : cases) {
+        Drum drum;
+        drum.d.take_pattern_now(1, 0);
+        drum.d.Power = c.on_before ? 1 : 0;
+        drum.render_to(c.at);
+        drum.d.queue_power_to_bar(c.on);
+        EXPECT_EQ(drum.d.queued_power(), c.on ? 1 : 0) << c.what;
+        drum.render_to(2 * bar);
+        EXPECT_EQ(drum.d.Power.get(), c.on ? 1 : 0) << c.what;
+        EXPECT_EQ(drum.d.queued_power(), -1) << c.what;
+        if (c.on) {
+            EXPECT_EQ(drum.first_sound(), bar + onset()) << c.what;
+        } else {
+            int last = -1;
+            for (int i = 0; i < 2 * bar; ++i)
+                if (drum.left[static_cast<size_t>(i)] != 0) last = i;
+            EXPECT_GE(last, bar - step_frames()) << c.what << ": the bar before plays on";
+            EXPECT_LT(last, bar) << c.what;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace SYNTH_NS

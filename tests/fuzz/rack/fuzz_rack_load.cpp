@@ -15,6 +15,7 @@
 
 #include "engine/compose/automation_codec.h"
 #include "engine/compose/automation_player.h"
+#include "engine/transport/song_player.h"
 #include "engine/transport/tempo.h"
 #include "storage/rack_file.h"
 
@@ -94,6 +95,13 @@ void fuzz_rack_load(const uint8_t* data, size_t size) {
                                        &lanes_again)
                   .empty());
     CHECK(lanes_again == lanes);
+    // The song loaded is a valid one and saves as itself.
+    const synth::Arrangement& song = song_edits().song();
+    CHECK(song.size() >= 1 && song.size() <= synth::kMaxSections);
+    CHECK(song.loop_first <= song.loop_last && song.loop_last < song.size());
+    CHECK(song.play_from >= 0 && song.play_from < song.size());
+    CHECK(reread.has_song && reread.song == song);
+    CHECK(song.place(song.sixteenth(song.place(12345))) == song.place(12345));
 }
 
 }  // namespace SYNTH_NS
