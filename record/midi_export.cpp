@@ -8,6 +8,7 @@
 #include "engine/tables/kinds.h"
 #include "engine/transport/song_player.h"
 #include "engine/transport/tempo.h"
+#include "record/automation_cc.h"
 #include "record/new_name.h"
 #include "record/smf.h"
 #include "storage/safe_save.h"
@@ -154,7 +155,7 @@ void each_bar(const synth::Arrangement& song, int bars, F f) {
     }
 }
 
-SongMidiHook g_song_hook = nullptr;
+SongMidiHook g_song_hook = automation_song_cc;  // the recorded knob moves as CC
 
 }  // namespace
 
