@@ -73,8 +73,9 @@ void automation_song_cc(const synth::Arrangement& song, const std::vector<INSTRU
                 lane_bar(lane, row->cc, *row, n, bar - song.first_bar(section), tracks[t]);
             }
         }
-        std::stable_sort(tracks[t].controls.begin(), tracks[t].controls.end(),
-                         [](const smf::Control& a, const smf::Control& b) { return a.tick < b.tick; });
+        std::stable_sort(
+            tracks[t].controls.begin(), tracks[t].controls.end(),
+            [](const smf::Control& a, const smf::Control& b) { return a.tick < b.tick; });
     }
 }
 
