@@ -10,6 +10,8 @@
 #include <new>
 #include <utility>
 
+#include "engine/compose/automation_codec.h"
+#include "engine/compose/automation_player.h"
 #include "engine/tables/field_payload.h"
 #include "engine/tables/fields.h"
 #include "engine/transport/tempo_owner.h"
@@ -79,6 +81,9 @@ std::vector<uint8_t> RackKeeper::fingerprint() const {
         const std::vector<uint8_t> record = settings_of(*instrument);
         all.insert(all.end(), record.begin(), record.end());
     }
+    // A recorded pass, a clear or an undo of the knob moves is a change to keep too.
+    const std::vector<uint8_t> lanes = synth::encode_automation(automation::lanes());
+    all.insert(all.end(), lanes.begin(), lanes.end());
     return all;
 }
 
