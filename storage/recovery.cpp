@@ -22,9 +22,17 @@ namespace SYNTH_NS {
 
 namespace {
 
+// Whether a lane of the instrument plays the field (in any section).
+bool automated(const synth::Automation& lanes, int id, const char* field) {
+    for (const auto& lane : lanes.lanes())
+        if (lane.first.instrument == id && lane.first.field == field) return true;
+    return false;
+}
+
 // The instrument's settings: every field but those the music moves by itself while it
-// plays (the fields declared as running values, and the envelope level under the LFO).
-std::vector<uint8_t> settings_of(INSTRUMENT& instrument) {
+// plays (the fields declared as running values, the envelope level under the LFO, and a
+// parameter its recorded knob moves play: the lanes themselves are the change to keep).
+std::vector<uint8_t> settings_of(INSTRUMENT& instrument, const synth::Automation& lanes) {
     const FieldTable& table = record_fields(instrument);
     const FieldDesc* lfo = table.find("LFO");
     const bool lfo_moves_envelope = lfo != nullptr && field_int(instrument, *lfo, 0) == 1;
@@ -32,6 +40,7 @@ std::vector<uint8_t> settings_of(INSTRUMENT& instrument) {
     for (const FieldDesc& field : table) {
         if (!field.restored || field.role == FieldRole::Running) continue;
         if (lfo_moves_envelope && std::strcmp(field.name, "Enveloppe_Level") == 0) continue;
+        if (automated(lanes, instrument.id.get(), field.name)) continue;
         append_values(instrument, field, &settings);
     }
     return settings;
@@ -77,13 +86,14 @@ std::vector<uint8_t> RackKeeper::fingerprint() const {
     std::vector<uint8_t> all(4);
     const auto bpm = static_cast<uint32_t>(tempo_to_save());
     for (int i = 0; i < 4; ++i) all[static_cast<size_t>(i)] = static_cast<uint8_t>(bpm >> (8 * i));
+    const synth::Automation lanes = automation::lanes();
     for (INSTRUMENT* instrument : rack_) {
-        const std::vector<uint8_t> record = settings_of(*instrument);
+        const std::vector<uint8_t> record = settings_of(*instrument, lanes);
         all.insert(all.end(), record.begin(), record.end());
     }
     // A recorded pass, a clear or an undo of the knob moves is a change to keep too.
-    const std::vector<uint8_t> lanes = synth::encode_automation(automation::lanes());
-    all.insert(all.end(), lanes.begin(), lanes.end());
+    const std::vector<uint8_t> bytes = synth::encode_automation(lanes);
+    all.insert(all.end(), bytes.begin(), bytes.end());
     return all;
 }
 

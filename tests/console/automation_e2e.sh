@@ -4,7 +4,8 @@
 # drum's cut-off down while the song plays, & turns recording off. From then on the lane
 # plays the sweep on every pass with no key pressed: the cut-off is back at 1200 at the
 # section's start and comes down again. ^ clears the lane of the parameter last moved,
-# ~ undoes the clear (the sweep plays again), and F4 saves the rack with its AUTO section.
+# ~ undoes the clear (the sweep plays again), and F4 saves the rack with its AUTO section;
+# then x quits at once (the cut-off the lane moves is not an unsaved change).
 set -uo pipefail
 run=$SYNTH_BUILD/run/synthterm
 rackpy="$(dirname "$0")/../lib/rack_file.py"
@@ -63,7 +64,8 @@ key F4; wait_for "SAVE THE RACK ("; wait_for "Rack file name: "
 key -l song.rack; key Enter
 has_lanes() { python3 "$rackpy" sections "$work/song.rack" 2>/dev/null | grep -qw AUTO; }
 wait_until 10 has_lanes || fail "song.rack has no AUTO section: $(python3 "$rackpy" sections "$work/song.rack" 2>&1)"
-quit_x
+# Saved, nothing is unsaved though the lane keeps moving the cut-off: x quits at once.
+key x
 wait_for "EXIT=0" 10
 [ $fails = 0 ] && echo "synthterm automation: all checks passed"
 exit $((fails > 0))
