@@ -174,7 +174,9 @@ class INSTRUMENT {
     // the rack file. The slot playing is the instrument's own cells, not this row.
     uint32_t slot_cell(int slot, int step) const;
     void set_slot_cell(int slot, int step, uint32_t bits);
-    uint32_t slots_used() const { return static_cast<uint32_t>(slots_used_.get()); }
+    // Bit n: slot n holds something (written by a copy or a load, or any cell not 0, as
+    // a slot the song played and that was edited meanwhile).
+    uint32_t slots_used() const;
     // Rack loading (the stream stopped or not yet playing): which slots hold something and
     // which one plays.
     void set_slots(uint32_t used, int playing);

@@ -31,6 +31,7 @@ constexpr uint8_t kStop = 0xFC;
 
 MidiRack::MidiRack(const std::vector<INSTRUMENT*>& list, bool follow_transport)
     : list_(list), follow_transport_(follow_transport) {
+    song_edits();  // the song's player is made here, not on the audio thread's first pass
     for (INSTRUMENT* i : list) {
         const int channel = midi::channel_of_instrument(i->id);
         if (channel >= 0 && channel < kChannels) by_channel_[channel] = i;
@@ -251,6 +252,8 @@ void MidiRack::apply_clock(const midi::ClockAction& action) {
         }
     }
     if (action.type == Type::Locate) song_player().locate(action.position, list_);
+    if (action.type == Type::Restart || action.type == Type::Continue)
+        song_player().begin(action.position, list_);
 }
 
 // An outside tempo: every step `length` frames (times `lead`), and BPM shows it.

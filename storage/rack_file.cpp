@@ -151,6 +151,15 @@ const char* rack_program() { return SYNTH_DESK ? "synthdesk" : "synthterm"; }
 
 void set_automation_codec(const AutomationCodec& codec) { g_automation = codec; }
 
+std::vector<uint8_t> song_state(const std::vector<INSTRUMENT*>& rack) {
+    std::vector<uint8_t> all = bank_cells(rack);
+    const std::vector<uint8_t> song = song_payload(song_edits().song());
+    const std::vector<uint8_t> lanes = automation_payload();
+    all.insert(all.end(), song.begin(), song.end());
+    all.insert(all.end(), lanes.begin(), lanes.end());
+    return all;
+}
+
 std::vector<uint8_t> encode_rack(const std::vector<INSTRUMENT*>& rack, int bpm) {
     return encode_rack(rack, bpm, song_edits().song());
 }

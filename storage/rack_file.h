@@ -75,6 +75,11 @@ struct AutomationCodec {
 };
 void set_automation_codec(const AutomationCodec& codec);
 
+// The rack's banks (synthterm's slot by slot, whichever plays), the program's song and
+// its automation lanes: with the records, what tells a rack with unsaved changes
+// (recovery.h).
+std::vector<uint8_t> song_state(const std::vector<INSTRUMENT*>& rack);
+
 // A rack file read and checked, not applied yet.
 struct RackImage {
     uint32_t version = 0;

@@ -14,6 +14,7 @@
 #include "engine/compose/automation_player.h"
 #include "engine/tables/field_payload.h"
 #include "engine/tables/fields.h"
+#include "engine/transport/song_player.h"
 #include "engine/transport/tempo_owner.h"
 #include "storage/rack_file.h"
 #include "storage/state_dir.h"
@@ -21,6 +22,14 @@
 namespace SYNTH_NS {
 
 namespace {
+
+// A field the song moves while it plays in song mode: the power (a section's silence)
+// and, in synthterm, the cells playing (the bank slot's; song_state() compares the slots).
+bool song_moves(const FieldDesc& field, bool song_mode) {
+    if (song_mode && std::strcmp(field.name, "Power") == 0) return true;
+    return !SYNTH_DESK &&
+           (std::strcmp(field.name, "Notes") == 0 || std::strcmp(field.name, "Hits") == 0);
+}
 
 // Whether a lane of the instrument plays the field (in any section).
 bool automated(const synth::Automation& lanes, int id, const char* field) {
@@ -30,16 +39,19 @@ bool automated(const synth::Automation& lanes, int id, const char* field) {
 }
 
 // The instrument's settings: every field but those the music moves by itself while it
-// plays (the fields declared as running values, the envelope level under the LFO, and a
-// parameter its recorded knob moves play: the lanes themselves are the change to keep).
+// plays (the fields declared as running values, the envelope level under the LFO, what a
+// song moves, and a parameter its recorded knob moves play: the lanes themselves are the
+// change to keep).
 std::vector<uint8_t> settings_of(INSTRUMENT& instrument, const synth::Automation& lanes) {
     const FieldTable& table = record_fields(instrument);
     const FieldDesc* lfo = table.find("LFO");
     const bool lfo_moves_envelope = lfo != nullptr && field_int(instrument, *lfo, 0) == 1;
+    const bool song_mode = song_edits().song().mode == synth::SongMode::Song;
     std::vector<uint8_t> settings;
     for (const FieldDesc& field : table) {
         if (!field.restored || field.role == FieldRole::Running) continue;
         if (lfo_moves_envelope && std::strcmp(field.name, "Enveloppe_Level") == 0) continue;
+        if (song_moves(field, song_mode)) continue;
         if (automated(lanes, instrument.id.get(), field.name)) continue;
         append_values(instrument, field, &settings);
     }
@@ -91,6 +103,8 @@ std::vector<uint8_t> RackKeeper::fingerprint() const {
         const std::vector<uint8_t> record = settings_of(*instrument, lanes);
         all.insert(all.end(), record.begin(), record.end());
     }
+    const std::vector<uint8_t> song = song_state(rack_);
+    all.insert(all.end(), song.begin(), song.end());
     // A recorded pass, a clear or an undo of the knob moves is a change to keep too.
     const std::vector<uint8_t> bytes = synth::encode_automation(lanes);
     all.insert(all.end(), bytes.begin(), bytes.end());

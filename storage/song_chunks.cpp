@@ -1,7 +1,9 @@
 #include "storage/song_chunks.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "engine/tables/kinds.h"
 #include "engine/transport/tempo.h"
 
 namespace SYNTH_NS {
@@ -81,6 +83,31 @@ std::vector<uint8_t> bank_payload([[maybe_unused]] const std::vector<INSTRUMENT*
             put(out, slot);
             for (int s = 0; s < synth::kPatternSteps; ++s) put(out, i->slot_cell(slot, s));
         }
+    }
+#endif
+    return out;
+}
+
+std::vector<uint8_t> bank_cells([[maybe_unused]] const std::vector<INSTRUMENT*>& rack) {
+    std::vector<uint8_t> out;
+#if !SYNTH_DESK
+    for (INSTRUMENT* i : rack) {
+        const KindDescriptor* kind = kind_of(*i);
+        if (kind == nullptr) continue;
+        const int playing = i->playing_pattern();
+        for (int slot = 0; slot < synth::kTermBankSlots; ++slot)
+            for (int s = 0; s < synth::kPatternSteps; ++s) {
+                if (slot != playing) {
+                    put(out, i->slot_cell(slot, s));
+                } else if (kind->hits != nullptr) {
+                    put(out, static_cast<uint32_t>(kind->hits(*i, 0)[s].get()));
+                } else {
+                    const float hz = kind->pitches(*i, 0)[s].get();
+                    uint32_t bits;
+                    std::memcpy(&bits, &hz, sizeof bits);
+                    put(out, bits);
+                }
+            }
     }
 #endif
     return out;

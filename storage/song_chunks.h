@@ -17,6 +17,10 @@ std::vector<uint8_t> bank_payload(const std::vector<INSTRUMENT*>& rack);
 std::string take_banks(const uint8_t* p, size_t n, RackImage* image);  // empty: read
 void apply_banks(const RackImage& image, const std::vector<INSTRUMENT*>& rack);
 
+// Every slot's cells of synthterm's banks, whichever slot plays (the one playing from the
+// instrument's own cells): the same while a song switches slots. Empty in the window.
+std::vector<uint8_t> bank_cells(const std::vector<INSTRUMENT*>& rack);
+
 std::vector<uint8_t> song_payload(const synth::Arrangement& song);
 std::string take_song(const uint8_t* p, size_t n, RackImage* image);  // empty: read
 

@@ -32,7 +32,8 @@ class SongBoard {
     // Interface thread: frees the copies the audio thread no longer holds (publish does it).
     void collect();
 
-    // Audio thread: the newest copy, valid until release() or the next take().
+    // Audio thread: the newest copy, valid until release() or the next take(): a caller
+    // must not keep it across another take() (the copy it held may then be freed).
     const Arrangement& take();
     void release();  // the audio thread holds nothing (the stream stops)
 

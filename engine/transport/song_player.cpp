@@ -61,25 +61,26 @@ void SongPlayer::pass(const std::vector<INSTRUMENT*>& rack) {
     const int32_t to = locate_to_.exchange(kNoLocate, std::memory_order_relaxed);
     if (to != kNoLocate) {
         song_mode_ = song_mode;
-        locate(to, rack);
+        locate_in(song, to, rack);
     } else if (song_mode != song_mode_) {
-        // Into song mode the place playing takes its section at once; out of it the rack's
-        // own tempo plays again.
+        // Into song mode the next bar line takes the section of the bar it begins, as a
+        // pattern key would; out of it the rack's own tempo plays again.
         song_mode_ = song_mode;
-        if (song_mode)
-            take_now(song, rack);
-        else
-            play_section_tempo(0, rack);
+        queued_for_ = -1;
+        entering_ = song_mode;
+        if (!song_mode) play_section_tempo(0, rack);
     }
     if (bar_ >= song.total_bars()) bar_ = song.next_bar(song.total_bars() - 1);
     const int b = rack.front()->bar_step();
     if (b < last_bar_step_) {
         const int from = bar_;
-        bar_ = restarting_ ? 0 : song.next_bar(bar_);
-        restarting_ = false;
+        if (!hold_bar_) bar_ = song.next_bar(bar_);
+        const bool jumped = hold_bar_ || entering_ || bar_ != from + 1;
+        hold_bar_ = false;
+        entering_ = false;
         queued_for_ = -1;
         const int section = song.section_at_bar(bar_);
-        if (song_mode && (bar_ != from + 1 || section != song.section_at_bar(from)))
+        if (song_mode && (jumped || section != song.section_at_bar(from)))
             play_section_tempo(song.section(section).tempo, rack);
     }
     last_bar_step_ = b;
@@ -93,7 +94,7 @@ void SongPlayer::enter_next(const synth::Arrangement& song, const std::vector<IN
     const int next = song.next_bar(bar_);
     const int now_in = song.section_at_bar(bar_);
     const int next_in = song.section_at_bar(next);
-    if (queued_for_ == next || (next == bar_ + 1 && next_in == now_in)) return;
+    if (queued_for_ == next || (!entering_ && next == bar_ + 1 && next_in == now_in)) return;
     queued_for_ = next;
     for (INSTRUMENT* i : rack) {
         const int p = pattern_in(song.section(next_in), *i);
@@ -101,8 +102,10 @@ void SongPlayer::enter_next(const synth::Arrangement& song, const std::vector<IN
             i->queue_power_to_bar(false);
             continue;
         }
+        // From its first step, also where song mode begins in the middle of a section.
         i->queue_pattern_to_bar(p);
-        if (pattern_in(song.section(now_in), *i) == synth::kSilent) i->queue_power_to_bar(true);
+        if (entering_ || pattern_in(song.section(now_in), *i) == synth::kSilent)
+            i->queue_power_to_bar(true);
     }
 }
 
@@ -124,23 +127,45 @@ void SongPlayer::take_now(const synth::Arrangement& song, const std::vector<INST
 }
 
 void SongPlayer::locate(int64_t position, const std::vector<INSTRUMENT*>& rack) {
-    const synth::Arrangement& song = board_.take();
+    locate_in(board_.take(), position, rack);
+}
+
+void SongPlayer::locate_in(const synth::Arrangement& song, int64_t position,
+                           const std::vector<INSTRUMENT*>& rack) {
     const int64_t at = in_song(song, position);
     bar_ = static_cast<int>(at / synth::kStepsPerBar);
     last_bar_step_ = static_cast<int>(at % synth::kStepsPerBar);
     for (INSTRUMENT* i : rack) locate_step(*i, static_cast<int>(at));
     if (song.mode == synth::SongMode::Song) take_now(song, rack);
     queued_for_ = -1;
+    hold_bar_ = false;
+    entering_ = false;
     board_.set_position(static_cast<int32_t>(at));
 }
 
 void SongPlayer::restart(const std::vector<INSTRUMENT*>& rack) {
     const synth::Arrangement& song = board_.take();
     if (song.mode == synth::SongMode::Song) {
-        locate(static_cast<int64_t>(song.first_bar(song.play_from)) * synth::kStepsPerBar, rack);
-        return;
+        const int64_t from =
+            static_cast<int64_t>(song.first_bar(song.play_from)) * synth::kStepsPerBar;
+        return locate_in(song, from, rack);
     }
-    restarting_ = true;
+    begin_in(song, 0, rack);
+}
+
+void SongPlayer::begin(int64_t position, const std::vector<INSTRUMENT*>& rack) {
+    begin_in(board_.take(), position, rack);
+}
+
+void SongPlayer::begin_in(const synth::Arrangement& song, int64_t position,
+                          const std::vector<INSTRUMENT*>& rack) {
+    if (song.mode == synth::SongMode::Song) return locate_in(song, position, rack);
+    // The steps stand one step before `position` and go through its boundary next.
+    const int64_t at = in_song(song, position);
+    bar_ = static_cast<int>(at / synth::kStepsPerBar);
+    last_bar_step_ = static_cast<int>((at + synth::kStepsPerBar - 1) % synth::kStepsPerBar);
+    hold_bar_ = at % synth::kStepsPerBar == 0;
+    queued_for_ = -1;
 }
 
 int64_t SongPlayer::frames_to_bar(const INSTRUMENT& reference) {

@@ -38,10 +38,15 @@ class SongPlayer {
     // every instrument's pattern, power and step (in its section, from the section's
     // first bar) and the section's tempo, at once.
     void locate(int64_t position, const std::vector<INSTRUMENT*>& rack);
-    // Audio thread: play starts again from the top (the keys' play, MIDI Start): in song
-    // mode from the first bar of the play-from section, in pattern mode the bar count
-    // from bar 1 with the next bar line.
+    // Audio thread: play starts again from the top (the keys' play): in song mode from
+    // the first bar of the play-from section, in pattern mode the bar count from bar 1.
+    // Called after every instrument's begin_step(0, true).
     void restart(const std::vector<INSTRUMENT*>& rack);
+    // Audio thread, after every instrument's begin_step(position, true) (MIDI Start,
+    // Continue): the song goes on from sixteenth `position`: in song mode every instrument
+    // takes its section's pattern there at once (as locate()), in pattern mode the bar
+    // count follows the steps.
+    void begin(int64_t position, const std::vector<INSTRUMENT*>& rack);
     // Interface thread: locate to `position` at the audio thread's next pass (play from a
     // section: arrangement.first_bar(s) x kStepsPerBar).
     void request_locate(int32_t position) { locate_to_.store(position, std::memory_order_relaxed); }
@@ -53,17 +58,24 @@ class SongPlayer {
 
   private:
     void enter_next(const synth::Arrangement& song, const std::vector<INSTRUMENT*>& rack);
+    bool entering_ = false;  // song mode just began: the next bar takes its section whole
     void take_now(const synth::Arrangement& song, const std::vector<INSTRUMENT*>& rack);
+    // locate() and begin() on the song already taken: a copy held across a second take()
+    // may be freed meanwhile (song_board.h).
+    void locate_in(const synth::Arrangement& song, int64_t position,
+                   const std::vector<INSTRUMENT*>& rack);
+    void begin_in(const synth::Arrangement& song, int64_t position,
+                  const std::vector<INSTRUMENT*>& rack);
 
     static constexpr int32_t kNoLocate = INT32_MIN;
     synth::SongBoard board_;
     std::atomic<int32_t> locate_to_{kNoLocate};
     // Audio thread only.
-    int bar_ = 0;              // the bar of the song playing, from 0
-    int last_bar_step_ = 0;    // the reference's bar step at the last pass
-    int queued_for_ = -1;      // the bar whose section's patterns are queued
-    bool song_mode_ = false;   // song mode at the last pass
-    bool restarting_ = false;  // the next bar line is bar 1
+    int bar_ = 0;             // the bar of the song playing, from 0
+    int last_bar_step_ = 0;   // the reference's bar step at the last pass
+    int queued_for_ = -1;     // the bar whose section's patterns are queued
+    bool song_mode_ = false;  // song mode at the last pass
+    bool hold_bar_ = false;   // the next bar line the steps go through is bar_ itself
 };
 
 // The song of a rack that has none (a rack saved before songs were kept, a new rack):

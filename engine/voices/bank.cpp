@@ -90,7 +90,7 @@ bool INSTRUMENT::copy_playing_to(int n) {
     const bool done = with_row(*this, 0, [&](auto* playing) {
         for (int s = 0; s < synth::kPatternSteps; ++s) slots_[n][s] = bits(playing[s]);
     });
-    slots_used_ = static_cast<int32_t>(slots_used() | 1u << n);
+    slots_used_ = static_cast<int32_t>(static_cast<uint32_t>(slots_used_.get()) | 1u << n);
     return done;
 #endif
 }
@@ -106,6 +106,21 @@ void INSTRUMENT::take_pattern_now(int p, int step) {
 }
 
 #if !SYNTH_DESK
+// The interface thread's marks and what the cells say: the audio thread, which moves the
+// cells between the slots and the instrument, never writes the marks.
+uint32_t INSTRUMENT::slots_used() const {
+    auto used = static_cast<uint32_t>(slots_used_.get());
+    for (int slot = 0; slot < synth::kTermBankSlots; ++slot) {
+        if (slot == slot_ || (used >> slot & 1u) != 0) continue;
+        for (int s = 0; s < synth::kPatternSteps; ++s)
+            if (slots_[slot][s].get() != 0) {
+                used |= 1u << slot;
+                break;
+            }
+    }
+    return used;
+}
+
 uint32_t INSTRUMENT::slot_cell(int slot, int step) const {
     return static_cast<uint32_t>(slots_[slot][synth::step_index(step)].get());
 }

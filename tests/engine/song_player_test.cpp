@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/transport/external_control.h"
 #include "engine/transport/tempo.h"
 #include "engine/transport/tempo_owner.h"
 
@@ -136,6 +137,44 @@ TEST(SongPlayer, EveryBarPlaysItsSectionsPatterns) {
                 << got[n].drum << " bass " << got[n].bass << " powers " << got[n].drum_power
                 << got[n].bass_power << " at " << got[n].bpm;
     }
+    play_section_tempo(0, {});
+}
+
+// Song mode switched on mid-bar takes over at the next bar line, as a pattern key would;
+// MIDI Start or the play key begin the bar count (and in song mode the song) again.
+TEST(SongPlayer, SongModeBeginsOnTheNextBarLine) {
+    using Bar = Rack::Bar;
+    Rack rack;
+    synth::Arrangement patterns = song();
+    patterns.mode = synth::SongMode::Pattern;
+    rack.play(patterns);
+    for (int n = 0; n < 100; ++n) rack.pass();  // into bar 2 (B), the patterns as they were
+    EXPECT_EQ(rack.list[0]->playing_pattern(), 0);
+    rack.player.board().publish(song());
+    const std::vector<Bar> got = rack.bars(2);
+    // Bar 2 goes on as it was (the patterns 0); bar 3, B's second, takes B's patterns.
+    EXPECT_EQ(got[0].position / synth::kStepsPerBar, 1);
+    EXPECT_EQ(got[0].drum, 0);
+    const Bar want{32, 2, 0, 1, 0, 133};
+    EXPECT_TRUE(got[1] == want) << "position " << got[1].position << " drum " << got[1].drum
+                                << " bass " << got[1].bass << " powers " << got[1].drum_power
+                                << got[1].bass_power;
+    // The play key: from the first bar of the play-from section.
+    synth::Arrangement from_c = song();
+    from_c.set_play_from(2);
+    rack.player.board().publish(from_c);
+    for (INSTRUMENT* i : rack.list) begin_step(*i, 0, true);
+    rack.player.restart(rack.list);
+    EXPECT_EQ(rack.player.board().position(), 3 * synth::kStepsPerBar);
+    EXPECT_EQ(rack.list[1]->playing_pattern(), 1);
+    EXPECT_EQ(BPM.get(), 150);
+    // In pattern mode the bar count starts again at bar 1 with the next boundary.
+    rack.player.board().publish(patterns);
+    for (INSTRUMENT* i : rack.list) begin_step(*i, 0, true);
+    rack.player.restart(rack.list);
+    rack.pass();
+    rack.pass();
+    EXPECT_EQ(rack.player.board().position(), 0);
     play_section_tempo(0, {});
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/transport/song_player.h"
 #include "rack_helpers.h"
 #include "storage/rack_file.h"
 #include "temp_dir.h"
@@ -75,6 +76,47 @@ TEST_F(Recovery, PlayingIsNotAChange) {
     keeper.tick(5000);
     keeper.wait_for_disk();
     EXPECT_FALSE(exists(keeper.path()));
+}
+
+// A song that plays (its sections' patterns and silences) is no change either; an edit of
+// the song is one, and the recovery rack keeps the song.
+TEST_F(Recovery, ASongPlayingIsNotAChangeAndItsEditsAreKept) {
+    TestRack rack;
+    for (INSTRUMENT* i : rack.list) i->Power = 1;
+#if !SYNTH_DESK
+    for (INSTRUMENT* i : rack.list) ASSERT_TRUE(i->copy_playing_to(1));
+#endif
+    synth::Arrangement song;
+    synth::Section other;
+    other.patterns = {1, synth::kSilent, 1, 0, synth::kSilent};
+    song.insert(1, other);
+    song.mode = synth::SongMode::Song;
+    song_edits().replace(song);
+    RackKeeper keeper(rack.list, dir);
+    SongPlayer player;
+    player.board().publish(song);
+    player.locate(0, rack.list);
+    for (int pass = 0; pass < 120; ++pass) {  // into the second section, bar 2
+        player.pass(rack.list);
+        for (INSTRUMENT* i : rack.list) render_frames(*i, 1024);
+    }
+    // Ids 4 and 3 (the list is in display order): silent, and on.
+    EXPECT_EQ(rack.list[0]->Power.get() + rack.list[1]->Power.get(), 1) << "in the second section";
+    EXPECT_FALSE(keeper.unsaved());
+    ASSERT_TRUE(song_edits().edit([](synth::Arrangement& a) { return a.set_bars(1, 3); }));
+    EXPECT_TRUE(keeper.unsaved());
+    keeper.tick(1000);
+    keeper.wait_for_disk();
+    ASSERT_TRUE(exists(keeper.path()));
+    RackImage image;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(read_rack_bytes(keeper.path(), &bytes), "");
+    ASSERT_EQ(decode_rack(bytes.data(), bytes.size(), &image), "");
+    EXPECT_TRUE(image.has_song && image.song == song_edits().song());
+    keeper.mark_saved();
+    keeper.wait_for_disk();
+    EXPECT_EQ(keeper.finish(), "");
+    song_edits().replace(synth::Arrangement{});
 }
 
 TEST_F(Recovery, AQuitWithChangesSaysWhereTheyAreAndTheNextRunRestoresThem) {
