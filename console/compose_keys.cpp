@@ -42,16 +42,22 @@ KeyHelps compose_key_help() {
 
 KeyHelps automation_key_helps() {
     KeyHelps list;
-    for (const term::PatternKeyHelp& k : term::automation_key_help())
-        list.push_back({std::string(1, static_cast<char>(k.ch)), k.what});
+    for (const term::AutomationKeyHelp& k : term::automation_key_help())
+        list.push_back({k.keys, k.what});
     return list;
+}
+
+bool automation_key(INSTRUMENT& selected, const Key& key) {
+    if (key.kind != Key::Plain) return false;
+    std::string said;
+    if (!term::apply_automation_key(selected, key.code, &said)) return false;
+    show_message(said);
+    return true;
 }
 
 bool compose_key(INSTRUMENT& selected, const Key& key) {
     if (key.kind != Key::Plain) return false;
     if (key.code == 'o') return note_mode_on = !note_mode_on, true;
-    std::string said;
-    if (term::apply_automation_key(selected, key.code, &said)) return show_message(said), true;
     const std::string who =
         std::string(selected.kind_name) + "-" + std::to_string(selected.id.get());
     term::PatternEdits& edits = term::pattern_edits();

@@ -215,6 +215,7 @@ KeyHelps map_key_help() {
 // loaded) can be undone.
 void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     if (reference_key(key)) return;
+    if (automation_key(selected, key)) return;
     if (tracker_key(selected, key)) return;  // a note entered is an edit of its own
     if (compose_key(selected, key)) return;
     if (arm_key(selected, key)) return;  // a rest entered is an edit of its own

@@ -8,13 +8,20 @@ namespace SYNTH_NS {
 
 namespace {
 
-constexpr PatternKeyHelp kKeys[] = {
-    {'&', "automation recording on / off: knob moves while the song plays are kept"},
-    {'$', "clear the automation of the section playing"},
-    {'%', "clear the selected instrument's automation in the section playing"},
-    {'^', "clear the automation of its parameter last moved, in the section playing"},
-    {'~', "undo the last recorded pass or automation clear"},
+// "@" switches recording; "^" opens a choice that the next key makes (the keyboard has
+// few characters left, and a clear is not something to hit by accident).
+constexpr int kRecordKey = '@';
+constexpr int kClearKey = '^';
+
+constexpr AutomationKeyHelp kKeys[] = {
+    {"@", "automation recording on / off: knob moves while the song plays are kept"},
+    {"^ s", "clear the automation of the section playing"},
+    {"^ i", "clear the selected instrument's automation in the section playing"},
+    {"^ p", "clear the automation of its parameter last moved, in the section playing"},
+    {"^ u", "undo the last recorded pass or automation clear"},
 };
+
+bool g_choosing = false;  // "^" was pressed: the next key chooses (interface thread)
 
 std::string who(const INSTRUMENT& i) {
     return std::string(i.kind_name) + "-" + std::to_string(i.id.get());
@@ -25,7 +32,7 @@ std::string section_name(int32_t section) { return "section " + std::to_string(s
 std::string cleared(int lanes, const std::string& what) {
     if (lanes == 0) return "No automation to clear " + what;
     return "Automation cleared " + what + " (" + std::to_string(lanes) +
-           (lanes == 1 ? " lane)" : " lanes)") + ": ~ undoes";
+           (lanes == 1 ? " lane)" : " lanes)") + ": ^ u undoes";
 }
 
 std::string clear_last(const INSTRUMENT& selected, int32_t section) {
@@ -37,40 +44,51 @@ std::string clear_last(const INSTRUMENT& selected, int32_t section) {
                    "for " + name + " of " + who(selected) + " in " + section_name(section));
 }
 
+// The key after "^".
+std::string choose(const INSTRUMENT& selected, int ch) {
+    const int32_t section = automation::playing_section();
+    switch (ch) {
+        case 's':
+            return cleared(automation::clear_section(section), "in " + section_name(section));
+        case 'i':
+            return cleared(automation::clear_instrument(section, selected.id.get()),
+                           "for " + who(selected) + " in " + section_name(section));
+        case 'p':
+            return clear_last(selected, section);
+        case 'u':
+            return automation::undo() ? "Automation: the last recorded pass or clear undone"
+                                      : "No automation to undo";
+        default:
+            return "Automation left as it was";
+    }
+}
+
 }  // namespace
 
-const std::vector<PatternKeyHelp>& automation_key_help() {
-    static const std::vector<PatternKeyHelp> list(std::begin(kKeys), std::end(kKeys));
+const std::vector<AutomationKeyHelp>& automation_key_help() {
+    static const std::vector<AutomationKeyHelp> list(std::begin(kKeys), std::end(kKeys));
     return list;
 }
 
 const char* automation_lamp() { return automation::recording() ? "   AUTOMATION REC" : ""; }
 
 bool apply_automation_key(INSTRUMENT& selected, int ch, std::string* said) {
-    const int32_t section = automation::playing_section();
-    switch (ch) {
-        case '&':
-            automation::set_recording(!automation::recording());
-            *said = automation::recording() ? "Automation recording on: knob moves are kept"
-                                            : "Automation recording off";
-            return true;
-        case '$':
-            *said = cleared(automation::clear_section(section), "in " + section_name(section));
-            return true;
-        case '%':
-            *said = cleared(automation::clear_instrument(section, selected.id.get()),
-                            "for " + who(selected) + " in " + section_name(section));
-            return true;
-        case '^':
-            *said = clear_last(selected, section);
-            return true;
-        case '~':
-            *said = automation::undo() ? "Automation: the last recorded pass or clear undone"
-                                       : "No automation to undo";
-            return true;
-        default:
-            return false;
+    if (g_choosing) {
+        g_choosing = false;
+        *said = choose(selected, ch);
+        return true;
     }
+    if (ch == kClearKey) {
+        g_choosing = true;
+        *said = "Automation: s clears the section playing, i " + who(selected) +
+                "'s lanes in it, p its parameter last moved, u undoes; any other key nothing";
+        return true;
+    }
+    if (ch != kRecordKey) return false;
+    automation::set_recording(!automation::recording());
+    *said = automation::recording() ? "Automation recording on: knob moves are kept"
+                                    : "Automation recording off";
+    return true;
 }
 
 }  // namespace SYNTH_NS

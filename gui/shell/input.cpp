@@ -295,6 +295,7 @@ bool tempo_key(const SDL_KeyboardEvent& k) {
 
 void key_down(const SDL_KeyboardEvent& k) {
     if (name_box_key(k)) return;
+    if (automation_key(k)) return;  // before the others: the key after "^" is its choice
     if (tempo_key(k)) return;
     switch (k.keysym.sym) {
         case SDLK_ESCAPE:
@@ -332,7 +333,7 @@ void key_down(const SDL_KeyboardEvent& k) {
             mark_recording_lamp();
             break;
         default:
-            if (!level_key(k) && !automation_key(k)) pattern_key(k);
+            if (!level_key(k)) pattern_key(k);
             break;
     }
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Recorded knob moves in synthterm as a person makes them (tmux, NoSound): & turns
+# Recorded knob moves in synthterm as a person makes them (tmux, NoSound): @ turns
 # recording on (AUTOMATION REC on the tempo line), three presses of + take the selected
-# drum's cut-off down while the song plays, & turns recording off. From then on the lane
+# drum's cut-off down while the song plays, @ turns recording off. From then on the lane
 # plays the sweep on every pass with no key pressed: the cut-off is back at 1200 at the
-# section's start and comes down again. ^ clears the lane of the parameter last moved,
-# ~ undoes the clear (the sweep plays again), and F4 saves the rack with its AUTO section;
+# section's start and comes down again. ^ p clears the lane of the parameter last moved,
+# ^ u undoes the clear (the sweep plays again), and F4 saves the rack with its AUTO section;
 # then x quits at once (the cut-off the lane moves is not an unsaved change).
 set -uo pipefail
 run=$SYNTH_BUILD/run/synthterm
@@ -41,13 +41,13 @@ wait_for "-->TB808-3"
 cut_is 1200 || fail "the drum's cut-off starts at $(cut), not 1200"
 
 echo "-- a sweep recorded with the keys"
-key '&'; wait_for "playing   AUTOMATION REC"
+key @; wait_for "playing   AUTOMATION REC"
 for n in 1 2 3; do
     was=$(cut)
     key +  # one press at a time: keys sent at once look like a held key
     wait_until 10 cut_not "$was" || fail "press $n did not move the cut-off"
 done
-key '&'; wait_gone "AUTOMATION REC"
+key @; wait_gone "AUTOMATION REC"
 wait_for "Automation recording off"
 
 echo "-- played back on every pass"
@@ -55,8 +55,10 @@ sweep_plays "the first pass after recording"
 sweep_plays "the next pass"
 
 echo "-- cleared, then the clear undone"
-key '^'; wait_for "Automation cleared for Filter cut-off of TB808-3 in section 1 (1 lane)"
-key '~'; wait_for "Automation: the last recorded pass or clear undone"
+key '^'; wait_for "Automation: s clears the section playing"
+key p; wait_for "Automation cleared for Filter cut-off of TB808-3 in section 1 (1 lane)"
+key '^'; wait_gone "Automation cleared for"
+key u; wait_for "Automation: the last recorded pass or clear undone"
 sweep_plays "after the undo"
 
 echo "-- kept in the rack file"

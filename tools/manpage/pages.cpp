@@ -114,10 +114,11 @@ ManPage synthdesk_page() {
          "redirected) nobody can answer the menus: it plays through the first output that "
          "opens (pulse, alsa, jack, oss), or in silence when none does.",
          "Then an 800x625 window opens with the five instruments stacked as panels: drag a "
-         "knob up or down, click switches, step keys and pattern keys. Over a panel, & turns "
+         "knob up or down, click switches, step keys and pattern keys. Over a panel, @ turns "
          "automation recording on and off (knob moves while the song plays are kept and "
-         "played on every pass), $ clears the section's automation, % the panel's, ^ its "
-         "parameter last moved, ~ undoes the last recorded pass or clear. Escape quits, F1 "
+         "played on every pass); ^ then s clears the section's automation, ^ i the panel's, "
+         "^ p its parameter last moved, ^ u undoes the last recorded pass or clear. Escape quits, "
+         "F1 "
          "toggles full screen. It needs a display (DISPLAY) with OpenGL. SIGINT, SIGTERM "
          "and SIGHUP end start-up at once; in the window they close it as its close button "
          "does, and a second one ends it at once."},
