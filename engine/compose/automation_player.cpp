@@ -204,7 +204,10 @@ void play(INSTRUMENT& instrument, const Compiled& c, AutoPlace place) {
 }  // namespace
 
 void set_rack(const std::vector<INSTRUMENT*>& rack) {
-    (void)song_player();  // built here, never first on the audio thread (it allocates)
+    // Built here, never first on the audio thread (they allocate): the song player, and
+    // the parameter rows a block and a controller's move look up.
+    (void)song_player();
+    for (const char* kind : kParamKinds) (void)param_rows(kind);
     Desk& d = desk();
     const std::lock_guard<std::mutex> hold(d.lock);
     d.rack = rack;

@@ -63,7 +63,8 @@ const CcTable* kind_tables() {
 }
 
 // Built while the program starts, so the audio thread never builds them (an allocation).
-const bool kBuiltAtStart = (common_built(), kind_tables(), true);
+// The joined rows too: a controller's move finds its parameter there (the automation).
+const bool kBuiltAtStart = (common_built(), kind_tables(), param_rows(kParamKinds[0]), true);
 
 }  // namespace
 

@@ -29,18 +29,22 @@ tm new-session -d -s s -x 200 -y 60 "cd '$RUN' && exec bash --norc --noprofile"
 tm set-option -t s remain-on-exit on >/dev/null
 tm send-keys -t s "XDG_STATE_HOME='$WORK/state' ./synthterm --output jack --jack-name $RACK --restore; echo EXIT=\$?" Enter
 wait_for_port "$RACK:OSC-4_R" 15 || { fail "the rack's ports did not appear"; screen | tail -n 5; finish; }
+# The streams play before the rack is restored: the recording starts once the song is in.
+wait_screen "The unsaved rack of the last run is restored."
 
-one=22050; two=66150; bar=88200
+# A song that comes in takes its section at the rack's next bar line: the first bar after
+# the restore may still sound. The Song Positions come two bars in.
+bar=88200; one=$((2 * bar + 22050)); two=$((one + 44100))
 pitch="--send 0:$(cc 4 21 127)"
 # shellcheck disable=SC2086
-peer_start 6 --record TB808-3_L $pitch \
+peer_start 9 --record TB808-3_L $pitch \
     --send $one:FC --send $((one + 100)):F20002 --send $((one + 200)):FB \
     --clock 120:$((one + 300)):$((two - 1000)) \
     --send $two:FC --send $((two + 100)):F27001 --send $((two + 200)):FB \
     --clock 120:$((two + 300)):$((two + 300 + bar + 22050))
 peer_end
 rec=$WORK/TB808-3_L.f32
-before=$($ANALYSE first "$rec" 0 "$one")
+before=$($ANALYSE first "$rec" $((bar + 11025)) "$one")
 [ "$before" = 0 ] || fail "the drum sounded at frame $before, in the silent section"
 first=$($ANALYSE first "$rec" "$one" "$two")
 echo "note bar 17 by Song Position: first onset at frame $first, clock from $((one + 300))"

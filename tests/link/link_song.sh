@@ -30,6 +30,8 @@ tm new-session -d -s s -x 200 -y 60 "cd '$RUN' && exec bash --norc --noprofile"
 tm set-option -t s remain-on-exit on >/dev/null
 tm send-keys -t s "XDG_STATE_HOME='$WORK/state' ./synthterm --output jack --jack-name $RACK --no-connect --restore; echo EXIT=\$?" Enter
 wait_for_port "$RACK:OSC-4_R" 15 || { fail "the rack's ports did not appear"; screen | tail -n 5; finish; }
+# The streams play before the rack is restored: the recording starts once the song is in.
+wait_screen "The unsaved rack of the last run is restored."
 peer 0.3 --send 0:$(cc 4 21 127)
 start_link_peer 15 --record "$RACK:TB808-3_L" --peers 0 --tempo 0:120 --start 0
 tm send-keys -t s =
