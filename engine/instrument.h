@@ -275,7 +275,7 @@ class INSTRUMENT {
     int32_t late_frames_ = 0;              // audio thread: the next step's count starts here
 
     // The filter's coefficient sweep from Filter_HiCutOff at each step (audio thread only).
-    synth::StepMemo filter_memo_{1};
+    synth::StepMemo filter_memo_{1, synth::StepMemo::kLongestStep};
 
   private:
     friend struct Chain;

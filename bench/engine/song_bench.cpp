@@ -9,6 +9,8 @@
 //   TB808         one drum hitting on every step, defaults
 //   TB303Steps16, TB303Steps255   a bass line of 16 steps, and of 255 distinct notes
 //   TB808At60     the drum at 60 BPM (a step longer than 8192 frames)
+//   TB303At60, OSCAt60   the bass line and the oscillator at 60 BPM, against TB303Steps16
+//                 and OSC at 133
 //   IdleRack      the five instruments as synthterm builds them (power off)
 //   FilterNotes   OSC with the filter on, its default notes
 //   FilterRests   the same with rests (0 Hz) on seven of the eight steps
@@ -128,6 +130,24 @@ void BM_TB808At60(benchmark::State& state) {
     BPM = 133;
 }
 BENCHMARK(BM_TB808At60);
+
+// `kind` (as make) alone at `bpm`.
+void alone_at(benchmark::State& state, int kind, int bpm) {
+    BPM = bpm;
+    Rack r;
+    r.push_back(make(kind, true));
+    render(state, r, 256);
+    BPM = 133;
+}
+
+void BM_TB303At60(benchmark::State& state) { alone_at(state, 1, 60); }
+BENCHMARK(BM_TB303At60);
+
+void BM_OSC(benchmark::State& state) { alone_at(state, 0, 133); }
+BENCHMARK(BM_OSC);
+
+void BM_OSCAt60(benchmark::State& state) { alone_at(state, 0, 60); }
+BENCHMARK(BM_OSCAt60);
 
 void BM_IdleRack(benchmark::State& state) {
     Rack r = rack(false);

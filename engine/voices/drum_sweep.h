@@ -4,13 +4,16 @@
 // phase, pitch and sine follow from the frame before by the tempo, DRUM_FACTOR_1, _2 and _4
 // alone: every hit with those settings plays the same sine, frame for frame. The sweep
 // holds that sine and the phase and pitch before each frame; a run reads it back only when
-// its own phase and pitch are bit for bit those of the sweep at its frame of the step, so
-// what it reads is exactly what it would compute (the same operations in the same order).
-// Anything else (a cell switched on mid-step, a state loaded mid-step) computes frame by
-// frame.
+// its own phase and pitch are bit for bit those of the sweep at some frame, so what it
+// reads is exactly what it would compute (the same operations in the same order). That
+// frame is looked for where the step clock stands, where the last run left the sweep and
+// at the hit's start: an outside clock (a plug-in host, a MIDI or Link transport) moves the
+// step clock a frame or two to put it on its grid, while the drum goes on from where it
+// was. Anything else (a cell switched on mid-step, a state loaded mid-step) computes frame
+// by frame.
 //
 // The sweep is filled as far as a step has played, up to kFrames (a whole step down to
-// about 20 BPM at 44100 Hz); frames of a step beyond that are computed.
+// 20 BPM, the slowest tempo, at 96000 Hz); frames of a step beyond that are computed.
 //
 // Audio thread only. The memory is taken when the drum is built, so playing never
 // allocates; pages are touched only as far as a step reaches.
@@ -28,7 +31,7 @@ namespace synth {
 
 class DrumSweep {
   public:
-    static constexpr int kFrames = 32768;
+    static constexpr int kFrames = 72 * 1024;
 
     // What shapes the sweep, read at the start of each block.
     struct Shape {
@@ -55,16 +58,23 @@ class DrumSweep {
         filled_ = 0;
     }
 
-    // The sines of frames j..j+n of a hit, and the phase and pitch after them, when (phase,
-    // pitch) are those of the sweep at frame j; nullptr (nothing changed) otherwise.
+    // The sines of the next n frames of a hit, and the phase and pitch after them, when
+    // (phase, pitch) are those of the sweep at frame j (the step clock's), where the last
+    // call ended or at the start; nullptr (nothing changed) otherwise.
     const float* play(int j, int n, float& phase, float& pitch) {
-        if (j < 0 || n <= 0 || j + n > kFrames) return nullptr;
-        if (j > filled_ || !same_bits(phase, phase_[j]) || !same_bits(pitch, pitch_[j]))
-            return nullptr;
-        fill(j + n);
-        phase = phase_[j + n];
-        pitch = pitch_[j + n];
-        return &sine_[j];
+        int at = -1;
+        for (const int m : {j, played_, 0}) {
+            if (holds(m, n, phase, pitch)) {
+                at = m;
+                break;
+            }
+        }
+        if (at < 0) return nullptr;
+        fill(at + n);
+        played_ = at + n;
+        phase = phase_[at + n];
+        pitch = pitch_[at + n];
+        return &sine_[at];
     }
 
     // sin(Drum_Phase * DRUM_FACTOR_4), then the phase turns by
@@ -79,6 +89,11 @@ class DrumSweep {
     }
 
   private:
+    bool holds(int m, int n, float phase, float pitch) const {
+        return m >= 0 && n > 0 && m + n <= kFrames && m <= filled_ && same_bits(phase, phase_[m]) &&
+               same_bits(pitch, pitch_[m]);
+    }
+
     void fill(int length) {
         for (int m = filled_; m < length; ++m) {
             float phase = phase_[m], pitch = pitch_[m];
@@ -93,6 +108,7 @@ class DrumSweep {
     std::array<uint32_t, 5> bits_{};
     Shape shape_{};
     int filled_ = 0;  // sines held: sine_[0..filled_), phase_ and pitch_ one further
+    int played_ = 0;  // where the last call's frames ended
 };
 
 }  // namespace synth

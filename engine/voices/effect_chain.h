@@ -12,6 +12,7 @@
 
 #include "engine/instrument.h"
 #include "engine/voices/float_bits.h"
+#include "engine/voices/quiet_spring.h"
 #include "engine/voices/step_clock.h"
 
 namespace SYNTH_NS {
@@ -35,12 +36,15 @@ inline float next_phase(float phase, float advance) {
 }
 
 // Values a step's sweep holds: the start and one more for each frame of the step (the
-// step ends on the frame whose count exceeds NoteDur).
+// step ends on the frame whose count exceeds NoteDur), and a few frames more for a step
+// that an outside clock, putting the step clock on its grid, makes that much longer.
 inline int sweep_length(const StepClock& c) {
+    // The memo holds at most what its block has room for; beyond that, frames are computed.
+    constexpr int kGridSlack = 32;
+    constexpr int kLongest = 1 << 30;
     if (!(c.note_dur >= 0.0f)) return 0;
-    if (!(c.note_dur < static_cast<float>(synth::StepMemo::kFrames)))
-        return synth::StepMemo::kFrames;
-    return static_cast<int>(c.note_dur) + 2;
+    if (!(c.note_dur < static_cast<float>(kLongest - kGridSlack - 2))) return kLongest;
+    return static_cast<int>(c.note_dur) + 2 + kGridSlack;
 }
 
 // The waveform of the n frames from frame j of the step, and the phase after them. The
@@ -53,10 +57,10 @@ const float* play_wave(synth::StepMemo& memo, const StepClock& c, float& phase, 
     const auto* s = memo.sweep(
         synth::real_bits(advance), 0.0f, sweep_length(c),
         [advance](float p) { return next_phase(p, advance); }, wave);
-    const int j = c.step_sample;
-    if (s != nullptr && j >= 0 && j + n < s->length && synth::same_bits(phase, s->x[j])) {
-        phase = s->x[static_cast<size_t>(j + n)];
-        return &s->y[static_cast<size_t>(j) + 1];
+    const int at = memo.locate(s, c.step_sample, n, phase);
+    if (at >= 0) {
+        phase = s->x[static_cast<size_t>(at + n)];
+        return &s->y[static_cast<size_t>(at) + 1];
     }
     for (int k = 0; k < n; ++k) {
         phase = next_phase(phase, advance);
@@ -72,9 +76,8 @@ inline float skip_wave(synth::StepMemo& memo, const StepClock& c, float phase, f
                        int n) {
     const auto* s = memo.phases(synth::real_bits(advance), 0.0f, sweep_length(c),
                                 [advance](float p) { return next_phase(p, advance); });
-    const int j = c.step_sample;
-    if (s != nullptr && j >= 0 && j + n < s->length && synth::same_bits(phase, s->x[j]))
-        return s->x[static_cast<size_t>(j + n)];
+    const int at = memo.locate(s, c.step_sample, n, phase);
+    if (at >= 0) return s->x[static_cast<size_t>(at + n)];
     for (int k = 0; k < n; ++k) phase = next_phase(phase, advance);
     return phase;
 }
@@ -151,6 +154,7 @@ struct Chain {
           noise_m(noise_modulus(noise_range)),
           noise_seed(i.noise_seed_),
 #endif
+          quiet_output(std::fabs(filter_gain) < kQuietBound && std::fabs(volume) < kQuietBound),
           now(s),
           loaded(s),
           memo(i.filter_memo_) {
@@ -192,9 +196,19 @@ struct Chain {
         for (int k = 0; k < n; ++k) v[k] = distortion(in[k]);
     }
 
-    // The filter over the n frames of the run prepared by prepare_filter.
+    // The filter over the n frames of the run prepared by prepare_filter. A spring ringing
+    // on in subnormal numbers with no input is run in whole numbers (quiet_spring.h), to
+    // the same bits; its output there, below 2^-125 times Filter_Level / 10, is below one
+    // after the volume and truncates to the silence that 0 gives as well, so 0 is written.
+    // (The filter is the last stage before the volume in every voice.)
     void filter_run(float* v, int n) {
-        for (int k = 0; k < n; ++k) v[k] = filter(v[k], k);
+        int k = 0;
+        if (quiet_output && synth::quiet_spring_applies(now.pos, now.speed) &&
+            synth::quiet_input(v, n)) {
+            k = synth::quiet_spring(now.pos, now.speed, coefs_, filter_damping, n);
+            for (int m = 0; m < k; ++m) v[m] = 0.0f;
+        }
+        for (; k < n; ++k) v[k] = filter(v[k], k);
     }
 
     // v = v / ((|trunc(v)| + P2) * P1) * Distort_Level * 3200: soft saturation towards +-3200.
@@ -216,7 +230,9 @@ struct Chain {
         if (!std::isfinite(pos) || !std::isfinite(speed)) pos = speed = 0.0f;
         now.pos = pos;
         now.speed = speed;
-        return filter_gain * pos;
+        // Below 2^-100 the output is below one after any gain and volume under 2^40 (the
+        // silence 0 gives too), and multiplying it would round into subnormal numbers.
+        return filter_gain * (quiet_output && std::fabs(pos) < kQuietPos ? 0.0f : pos);
     }
 
     // The cut-off and its coefficient do not depend on the signal: for the next n frames
@@ -295,6 +311,10 @@ struct Chain {
     const int32_t noise_m;
     uint32_t noise_seed;
 #endif
+    // The gain and the volume leave the output of a spring below kQuietPos below one.
+    static constexpr float kQuietBound = 1099511627776.0f;       // 2^40
+    static constexpr float kQuietPos = 7.8886090522101181e-31f;  // 2^-100
+    const bool quiet_output;
 
   public:
     State now;
@@ -321,17 +341,15 @@ struct Chain {
         const float start = static_cast<float>(hi_cut);
         const uint64_t key =
             static_cast<uint64_t>(static_cast<uint32_t>(rate)) << 32 | synth::real_bits(start);
-        const int at = rate;
+        const int hz = rate;
         const auto* s = memo.sweep(
             key, start, sweep_length(c), [](float cut) { return cut - 0.12f; },
-            [at](float cut) { return filter_coefficient(cut, at); });
-        const int j = c.step_sample;
-        if (s == nullptr || j < 0 || j + n >= s->length || !synth::same_bits(now.cut, s->x[j]) ||
-            !synth::same_bits(now.coef, s->y[j]))
-            return false;
-        std::memcpy(coefs_, &s->y[static_cast<size_t>(j)],
+            [hz](float cut) { return filter_coefficient(cut, hz); });
+        const int at = memo.locate(s, c.step_sample, n, now.cut);
+        if (at < 0 || !synth::same_bits(now.coef, s->y[at])) return false;
+        std::memcpy(coefs_, &s->y[static_cast<size_t>(at)],
                     sizeof(float) * static_cast<size_t>(n + 1));
-        now.cut = s->x[static_cast<size_t>(j + n)];
+        now.cut = s->x[static_cast<size_t>(at + n)];
         return true;
     }
 

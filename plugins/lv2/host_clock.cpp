@@ -14,6 +14,11 @@ constexpr double kTick = 1.0 / 1920.0;
 }  // namespace
 
 void HostClock::update(int64_t frame, const HostPosition& p, double own_bpm, int rate) {
+    take_position(frame, p, own_bpm, rate);
+    next_frame_ = work_out_next_frame();
+}
+
+void HostClock::take_position(int64_t frame, const HostPosition& p, double own_bpm, int rate) {
     const bool was_rolling = rolling_;
     const double running_bpm = quarter_bpm_;
     rate_ = rate;
@@ -78,9 +83,11 @@ double HostClock::tolerance_frames() const {
     return 2.0 * (kTick * 4.0 / beat_unit_ * frames_per_quarter + 1.0);
 }
 
-int64_t HostClock::next_step_frame() const {
+int64_t HostClock::work_out_next_frame() const {
     if (due_now_) return due_frame_;
-    if (!grid_) return INT64_MAX;
+    // Asked for only while rolling; worked out ahead now, it must not count steps of a
+    // standing transport (a tempo of 0 gives steps without end).
+    if (!grid_ || !rolling_ || !(quarter_bpm_ > 0.0)) return INT64_MAX;
     return anchor_frame_ + synth::frames_to_step(anchor_beat_, next_, quarter_bpm_, rate_);
 }
 
@@ -89,6 +96,7 @@ void HostClock::step_begun() {
     counting_in_ = false;
     due_now_ = false;
     relocated_ = false;
+    next_frame_ = work_out_next_frame();
 }
 
 }  // namespace plugin

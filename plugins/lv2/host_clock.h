@@ -43,7 +43,7 @@ class HostClock {
 
     // The sixteenth that begins next and the absolute frame it begins at (rolling only).
     int64_t next_step() const { return next_; }
-    int64_t next_step_frame() const;
+    int64_t next_step_frame() const { return next_frame_; }
     // The next sixteenth begins because the host moved (a locate, or the transport
     // started): it starts again even if the voice is on that step already.
     bool relocated() const { return relocated_; }
@@ -59,6 +59,9 @@ class HostClock {
     void step_begun();
 
   private:
+    void take_position(int64_t frame, const HostPosition& p, double own_bpm, int rate);
+    int64_t work_out_next_frame() const;
+
     bool rolling_ = false;
     bool relocated_ = false;
     bool grid_ = false;
@@ -76,6 +79,10 @@ class HostClock {
     int64_t next_ = 0;
     bool due_now_ = false;  // next_ begins at due_frame_, not where the tempo puts it
     int64_t due_frame_ = 0;
+    // next_step_frame(), worked out whenever what it depends on changes: a run asks for it
+    // several times, and the division and rounding behind it were a good part of a short
+    // block's cost.
+    int64_t next_frame_ = INT64_MAX;
 };
 
 }  // namespace plugin

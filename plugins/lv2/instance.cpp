@@ -83,29 +83,61 @@ void Instance::list_connected() {
         if (controls_[p] != nullptr) connected_controls_[controls_connected_++] = p;
         if (readouts_[p] != nullptr) connected_readouts_[readouts_connected_++] = p;
     }
+    // One array of values indexed by port, as most hosts keep them: every connected
+    // control port at its place from the first one's. The span also covers the ports
+    // between (outputs, audio), whose slots the host's array has as well.
+    controls_span_ = nullptr;
+    span_floats_ = 0;
+    if (controls_connected_ > 0) {
+        const int first = connected_controls_[0];
+        controls_span_ = controls_[first];
+        span_floats_ = connected_controls_[controls_connected_ - 1] - first + 1;
+        for (int c = 0; c < controls_connected_; ++c) {
+            const int p = connected_controls_[c];
+            if (controls_[p] != controls_span_ + (p - first)) controls_span_ = nullptr;
+        }
+    }
+    span_seen_valid_ = false;  // until the next block has gone through the ports one by one
 }
 
 // A port acts when its value changes (and on the first block): a knob turned by MIDI
-// keeps its new value until the host moves the port.
+// keeps its new value until the host moves the port. The ports are compared as raw bits,
+// most of them unchanged in most blocks.
 void Instance::apply_controls() {
-    const bool adopt = adopt_ports_.exchange(false, std::memory_order_acq_rel);
+    // Looked at before it is taken: the exchange is a locked write, dear in every block.
+    const bool adopt = adopt_ports_.load(std::memory_order_acquire) &&
+                       adopt_ports_.exchange(false, std::memory_order_acq_rel);
+    const bool first = !applied_once_;
+    const auto span_bytes = sizeof(float) * static_cast<size_t>(span_floats_);
+    // Side by side, the ports are seen unchanged in one comparison.
+    if (!first && span_seen_valid_ && std::memcmp(controls_span_, span_seen_, span_bytes) == 0)
+        return;
     for (int c = 0; c < controls_connected_; ++c) {
         const int p = connected_controls_[c];
-        const Port& port = ports_.ports[p];
-        const float v = *controls_[p];
-        const bool changed = !applied_once_ || !same_bits(v, applied_[p]);
-        applied_[p] = v;
-        if (adopt || !changed || !std::isfinite(v)) continue;
-        const float in_range = std::clamp(v, port.lo, port.hi);
-        if (port.role == Role::Control) {
-            port.row->set(*instrument_, 0, in_range);
-        } else if (port.role == Role::Step) {
-            set_step(port, in_range);
-        } else if (port.role == Role::Pattern && applied_once_) {
-            instrument_->set_Next_Pattern(static_cast<int>(std::lrint(in_range)));
-        }
+        uint32_t bits;
+        std::memcpy(&bits, controls_[p], sizeof bits);
+        if (bits == applied_[p] && !first) continue;
+        applied_[p] = bits;
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!adopt) act(p, v, first);
     }
+    if (controls_span_ != nullptr) std::memcpy(span_seen_, controls_span_, span_bytes);
+    span_seen_valid_ = controls_span_ != nullptr;
     applied_once_ = true;
+}
+
+void Instance::act(int p, float v, bool first) {
+    if (!std::isfinite(v)) return;
+    const Port& port = ports_.ports[p];
+    const float in_range = std::clamp(v, port.lo, port.hi);
+    if (port.role == Role::Control) {
+        port.row->set(*instrument_, 0, in_range);
+    } else if (port.role == Role::Step) {
+        set_step(port, in_range);
+    } else if (port.role == Role::Pattern && !first) {
+        instrument_->set_Next_Pattern(static_cast<int>(std::lrint(in_range)));
+    }
 }
 
 // A step port writes its cell of the pattern playing. A note port leaves a cell that

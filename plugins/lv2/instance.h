@@ -43,6 +43,7 @@ class Instance {
 
   private:
     void apply_controls();
+    void act(int port, float value, bool first);  // a control port's new value
     void set_step(const Port& port, float value);
     void event(const LV2_Atom_Event& ev, int frame);
     void midi(const uint8_t* bytes, uint32_t size, int frame);
@@ -70,7 +71,7 @@ class Instance {
     Urids urids_{};
 
     const float* controls_[PortList::kCapacity] = {};
-    float applied_[PortList::kCapacity] = {};  // the value each control port last gave
+    uint32_t applied_[PortList::kCapacity] = {};  // the bits each control port last gave
     bool applied_once_ = false;
     std::atomic<bool> adopt_ports_{false};
     float* out_[2] = {};
@@ -78,6 +79,13 @@ class Instance {
     float* readouts_[PortList::kCapacity] = {};  // knob values now, written after each block
     int connected_controls_[PortList::kCapacity] = {};  // the indexes of those connected
     int controls_connected_ = 0;
+    // The connected control ports' values when the host keeps them in one array indexed
+    // by port (most do), else null; the floats from the first to the last, and their bits
+    // as last seen.
+    const float* controls_span_ = nullptr;
+    int span_floats_ = 0;
+    uint32_t span_seen_[PortList::kCapacity] = {};
+    bool span_seen_valid_ = false;
     int connected_readouts_[PortList::kCapacity] = {};
     int readouts_connected_ = 0;
     const LV2_Atom_Sequence* events_ = nullptr;
