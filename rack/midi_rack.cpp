@@ -174,6 +174,16 @@ void MidiRack::follow_song(int64_t step) {
     player.locate(step, list_);
 }
 
+// A song's tempo changes on a bar line inside the pass: the pass stops there, so the new
+// tempo is heard from the bar's first frame (the offline render ends its pass there too).
+int MidiRack::split_at(int from, int to) {
+    if (list_.empty() || !song_player().tempo_changes_at_next_bar()) return to;
+    const int64_t bar = from + SongPlayer::frames_to_bar(*list_.front());
+    return bar < to ? static_cast<int>(bar) : to;
+}
+
+void MidiRack::split(int) { song_player().pass(list_); }
+
 void MidiRack::event(int frame, const uint8_t* bytes, int size) {
     decoder_.feed(static_cast<uint32_t>(frame), bytes, static_cast<size_t>(size),
                   [this](const midi::Message& m) { apply(m); });

@@ -43,6 +43,8 @@ class MidiRack final : public fsound::PassClient {
                     fsound::EventOut& out) override;
     void event(int frame, const uint8_t* bytes, int size) override;
     bool holding() const override { return holding_; }
+    int split_at(int from, int to) override;
+    void split(int frame) override;
     void finish(fsound::EventOut& out) override;
 
   private:

@@ -130,12 +130,13 @@ int render_rack(const synthrender::Options& given) {
     else
         write_midi(options, by_channel);
     if (options.master_given) fsound::set_master_gain(fsound::gain_of_db(options.master_db));
-    // A song's player runs before every pass, as the programs' MIDI pass runs it, and each
-    // pass ends on a bar line at the latest.
+    // A song's player runs before every pass, as the programs' MIDI pass runs it, and a
+    // pass ends on a bar line where the tempo changes, as the programs split theirs.
     std::function<int(long, int)> song_pass;
     if (is_song)
         song_pass = [&by_channel](long, int frames) {
             song_player().pass(by_channel);
+            if (!song_player().tempo_changes_at_next_bar()) return frames;
             const int64_t to_bar = SongPlayer::frames_to_bar(*by_channel.front());
             return static_cast<int>(std::min<int64_t>(frames, to_bar));
         };

@@ -35,6 +35,11 @@ class PassClient {
     virtual void event(int frame, const uint8_t* bytes, int size) = 0;
     // True while the program holds the streams: they are not rendered (silence).
     virtual bool holding() const = 0;
+    // Where the pass, rendered up to frame `from`, is to stop before `to`, for split()
+    // between two chunks (a bar line where a song changes its tempo, so the new tempo is
+    // heard from that frame); `to` for none.
+    virtual int split_at(int /*from*/, int to) { return to; }
+    virtual void split(int /*frame*/) {}
     // The last pass before the output closes, instead of begin_pass.
     virtual void finish(EventOut& out) = 0;
 

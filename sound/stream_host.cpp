@@ -112,6 +112,17 @@ void StreamHost::render(PassClient* client, int from, int to, PassTarget& target
         if (from < to) target.silence(from, to);
         return;
     }
+    // The client may split the frames once or more (never at the same frame twice).
+    for (int cut = client != nullptr ? client->split_at(from, to) : to; cut > from && cut < to;
+         cut = client->split_at(from, to)) {
+        render_frames(from, cut, target);
+        client->split(cut);
+        from = cut;
+    }
+    render_frames(from, to, target);
+}
+
+void StreamHost::render_frames(int from, int to, PassTarget& target) {
     for (int at = from; at < to; at += chunk_frames_)
         render_chunk(at, std::min(chunk_frames_, to - at), target);
 }

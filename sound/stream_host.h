@@ -85,6 +85,7 @@ class StreamHost {
   private:
     void client_step(PassClient* client, int frames, const PassIo& io);
     void render(PassClient* client, int from, int to, PassTarget& target);
+    void render_frames(int from, int to, PassTarget& target);  // in chunks
     void render_chunk(int at, int frames, PassTarget& target);
 
     int channels_ = 0;

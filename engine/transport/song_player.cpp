@@ -68,7 +68,7 @@ void SongPlayer::pass(const std::vector<INSTRUMENT*>& rack) {
         song_mode_ = song_mode;
         queued_for_ = -1;
         entering_ = song_mode;
-        if (!song_mode) play_section_tempo(0, rack);
+        if (!song_mode) play_tempo(0, rack);
     }
     if (bar_ >= song.total_bars()) bar_ = song.next_bar(song.total_bars() - 1);
     const int b = rack.front()->bar_step();
@@ -81,11 +81,22 @@ void SongPlayer::pass(const std::vector<INSTRUMENT*>& rack) {
         queued_for_ = -1;
         const int section = song.section_at_bar(bar_);
         if (song_mode && (jumped || section != song.section_at_bar(from)))
-            play_section_tempo(song.section(section).tempo, rack);
+            play_tempo(song.section(section).tempo, rack);
     }
     last_bar_step_ = b;
     board_.set_position(bar_ * synth::kStepsPerBar + b);
-    if (song_mode) enter_next(song, rack);
+    tempo_at_next_bar_ = false;
+    if (!song_mode) return;
+    enter_next(song, rack);
+    const int next = song.next_bar(bar_);
+    const int next_in = song.section_at_bar(next);
+    const bool enters = entering_ || next != bar_ + 1 || next_in != song.section_at_bar(bar_);
+    tempo_at_next_bar_ = enters && song.section(next_in).tempo != section_tempo_;
+}
+
+void SongPlayer::play_tempo(int bpm, const std::vector<INSTRUMENT*>& rack) {
+    section_tempo_ = bpm;
+    play_section_tempo(bpm, rack);
 }
 
 // The next bar begins a section (or the song goes back to one): its patterns and powers
@@ -123,7 +134,7 @@ void SongPlayer::take_now(const synth::Arrangement& song, const std::vector<INST
         i->take_pattern_now(p, into % std::max(1, i->Pattern_Size.get()));
     }
     queued_for_ = -1;
-    play_section_tempo(section.tempo, rack);
+    play_tempo(section.tempo, rack);
 }
 
 void SongPlayer::locate(int64_t position, const std::vector<INSTRUMENT*>& rack) {

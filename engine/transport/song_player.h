@@ -52,14 +52,21 @@ class SongPlayer {
     void request_locate(int32_t position) { locate_to_.store(position, std::memory_order_relaxed); }
 
     // Frames from the next frame to the next bar line of `reference`'s steps, at its
-    // step length (an offline render cuts its blocks there, so a section's tempo begins
-    // on its first frame).
+    // step length.
     static int64_t frames_to_bar(const INSTRUMENT& reference);
+    // Audio thread, after pass(): the next bar line changes the tempo (a section with a
+    // tempo of its own begins, or one without after it). The outputs split their pass
+    // there and call pass() again at that frame, and the offline render ends its pass
+    // there, so the new tempo is heard from the bar's first frame in both alike.
+    bool tempo_changes_at_next_bar() const { return tempo_at_next_bar_; }
 
   private:
     void enter_next(const synth::Arrangement& song, const std::vector<INSTRUMENT*>& rack);
     bool entering_ = false;  // song mode just began: the next bar takes its section whole
+    bool tempo_at_next_bar_ = false;
+    int32_t section_tempo_ = 0;  // the section tempo played last (0: the rack's own)
     void take_now(const synth::Arrangement& song, const std::vector<INSTRUMENT*>& rack);
+    void play_tempo(int bpm, const std::vector<INSTRUMENT*>& rack);  // through the tempo owner
     // locate() and begin() on the song already taken: a copy held across a second take()
     // may be freed meanwhile (song_board.h).
     void locate_in(const synth::Arrangement& song, int64_t position,

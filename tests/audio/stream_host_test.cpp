@@ -81,6 +81,16 @@ struct Client final : fsound::PassClient {
     }
     bool holding() const override { return held; }
     void finish(fsound::EventOut&) override { log += "finish "; }
+    // Frames of the pass where the client asks for a split (a song's tempo change).
+    std::vector<int> splits;
+    int split_at(int from, int to) override {
+        for (int s : splits)
+            if (s > from) return s < to ? s : to;
+        return to;
+    }
+    void split(int frame) override {
+        log += "x" + std::to_string(frame) + "@" + std::to_string(watched->rendered) + " ";
+    }
 };
 
 FSOUND_STREAM stream_of(Ramp& ramp, int block_frames) {
@@ -117,6 +127,39 @@ TEST(StreamHost, EventsActAtTheirFramesAndHoldSilences) {
         const char* client_log;
         const char* target_log;
     };
+    struct Split {
+        std::vector<int> at;
+        std::vector<std::pair<int, uint8_t>> events;
+        const char* client_log;
+        const char* target_log;
+    };
+    // The client's splits between chunks, with the stream rendered exactly up to them,
+    // among the events.
+    const Split splits[] = {
+        {{5}, {}, "begin16 x5@5 ", "m0+5 m5+8 m13+3 "},
+        {{3, 11}, {{6, kGo}}, "begin16 x3@3 e6@6 x11@11 ", "m0+3 m3+3 m6+5 m11+5 "},
+        {{0, 16, 20}, {}, "begin16 ", "m0+8 m8+8 "},  // none inside the pass
+        {{8}, {{4, kHold}, {12, kGo}}, "begin16 e4@4 e12@4 ", "m0+4 s4-12 m12+4 "},  // held
+    };
+    for (const Split& c : splits) {
+        Ramp ramp{1};
+        FSOUND_STREAM stream = stream_of(ramp, 256);
+        Client client;
+        client.watched = &ramp;
+        client.splits = c.at;
+        fsound::StreamHost host;
+        ASSERT_TRUE(host.start(1, 8));
+        ASSERT_TRUE(host.add(0, &stream));
+        host.set_client(&client);
+        ListIn in;
+        for (const auto& e : c.events) in.events.push_back({e.first, &e.second, 1});
+        fsound::PassIo io;
+        io.in = &in;
+        Recorder out;
+        host.pass(16, io, out);
+        EXPECT_EQ(client.log, c.client_log) << c.target_log;
+        EXPECT_EQ(out.log, c.target_log);
+    }
     const Case cases[] = {
         {"none", {}, "begin16 ", "m0+8 m8+8 "},
         {"split", {{5, kGo}, {5, kGo}, {11, kGo}}, "begin16 e5@5 e5@5 e11@11 ", "m0+5 m5+6 m11+5 "},
