@@ -58,11 +58,13 @@ struct Rack {
         for (int s = 0; s < synth::kStepsPerBar; ++s) drum.cell(s) = s % 4 == 0 ? 1 : 0;
         // The bass's own notes, not the ones a new TB303 draws from the C generator.
         TB303& bass = dynamic_cast<TB303&>(*list[1]);
-        for (int s = 0; s < synth::kStepsPerBar; ++s) bass.cell(s) = s % 3 == 0 ? 0.0f : 110.0f * (1 + s % 4);
+        for (int s = 0; s < synth::kStepsPerBar; ++s)
+            bass.cell(s) = s % 3 == 0 ? 0.0f : 110.0f * (1 + s % 4);
         EXPECT_TRUE(host.start(2, kChunk));
         streams.resize(2);
         for (int c = 0; c < 2; ++c) {
-            streams[static_cast<size_t>(c)] = {fill, list[static_cast<size_t>(c)], kChunk * 4, c, {}};
+            streams[static_cast<size_t>(c)] = {
+                fill, list[static_cast<size_t>(c)], kChunk * 4, c, {}};
             host.add(c, &streams[static_cast<size_t>(c)]);
         }
     }
