@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 #include "engine/compose/automation_history.h"
 #include "engine/transport/play_state.h"
@@ -133,8 +134,8 @@ std::unique_ptr<Compiled> compile(const Desk& d) {
         if (param->is_step()) continue;
         c->lanes.push_back({key.section, key.instrument, row, param, points});
     }
-    std::stable_sort(c->lanes.begin(), c->lanes.end(), [](const PlayLane& a, const PlayLane& b) {
-        return a.instrument < b.instrument;
+    std::sort(c->lanes.begin(), c->lanes.end(), [](const PlayLane& a, const PlayLane& b) {
+        return std::tie(a.instrument, a.section, a.row) < std::tie(b.instrument, b.section, b.row);
     });
     return c;
 }
