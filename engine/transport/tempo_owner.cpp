@@ -32,11 +32,14 @@ int32_t moved(int32_t bpm, int64_t delta) {
 }
 
 // Rendering thread: a rack's tempo that waits becomes the own tempo; true if one waited.
+// A section's tempo playing over the old rack's own tempo ends with it.
 bool take_rack_tempo(int32_t* bpm) {
     g_rendered.store(true, std::memory_order_relaxed);
     if (g_set_bpm.load(std::memory_order_relaxed) == kNoTempo) return false;
     *bpm = g_set_bpm.exchange(kNoTempo, std::memory_order_relaxed);
-    return *bpm != kNoTempo;
+    if (*bpm == kNoTempo) return false;
+    g_section_bpm.store(0, std::memory_order_relaxed);
+    return true;
 }
 
 int32_t keyed(int32_t bpm, int32_t delta) {
@@ -81,7 +84,11 @@ void play_section_tempo(int bpm, const std::vector<INSTRUMENT*>& rack) {
     const int32_t playing = g_section_bpm.load(std::memory_order_relaxed);
     const int32_t to = bpm == 0 ? 0 : synth::bounded_tempo(bpm);
     if (to == playing) return;
-    if (playing == 0) g_under_section.store(BPM.get(), std::memory_order_relaxed);
+    // The tempo under the section: the own tempo, which a clock driving the rack keeps apart.
+    if (playing == 0)
+        g_under_section.store(
+            tempo_driven() ? g_own_bpm.load(std::memory_order_relaxed) : BPM.get(),
+            std::memory_order_relaxed);
     g_section_bpm.store(to, std::memory_order_relaxed);
     if (tempo_driven()) return;
     BPM = to != 0 ? to : g_under_section.load(std::memory_order_relaxed);

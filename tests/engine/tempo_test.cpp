@@ -119,6 +119,49 @@ TEST_F(Tempo, ARackLoadedUnderAClockKeepsItsTempoForWhenTheClockStops) {
     EXPECT_EQ(tempo_to_save(), 77);
 }
 
+// A song's section with a tempo of its own plays over the rack's own tempo, which comes
+// back with the next section that has none and is the one a save keeps; a rack loaded
+// meanwhile ends the section's tempo; a clock driving the rack is not overruled.
+TEST_F(Tempo, ASectionsTempoPlaysOverTheRacksOwn) {
+    apply_tempo_requests(rack_);  // a rendering thread runs
+    const struct {
+        const char* what;
+        void (*act)(const std::vector<INSTRUMENT*>& rack);
+        int bpm, saved;
+    } steps[] = {
+        {"a section at 150", [](const auto& r) { play_section_tempo(150, r); }, 150, 133},
+        {"another at 90", [](const auto& r) { play_section_tempo(90, r); }, 90, 133},
+        {"one without", [](const auto& r) { play_section_tempo(0, r); }, 133, 133},
+        {"a section at 140, then a rack of 100 loaded",
+         [](const auto& r) {
+             play_section_tempo(140, r);
+             set_rack_tempo(100);
+             apply_tempo_requests(r);
+         },
+         100, 100},
+        {"a section without after the load", [](const auto& r) { play_section_tempo(0, r); }, 100,
+         100},
+        {"a clock at 120 drives, a section at 150",
+         [](const auto& r) {
+             follow_tempo(120, 5512.5f, r);
+             play_section_tempo(150, r);
+         },
+         120, 100},
+        {"the clock stops, a section without",
+         [](const auto& r) {
+             own_tempo(r);
+             play_section_tempo(0, r);
+         },
+         100, 100},
+    };
+    for (const auto& s : steps) {
+        s.act(rack_);
+        EXPECT_EQ(BPM.get(), s.bpm) << s.what;
+        EXPECT_EQ(tempo_to_save(), s.saved) << s.what;
+    }
+    for (INSTRUMENT* i : rack_) EXPECT_FLOAT_EQ(i->NoteDur.get(), synth::note_duration(44100, 100));
+}
+
 // The keys steering a Link session: within 20 .. 300, and a peer's tempo outside the range
 // only moved back towards it.
 TEST(KeyedTempo, StaysInTheRangeOrMovesBackTowardsIt) {

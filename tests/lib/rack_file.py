@@ -10,11 +10,11 @@
                                            program's), cut (truncated), noise (random bytes)
   rack_file.py build PROGRAM BPM OUT KIND-ID=STATE...
                                            writes a rack file of these state records
-  rack_file.py song IN OUT SPEC            writes IN with the song and banks of SPEC (JSON:
+  rack_file.py song IN OUT JSON            writes IN with the song and banks of JSON:
                                            {"mode": 0|1, "sections": [[bars, tempo,
                                            [pattern by id, -1 silent]], ...], "banks":
                                            {"ID": {"SLOT": [cells]}}}, float cells as
-                                           pitches, int cells as hits)
+                                           pitches, int cells as hits
   rack_file.py sections FILE               prints the tags of its sections
 """
 import json
@@ -79,12 +79,12 @@ def build(program, bpm, members):
     return out + section(b"END ", b"")
 
 
-def song(data, spec):
-    """The file with its SONG (and BANK) sections replaced by those of the spec."""
+def song(data, wanted):
+    """The file with its SONG (and BANK) sections replaced by those described."""
     kept = [(tag, payload) for tag, _, payload in sections(data)
             if tag not in (b"SONG", b"BANK", b"END ")]
     out = data[:12] + b"".join(section(tag, payload) for tag, payload in kept)
-    banks = spec.get("banks", {})
+    banks = wanted.get("banks", {})
     if banks:
         body = struct.pack("<II", 1, len(banks))
         for ident, slots in sorted(banks.items()):
@@ -95,8 +95,8 @@ def song(data, spec):
                 fmt = "<f" if any(isinstance(c, float) for c in cells) else "<i"
                 body += struct.pack("<i", int(n)) + b"".join(struct.pack(fmt, c) for c in cells)
         out += section(b"BANK", body)
-    parts = spec["sections"]
-    body = struct.pack("<Iiiiiii", 1, spec.get("mode", 1), 0, 0, 0, 0, len(parts))
+    parts = wanted["sections"]
+    body = struct.pack("<Iiiiiii", 1, wanted.get("mode", 1), 0, 0, 0, 0, len(parts))
     for bars, tempo, patterns in parts:
         body += struct.pack("<I", 2 + len(patterns)) + struct.pack("<ii", bars, tempo)
         body += b"".join(struct.pack("<i", p) for p in patterns)
