@@ -1,5 +1,6 @@
 # State-file dialogues: the generation-free pieces (screen clearing, listing, name
-# reading, safe opening for reading), then the dialogues once per engine generation.
+# reading, safe opening for reading), then the dialogues on synthterm's engine (the window
+# has its own name box).
 add_library(dialogue_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_line.cpp
@@ -8,8 +9,6 @@ synth_room(dialogue_common console)
 target_link_libraries(dialogue_common PUBLIC safe_save terminal)
 synth_warnings(dialogue_common)
 
-foreach(gen term desk)
-  add_library(dialogue_${gen} STATIC ${CMAKE_CURRENT_LIST_DIR}/state_dialogue.cpp)
-  target_link_libraries(dialogue_${gen} PUBLIC storage_${gen} dialogue_common)
-  synth_warnings(dialogue_${gen})
-endforeach()
+add_library(dialogue_term STATIC ${CMAKE_CURRENT_LIST_DIR}/state_dialogue.cpp)
+target_link_libraries(dialogue_term PUBLIC storage_term dialogue_common)
+synth_warnings(dialogue_term)

@@ -1,7 +1,6 @@
 // The console dialogues that load and save the state of one instrument: clear the
 // screen, list the state files (".sta") of the current directory, ask for a file name,
-// then read or write the instrument's record. Built once per engine generation
-// (dialogue_term, dialogue_desk).
+// then read or write the instrument's record. Built on synthterm's engine (dialogue_term).
 //
 // Thread: user interface. They block while the user types; the instrument's stream keeps
 // playing, and a load changes the live instrument field by field.

@@ -1,11 +1,11 @@
 #include "console/status_screen.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "console/arm_keys.h"
 #include "console/compose_keys.h"
 #include "engine/compose/pattern_edits.h"
+#include "engine/tables/kinds.h"
 #include "engine/transport/sync_state.h"
 #include "rack/sync_texts.h"
 #include "sound/fsound.h"
@@ -22,6 +22,31 @@ bool any_hit(term::INSTRUMENT& i) {
     for (int s = 0; s < p.size; ++s)
         if (p.cells[s] == 1.0f) return true;
     return false;
+}
+
+// Each kind's help lines, as its own keys give them: the TB808 and TB303 share the
+// factor keys, the OSC has its own.
+struct KindHelp {
+    const term::KindDescriptor* kind;
+    const char* lines;
+};
+
+const char* help_lines(const term::KindDescriptor* kind) {
+    static const KindHelp table[] = {
+        {term::find_kind("TB303"),
+         "[96] FACTOR_1 [85] FACTOR_2\n[74] FACTOR_3 [azertyui qsdfghjk] +NOTE ON TB303\n"
+         "[AZERTYUI QSDFGHJK] -NOTE ON TB303\n"},
+        // [21] names the FACTOR_4 keys of the original help; "p" now plays and stops the rack.
+        {term::find_kind("TB808"),
+         "[96] FACTOR_1 [85] FACTOR_2\n[74] FACTOR_3 [21] FACTOR_4\n[azertyui] NOTE ON TB808\n"},
+        {term::find_kind("OSC"),
+         "[96] OSC1_FACTOR[85] OSC2_FACTOR\n[74] OSC3_FACTOR [qsd] TOGGLE OSC [fgh FGH] OSC123 "
+         "OFFSET[azertyui] +NOTE ON OSC\n[AZERTYUI] -NOTE ON OSC1\n"},
+    };
+    static_assert(sizeof table / sizeof table[0] == term::kKindCount, "help for every kind");
+    for (const KindHelp& h : table)
+        if (kind != nullptr && h.kind == kind) return h.lines;
+    return "";
 }
 
 }  // namespace
@@ -42,30 +67,8 @@ void print_hint(term::INSTRUMENT& selected) {
     }
 }
 
-// The TB808 and TB303 tests are one choice; the OSC test stands on its own.
-void print_help(const char* kind) {
-    if (std::strcmp(kind, "TB808") == 0) {
-        std::fputs("[96] FACTOR_1 ", stdout);
-        std::fputs("[85] FACTOR_2\n", stdout);
-        std::fputs("[74] FACTOR_3 ", stdout);
-        std::fputs("[21] FACTOR_4\n", stdout);  // "p" plays and stops the rack
-        std::fputs("[azertyui] NOTE ON TB808\n", stdout);
-    } else if (std::strcmp(kind, "TB303") == 0) {
-        std::fputs("[96] FACTOR_1 ", stdout);
-        std::fputs("[85] FACTOR_2\n", stdout);
-        std::fputs("[74] FACTOR_3 ", stdout);
-        std::fputs("[azertyui qsdfghjk] +NOTE ON TB303\n", stdout);
-        std::fputs("[AZERTYUI QSDFGHJK] -NOTE ON TB303\n", stdout);
-    }
-    if (std::strcmp(kind, "OSC") == 0) {
-        std::fputs("[96] OSC1_FACTOR", stdout);
-        std::fputs("[85] OSC2_FACTOR\n", stdout);
-        std::fputs("[74] OSC3_FACTOR ", stdout);
-        std::fputs("[qsd] TOGGLE OSC ", stdout);
-        std::fputs("[fgh FGH] OSC123 OFFSET", stdout);
-        std::fputs("[azertyui] +NOTE ON OSC\n", stdout);
-        std::fputs("[AZERTYUI] -NOTE ON OSC1\n", stdout);
-    }
+void print_help(const term::INSTRUMENT& selected) {
+    std::fputs(help_lines(term::kind_of(selected)), stdout);
 }
 
 void print_rack(const Rack& rack) {

@@ -8,7 +8,8 @@ namespace console {
 
 // The first line: how the selected instrument makes a sound, or where the keys are.
 void print_hint(term::INSTRUMENT& selected);
-void print_help(const char* kind_name);
+// The selected kind's key lines.
+void print_help(const term::INSTRUMENT& selected);
 // Separator, then for each instrument "-->" if selected, its status and a separator.
 void print_rack(const Rack& rack);
 // Under the channel count: tempo to two decimals, what drives the steps, play state.

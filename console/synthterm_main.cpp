@@ -87,7 +87,7 @@ std::vector<std::string> lines_below(console::Rack& rack) {
 void print_screen(console::Rack& rack, INSTRUMENT& selected, const std::vector<std::string>& below,
                   bool compact) {
     console::print_hint(selected);
-    console::print_help(selected.kind_name);
+    console::print_help(selected);
     if (compact) {
         console::print_compact_rack(rack);
     } else {

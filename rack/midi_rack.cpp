@@ -72,7 +72,7 @@ void MidiRack::run_pass(int frames, const midi::TransportState* transport, fsoun
     apply_play_request();
     if (linked) {
         if (!holding_) {
-            follow_song(link_.place().step);  // a bar of the song is four of the session's beats
+            follow_song(link_.sixteenth());  // a bar of the song is four of the session's beats
             link_.place_steps(list_);
         }
         send_clock(frames, out, true);  // followers hear the session's tempo and steps

@@ -22,6 +22,8 @@
 
 constexpr int WINDOW_ROWS = 625;  // text y counts upward: window row r prints at 625 - r
 
+struct PanelKind;
+
 class INSTRUMENT_GUI : public BASE, public virtual desk::INSTRUMENT {
   public:
     INSTRUMENT_GUI(const char* name, int x, int y, int id);
@@ -65,9 +67,10 @@ class INSTRUMENT_GUI : public BASE, public virtual desk::INSTRUMENT {
     void common_click(SPRITE& widget);
     void common_named(const PANEL_EVENT& e);
     void pattern_click(const SPRITE& widget);
-    void draw_pictures();
-    void draw_labels();
-    void draw_label(const SPRITE& label);
+    // With what the panel's kind does not hear drawn dimmed (silent_controls.h).
+    void draw_pictures(const PanelKind* kind);
+    void draw_labels(const PanelKind* kind);
+    void draw_label(const SPRITE& label, const PanelKind* kind);
 };
 
 // Prints the readout of every held common knob (refresh, after the labels).

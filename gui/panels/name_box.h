@@ -113,6 +113,6 @@ class NameBox {
 
 NameBox& name_box();  // the window's one box
 
-// The panel the rack's box opens over: the highest bass-line panel of `panels`, the kind
-// that draws the box (its disk buttons open it too); null if there is none.
+// The panel the rack's box opens over: the highest panel of `panels` whose kind holds it
+// (panel_kinds.h: the bass line, whose disk buttons open it too); null if there is none.
 INSTRUMENT_GUI* rack_box_owner();

@@ -2,10 +2,9 @@
 // the rack an earlier run kept.
 #include <SDL.h>
 
-#include <cstring>
-
 #include "gui/panels/instrument_gui.h"
 #include "gui/panels/name_box.h"
+#include "gui/panels/panel_kinds.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/window_message.h"
 #include "storage/rack_file.h"
@@ -24,9 +23,11 @@ void show_every_panel() {
 
 INSTRUMENT_GUI* rack_box_owner() {
     INSTRUMENT_GUI* owner = nullptr;
-    for (INSTRUMENT_GUI* p : panels)
-        if (std::strcmp(p->kind_name, "TB303") == 0 && (owner == nullptr || p->y < owner->y))
+    for (INSTRUMENT_GUI* p : panels) {
+        const PanelKind* kind = panel_kind_of(*p);
+        if (kind != nullptr && kind->holds_rack_box && (owner == nullptr || p->y < owner->y))
             owner = p;
+    }
     return owner;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/panels/panel_kinds.h"
 
 #include "gui/panels/osc_gui.h"
+#include "gui/panels/silent_controls.h"
 #include "gui/panels/tb303_gui.h"
 #include "gui/panels/tb808_gui.h"
 
@@ -13,9 +14,12 @@ INSTRUMENT_GUI* make(const char* name, int x, int y, int id) {
 
 const PanelKind* kinds() {
     static const PanelKind table[] = {
-        {desk::find_kind("TB303"), TB303_GUI::kScript, &make<TB303_GUI>, false, false},
-        {desk::find_kind("TB808"), TB808_GUI::kScript, &make<TB808_GUI>, true, false},
-        {desk::find_kind("OSC"), OSC_GUI::kScript, &make<OSC_GUI>, false, true},
+        {desk::find_kind("TB303"), TB303_GUI::kScript, &make<TB303_GUI>, false, false, false, false,
+         true, nullptr},
+        {desk::find_kind("TB808"), TB808_GUI::kScript, &make<TB808_GUI>, true, false, true, false,
+         false, kDrumSilent},
+        {desk::find_kind("OSC"), OSC_GUI::kScript, &make<OSC_GUI>, false, true, false, true, false,
+         kOscSilent},
     };
     static_assert(sizeof table / sizeof table[0] == desk::kKindCount, "a panel for every kind");
     return table;

@@ -10,8 +10,12 @@ struct PanelKind {
     const char* script;  // the layout script, relative to the working directory
     INSTRUMENT_GUI* (*make)(const char* name, int x, int y, int id);
     // What the panel shows besides its instrument, redrawn when it changes.
-    bool shows_master_level;  // the rack's level and clip lamp
-    bool shows_play_state;    // the play and sync state, the output's state
+    bool shows_master_level;    // the rack's level and clip lamp
+    bool shows_play_state;      // the play and sync state, the output's state
+    bool shows_link_lamp;       // whether the rack is in a Link session
+    bool shows_takes;           // the REC lamp, and the lines of recording and MIDI export
+    bool holds_rack_box;        // its name box saves and loads the rack (the topmost such panel)
+    const char* const* silent;  // what its voice does not hear (silent_controls.h), or null
 };
 
 // The panel kind of an instrument kind; null for a kind without a panel.

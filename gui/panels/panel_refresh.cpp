@@ -8,6 +8,7 @@
 #include "gui/panels/arm_switch.h"
 #include "gui/panels/bindings.h"
 #include "gui/panels/instrument_gui.h"
+#include "gui/panels/panel_kinds.h"
 #include "gui/panels/silent_controls.h"
 #include "gui/panels/window_message.h"
 
@@ -38,8 +39,9 @@ int INSTRUMENT_GUI::refresh() {
     show_step(lit_step(*this));
     show_pattern(pattern);
     panel_canvas().colour(255, 255, 255);
-    draw_pictures();
-    draw_labels();
+    const PanelKind* kind = panel_kind_of(*this);
+    draw_pictures(kind);
+    draw_labels(kind);
     print_common_readouts(*this, lookup);
     if (SPRITE* w = lookup.matching("BUTTON_PATTERN_4"))
         canvas_print(FontSize::Large, w->x + 20, WINDOW_ROWS - w->y - 5, "%3d/%3d", pattern + 1,
@@ -61,7 +63,7 @@ void draw_picture(SPRITE& w, bool dim) {
 
 // Last widget first, so the first item of the script ends on top. The held size is
 // restored from a copy, so the stored size never drifts.
-void INSTRUMENT_GUI::draw_pictures() {
+void INSTRUMENT_GUI::draw_pictures(const PanelKind* kind) {
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
         SPRITE& w = **it;
         const float width = w.width, height = w.height;
@@ -69,21 +71,21 @@ void INSTRUMENT_GUI::draw_pictures() {
             w.width = width * HELD_SCALE;
             w.height = height * HELD_SCALE;
         }
-        if (!is_label_item(w)) draw_picture(w, silent_control(kind_name, w.instance_name));
+        if (!is_label_item(w)) draw_picture(w, silent_control(kind, w.instance_name));
         w.width = width;
         w.height = height;
     }
 }
 
-void INSTRUMENT_GUI::draw_labels() {
+void INSTRUMENT_GUI::draw_labels(const PanelKind* kind) {
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-        if (is_label_item(**it)) draw_label(**it);
+        if (is_label_item(**it)) draw_label(**it, kind);
 }
 
 // A label prints its text: free-standing at its own place; linked, at its script
 // offset from the widget it names (following that widget if it moves), larger while
 // the widget is held, or only while the pointer is over it when the label has a flag.
-void INSTRUMENT_GUI::draw_label(const SPRITE& label) {
+void INSTRUMENT_GUI::draw_label(const SPRITE& label, const PanelKind* kind) {
     const std::string text = label_text(label.instance_name);
     const std::string link = label_link(label.instance_name);
     const std::string flag = label_flag(label.instance_name);
@@ -104,7 +106,7 @@ void INSTRUMENT_GUI::draw_label(const SPRITE& label) {
     const int dy = trunc_to_int(label.y - y);
     const float tx = static_cast<float>(trunc_to_int(target->x) + dx);
     const float ty = static_cast<float>(WINDOW_ROWS - trunc_to_int(target->y) - dy);
-    const bool dim = silent_control(kind_name, target->instance_name);
+    const bool dim = silent_control(kind, target->instance_name);
     if (dim) panel_canvas().colour(kDimmed, kDimmed, kDimmed);
     if (flag.empty()) {
         canvas_print(target->pressed == 1 ? FontSize::Large : FontSize::Small, tx, ty, "%s",

@@ -2,25 +2,20 @@
 
 #include <cstring>
 
-namespace {
+#include "gui/panels/panel_kinds.h"
 
-struct Silent {
-    const char* kind;
-    const char* item;  // a part of the instance name
-};
-constexpr Silent kSilent[] = {
-    {"TB808", "BUTTON_TOGGLE_ENVELOPPE"}, {"TB808", "SLD_4_BASE"},
-    {"TB808", "BUTTON_TOGGLE_NOISE"},     {"TB808", "SLD_NOISE_"},
-    {"TB808", "BUTTON_TOGGLE_LFO"},       {"TB808", "SLD_LFO_"},
-    {"OSC", "BUTTON_TOGGLE_NOISE"},       {"OSC", "SLD_NOISE_"},
-    {"OSC", "BUTTON_PATTERN_"},
-};
+const char* const kDrumSilent[] = {"BUTTON_TOGGLE_ENVELOPPE",
+                                   "SLD_4_BASE",
+                                   "BUTTON_TOGGLE_NOISE",
+                                   "SLD_NOISE_",
+                                   "BUTTON_TOGGLE_LFO",
+                                   "SLD_LFO_",
+                                   nullptr};
+const char* const kOscSilent[] = {"BUTTON_TOGGLE_NOISE", "SLD_NOISE_", "BUTTON_PATTERN_", nullptr};
 
-}  // namespace
-
-bool silent_control(const char* kind_name, const char* instance_name) {
-    for (const Silent& s : kSilent)
-        if (std::strcmp(kind_name, s.kind) == 0 && std::strstr(instance_name, s.item) != nullptr)
-            return true;
+bool silent_control(const PanelKind* kind, const char* instance_name) {
+    if (kind == nullptr || kind->silent == nullptr) return false;
+    for (const char* const* item = kind->silent; *item != nullptr; ++item)
+        if (std::strstr(instance_name, *item) != nullptr) return true;
     return false;
 }

@@ -6,9 +6,16 @@
 // change.
 #pragma once
 
-// True for a control of a panel of this kind ("TB808", "OSC", "TB303") that the voice
-// does not hear, by the widget's instance name.
-bool silent_control(const char* kind_name, const char* instance_name);
+struct PanelKind;
+
+// The parts of the instance names of the controls a drum or an OSC voice does not hear
+// (the panel kinds' lists, panel_kinds.h), each list ending in null.
+extern const char* const kDrumSilent[];
+extern const char* const kOscSilent[];
+
+// True for a control of a panel of this kind that the voice does not hear, by the
+// widget's instance name; false for a panel without a kind.
+bool silent_control(const PanelKind* kind, const char* instance_name);
 
 // The colour a dimmed control and its label are drawn in (the others are drawn white).
 constexpr int kDimmed = 96;

@@ -1,9 +1,9 @@
 #include "gui/panels/take_out.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "gui/panels/panel_kinds.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/window_message.h"
 #include "record/midi_export.h"
@@ -16,7 +16,8 @@ void say(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     for (const INSTRUMENT_GUI* p : panels)
-        if (std::strcmp(p->kind_name, "OSC") == 0) show_message(p, line);
+        if (const PanelKind* kind = panel_kind_of(*p); kind != nullptr && kind->shows_takes)
+            show_message(p, line);
 }
 
 }  // namespace

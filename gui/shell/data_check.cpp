@@ -36,7 +36,7 @@ std::string archive_problem(const PIXBANK& bank, const std::string& path) {
 std::string layout_problem(const std::vector<PanelLayout>& panels) {
     for (const PanelLayout& p : panels) {
         if (p.widgets > 0) continue;
-        const std::string script = data_path("RC/" + p.kind + ".RC");
+        const std::string script = data_path(p.script);
         return "Layout script " + script + " has no section " + p.kind + seems(script) +
                ": damaged or not a layout script";
     }

@@ -17,9 +17,11 @@ extern const char* const kPanelPictures[];
 // "" when the bank read from `path` holds every picture the panels need; else the line.
 std::string archive_problem(const PIXBANK& bank, const std::string& path);
 // "" when every panel got widgets from its layout script; else the line. One entry per
-// panel: its kind (which names its script, RC/KIND.RC, and section) and its widget count.
+// panel: its kind (the script's section), the script its panel kind reads and its widget
+// count.
 struct PanelLayout {
     std::string kind;
+    std::string script;  // relative to the data directory, as the panel kinds give it
     size_t widgets;
 };
 std::string layout_problem(const std::vector<PanelLayout>& panels);

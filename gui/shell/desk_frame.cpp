@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/panels/key_page.h"
 #include "gui/panels/panel_list.h"
 #include "gui/shell/gl_canvas.h"
 #include "gui/shell/rack_frame.h"
@@ -26,6 +27,7 @@ void draw_in(INSTRUMENT_GUI& p, const Area* areas, int count) {
     for (int i = 0; i < count; ++i) clip_rack(areas[i]);
     canvas.clip(areas, count);
     p.refresh();
+    if (key_page().owner() == &p) key_page().draw();  // over everything of the panel
 }
 
 void draw_in(INSTRUMENT_GUI& p, const Area& a) { draw_in(p, &a, 1); }

@@ -4,13 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "engine/transport/play_state.h"
 #include "engine/transport/tempo_owner.h"
 #include "engine/voices/notices.h"
+#include "gui/panels/key_page.h"
 #include "gui/panels/name_box.h"
+#include "gui/panels/panel_kinds.h"
 #include "gui/panels/panel_list.h"
 #include "gui/panels/pattern_feedback.h"
 #include "gui/panels/take_out.h"
@@ -200,8 +201,18 @@ void button_up() {
     input_actions.warp(state.press_x, state.press_y);
 }
 
+// A click while the key reference is open closes it, and does nothing else: the controls
+// under it are hidden.
+bool reference_click() {
+    INSTRUMENT_GUI* shown = key_page().owner();
+    if (shown == nullptr) return false;
+    key_page().close();
+    mark_panel_of(shown);
+    return true;
+}
+
 void button_down(const SDL_MouseButtonEvent& b) {
-    if (name_box_click(b) || wheel(b)) return;
+    if (reference_click() || name_box_click(b) || wheel(b)) return;
     // A second button pressed during a drag ends that drag, as its release would.
     const bool drag_button = b.button == SDL_BUTTON_LEFT || b.button == SDL_BUTTON_RIGHT;
     if (drag_button && (state.left_drag || state.right_drag)) button_up();
@@ -222,17 +233,11 @@ void button_down(const SDL_MouseButtonEvent& b) {
     }
 }
 
-// The OSC panel's REC lamp follows the recording started or stopped by F9, its PLAY lamp
-// the play state.
-void mark_recording_lamp() {
+// The panels whose kind shows what a key changed (panel_kinds.h: the REC lamp, the PLAY
+// lamp, the LINK lamp, the master level) are drawn again.
+void mark_panels_showing(bool PanelKind::*shown) {
     for (size_t i = 0; i < panels.size(); ++i)
-        if (std::strcmp(panels[i]->kind_name, "OSC") == 0) mark_panel_changed(static_cast<int>(i));
-}
-
-// The drum panels' LINK lamps follow the session joined or left by "=".
-void mark_link_lamps() {
-    for (size_t i = 0; i < panels.size(); ++i)
-        if (std::strcmp(panels[i]->kind_name, "TB808") == 0)
+        if (const PanelKind* kind = panel_kind_of(*panels[i]); kind != nullptr && kind->*shown)
             mark_panel_changed(static_cast<int>(i));
 }
 
@@ -279,7 +284,7 @@ bool level_key(const SDL_KeyboardEvent& k) {
     } else {
         return false;
     }
-    mark_link_lamps();
+    mark_panels_showing(&PanelKind::shows_master_level);
     return true;
 }
 
@@ -293,49 +298,130 @@ bool tempo_key(const SDL_KeyboardEvent& k) {
     return true;
 }
 
-void key_down(const SDL_KeyboardEvent& k) {
-    if (name_box_key(k)) return;
-    if (automation_key(k)) return;  // before the others: the key after "^" is its choice
-    if (tempo_key(k)) return;
-    switch (k.keysym.sym) {
-        case SDLK_ESCAPE:
-            input_actions.quit(0);
-            break;
-        case SDLK_F1:
-            input_actions.toggle_full_screen();
-            break;
-        case SDLK_F2:
-            input_actions.dump_layouts();
-            break;
-        case SDLK_F3:
-            open_rack_box(DiskAction::RackLoad);
-            break;
-        case SDLK_F4:
-            open_rack_box(DiskAction::RackSave);
-            break;
-        case SDLK_EQUALS:
-            link_sync::toggle();
-            mark_link_lamps();
-            break;
-        case SDLK_F9:
-            record_key();
-            mark_recording_lamp();
-            break;
-        case SDLK_F10:
-            midi_key();
-            break;
-        case SDLK_p:
-            if (k.keysym.unicode == 'P') {  // Shift+P: a pattern key (redo a sound edit)
-                pattern_key(k);
-                break;
-            }
-            desk::request_play_toggle();
-            mark_recording_lamp();
-            break;
-        default:
-            if (!level_key(k)) pattern_key(k);
-            break;
+bool is_sym(const SDL_KeyboardEvent& k, SDLKey sym) { return k.keysym.sym == sym; }
+
+bool escape_key(const SDL_KeyboardEvent& k) {
+    if (!is_sym(k, SDLK_ESCAPE)) return false;
+    input_actions.quit(0);
+    return true;
+}
+
+bool full_screen_key(const SDL_KeyboardEvent& k) {
+    if (!is_sym(k, SDLK_F1)) return false;
+    input_actions.toggle_full_screen();
+    return true;
+}
+
+bool dump_key(const SDL_KeyboardEvent& k) {
+    if (!is_sym(k, SDLK_F2)) return false;
+    input_actions.dump_layouts();
+    return true;
+}
+
+bool rack_box_key(const SDL_KeyboardEvent& k) {
+    if (!is_sym(k, SDLK_F3) && !is_sym(k, SDLK_F4)) return false;
+    open_rack_box(is_sym(k, SDLK_F3) ? DiskAction::RackLoad : DiskAction::RackSave);
+    return true;
+}
+
+bool link_key(const SDL_KeyboardEvent& k) {
+    if (!is_sym(k, SDLK_EQUALS)) return false;
+    link_sync::toggle();
+    mark_panels_showing(&PanelKind::shows_link_lamp);
+    return true;
+}
+
+bool recording_key(const SDL_KeyboardEvent& k) {
+    if (!is_sym(k, SDLK_F9)) return false;
+    record_key();
+    mark_panels_showing(&PanelKind::shows_takes);
+    return true;
+}
+
+bool midi_file_key(const SDL_KeyboardEvent& k) {
+    if (!is_sym(k, SDLK_F10)) return false;
+    midi_key();
+    return true;
+}
+
+// Shift+P is a pattern key (redo a sound edit).
+bool play_key(const SDL_KeyboardEvent& k) {
+    if (!is_sym(k, SDLK_p) || k.keysym.unicode == 'P') return false;
+    desk::request_play_toggle();
+    mark_panels_showing(&PanelKind::shows_play_state);
+    return true;
+}
+
+bool reference_key(const SDL_KeyboardEvent& k);
+
+// The window's keys, in the order they are tried (the first that takes a key acts) and
+// listed by the key reference; a key none takes goes to the pattern keys.
+struct WindowKey {
+    const char* keys;
+    const char* what;
+    bool (*act)(const SDL_KeyboardEvent& k);  // true when the key is this row's
+};
+constexpr WindowKey kWindowKeys[] = {
+    {"?", "this key reference; again: next page", &reference_key},
+    {"Escape", "quit (asks once over unsaved changes)", &escape_key},
+    {"p", "play / stop the rack", &play_key},
+    {"l / m", "tempo a beat per minute up / down", &tempo_key},
+    {"{ / }", "master level a decibel down / up", &level_key},
+    {"=", "join / leave the Ableton Link session", &link_key},
+    {"F1", "full screen on / off", &full_screen_key},
+    {"F2", "print every panel's layout", &dump_key},
+    {"F3 / F4", "load / save the whole rack", &rack_box_key},
+    {"F9", "start / stop recording what you hear", &recording_key},
+    {"F10", "write the loop to a MIDI file", &midi_file_key},
+};
+
+std::vector<KeyLine> reference_lines() {
+    std::vector<KeyLine> lines;
+    for (const WindowKey& key : kWindowKeys) lines.push_back({key.keys, key.what});
+    lines.push_back({"Ctrl+Z / Ctrl+Y", "undo / redo the last pattern edit"});
+    for (const desk::AutomationKeyHelp& a : desk::automation_key_help())
+        lines.push_back({a.keys, a.what});
+    for (const desk::PatternKeyHelp& p : desk::pattern_key_help())
+        lines.push_back({std::string(1, static_cast<char>(p.ch)), p.what});
+    return lines;
+}
+
+// "?" opens the reference over the panel under the pointer (the first one when the
+// pointer is over none) and turns its pages.
+bool reference_key(const SDL_KeyboardEvent& k) {
+    if (k.keysym.unicode != '?') return false;
+    INSTRUMENT_GUI* shown = key_page().owner();
+    if (shown != nullptr) {
+        key_page().next_page();
+        mark_panel_of(shown);
+        return true;
     }
+    if (panels.empty()) return true;
+    const int p = panel_under_pointer(panels, state.x, state.y);
+    INSTRUMENT_GUI& owner = *panels[p == NO_PANEL ? 0 : static_cast<size_t>(p)];
+    key_page().open(owner, reference_lines());
+    mark_panel_of(&owner);
+    return true;
+}
+
+// While the reference is open Escape closes it; any other key but "?" closes it too, and
+// then acts as usual. Shift and the other modifiers pressed alone (Shift comes before the
+// "?" it types) leave it open.
+bool reference_open_key(const SDL_KeyboardEvent& k) {
+    INSTRUMENT_GUI* shown = key_page().owner();
+    const bool modifier = k.keysym.sym >= SDLK_NUMLOCK && k.keysym.sym <= SDLK_COMPOSE;
+    if (shown == nullptr || k.keysym.unicode == '?' || modifier) return false;
+    key_page().close();
+    mark_panel_of(shown);
+    return is_sym(k, SDLK_ESCAPE);
+}
+
+void key_down(const SDL_KeyboardEvent& k) {
+    if (name_box_key(k) || reference_open_key(k)) return;
+    if (automation_key(k)) return;  // before the others: the key after "^" is its choice
+    for (const WindowKey& key : kWindowKeys)
+        if (key.act(k)) return;
+    pattern_key(k);
 }
 
 // A pattern notice "n_BEEP_p" shows pattern p on the panel of instrument n; a step

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "engine/voices/rack.h"
+#include "gui/shell/last_output.h"
 #include "rack/setup.h"
 #include "sound/fsound.h"
 
@@ -18,19 +19,29 @@ bool discards_everything(const char* driver) {
     return driver == nullptr || std::strncmp(driver, "null", 4) == 0;
 }
 
+// True when the output opens with its first driver (opened and closed again).
+bool opens(const std::string& name) {
+    constexpr int kChannels = 32;
+    const int code = named_output(kDeskOutputMenu, name);
+    if (code == kOutputNotBuilt || FSOUND_SetOutput(code) == 0 || FSOUND_GetNumDrivers() <= 0 ||
+        discards_everything(FSOUND_GetDriverName(0)))
+        return false;
+    if (FSOUND_Init(desk::Frequency, kChannels, 0) == 0) return false;
+    FSOUND_Close();
+    return true;
+}
+
 }  // namespace
 
 std::string first_working_output() {
     constexpr const char* kTried[] = {"pulse", "alsa", "jack", "oss"};
-    constexpr int kChannels = 32;
-    for (const char* name : kTried) {
-        const int code = named_output(kDeskOutputMenu, name);
-        if (code == kOutputNotBuilt || FSOUND_SetOutput(code) == 0 || FSOUND_GetNumDrivers() <= 0 ||
-            discards_everything(FSOUND_GetDriverName(0)))
-            continue;
-        if (FSOUND_Init(desk::Frequency, kChannels, 0) == 0) continue;
-        FSOUND_Close();
-        return name;
-    }
+    for (const char* name : kTried)
+        if (opens(name)) return name;
     return "nosound";
+}
+
+std::string output_without_terminal(bool* last) {
+    const std::string kept = last_output();
+    *last = !kept.empty() && opens(kept);
+    return *last ? kept : first_working_output();
 }

@@ -26,6 +26,7 @@
 #include "gui/shell/frame_pacer.h"
 #include "gui/shell/heap_tuning.h"
 #include "gui/shell/input.h"
+#include "gui/shell/last_output.h"
 #include "gui/shell/level_watch.h"
 #include "gui/shell/light_watch.h"
 #include "gui/shell/memory_guard.h"
@@ -197,10 +198,12 @@ int run_desk(int argc, char** argv) {
     check_display(chosen);
     // Progress lines leave at once, even into a pipe or a log file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (menus_unanswerable(chosen)) {
-        chosen.output = first_working_output();
-        std::printf("No terminal to answer the audio menus: playing through the %s output\n",
-                    chosen.output.c_str());
+    const bool no_terminal = menus_unanswerable(chosen);
+    if (no_terminal) {
+        bool last = false;
+        chosen.output = output_without_terminal(&last);
+        std::printf("No terminal to answer the audio menus: playing through the %s output%s\n",
+                    chosen.output.c_str(), last ? " (the last one chosen)" : "");
     }
     std::printf("VARN_ENGINE V4.0\n");
     std::printf("---------------\n\n");
@@ -209,6 +212,8 @@ int run_desk(int argc, char** argv) {
         std::printf("Erreur d'initialisatio du son\n");
         std::exit(-1);
     }
+    if (!no_terminal)
+        keep_output_in_force();  // a person chose it: the next start from the desktop too
     start_recording_or_exit(chosen.record);
     std::printf("Init Video\n");
     if (init_video() == 0) {
@@ -231,7 +236,8 @@ int run_desk(int argc, char** argv) {
     for (int id : desk::kRack.list)
         panels.push_back(by_id[id]);  // 303_2, 808_2, OSC_1, 303_1, 808_1
     std::vector<PanelLayout> layouts;
-    for (const INSTRUMENT_GUI* p : panels) layouts.push_back({p->kind_name, p->widgets.size()});
+    for (const INSTRUMENT_GUI* p : panels)
+        layouts.push_back({p->kind_name, panel_kind_of(*p)->script, p->widgets.size()});
     stop_on_problem(layout_problem(layouts));
 
     install_notice_events();

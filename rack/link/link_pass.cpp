@@ -1,5 +1,8 @@
 #include "rack/link/link_pass.h"
 
+#include <ableton/Link.hpp>
+#include <ableton/link/HostTimeFilter.hpp>
+#include <chrono>
 #include <cmath>
 
 #include "engine/transport/external_control.h"
@@ -9,12 +12,41 @@
 #include "engine/transport/tempo_owner.h"
 #include "rack/link/beat_grid.h"
 #include "rack/link/session.h"
+#include "rack/midi/step_grid.h"
 
 namespace SYNTH_NS {
 
 using std::chrono::microseconds;
 
+struct LinkPass::Impl {
+    bool begin(int frames, int rate, int latency, const std::vector<INSTRUMENT*>& list);
+    void place_steps(const std::vector<INSTRUMENT*>& list) const;
+    void join(ableton::Link& link, ableton::Link::SessionState& state, microseconds at);
+    bool start_stop(ableton::Link::SessionState& state, microseconds at, microseconds block_end);
+
+    ableton::link::HostTimeFilter<ableton::link::platform::Clock> host_time_;
+    double frames_ = 0.0;          // frames rendered since joining: the filter's sample time
+    bool driving_ = false;         // Link drove the last block
+    bool rack_playing_ = true;     // the rack's play state as the last block left it
+    bool session_playing_ = true;  // the session's, as the last block saw it
+    midi::StepPlace place_;        // this block's place on the session's grid
+};
+
+LinkPass::LinkPass() : impl_(std::make_unique<Impl>()) {}
+LinkPass::~LinkPass() = default;
+
 bool LinkPass::begin(int frames, int rate, int latency, const std::vector<INSTRUMENT*>& list) {
+    return impl_->begin(frames, rate, latency, list);
+}
+
+void LinkPass::place_steps(const std::vector<INSTRUMENT*>& list) const { impl_->place_steps(list); }
+
+bool LinkPass::driving() const { return impl_->driving_; }
+
+int64_t LinkPass::sixteenth() const { return impl_->place_.step; }
+
+bool LinkPass::Impl::begin(int frames, int rate, int latency,
+                           const std::vector<INSTRUMENT*>& list) {
     ableton::Link* link = link_sync::session();
     if (link == nullptr) {
         if (driving_) {
@@ -63,7 +95,8 @@ bool LinkPass::begin(int frames, int rate, int latency, const std::vector<INSTRU
 // Alone, the rack brings its own tempo and play state to the session. Joining peers
 // changes neither side: their tempo becomes the rack's, and the rack plays or stays
 // stopped until someone starts or stops.
-void LinkPass::join(ableton::Link& link, ableton::Link::SessionState& state, microseconds at) {
+void LinkPass::Impl::join(ableton::Link& link, ableton::Link::SessionState& state,
+                          microseconds at) {
     rack_playing_ = playing();
     if (link.numPeers() == 0) {
         state.setTempo(BPM.get(), at);
@@ -78,8 +111,8 @@ void LinkPass::join(ableton::Link& link, ableton::Link::SessionState& state, mic
 // Whichever side changed since the last block wins: a play or stop of the rack (its key,
 // its button, MIDI) goes to the session; a start or stop of the session's, once its time
 // has come, becomes a play request of the rack's. True when the session state changed.
-bool LinkPass::start_stop(ableton::Link::SessionState& state, microseconds at,
-                          microseconds block_end) {
+bool LinkPass::Impl::start_stop(ableton::Link::SessionState& state, microseconds at,
+                                microseconds block_end) {
     const bool rack = playing();
     bool changed = false;
     if (rack != rack_playing_ && rack != state.isPlaying()) {
@@ -94,7 +127,7 @@ bool LinkPass::start_stop(ableton::Link::SessionState& state, microseconds at,
     return changed;
 }
 
-void LinkPass::place_steps(const std::vector<INSTRUMENT*>& list) const {
+void LinkPass::Impl::place_steps(const std::vector<INSTRUMENT*>& list) const {
     for (INSTRUMENT* i : list) {
         if (link_sync::ended_early(i->Step, i->Pattern_Size, place_.step, place_.to_boundary,
                                    place_.step_frames)) {

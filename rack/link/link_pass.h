@@ -4,21 +4,29 @@
 // four beats is a pattern of 16 steps), and with start/stop sync the rack's play state and
 // the session's follow each other. The screens' sync line shows the session and its peers.
 //
-// Uses only Link's audio-thread calls: no lock, no allocation, no print.
+// Uses only Link's audio-thread calls: no lock, no allocation, no print (the pass's state is
+// made with the rack, on the interface thread).
+//
+// Link and asio are compiled only by the files of rack/link: the pass's state, which holds
+// Link's types, is defined in link_pass.cpp, so the rack's streams and MIDI that include
+// this header never compile them.
 #pragma once
 
-#include <ableton/Link.hpp>
-#include <ableton/link/HostTimeFilter.hpp>
-#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/instrument.h"
-#include "rack/midi/step_grid.h"
 
 namespace SYNTH_NS {
 
 class LinkPass {
   public:
+    LinkPass();
+    ~LinkPass();
+    LinkPass(const LinkPass&) = delete;
+    LinkPass& operator=(const LinkPass&) = delete;
+
     // Start of a block of `frames` frames at `rate` frames per second, heard `latency`
     // frames after the block begins, before the play requests are taken. True while Link drives the
     // rack (joined): the session's tempo is in force, the tempo keys' requests went to the session,
@@ -28,21 +36,12 @@ class LinkPass {
     // After the play requests, while the rack plays: every step clock on the block's grid.
     void place_steps(const std::vector<INSTRUMENT*>& list) const;
 
-    bool driving() const { return driving_; }
-    const midi::StepPlace& place() const { return place_; }  // this block's, on the grid
+    bool driving() const;
+    int64_t sixteenth() const;  // the sixteenth this block is in on the session's grid
 
   private:
-    void join(ableton::Link& link, ableton::Link::SessionState& state,
-              std::chrono::microseconds at);
-    bool start_stop(ableton::Link::SessionState& state, std::chrono::microseconds at,
-                    std::chrono::microseconds block_end);
-
-    ableton::link::HostTimeFilter<ableton::link::platform::Clock> host_time_;
-    double frames_ = 0.0;          // frames rendered since joining: the filter's sample time
-    bool driving_ = false;         // Link drove the last block
-    bool rack_playing_ = true;     // the rack's play state as the last block left it
-    bool session_playing_ = true;  // the session's, as the last block saw it
-    midi::StepPlace place_;        // this block's place on the session's grid
+    struct Impl;  // Link's filter and the session as the last block left it
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace SYNTH_NS

@@ -32,39 +32,49 @@ CcMode mode_of(ParamType type) {
 
 // The rows of the parameter table that have a controller, by controller number. A step
 // row is named by what it covers ("step notes"), a parameter by its field.
-struct BuiltCcTable {
+std::vector<CcRow> cc_rows(const ParamRows& params) {
     std::vector<CcRow> rows;
-    CcTable table;
+    for (const ParamRow* p : params)
+        if (p->cc != 0)
+            rows.push_back(CcRow{p->cc, p->count, p->is_step() ? p->name : p->field,
+                                 mode_of(p->type), p->min, p->max, p->set});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const CcRow& a, const CcRow& b) { return a.cc < b.cc; });
+    return rows;
+}
 
-    BuiltCcTable(const char* kind, const ParamRows& params) {
-        for (const ParamRow* p : params)
-            if (p->cc != 0)
-                rows.push_back(CcRow{p->cc, p->count, p->is_step() ? p->name : p->field,
-                                     mode_of(p->type), p->min, p->max, p->set});
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const CcRow& a, const CcRow& b) { return a.cc < b.cc; });
-        table = CcTable{kind, rows.data(), static_cast<int>(rows.size())};
+CcTable table_of(const KindDescriptor* kind, const std::vector<CcRow>& rows) {
+    return CcTable{kind, rows.data(), static_cast<int>(rows.size())};
+}
+
+const CcTable& common_table() {
+    static const std::vector<CcRow> rows = cc_rows(common_param_rows());
+    static const CcTable table = table_of(nullptr, rows);
+    return table;
+}
+
+// Every kind's table from its descriptor's own rows: a new kind brings its controllers.
+struct KindTables {
+    std::vector<CcRow> rows[kKindCount];
+    CcTable tables[kKindCount];
+
+    KindTables() {
+        for (int k = 0; k < kKindCount; ++k) {
+            const KindDescriptor& kind = all_kinds()[k];
+            rows[k] = cc_rows(kind.rows());
+            tables[k] = table_of(&kind, rows[k]);
+        }
     }
 };
 
-const BuiltCcTable& common_built() {
-    static const BuiltCcTable t("", common_param_rows());
-    return t;
-}
-
 const CcTable* kind_tables() {
-    static const BuiltCcTable built[] = {
-        {kParamKinds[0], kind_param_rows(kParamKinds[0])},
-        {kParamKinds[1], kind_param_rows(kParamKinds[1])},
-        {kParamKinds[2], kind_param_rows(kParamKinds[2])},
-    };
-    static const CcTable tables[] = {built[0].table, built[1].table, built[2].table};
-    return tables;
+    static const KindTables built;
+    return built.tables;
 }
 
 // Built while the program starts, so the audio thread never builds them (an allocation).
 // The joined rows too: a controller's move finds its parameter there (the automation).
-const bool kBuiltAtStart = (common_built(), kind_tables(), param_rows(kParamKinds[0]), true);
+const bool kBuiltAtStart = (common_table(), kind_tables(), param_rows(kParamKinds[0]), true);
 
 }  // namespace
 
@@ -74,14 +84,13 @@ const CcRow* CcTable::find(int cc) const {
     return nullptr;
 }
 
-const CcTable& common_cc_table() { return common_built().table; }
+const CcTable& common_cc_table() { return common_table(); }
 
 const CcTable* kind_cc_tables(int* count) {
-    *count = 3;
+    *count = kKindCount;
     return kind_tables();
 }
 
-// The tables are in the kinds' order (kParamKinds, as all_kinds()).
 const CcTable* kind_cc_table(const INSTRUMENT& instrument) {
     const KindDescriptor* kind = kind_of(instrument);
     return kind != nullptr ? &kind_tables()[kind - all_kinds()] : nullptr;

@@ -31,8 +31,12 @@ struct CcRow {
     bool covers(int c) const { return c >= cc && c < cc + count; }
 };
 
+struct KindDescriptor;
+
 struct CcTable {
-    const char* kind;  // "TB303", "TB808", "OSC"; "" for the controls every kind has
+    // The kind whose own controls these are (its descriptor's rows made them); null for the
+    // controls every kind has and for the recording controls.
+    const KindDescriptor* kind;
     const CcRow* rows;
     int size;
 
@@ -41,8 +45,9 @@ struct CcTable {
     const CcRow* find(int cc) const;  // the row covering cc, or null
 };
 
-const CcTable& common_cc_table();           // the controls of every instrument
-const CcTable* kind_cc_tables(int* count);  // TB303, TB808, OSC; count receives 3
+const CcTable& common_cc_table();  // the controls of every instrument
+// One table per kind, in the kinds' order (all_kinds()); count receives kKindCount.
+const CcTable* kind_cc_tables(int* count);
 // The table of an instrument's own controls; null for a bare INSTRUMENT.
 const CcTable* kind_cc_table(const INSTRUMENT& instrument);
 

@@ -1,5 +1,6 @@
 #include "rack/midi/help.h"
 
+#include "engine/tables/kinds.h"
 #include "rack/midi/cc_table.h"
 #include "rack/midi/channels.h"
 #include "rack/midi/recording.h"
@@ -129,7 +130,7 @@ void write_all(const Writer& w) {
     const CcTable* tables = kind_cc_tables(&kinds);
     for (int k = 0; k < kinds; ++k) {
         char title[48];
-        std::snprintf(title, sizeof title, "Control Change, %s", tables[k].kind);
+        std::snprintf(title, sizeof title, "Control Change, %s", tables[k].kind->name);
         w.heading(title);
         cc_rows(w, tables[k]);
     }

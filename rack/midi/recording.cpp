@@ -94,8 +94,7 @@ void toggle_record_armed(INSTRUMENT& instrument) {
 }
 
 const CcTable& record_cc_table() {
-    static const CcTable table{"recording", kRecordRows,
-                               sizeof kRecordRows / sizeof kRecordRows[0]};
+    static const CcTable table{nullptr, kRecordRows, sizeof kRecordRows / sizeof kRecordRows[0]};
     return table;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/tables/fields.h"
+#include "engine/tables/kinds.h"
 #include "rack/midi/program_change.h"
 
 namespace SYNTH_NS {
@@ -53,6 +54,7 @@ TEST(ControlChange, EveryRowSetsItsOwnFieldOverItsRange) {
     for (INSTRUMENT* inst : rack.all()) {
         const CcTable* own = kind_cc_table(*inst);
         ASSERT_NE(own, nullptr);
+        ASSERT_EQ(own->kind, kind_of(*inst));  // its own kind's table, found through the descriptor
         for (const CcTable* table : {&common_cc_table(), own}) {
             for (const CcRow& row : *table) {
                 if (row.count != 1) continue;
@@ -65,7 +67,7 @@ TEST(ControlChange, EveryRowSetsItsOwnFieldOverItsRange) {
                 for (const auto& c : cases) {
                     ASSERT_TRUE(apply_cc(*inst, row.cc, c.value)) << row.name;
                     EXPECT_NEAR(field_value(*inst, row.name), c.expect, 1e-6f * std::fabs(c.expect))
-                        << own->kind << " " << row.name << " value " << c.value;
+                        << own->kind->name << " " << row.name << " value " << c.value;
                 }
             }
         }

@@ -304,9 +304,9 @@ TEST_F(PointerInput, KeysWheelAndClicksOverNoControlReachNoPanel) {
                                        ? static_cast<SDLKey>(std::tolower(ch))
                                        : SDLK_UNKNOWN;
                 if (k.key.keysym.sym == SDLK_ESCAPE || k.key.keysym.sym == SDLK_EQUALS ||
-                    k.key.keysym.sym == SDLK_p || ch == '{' || ch == '}')
-                    continue;  // quit, Link, play and the master level: keys of the window, not of
-                               // a panel
+                    k.key.keysym.sym == SDLK_p || ch == '{' || ch == '}' || ch == '?')
+                    continue;  // quit, Link, play, the master level and the key reference: keys
+                               // of the window, not of a panel
                 send(k);
                 EXPECT_TRUE(changed_panels.empty()) << ch;
             }

@@ -111,15 +111,18 @@ ManPage synthdesk_page() {
         {program_synopsis("synthdesk")},
         {kRack, kMenus,
          "Started without a terminal (from the desktop's menu, or with standard input "
-         "redirected) nobody can answer the menus: it plays through the first output that "
-         "opens (pulse, alsa, jack, oss), or in silence when none does.",
+         "redirected) nobody can answer the menus: it plays through the output last chosen in "
+         "them or with --output, if it opens, else the first output that opens (pulse, "
+         "alsa, jack, oss), or in silence when none does.",
          "Then an 800x625 window opens with the five instruments stacked as panels: drag a "
          "knob up or down, click switches, step keys and pattern keys. Over a panel, @ turns "
          "automation recording on and off (knob moves while the song plays are kept and "
          "played on every pass); ^ then s clears the section's automation, ^ i the panel's, "
-         "^ p its parameter last moved, ^ u undoes the last recorded pass or clear. Escape quits, "
-         "F1 "
-         "toggles full screen. It needs a display (DISPLAY) with OpenGL. SIGINT, SIGTERM "
+         "^ p its parameter last moved, ^ u undoes the last recorded pass or clear. Escape "
+         "quits, F1 "
+         "toggles full screen, ? shows every key of the window over the panel under the pointer "
+         "(? again: the next page; Escape closes it). It needs a display (DISPLAY) with OpenGL. "
+         "SIGINT, SIGTERM "
          "and SIGHUP end start-up at once; in the window they close it as its close button "
          "does, and a second one ends it at once."},
         program_options(),
