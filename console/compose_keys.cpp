@@ -7,6 +7,7 @@
 #include "console/message_line.h"
 #include "engine/compose/note_names.h"
 #include "engine/voices/drum_velocity.h"
+#include "rack/automation_keys.h"
 #include "rack/pattern_keys.h"
 
 namespace console {
@@ -64,6 +65,21 @@ KeyHelps compose_key_help() {
         for (const StepKeyCode& k : kStepKeys)
             if (k.key == h.key) list.push_back({key_name(Key{Key::Prefixed, k.code}), h.what});
     return list;
+}
+
+KeyHelps automation_key_helps() {
+    KeyHelps list;
+    for (const term::AutomationKeyHelp& k : term::automation_key_help())
+        list.push_back({k.keys, k.what});
+    return list;
+}
+
+bool automation_key(INSTRUMENT& selected, const Key& key) {
+    if (key.kind != Key::Plain) return false;
+    std::string said;
+    if (!term::apply_automation_key(selected, key.code, &said)) return false;
+    show_message(said);
+    return true;
 }
 
 bool compose_key(INSTRUMENT& selected, const Key& key) {

@@ -16,7 +16,10 @@ bool note_mode();  // the step keys of notes move by a semitone instead of 1 Hz
 
 // Acts on a key of this set; false for any other key.
 bool compose_key(term::INSTRUMENT& selected, const Key& key);
-KeyHelps compose_key_help();  // note mode and the pattern keys
+KeyHelps compose_key_help();      // note mode and the pattern keys
+KeyHelps automation_key_helps();  // recorded knob moves (rack/automation_keys.h)
+// The automation keys, and the key that follows "^" whatever else it would do.
+bool automation_key(term::INSTRUMENT& selected, const Key& key);
 
 // Under a melodic instrument's status: its steps' note names, aligned under its notes.
 void print_note_names(term::INSTRUMENT& instrument, FILE* out);

@@ -245,8 +245,9 @@ void apply_key(Rack& rack, INSTRUMENT& selected, const Key& key) {
     // next pattern (the bank keys come first, with the song page's).
     if (tracker_entry() && gesture_key(selected, key)) return;
     if (song_key(rack, selected, key)) return;  // the song's own edits can be undone on the page
-    if (tracker_key(selected, key)) return;     // a note entered is an edit of its own
-    if (gesture_key(selected, key)) return;     // so is each step attribute switched
+    if (automation_key(selected, key)) return;
+    if (tracker_key(selected, key)) return;  // a note entered is an edit of its own
+    if (gesture_key(selected, key)) return;  // so is each step attribute switched
     if (compose_key(selected, key)) return;
     if (arm_key(selected, key)) return;  // a rest entered is an edit of its own
     term::sound_edits().edit(selected, [&] {

@@ -85,7 +85,8 @@ std::vector<KeySection> gather() {
         {"Tracker entry", tracker_key_help()},
         {"Step gestures (a TB303's or the OSC's entry step)", gesture_key_help()},
         {"Banks (the selected instrument's)", bank_key_help()},
-        {"Song page (its keys while it is open)", song_page_key_help()}};
+        {"Song page (its keys while it is open)", song_page_key_help()},
+        {"Automation (recorded knob moves, the selected instrument's)", automation_key_helps()}};
     for (const char* kind : {"TB808", "TB303", "OSC"})
         list.push_back({kind, param_help(term::kind_param_rows(kind))});
     return list;

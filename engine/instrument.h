@@ -22,6 +22,10 @@ namespace SYNTH_NS {
 
 struct StepClock;  // step_clock.h
 struct Chain;      // effect_chain.h
+class INSTRUMENT;
+namespace automation {
+void block_begins(INSTRUMENT& instrument);  // automation_player.h
+}
 
 using synth::sint;
 using synth::sreal;
@@ -248,13 +252,16 @@ class INSTRUMENT {
     // The audio thread renders a buffer in blocks of at most kBlockFrames frames. Each
     // block reads the settings once at its start and writes its running values back at
     // its end, so a change from the keyboard or a knob is heard within 256 frames (5.8 ms).
+    // Recorded knob moves are played at the same points, before the block reads them.
     static constexpr int kBlockFrames = 256;
     // Calls render(first, end) for each block of the len / 4 frames of a buffer.
     template <typename Render>
-    static void in_blocks(int len, Render render) {
+    void in_blocks(int len, Render render) {
         const int frames = len / 4;
-        for (int first = 0; first < frames; first += kBlockFrames)
+        for (int first = 0; first < frames; first += kBlockFrames) {
+            automation::block_begins(*this);
             render(first, frames - first < kBlockFrames ? frames : first + kBlockFrames);
+        }
     }
     // The same, each block then put at the instrument's pan, read at the block's start as
     // the voice reads its settings.

@@ -71,7 +71,10 @@ void MidiRack::run_pass(int frames, const midi::TransportState* transport, fsoun
     if (!linked) apply_tempo_requests(list_);  // also while Stop holds the streams
     apply_play_request();
     if (linked) {
-        if (!holding_) link_.place_steps(list_);
+        if (!holding_) {
+            follow_song(link_.sixteenth());  // a bar of the song is four of the session's beats
+            link_.place_steps(list_);
+        }
         send_clock(frames, out, true);  // followers hear the session's tempo and steps
         return;
     }
@@ -108,7 +111,13 @@ void MidiRack::apply_play_request() {
             song_player().restart(list_);
             holding_ = false;
             set_play_state(PlayState::Playing);
-            clock_out_.start();
+            // A song playing from a later section tells followers where: Song Position
+            // and Continue; from bar 1 a Start.
+            if (const int32_t at = first_step();
+                at > 0 && song_player().board().take().mode == synth::SongMode::Song)
+                clock_out_.resume(at);
+            else
+                clock_out_.start();
             return;
     }
 }
@@ -133,6 +142,7 @@ void MidiRack::follow_transport(const midi::TransportState& transport) {
         const double beat = anchor_.beat_at(midi::beat_of(transport), transport.frame,
                                             transport.bpm, rate_, coarseness);
         const midi::StepPlace place = midi::place_steps(beat, transport.bpm, rate_);
+        follow_song(place.step);  // first: a locate starts the step afresh
         for (INSTRUMENT* i : list_) place_step(*i, place.step, place.to_boundary);
     } else {
         own_tempo(list_);
@@ -147,7 +157,22 @@ void MidiRack::show(SyncSource source, double bpm) {
     set_played_tempo(bpm);
 }
 
-int MidiRack::first_step() const { return list_.empty() ? 0 : list_.front()->Step.get(); }
+// The song position (sixteenths since bar 1) as this pass began: what followers are told.
+int MidiRack::first_step() const { return song_player().board().position(); }
+
+// An outside grid (the transport's bar, beat and tick, a Link session's beat) says the song
+// is at sixteenth `step`: a jump of the grid (a locate, a session's start) moves the song
+// there, section included; the grid running on as the song does moves nothing.
+void MidiRack::follow_song(int64_t step) {
+    SongPlayer& player = song_player();
+    const int64_t length = player.board().take().length();
+    if (length <= 0 || list_.empty()) return;
+    const auto wrapped = [length](int64_t v) { return ((v % length) + length) % length; };
+    // A pass may cross a step or two at the fastest tempo; anything else is a jump.
+    constexpr int64_t kRunOn = 2;
+    if (wrapped(wrapped(step) - player.board().position()) <= kRunOn) return;
+    player.locate(step, list_);
+}
 
 // A song's tempo changes on a bar line inside the pass: the pass stops there, so the new
 // tempo is heard from the bar's first frame (the offline render ends its pass there too).

@@ -54,6 +54,7 @@ class MidiRack final : public fsound::PassClient {
     void follow_transport(const midi::TransportState& transport);
     void show(SyncSource source, double bpm);
     int first_step() const;
+    void follow_song(int64_t step);
     void apply(const midi::Message& m);
     void apply_clock(const midi::ClockAction& action);
     void follow_tempo(double length, double lead);

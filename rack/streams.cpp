@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/compose/automation_player.h"
 #include "engine/tables/kinds.h"
+#include "rack/automation_recorder.h"
 #include "rack/link/session.h"
 #include "rack/midi/help.h"
 #include "rack/midi_rack.h"
@@ -99,6 +101,8 @@ void attach_midi(const std::vector<INSTRUMENT*>& list) {
     rack->set_rate(Frequency);
     rack->set_link_latency(link_latency);
     fsound::set_pass_client(rack);
+    automation::set_rack(list);
+    automation::start_recorder();
 }
 
 void play_stream(int channel, INSTRUMENT* instrument) {
@@ -109,6 +113,7 @@ void close_streams(const std::vector<INSTRUMENT*>& list) {
 #if !SYNTH_DESK
     printf("\n");
 #endif
+    automation::stop_recorder();
     for (INSTRUMENT* instrument : list) {
         FSOUND_Stream_Close(instrument->stream);
         instrument->stream = nullptr;

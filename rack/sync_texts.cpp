@@ -5,6 +5,7 @@
 
 #include "engine/transport/play_state.h"
 #include "engine/transport/sync_state.h"
+#include "rack/automation_keys.h"
 #include "rack/mix_keys.h"
 
 namespace SYNTH_NS {
@@ -54,7 +55,7 @@ void sync_line(char* out, size_t size) {
     char tempo[32], source[32];
     tempo_text(tempo, sizeof tempo);
     source_text(source, sizeof source);
-    std::snprintf(out, size, "%s   %s   %s", tempo, source, play_state_text());
+    std::snprintf(out, size, "%s   %s   %s%s", tempo, source, play_state_text(), automation_lamp());
 }
 
 }  // namespace SYNTH_NS

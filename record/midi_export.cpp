@@ -11,6 +11,7 @@
 #include "engine/transport/tempo.h"
 #include "engine/voices/drum_velocity.h"
 #include "engine/voices/swing.h"
+#include "record/automation_cc.h"
 #include "record/new_name.h"
 #include "record/smf.h"
 #include "storage/safe_save.h"
@@ -251,7 +252,7 @@ void each_bar(const synth::Arrangement& song, int bars, F f) {
     }
 }
 
-SongMidiHook g_song_hook = nullptr;
+SongMidiHook g_song_hook = automation_song_cc;  // the recorded knob moves as CC
 
 }  // namespace
 

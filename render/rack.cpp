@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "engine/compose/automation_player.h"
 #include "engine/transport/song_player.h"
 #include "engine/transport/tempo.h"
 #include "instrument_setup.h"
@@ -109,6 +110,9 @@ int render_rack(const synthrender::Options& given) {
     BPM = options.bpm;
     std::vector<std::unique_ptr<INSTRUMENT>> rack;
     for (const char* kind : kRack.kinds) rack.push_back(make_instrument(kind));
+    std::vector<INSTRUMENT*> list;
+    for (const auto& instrument : rack) list.push_back(instrument.get());
+    automation::set_rack(list);  // a song's lanes play on these instruments
     for (const std::string& text : options.states) load_state_option(rack, text);
     const bool is_song = !options.song.empty();
     synth::Arrangement song;

@@ -15,6 +15,7 @@
 #include "engine/tables/param_table.h"
 #include "engine/transport/song_player.h"
 #include "engine/transport/tempo_owner.h"
+#include "storage/automation_chunk.h"
 #include "storage/guarded_save.h"
 #include "storage/safe_save.h"
 #include "storage/song_chunks.h"
@@ -57,7 +58,8 @@ std::vector<uint8_t> instrument_payload(INSTRUMENT& instrument) {
     return p;
 }
 
-AutomationCodec g_automation;
+// The program's own lanes unless a test sets another codec.
+AutomationCodec g_automation = automation_chunk_codec();
 // Without a codec the lanes of the last rack loaded are kept as they came, so a save
 // loses nothing (interface thread).
 std::vector<uint8_t>& kept_automation() {

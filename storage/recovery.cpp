@@ -10,6 +10,8 @@
 #include <new>
 #include <utility>
 
+#include "engine/compose/automation_codec.h"
+#include "engine/compose/automation_player.h"
 #include "engine/tables/field_payload.h"
 #include "engine/tables/fields.h"
 #include "engine/transport/song_player.h"
@@ -29,10 +31,18 @@ bool song_moves(const FieldDesc& field, bool song_mode) {
            (std::strcmp(field.name, "Notes") == 0 || std::strcmp(field.name, "Hits") == 0);
 }
 
+// Whether a lane of the instrument plays the field (in any section).
+bool automated(const synth::Automation& lanes, int id, const char* field) {
+    for (const auto& lane : lanes.lanes())
+        if (lane.first.instrument == id && lane.first.field == field) return true;
+    return false;
+}
+
 // The instrument's settings: every field but those the music moves by itself while it
-// plays (the fields declared as running values, the envelope level under the LFO, and
-// what a song moves).
-std::vector<uint8_t> settings_of(INSTRUMENT& instrument) {
+// plays (the fields declared as running values, the envelope level under the LFO, what a
+// song moves, and a parameter its recorded knob moves play: the lanes themselves are the
+// change to keep).
+std::vector<uint8_t> settings_of(INSTRUMENT& instrument, const synth::Automation& lanes) {
     const FieldTable& table = record_fields(instrument);
     const FieldDesc* lfo = table.find("LFO");
     const bool lfo_moves_envelope = lfo != nullptr && field_int(instrument, *lfo, 0) == 1;
@@ -42,6 +52,7 @@ std::vector<uint8_t> settings_of(INSTRUMENT& instrument) {
         if (!field.restored || field.role == FieldRole::Running) continue;
         if (lfo_moves_envelope && std::strcmp(field.name, "Enveloppe_Level") == 0) continue;
         if (song_moves(field, song_mode)) continue;
+        if (automated(lanes, instrument.id.get(), field.name)) continue;
         append_values(instrument, field, &settings);
     }
     return settings;
@@ -88,10 +99,13 @@ std::vector<uint8_t> RackKeeper::fingerprint() const {
     const auto bpm = static_cast<uint32_t>(tempo_to_save());
     for (int i = 0; i < 4; ++i) all[static_cast<size_t>(i)] = static_cast<uint8_t>(bpm >> (8 * i));
     all.push_back(static_cast<uint8_t>(Rack_Swing.get()));  // 50 .. 75
+    const synth::Automation lanes = automation::lanes();
     for (INSTRUMENT* instrument : rack_) {
-        const std::vector<uint8_t> record = settings_of(*instrument);
+        const std::vector<uint8_t> record = settings_of(*instrument, lanes);
         all.insert(all.end(), record.begin(), record.end());
     }
+    // The banks, the song and the knob moves (a recorded pass, a clear or an undo of
+    // them is a change to keep too).
     const std::vector<uint8_t> song = song_state(rack_);
     all.insert(all.end(), song.begin(), song.end());
     return all;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/compose/automation_player.h"
 #include "engine/tables/param_table.h"
 
 namespace SYNTH_NS {
@@ -54,6 +55,16 @@ void write_sound(INSTRUMENT& instrument, const SoundState& state) {
     }
 }
 
+void SoundEdits::tell_automation(INSTRUMENT& instrument, const SoundState& before) {
+    size_t n = 0;
+    for (const ParamRow* row : param_rows(instrument.kind_name)) {
+        if (row->is_step() || n >= before.values.size()) continue;
+        const float was = before.values[n++];
+        if (!std::isnan(was) && row->get(instrument, 0) != was)
+            automation::param_changed(instrument, *row, was);
+    }
+}
+
 bool SoundEdits::settle(INSTRUMENT& instrument, const SoundState& before) {
     if (read_sound(instrument).same(before)) return false;
     History& h = histories_[&instrument];
@@ -78,8 +89,10 @@ bool SoundEdits::end(INSTRUMENT& instrument) {
 bool SoundEdits::swap_top(INSTRUMENT& instrument, std::deque<SoundState>& from,
                           std::deque<SoundState>& to) {
     if (from.empty()) return false;
-    push(to, read_sound(instrument));
+    const SoundState now = read_sound(instrument);
+    push(to, now);
     write_sound(instrument, from.back());
+    tell_automation(instrument, now);
     from.pop_back();
     return true;
 }

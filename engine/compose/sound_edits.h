@@ -34,11 +34,14 @@ class SoundEdits {
 
     // Runs `change`; the sound as it was is recorded when the change changed it. Within a
     // gesture the change is the gesture's. True when recorded.
+    // Every row it changed is told to the automation recorder (automation_player.h), a
+    // knob drag's steps one by one.
     template <typename Change>
     bool edit(INSTRUMENT& instrument, Change change) {
-        if (gestures_.count(&instrument) != 0) return change(), false;
         const SoundState before = read_sound(instrument);
         change();
+        tell_automation(instrument, before);
+        if (gestures_.count(&instrument) != 0) return false;
         return settle(instrument, before);
     }
     // One gesture (a knob drag): one undo for all it changed. A second begin keeps the first.
@@ -53,6 +56,7 @@ class SoundEdits {
         std::deque<SoundState> undo, redo;  // newest at the back
     };
     bool settle(INSTRUMENT& instrument, const SoundState& before);
+    static void tell_automation(INSTRUMENT& instrument, const SoundState& before);
     static bool swap_top(INSTRUMENT& instrument, std::deque<SoundState>& from,
                          std::deque<SoundState>& to);
     std::map<const INSTRUMENT*, History> histories_;

@@ -9,6 +9,7 @@
 #include "gui/panels/bindings.h"
 #include "gui/panels/step_gestures.h"
 #include "gui/panels/take_out.h"
+#include "rack/automation_keys.h"
 #include "rack/pattern_keys.h"
 #include "rack/sync_texts.h"
 #include "sound/fsound.h"
@@ -119,8 +120,8 @@ int OSC_GUI::refresh() {
     canvas_print(FontSize::Small, x + kTempoX, WINDOW_ROWS - (y + kSourceY), "%s", text);
     // While the JACK server is away nothing plays, whatever the play state says.
     const bool gone = fsound::output_status().state == fsound::OutputState::Gone;
-    canvas_print(FontSize::Small, x + kPlayStateX, WINDOW_ROWS - (y + kLineY), "%s",
-                 gone ? "JACK server gone" : desk::play_state_text());
+    canvas_print(FontSize::Small, x + kPlayStateX, WINDOW_ROWS - (y + kLineY), "%s%s",
+                 gone ? "JACK server gone" : desk::play_state_text(), desk::automation_lamp());
     char item[NAME_SIZE];
     for (int i = 0; i < OSC_STEPS; ++i) {
         std::snprintf(item, sizeof item, "SLD_%1d_NOTE", i);

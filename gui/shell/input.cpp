@@ -20,6 +20,7 @@
 #include "gui/panels/window_message.h"
 #include "gui/shell/video.h"
 #include "gui/shell/window_view.h"
+#include "rack/automation_keys.h"
 #include "rack/bank_keys.h"
 #include "rack/link/session.h"
 #include "rack/mix_keys.h"
@@ -323,6 +324,22 @@ void pattern_key(const SDL_KeyboardEvent& k) {
     show_message(&panel, said);
 }
 
+// The automation keys (rack/automation_keys.h) act for the panel under the pointer, as
+// the pattern keys do; the OSC panel's play-state line shows the recording lamp.
+bool automation_key(const SDL_KeyboardEvent& k) {
+    const int ch = k.keysym.unicode;
+    if (ch <= 0 || ch >= 128) return false;
+    const int p = panel_under_pointer(panels, state.x, state.y);
+    if (p == NO_PANEL) return false;
+    INSTRUMENT_GUI& panel = *panels[static_cast<size_t>(p)];
+    std::string said;
+    if (!desk::apply_automation_key(panel, ch, &said)) return false;
+    panel.show_values();  // an undone clear moves knobs and switches
+    mark_all_panels();
+    show_message(&panel, said);
+    return true;
+}
+
 // "{" / "}": the master level a decibel down / up, wherever the pointer is; the drum
 // panels' title bars show it.
 bool level_key(const SDL_KeyboardEvent& k) {
@@ -460,6 +477,8 @@ std::vector<KeyLine> reference_lines() {
     std::vector<KeyLine> lines;
     for (const WindowKey& key : kWindowKeys) lines.push_back({key.keys, key.what});
     lines.push_back({"Ctrl+Z / Ctrl+Y", "undo / redo the last pattern edit"});
+    for (const desk::AutomationKeyHelp& a : desk::automation_key_help())
+        lines.push_back({a.keys, a.what});
     for (const desk::PatternKeyHelp& p : desk::pattern_key_help())
         lines.push_back({std::string(1, static_cast<char>(p.ch)), p.what});
     lines.push_back({"Insert / Delete", "the pattern a step longer / shorter (1-32, then 255)"});
@@ -509,6 +528,7 @@ bool reference_open_key(const SDL_KeyboardEvent& k) {
 
 void key_down(const SDL_KeyboardEvent& k) {
     if (name_box_key(k) || reference_open_key(k)) return;
+    if (automation_key(k)) return;  // before the others: the key after "^" is its choice
     if (strip_key(k)) return;
     for (const WindowKey& key : kWindowKeys)
         if (key.act(k)) return;

@@ -43,6 +43,8 @@ void LinkPass::place_steps(const std::vector<INSTRUMENT*>& list) const { impl_->
 
 bool LinkPass::driving() const { return impl_->driving_; }
 
+int64_t LinkPass::sixteenth() const { return impl_->place_.step; }
+
 bool LinkPass::Impl::begin(int frames, int rate, int latency,
                            const std::vector<INSTRUMENT*>& list) {
     ableton::Link* link = link_sync::session();

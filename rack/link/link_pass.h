@@ -12,6 +12,7 @@
 // this header never compile them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,7 @@ class LinkPass {
     void place_steps(const std::vector<INSTRUMENT*>& list) const;
 
     bool driving() const;
+    int64_t sixteenth() const;  // the sixteenth this block is in on the session's grid
 
   private:
     struct Impl;  // Link's filter and the session as the last block left it

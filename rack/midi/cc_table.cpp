@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/compose/automation_player.h"
 #include "engine/compose/note_names.h"
 #include "engine/tables/kinds.h"
 #include "rack/midi/recording.h"
@@ -72,7 +73,8 @@ const CcTable* kind_tables() {
 }
 
 // Built while the program starts, so the audio thread never builds them (an allocation).
-const bool kBuiltAtStart = (common_table(), kind_tables(), true);
+// The joined rows too: a controller's move finds its parameter there (the automation).
+const bool kBuiltAtStart = (common_table(), kind_tables(), param_rows(kParamKinds[0]), true);
 
 }  // namespace
 
@@ -121,7 +123,13 @@ bool apply_cc(INSTRUMENT& instrument, int cc, int value) {
     }
     if (row == nullptr) row = record_cc_table().find(cc);
     if (row == nullptr) return false;
+    // The move is told to the automation (kept at its place in the song while it records);
+    // a pattern's steps are not knob moves.
+    const ParamRow* param = row->count == 1 ? find_param(instrument.kind_name, row->name) : nullptr;
+    const float before = param != nullptr ? param->get(instrument, 0) : 0.0f;
     row->set(instrument, cc - row->cc, cc_value(*row, value));
+    if (param != nullptr && param->get(instrument, 0) != before)
+        automation::param_changed_live(instrument, row->name, before);
     return true;
 }
 

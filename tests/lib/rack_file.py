@@ -5,6 +5,8 @@
   rack_file.py swing FILE                  prints the rack's swing (50 without a section)
   rack_file.py program FILE                prints the program named in it
   rack_file.py field FILE ID NAME          prints the first value of a field of instrument ID
+  rack_file.py lanes IN OUT JSON            writes a copy with these automation lanes (AUTO):
+                                           [[SECTION, ID, FIELD, [[TICK, VALUE], ...]], ...]
   rack_file.py spoil KIND IN OUT           writes a spoilt copy: other (the other
                                            program's), cut (truncated), noise (random bytes)
   rack_file.py build PROGRAM BPM OUT KIND-ID=STATE...
@@ -102,6 +104,20 @@ def song(data, wanted):
     return out + section(b"SONG", body) + section(b"END ", b"")
 
 
+def lanes(data, spec):
+    """The rack with its automation lanes replaced: ticks count 256 to a sixteenth."""
+    body = struct.pack("<II", 1, len(spec))
+    for sec, ident, name, points in spec:
+        body += struct.pack("<III", sec, ident, len(name)) + name.encode()
+        body += struct.pack("<I", len(points))
+        body += b"".join(struct.pack("<If", t, v) for t, v in points)
+    out = data[:12]
+    for tag, _, payload in sections(data):
+        if tag not in (b"AUTO", b"END "):
+            out += section(tag, payload)
+    return out + section(b"AUTO", body) + section(b"END ", b"")
+
+
 def main():
     what = sys.argv[1]
     if what == "tempo":
@@ -120,6 +136,9 @@ def main():
     elif what == "song":
         data = open(sys.argv[2], "rb").read()
         open(sys.argv[3], "wb").write(song(data, json.loads(sys.argv[4])))
+    elif what == "lanes":
+        data = open(sys.argv[2], "rb").read()
+        open(sys.argv[3], "wb").write(lanes(data, json.loads(sys.argv[4])))
     elif what == "sections":
         print(" ".join(tag.decode() for tag, _, _ in sections(open(sys.argv[2], "rb").read())))
     elif what == "spoil":

@@ -17,6 +17,9 @@ DIR/click.f32: the peer's metronome; DIR/tempo.f32: the session's tempo at each 
   link_analyse.py rms DIR FROM TO       RMS level of the rack in [FROM, TO)
   link_analyse.py against DIR FROM TO   as phase, against the other peer's click onsets
                                         (DIR/also.f32, e.g. LinkHut's metronome)
+  link_analyse.py bars DIR FROM TO      for each whole bar of the session (four beats,
+                                        DIR/beat.f32) in [FROM, TO): "BAR ONSETS", its index
+                                        from the session's bar 1 and the rack's onsets in it
 """
 import array
 import os
@@ -90,6 +93,14 @@ def main(argv):
         found = rack_onsets(d, int(argv[3]))
         below = float(argv[4])
         print(next((a for a, b in zip(found, found[1:]) if b - a < below), -1))
+    elif what == "bars":
+        beat = load(os.path.join(d, "beat.f32"))
+        start, end = int(argv[3]), min(int(argv[4]), len(beat))
+        found = rack_onsets(d, start, end)
+        edges = [i for i in range(start + 1, end) if beat[i] // 4 != beat[i - 1] // 4]
+        for a, b in zip(edges, edges[1:]):
+            # An onset a millisecond early still belongs to the bar it starts.
+            print(int(beat[a] // 4), sum(1 for o in found if a - MS <= o < b - MS))
     elif what == "rms":
         samples = load(os.path.join(d, "in.f32"))[int(argv[3]):int(argv[4])]
         print((sum(s * s for s in samples) / max(1, len(samples))) ** 0.5)

@@ -12,7 +12,8 @@
 //     --start FRAME        start it at that frame
 //
 // Writes OUTDIR/in.f32, OUTDIR/also.f32, OUTDIR/click.f32 (1 on the first 32 frames of each beat)
-// and OUTDIR/tempo.f32 (the session's tempo at each frame), raw 32-bit floats. Prints "recording"
+// OUTDIR/tempo.f32 (the session's tempo at each frame) and OUTDIR/beat.f32 (the session's
+// beat at each frame, from its bar 1, quantum 4), raw 32-bit floats. Prints "recording"
 // once armed; exits 0 once SECONDS are recorded, 2 on a JACK or argument failure, 3 when no peer
 // came or the recording did not complete.
 //
@@ -55,7 +56,7 @@ struct Peer {
     double rate = 44100.0;
     std::vector<Change> changes;  // in frame order
     size_t next = 0;
-    std::vector<float> in, also_in, clicks, tempo;  // allocated before activation
+    std::vector<float> in, also_in, clicks, tempo, beats;  // allocated before activation
     uint32_t total = 0;
     std::atomic<bool> armed{false};
     int64_t origin = -1;  // the process thread's: server frame of recorded frame 0
@@ -109,6 +110,7 @@ int cycle(jack_nframes_t n, void* arg) {
         p->also_in[at] = also[i];
         p->clicks[at] = click[i];
         p->tempo[at] = static_cast<float>(state.tempo());
+        p->beats[at] = static_cast<float>(beat);
     }
     if (start >= 0)
         p->recorded.store(static_cast<uint32_t>(std::clamp<int64_t>(start + n, 0, p->total)));
@@ -170,6 +172,7 @@ int main(int argc, char** argv) {
     p.also_in.assign(p.total, 0.0f);
     p.clicks.assign(p.total, 0.0f);
     p.tempo.assign(p.total, 0.0f);
+    p.beats.assign(p.total, 0.0f);
     p.input = jack_port_register(p.client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     p.also = jack_port_register(p.client, "also", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     p.click = jack_port_register(p.client, "click", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
@@ -199,6 +202,7 @@ int main(int argc, char** argv) {
     write(p.also_in, dir + "/also.f32");
     write(p.clicks, dir + "/click.f32");
     write(p.tempo, dir + "/tempo.f32");
+    write(p.beats, dir + "/beat.f32");
     jack_client_close(p.client);
     return 0;
 }

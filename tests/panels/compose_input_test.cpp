@@ -1,9 +1,11 @@
 // Writing music in the window: the wheel and a Shift drag move a note knob by semitones
 // (a plain drag still by 1 Hz a pixel), a whole drag undoes at once, the pattern keys
 // act on the panel under the pointer, and the drum keys show the pattern playing.
+#include "engine/compose/automation_player.h"
 #include "engine/compose/note_names.h"
 #include "engine/compose/pattern_edits.h"
 #include "engine/compose/step_attrs.h"
+#include "engine/transport/play_state.h"
 #include "gui/panels/bindings.h"
 #include "gui/panels/osc_gui.h"
 #include "gui/panels/panel_list.h"
@@ -246,3 +248,57 @@ TEST_F(ComposeInput, OscNoteKnobsTakeStepAttributes) {
 }
 
 }  // namespace
+
+// The automation keys act for the panel under the pointer (none over no panel): @ records
+// a knob drag while the song plays; after ^, p clears the lane of the panel's parameter
+// last moved, i the panel's lanes, s the section's, u undoes each clear, and any other key
+// (here p, otherwise play / stop) does nothing else.
+TEST_F(ComposeInput, AutomationKeysActForThePanelUnderThePointer) {
+    SPRITE* knob = widget(bass, "SLD_1_BASE");
+    bass.id = 0;  // a rack's ids: the panels of earlier tests counted on past the lanes' ids
+    drums.id = 1;
+    desk::automation::set_rack({&bass, &drums});
+    desk::automation::replace({});
+    desk::set_play_state(desk::PlayState::Playing);
+    const synth::LaneKey volume{0, bass.id.get(), "Volume"};
+    const synth::LaneKey drum_volume{0, drums.id.get(), "Volume"};
+    const int x = int(knob->x), y = int(knob->y);
+    send(SDL_MOUSEMOTION, 0, 400, 500);  // over no panel
+    typed('@');
+    EXPECT_FALSE(desk::automation::recording());
+    send(SDL_MOUSEMOTION, 0, x, y);
+    typed('@');
+    ASSERT_TRUE(desk::automation::recording());
+    send(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+    send(SDL_MOUSEMOTION, 0, x, y - 3);
+    send(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+    handle();
+    EXPECT_STREQ(desk::automation::last_moved(bass), "Volume");
+    static uint8_t block[1024];
+    bass.callback(nullptr, block, sizeof block, nullptr);  // the audio thread stamps the move
+    desk::automation::pump();
+    send(SDL_MOUSEMOTION, 0, x, y);
+    typed('@');
+    EXPECT_FALSE(desk::automation::recording());
+    ASSERT_NE(desk::automation::lanes().lane(volume), nullptr);
+    synth::Automation two = desk::automation::lanes();
+    two.set_lane(drum_volume, {{0, 0.25f}});
+    desk::automation::replace(two);
+    const struct {
+        int key;
+        bool bass_kept, drum_kept;
+    } steps[] = {{'p', false, true},  {'u', true, true}, {'i', false, true}, {'u', true, true},
+                 {'s', false, false}, {'u', true, true}, {'x', true, true}};
+    const desk::PlayState before = desk::play_state();
+    for (const auto& s : steps) {
+        typed('^');
+        typed(s.key, s.key == 'p' ? SDLK_p : SDLK_UNKNOWN);
+        const synth::Automation now = desk::automation::lanes();
+        EXPECT_EQ(now.lane(volume) != nullptr, s.bass_kept) << char(s.key);
+        EXPECT_EQ(now.lane(drum_volume) != nullptr, s.drum_kept) << char(s.key);
+    }
+    EXPECT_EQ(desk::play_state(), before) << "p after ^ is the choice, not play / stop";
+    EXPECT_EQ(desk::take_play_request(), desk::PlayRequest::None);
+    desk::automation::replace({});
+    desk::automation::set_rack({});
+}

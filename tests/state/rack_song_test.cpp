@@ -9,6 +9,7 @@
 #include "engine/transport/song_player.h"
 #include "engine/transport/tempo.h"
 #include "rack_helpers.h"
+#include "storage/automation_chunk.h"
 #include "storage/rack_file.h"
 #include "temp_dir.h"
 
@@ -167,6 +168,7 @@ TEST_F(RackSong, ADamagedSongOrBankRefusesTheFile) {
 }
 
 TEST_F(RackSong, AutomationBytesAreKeptWithoutACodec) {
+    set_automation_codec(AutomationCodec{});  // the programs set theirs (automation_chunk.h)
     TestRack a;
     const auto lanes_of = [](const std::vector<uint8_t>& file) {
         for (const auto& [tag, payload] : parts_of(file))
@@ -185,6 +187,7 @@ TEST_F(RackSong, AutomationBytesAreKeptWithoutACodec) {
         apply_rack(image, a.list);
         EXPECT_EQ(lanes_of(encode_rack(a.list, 128)), kept);
     }
+    set_automation_codec(automation_chunk_codec());
     song_edits().replace(synth::Arrangement{});
     BPM = 133;
 }

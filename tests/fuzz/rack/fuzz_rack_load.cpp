@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/compose/automation_codec.h"
+#include "engine/compose/automation_player.h"
 #include "engine/transport/song_player.h"
 #include "engine/transport/tempo.h"
 #include "storage/rack_file.h"
@@ -58,15 +60,23 @@ void fuzz_rack_load(const uint8_t* data, size_t size) {
     static Rack rack;
     BPM = 133;
     const std::vector<std::vector<uint8_t>> before = rack.records();
+    const synth::Automation lanes_before = automation::lanes();
     RackImage image;
     std::string why = decode_rack(data, size, &image);
     if (why.empty()) why = check_fits(image, rack.list);
     if (!why.empty()) {
         CHECK(BPM == 133);
         CHECK(rack.records() == before);
+        CHECK(automation::lanes() == lanes_before);
         return;
     }
     apply_rack(image, rack.list);
+    // The lanes are the file's, as its section holds them (none without one).
+    synth::Automation lanes;
+    if (image.has_automation)
+        CHECK(synth::decode_automation(image.automation.data(), image.automation.size(), &lanes)
+                  .empty());
+    CHECK(automation::lanes() == lanes);
     CHECK(BPM == synth::bounded_tempo(image.bpm));  // a rack plays at a tempo in the musical range
     for (size_t n = 0; n < rack.list.size(); ++n) {
         CHECK(rack.list[n]->id == static_cast<int>(n));
@@ -79,6 +89,12 @@ void fuzz_rack_load(const uint8_t* data, size_t size) {
     RackImage reread;
     CHECK(decode_rack(again.data(), again.size(), &reread).empty());
     CHECK(check_fits(reread, rack.list).empty());
+    synth::Automation lanes_again;
+    if (reread.has_automation)
+        CHECK(synth::decode_automation(reread.automation.data(), reread.automation.size(),
+                                       &lanes_again)
+                  .empty());
+    CHECK(lanes_again == lanes);
     // The song loaded is a valid one and saves as itself.
     const synth::Arrangement& song = song_edits().song();
     CHECK(song.size() >= 1 && song.size() <= synth::kMaxSections);
