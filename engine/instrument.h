@@ -179,8 +179,8 @@ class INSTRUMENT {
     // Pattern n holds something: console, a slot written (the playing one always);
     // window, a row with a hit or a pitch in its first Pattern_Size steps.
     bool pattern_holds(int n) const;
-    // Interface thread: pattern n becomes a copy of the pattern playing (cells only; the
-    // length is the instrument's). False for a number outside the bank.
+    // Interface thread: pattern n becomes a copy of the pattern playing (console: its
+    // cells, step attributes or velocities, and length). False for a number outside the bank.
     bool copy_playing_to(int n);
     // Audio thread, between two blocks: pattern p plays from step `step` at once, with no
     // boundary sounded (a song located, started or looped back); requests waiting for the
@@ -199,6 +199,14 @@ class INSTRUMENT {
     // the rack file. The slot playing is the instrument's own cells, not this row.
     uint32_t slot_cell(int slot, int step) const;
     void set_slot_cell(int slot, int step, uint32_t bits);
+    // A slot's other step cells (a bass's or OSC's accent, slide and tie bits, a drum's
+    // velocities; 0 where the voice has none) and its length (its own, else Pattern_Size;
+    // the slot playing's is Pattern_Size), kept with its cells so a switch, a copy or a
+    // rack file moves them together.
+    int32_t slot_step_data(int slot, int step) const;
+    void set_slot_step_data(int slot, int step, int32_t value);
+    int slot_length(int slot) const;
+    void set_slot_length(int slot, int steps);
     // Bit n: slot n holds something (written by a copy or a load, or any cell not 0, as
     // a slot the song played and that was edited meanwhile).
     uint32_t slots_used() const;
@@ -300,9 +308,11 @@ class INSTRUMENT {
     // Audio thread, at a bar line: slot p's cells become the ones playing, those playing
     // going back into their slot first.
     void swap_slot(int p);
-    sint slots_[synth::kTermBankSlots][synth::kPatternSteps] = {};  // raw cells
-    sint slot_{0};                                                  // the slot playing
-    sint slots_used_{1};                                            // bit n: slot n holds something
+    sint slots_[synth::kTermBankSlots][synth::kPatternSteps] = {};      // raw cells
+    sint slot_data_[synth::kTermBankSlots][synth::kPatternSteps] = {};  // attributes, velocities
+    sint slot_lengths_[synth::kTermBankSlots] = {};                     // 0: Pattern_Size
+    sint slot_{0};                                                      // the slot playing
+    sint slots_used_{1};                                                // bit n: slot n holds something
 #endif
     std::atomic<int32_t> bar_queue_{0};    // pattern + 1 waiting for the bar line; 0: none
     std::atomic<int32_t> power_queue_{0};  // power + 1 waiting for the bar line; 0: none

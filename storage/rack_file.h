@@ -18,7 +18,9 @@
 //             whose cells are the instrument's record): a version word (1), the count of
 //             instruments, and for each its id, the slot playing, the mask of slots that
 //             hold something, the count of slots that follow, and each as its number and
-//             kPatternSteps raw cells
+//             kPatternSteps raw cells. From version 2, after all of that (where a reader
+//             of version 1 stops), for each of those slots in the same order its length
+//             and kPatternSteps step attribute or velocity cells
 //     "SONG"  the arrangement: a version word (1); the mode, loop on, loop's first and
 //             last section, play-from section; the count of sections, and each as a count
 //             of the words that follow, then its bars, its tempo (0: none) and the pattern
@@ -97,6 +99,8 @@ struct RackImage {
     struct Slot {
         int number = 0;
         std::vector<uint32_t> cells;  // kPatternSteps raw cells
+        std::vector<int32_t> data;    // kPatternSteps attribute or velocity cells (all 0)
+        int length = 0;               // its steps; 0: the instrument's Pattern_Size
     };
     struct Bank {  // a synthterm instrument's bank
         int id = 0;

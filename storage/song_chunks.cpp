@@ -65,7 +65,7 @@ bool take_section(Words& w, synth::Section* s) {
 std::vector<uint8_t> bank_payload([[maybe_unused]] const std::vector<INSTRUMENT*>& rack) {
     std::vector<uint8_t> out;
 #if !SYNTH_DESK
-    constexpr uint32_t kBankVersion = 1;
+    constexpr uint32_t kBankVersion = 2;
     put(out, kBankVersion);
     put(out, static_cast<int>(rack.size()));
     for (const INSTRUMENT* i : rack) {
@@ -82,6 +82,17 @@ std::vector<uint8_t> bank_payload([[maybe_unused]] const std::vector<INSTRUMENT*
             if (slot == playing || (used >> slot & 1u) == 0) continue;
             put(out, slot);
             for (int s = 0; s < synth::kPatternSteps; ++s) put(out, i->slot_cell(slot, s));
+        }
+    }
+    // Version 2: the slots' lengths and other step cells after every bank, where a
+    // version 1 reader stops.
+    for (const INSTRUMENT* i : rack) {
+        const int playing = i->playing_pattern();
+        const uint32_t used = i->slots_used() | 1u << playing;
+        for (int slot = 0; slot < synth::kTermBankSlots; ++slot) {
+            if (slot == playing || (used >> slot & 1u) == 0) continue;
+            put(out, i->slot_length(slot));
+            for (int s = 0; s < synth::kPatternSteps; ++s) put(out, i->slot_step_data(slot, s));
         }
     }
 #endif
@@ -138,7 +149,17 @@ std::string take_banks(const uint8_t* p, size_t n, RackImage* image) {
         }
         image->banks.push_back(std::move(bank));
     }
-    // A later version may add words after the banks; they are left unread.
+    // Version 1 ends here: its slots keep no lengths or step data (defaults, all 0).
+    if (version >= 2)
+        for (RackImage::Bank& bank : image->banks)
+            for (RackImage::Slot& slot : bank.slots) {
+                if (!w.next(&slot.length) || slot.length < 0 || slot.length > synth::kPatternSteps)
+                    return "its banks are damaged";
+                slot.data.resize(synth::kPatternSteps);
+                for (int32_t& d : slot.data)
+                    if (!w.next(&d)) return "its banks are damaged";
+            }
+    // A later version may add words after these; they are left unread.
     return "";
 }
 
@@ -149,7 +170,11 @@ void apply_banks([[maybe_unused]] const RackImage& image,
         const auto bank = std::find_if(image.banks.begin(), image.banks.end(),
                                        [i](const RackImage::Bank& b) { return b.id == i->id; });
         for (int slot = 0; slot < synth::kTermBankSlots; ++slot)
-            for (int s = 0; s < synth::kPatternSteps; ++s) i->set_slot_cell(slot, s, 0);
+            for (int s = 0; s < synth::kPatternSteps; ++s) {
+                i->set_slot_cell(slot, s, 0);
+                i->set_slot_step_data(slot, s, 0);
+                i->set_slot_length(slot, 0);
+            }
         if (bank == image.banks.end()) {
             i->set_slots(1, 0);  // a rack without banks: the pattern playing is slot 0
             continue;
@@ -159,6 +184,9 @@ void apply_banks([[maybe_unused]] const RackImage& image,
             if (slot.number == bank->playing) continue;
             for (int s = 0; s < synth::kPatternSteps; ++s)
                 i->set_slot_cell(slot.number, s, slot.cells[static_cast<size_t>(s)]);
+            for (size_t s = 0; s < slot.data.size(); ++s)
+                i->set_slot_step_data(slot.number, static_cast<int>(s), slot.data[s]);
+            i->set_slot_length(slot.number, slot.length);
             used |= 1u << slot.number;
         }
         i->set_slots(used & (bank->used | 1u << bank->playing), bank->playing);

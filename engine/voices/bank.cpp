@@ -5,6 +5,7 @@
 
 #include "engine/instrument.h"
 #include "engine/tables/kinds.h"
+#include "engine/voices/tb808.h"
 
 namespace SYNTH_NS {
 
@@ -21,6 +22,15 @@ bool with_row(INSTRUMENT& instrument, int row, F f) {
 }
 
 #if !SYNTH_DESK
+// The playing pattern's other step cells: a bass's or OSC's attributes, a drum's
+// velocities; null for a voice with neither.
+sint* step_data(INSTRUMENT& instrument) {
+    const KindDescriptor* kind = kind_of(instrument);
+    if (kind != nullptr && kind->attrs != nullptr) return kind->attrs(instrument, 0);
+    if (auto* drum = dynamic_cast<TB808*>(&instrument)) return drum->Velocities[0];
+    return nullptr;
+}
+
 uint32_t bits(const synth::Shared<int32_t>& c) { return static_cast<uint32_t>(c.get()); }
 uint32_t bits(const synth::Shared<float>& c) {
     const float v = c.get();
@@ -90,6 +100,9 @@ bool INSTRUMENT::copy_playing_to(int n) {
     const bool done = with_row(*this, 0, [&](auto* playing) {
         for (int s = 0; s < synth::kPatternSteps; ++s) slots_[n][s] = bits(playing[s]);
     });
+    const sint* data = step_data(*this);
+    for (int s = 0; s < synth::kPatternSteps; ++s) slot_data_[n][s] = data ? data[s].get() : 0;
+    slot_lengths_[n] = pattern_length();
     slots_used_ = static_cast<int32_t>(static_cast<uint32_t>(slots_used_.get()) | 1u << n);
     return done;
 #endif
@@ -112,7 +125,7 @@ uint32_t INSTRUMENT::slots_used() const {
     auto used = static_cast<uint32_t>(slots_used_.get());
     for (int slot = 0; slot < synth::kTermBankSlots; ++slot) {
         if (slot == slot_ || (used >> slot & 1u) != 0) continue;
-        for (int s = 0; s < synth::kPatternSteps; ++s)
+        for (int s = 0; s < slot_length(slot); ++s)
             if (slots_[slot][s].get() != 0) {
                 used |= 1u << slot;
                 break;
@@ -129,14 +142,32 @@ void INSTRUMENT::set_slot_cell(int slot, int step, uint32_t b) {
     slots_[slot][synth::step_index(step)] = static_cast<int32_t>(b);
 }
 
+int32_t INSTRUMENT::slot_step_data(int slot, int step) const {
+    return slot_data_[slot][synth::step_index(step)].get();
+}
+
+void INSTRUMENT::set_slot_step_data(int slot, int step, int32_t value) {
+    slot_data_[slot][synth::step_index(step)] = value;
+}
+
+int INSTRUMENT::slot_length(int slot) const {
+    const int own = slot == slot_ ? 0 : slot_lengths_[slot].get();
+    return own > 0 ? std::min(own, synth::kPatternSteps) : pattern_length();
+}
+
+void INSTRUMENT::set_slot_length(int slot, int steps) {
+    slot_lengths_[slot] = std::clamp(steps, 0, synth::kPatternSteps);
+}
+
 void INSTRUMENT::set_slots(uint32_t used, int playing) {
     slot_ = std::clamp(playing, 0, synth::kTermBankSlots - 1);
     slots_used_ = static_cast<int32_t>(used | 1u << slot_);
 }
 
-// 2 x 255 cells on the audio thread, once per bar at most: the slot playing is written
-// back (edits made to it are kept), then slot p is played. A slot never written plays as
-// an empty pattern.
+// 4 x 255 cells on the audio thread, once per bar at most: the slot playing is written
+// back (edits made to it are kept), then slot p is played, its attributes or velocities
+// and its length with its cells. A slot never written plays as an empty pattern of the
+// length playing.
 void INSTRUMENT::swap_slot(int p) {
     if (p < 0 || p >= synth::kTermBankSlots || p == slot_) return;
     const int from = slot_;
@@ -146,6 +177,15 @@ void INSTRUMENT::swap_slot(int p) {
             set_bits(playing[s], static_cast<uint32_t>(slots_[p][s].get()));
         }
     });
+    if (sint* data = step_data(*this))
+        for (int s = 0; s < synth::kPatternSteps; ++s) {
+            const int32_t kept = data[s].get();
+            data[s] = slot_data_[p][s].get();
+            slot_data_[from][s] = kept;
+        }
+    const int length = slot_lengths_[p];
+    slot_lengths_[from] = pattern_length();
+    if (length > 0) Pattern_Size = std::min(length, synth::kPatternSteps);
     slot_ = p;
 }
 #endif

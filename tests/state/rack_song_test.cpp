@@ -3,9 +3,12 @@
 // the whole file; the automation section's bytes are kept by a program that has no codec.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
+#include "engine/compose/step_attrs.h"
+#include "engine/tables/kinds.h"
 #include "engine/transport/song_player.h"
 #include "engine/transport/tempo.h"
 #include "rack_helpers.h"
@@ -122,6 +125,163 @@ TEST_F(RackSong, ARackSavedBeforeSongsLoadsAsOneSection) {
             << i->id.get();
     song_edits().replace(synth::Arrangement{});
 }
+
+#if !SYNTH_DESK
+// A pattern as a slot keeps it: raw cells, the other step cells (accent, slide and tie
+// bits, or drum velocities) and its length.
+struct Pattern {
+    std::vector<uint32_t> cells, data;
+    int length = 0;
+    bool operator==(const Pattern& o) const {
+        return cells == o.cells && data == o.data && length == o.length;
+    }
+};
+
+sint* data_of(INSTRUMENT& i) {
+    const KindDescriptor* kind = kind_of(i);
+    if (kind->attrs != nullptr) return kind->attrs(i, 0);
+    return dynamic_cast<TB808&>(i).Velocities[0];
+}
+
+// Pattern `seed` of an instrument: hits or pitches, attributes or velocities, a length.
+Pattern pattern(INSTRUMENT& i, int seed) {
+    Pattern p;
+    p.length = 8 + 3 * seed;
+    const bool hits = kind_of(i)->hits != nullptr;
+    for (int s = 0; s < synth::kPatternSteps; ++s) {
+        const bool on = (s + seed) % 3 == 0;
+        const float hz = on ? 110.0f * static_cast<float>(1 + s % 5) : 0.0f;
+        uint32_t bits;
+        std::memcpy(&bits, &hz, sizeof bits);
+        p.cells.push_back(hits ? (on ? 1u : 0u) : bits);
+        p.data.push_back(static_cast<uint32_t>((s * seed + seed) % 4) &
+                         static_cast<uint32_t>(synth::kStepAttrsAll));
+    }
+    return p;
+}
+
+Pattern playing(INSTRUMENT& i) {
+    Pattern p;
+    p.length = i.pattern_length();
+    const KindDescriptor* kind = kind_of(i);
+    for (int s = 0; s < synth::kPatternSteps; ++s) {
+        if (kind->hits != nullptr) {
+            p.cells.push_back(static_cast<uint32_t>(kind->hits(i, 0)[s].get()));
+        } else {
+            const float hz = kind->pitches(i, 0)[s].get();
+            uint32_t bits;
+            std::memcpy(&bits, &hz, sizeof bits);
+            p.cells.push_back(bits);
+        }
+        p.data.push_back(static_cast<uint32_t>(data_of(i)[s].get()));
+    }
+    return p;
+}
+
+void play(INSTRUMENT& i, const Pattern& p) {
+    const KindDescriptor* kind = kind_of(i);
+    for (int s = 0; s < synth::kPatternSteps; ++s) {
+        const uint32_t bits = p.cells[static_cast<size_t>(s)];
+        if (kind->hits != nullptr) {
+            kind->hits(i, 0)[s] = static_cast<int32_t>(bits);
+        } else {
+            float hz;
+            std::memcpy(&hz, &bits, sizeof hz);
+            kind->pitches(i, 0)[s] = hz;
+        }
+        data_of(i)[s] = static_cast<int32_t>(p.data[static_cast<size_t>(s)]);
+    }
+    i.set_pattern_length(p.length);
+}
+
+Pattern kept(const INSTRUMENT& i, int slot) {
+    Pattern p;
+    p.length = i.slot_length(slot);
+    for (int s = 0; s < synth::kPatternSteps; ++s) {
+        p.cells.push_back(i.slot_cell(slot, s));
+        p.data.push_back(static_cast<uint32_t>(i.slot_step_data(slot, s)));
+    }
+    return p;
+}
+
+// Through the next bar line, where a queued slot starts.
+void switch_to(INSTRUMENT& i, int slot) {
+    i.queue_pattern_to_bar(slot);
+    i.recalculate_NoteDur();
+    std::vector<unsigned char> bar(static_cast<size_t>(i.NoteDur.get() + 1) * 16 * 4);
+    i.callback(nullptr, bar.data(), static_cast<int>(bar.size()), nullptr);
+}
+
+TEST_F(RackSong, ASlotKeepsItsStepDataAndLengthWithItsCells) {
+    TestRack a;
+    for (INSTRUMENT* i : a.list) {
+        i->Pattern_Size = 16;
+        play(*i, pattern(*i, 1));
+        ASSERT_TRUE(i->copy_playing_to(2));
+        play(*i, pattern(*i, 2));  // slot 0 edited after the copy
+    }
+    // Each step: the slot to switch to (-1: save and load the rack) and the patterns then
+    // playing, in slot 0 and in slot 2 (seeds of pattern()).
+    const struct {
+        const char* what;
+        int to;
+        int playing, slot0, slot2;
+    } steps[] = {
+        {"the copy and the edit", 0, 2, 2, 1}, {"to the copy", 2, 1, 2, 1},
+        {"back to the edit", 0, 2, 2, 1},      {"to the copy again", 2, 1, 2, 1},
+        {"saved and loaded", -1, 1, 2, 1},     {"to the edit after the load", 0, 2, 2, 1},
+    };
+    std::unique_ptr<TestRack> loaded;
+    std::vector<INSTRUMENT*>* rack = &a.list;
+    for (const auto& step : steps) {
+        if (step.to < 0) {
+            const std::vector<uint8_t> file = encode_rack(*rack, 128);
+            RackImage image;
+            ASSERT_EQ(decode_rack(file.data(), file.size(), &image), "");
+            loaded = std::make_unique<TestRack>();
+            apply_rack(image, loaded->list);
+            rack = &loaded->list;
+        } else {
+            for (INSTRUMENT* i : *rack) switch_to(*i, step.to);
+        }
+        for (INSTRUMENT* i : *rack) {
+            const int other = i->playing_pattern() == 0 ? 2 : 0;
+            EXPECT_TRUE(playing(*i) == pattern(*i, step.playing)) << step.what << " " << i->id;
+            EXPECT_TRUE(kept(*i, other) == pattern(*i, other == 0 ? step.slot0 : step.slot2))
+                << step.what << " " << i->id;
+            EXPECT_EQ(i->length_of(0), i->pattern_length()) << "the pattern playing's length";
+        }
+    }
+}
+
+TEST_F(RackSong, ABankWithoutStepDataLoadsWithDefaults) {
+    TestRack a;
+    for (INSTRUMENT* i : a.list) {
+        i->Pattern_Size = 16;
+        play(*i, pattern(*i, 1));
+        ASSERT_TRUE(i->copy_playing_to(2));
+    }
+    // The bank as a version 1 writer wrote it: the same words, without those after the banks.
+    Parts parts = parts_of(encode_rack(a.list, 128));
+    for (auto& [tag, payload] : parts)
+        if (tag == "BANK") {
+            payload[0] = 1;
+            const size_t extra = a.list.size() * (1 + synth::kPatternSteps) * 4;
+            payload.resize(payload.size() - extra);
+        }
+    const std::vector<uint8_t> file = file_of(encode_rack(a.list, 128), parts);
+    RackImage image;
+    ASSERT_EQ(decode_rack(file.data(), file.size(), &image), "");
+    TestRack b;
+    apply_rack(image, b.list);
+    for (INSTRUMENT* i : b.list) {
+        Pattern cells_only = pattern(*i, 1);
+        cells_only.data.assign(synth::kPatternSteps, 0);
+        cells_only.length = i->pattern_length();  // the instrument's
+        EXPECT_TRUE(kept(*i, 2) == cells_only) << i->id;
+    }
+}
+#endif
 
 TEST_F(RackSong, ADamagedSongOrBankRefusesTheFile) {
     TestRack a;
