@@ -223,22 +223,58 @@ bool hit_in(INSTRUMENT& i, int p, int step) {
 #endif
 }
 
-// One step of pattern `p` as a note at `tick`, or nothing for a rest.
-void song_step(INSTRUMENT& i, int p, int step, uint32_t tick, const std::string& at,
+// The accent, slide and tie bits and the velocity of step `step` of bank pattern `p`:
+// in the window its row's; in synthterm the slot playing's own cells, or those its slot
+// keeps beside its cells (a drum's velocities, a bass's or OSC's attributes).
+int32_t attrs_in(INSTRUMENT& i, int p, int step) {
+#if SYNTH_DESK
+    return attrs_at(i, synth::pattern_index(p), step);
+#else
+    const KindDescriptor* kind = kind_of(i);
+    if (p == i.playing_pattern() || kind == nullptr || kind->attrs == nullptr)
+        return attrs_at(i, 0, step);
+    return i.slot_step_data(p, step) & synth::kStepAttrsAll;
+#endif
+}
+
+uint8_t velocity_in(INSTRUMENT& i, int p, int step) {
+#if SYNTH_DESK
+    return velocity_at(i, synth::pattern_index(p), step);
+#else
+    if (p == i.playing_pattern() || dynamic_cast<TB808*>(&i) == nullptr)
+        return velocity_at(i, 0, step);
+    return static_cast<uint8_t>(synth::velocity_midi(i.slot_step_data(p, step), kVelocity));
+#endif
+}
+
+// The steps of bank pattern `p`: its own length.
+int length_in(const INSTRUMENT& i, int p) {
+#if SYNTH_DESK
+    return i.length_of(p);
+#else
+    return i.slot_length(p);
+#endif
+}
+
+// One step of pattern `p` at `tick`, as the loop's export writes a step (track_of): a
+// note at its velocity (127 accented), a tie lengthening the note held, a slide
+// overlapping the next; nothing for a rest or a silent hit.
+void song_step(INSTRUMENT& i, int p, int step, uint32_t tick, const std::string& at, Held& held,
                smf::Track& track, std::vector<std::string>* off) {
+    const int32_t attrs = attrs_in(i, p, step);
+    if (held.holds(track, attrs)) return;
     uint8_t key = kDrumKey;
-    if (has_hits(i)) {
-        if (!hit_in(i, p, step)) return;
-    } else {
-        const float hz = pitch_in(i, p, step);
-        if (hz == 0.0f || !key_of(hz, at, &key, off)) return;  // a rest stays a rest
+    const bool drums = has_hits(i);
+    const float hz = drums ? 0.0f : pitch_in(i, p, step);
+    const bool rest = !drums && hz == 0.0f;  // a rest stays a rest
+    if (rest || (drums ? !hit_in(i, p, step) : !key_of(hz, at, &key, off))) {
+        held = Held{};
+        held.rest = rest;
+        return;
     }
-    // A drum step's velocity: the window's row, or synthterm's cells playing (its other
-    // slots keep hits only).
-    const bool own_row = SYNTH_DESK || p == i.playing_pattern();
-    const uint8_t velocity = own_row ? velocity_at(i, p, step) : kVelocity;
-    if (velocity == 0) return;
-    track.notes.push_back({tick, kStepTicks, key, velocity});
+    const uint8_t velocity = velocity_in(i, p, step);
+    if (velocity == 0) return;  // a silent drum hit: left out
+    held.play(track, tick, key, attrs, velocity);
 }
 
 // The song's bars in order: f(bar of the song, section, bar in the section).
@@ -270,20 +306,26 @@ MidiLines midi_song(const std::vector<INSTRUMENT*>& rack, const synth::Arrangeme
     for (INSTRUMENT* i : by_id) {
         smf::Track track{label(*i), static_cast<uint8_t>(i->id & 0x0f), {}, count * kBarTicks, {}};
         const int id = i->id.get();
+        Held held;
         each_bar(song, bars, [&](int n, int section, int in_section) {
             const int p = id >= 0 && id < synth::kRackSize
                               ? song.section(section).patterns[static_cast<size_t>(id)]
                               : synth::kSilent;
-            if (p == synth::kSilent) return;
-            const int size = SYNTH_DESK ? i->length_of(p) : i->pattern_length();
+            if (p == synth::kSilent) {
+                held = Held{};  // a silent bar ends what was held
+                return;
+            }
+            const int size = length_in(*i, p);
             for (int k = 0; k < synth::kStepsPerBar; ++k) {
                 const int step = (in_section * synth::kStepsPerBar + k) % size;
                 const auto tick = static_cast<uint32_t>(n) * kBarTicks + k * kStepTicks;
                 const std::string at =
                     label(*i) + " bar " + std::to_string(n + 1) + " step " + std::to_string(step);
-                song_step(*i, p, step, tick, at, track, &lines.off_pitch);
+                song_step(*i, p, step, tick, at, held, track, &lines.off_pitch);
             }
         });
+        for (smf::Note& note : track.notes)  // the song ends a held note with it
+            note.length = std::min(note.length, track.end - note.start);
         tracks.push_back(std::move(track));
     }
     std::vector<smf::Tempo> tempos{{0, bpm}};

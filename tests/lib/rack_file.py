@@ -15,7 +15,9 @@
                                            {"mode": 0|1, "sections": [[bars, tempo,
                                            [pattern by id, -1 silent]], ...], "banks":
                                            {"ID": {"SLOT": [cells]}}}, float cells as
-                                           pitches, int cells as hits
+                                           pitches, int cells as hits; "steps": {"ID":
+                                           {"SLOT": [length, [cells]]}}, a slot's length
+                                           and accent/slide/tie or velocity cells
   rack_file.py sections FILE               prints the tags of its sections
 """
 import json
@@ -86,8 +88,9 @@ def song(data, wanted):
             if tag not in (b"SONG", b"BANK", b"END ")]
     out = data[:12] + b"".join(section(tag, payload) for tag, payload in kept)
     banks = wanted.get("banks", {})
+    steps = wanted.get("steps", {})
     if banks:
-        body = struct.pack("<II", 1, len(banks))
+        body = struct.pack("<II", 2 if steps else 1, len(banks))
         for ident, slots in sorted(banks.items()):
             used = 1 | sum(1 << int(n) for n in slots)
             body += struct.pack("<iiII", int(ident), 0, used, len(slots))
@@ -95,6 +98,12 @@ def song(data, wanted):
                 cells = (cells + [0] * 255)[:255]
                 fmt = "<f" if any(isinstance(c, float) for c in cells) else "<i"
                 body += struct.pack("<i", int(n)) + b"".join(struct.pack(fmt, c) for c in cells)
+        if steps:  # version 2: every slot's length and step cells after the banks
+            for ident, slots in sorted(banks.items()):
+                for n in sorted(slots):
+                    length, cells = steps.get(ident, {}).get(n, [0, []])
+                    cells = (cells + [0] * 255)[:255]
+                    body += struct.pack("<i", length) + struct.pack("<255i", *cells)
         out += section(b"BANK", body)
     parts = wanted["sections"]
     body = struct.pack("<Iiiiiii", 1, wanted.get("mode", 1), 0, 0, 0, 0, len(parts))

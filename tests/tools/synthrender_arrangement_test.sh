@@ -3,7 +3,7 @@
 # a section at a tempo of its own) rendered from its rack file equals, sample for sample,
 # its three sections rendered one after the other, each from a rack of its own; --bars
 # cuts it; its MIDI export, read back with mido, has every track over the same bars and
-# the song's tempo map, rests as rests.
+# the song's tempo map, rests as rests, each slot's own accents, velocities and length.
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
 rackpy="python3 $(dirname "$0")/../lib/rack_file.py"
@@ -21,7 +21,10 @@ $rackpy build synthterm 128 "$dir/base.rack" "${members[@]}"
 # Slot 1 of TB303-0: a line with rests; of TB808-2: a kick on every other step.
 line='[110.0, 0.0, 220.0, 0.0, 165.0, 0.0, 0.0, 330.0, 110.0, 0.0, 220.0, 0.0, 165.0, 0.0, 0.0, 330.0]'
 kicks='[1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0]'
-banks="\"banks\": {\"0\": {\"1\": $line}, \"2\": {\"1\": $kicks}}"
+# TB303-0's slot 1 is 8 steps long, its first accented; TB808-2's 16, its first kick accented,
+# its third soft.
+steps='"steps": {"0": {"1": [8, [1]]}, "2": {"1": [16, [1, 0, 0, 0, 2]]}}'
+banks="\"banks\": {\"0\": {\"1\": $line}, \"2\": {\"1\": $kicks}}, $steps"
 A='[2, 0, [0, 0, 0, 0, 0]]'
 B='[1, 140, [1, -1, 1, 0, -1]]'
 C='[1, 0, [0, 0, 1, -1, 0]]'
@@ -70,16 +73,23 @@ for m in f.tracks[0]:
 assert tempos == [(0, 128), (768, 140), (1152, 128)], tempos
 lengths = [sum(m.time for m in track) for track in f.tracks[1:]]
 assert len(lengths) == 5 and set(lengths) == {4 * 16 * 24}, lengths
-def notes(track, start, end):
+def notes(track, start, end, velocity=False):
     t, out = 0, []
     for m in track:
         t += m.time
         if m.type == "note_on" and m.velocity > 0 and start <= t < end:
-            out.append(t)
+            out.append((t, m.velocity) if velocity else t)
     return out
 assert len(notes(f.tracks[1], 768, 1152)) == 8, notes(f.tracks[1], 768, 1152)
 assert notes(f.tracks[2], 768, 1152) == [], "a silent section plays nothing"
 assert len(notes(f.tracks[3], 768, 1152)) == 8, "the kicks of slot 1"
+# Slot 1's own data: TB303-0's 8 steps twice in the bar, each round's first note accented;
+# TB808-2's first kick accented, its third soft.
+bass = notes(f.tracks[1], 768, 1152, True)
+assert [v for _, v in bass] == [127, 100, 100, 100] * 2, bass
+assert [t for t, _ in bass] == [768, 816, 864, 936, 960, 1008, 1056, 1128], bass
+kick = notes(f.tracks[3], 768, 1152, True)
+assert [v for _, v in kick] == [127, 100, 48, 100, 100, 100, 100, 100], kick
 PY
 
 finish "synthrender --song with an arrangement"
