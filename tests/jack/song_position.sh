@@ -8,27 +8,10 @@
 # one bar (96 pulses, 88200 frames), then the drum on bar 17's first frame.
 TEST_NAME=jack_song_position
 source "$(dirname "$0")/rack_session.sh"
-rackpy="python3 $(dirname "$0")/../lib/rack_file.py"
-
-members=()
-for m in TB303-0 TB303-1 TB808-2 TB808-3 OSC-4; do
-    hits=(); [ "$m" = TB808-3 ] && for s in 0 1 2 3 4 5 6 7; do hits+=(--set "Hits[$s]=1"); done
-    "$RUN/synthrender" --kind "${m%-*}" --bpm 120 --frames 0 --set Power=1 "${hits[@]}" \
-        -o "$WORK/x.wav" --save "$WORK/$m.sta" >/dev/null
-    members+=("$m=$WORK/$m.sta")
-done
-$rackpy build synthterm 120 "$WORK/base.rack" "${members[@]}"
-$rackpy song "$WORK/base.rack" "$WORK/song.rack" \
-    '{"mode": 1, "sections": [[16, 0, [-1, -1, -1, -1, -1]], [4, 0, [0, 0, 0, 0, 0]]]}'
+source "$(dirname "$0")/../lib/song_rack.sh"
 # The rack an earlier run kept, restored at start (--restore).
-mkdir -p "$WORK/state/synthrack"; chmod 700 "$WORK/state" "$WORK/state/synthrack"
-cp "$WORK/song.rack" "$WORK/state/synthrack/synthterm-1.rack"
-
-start_jack_server "songpos$$"
-tm new-session -d -s s -x 200 -y 60 "cd '$RUN' && exec bash --norc --noprofile"
-tm set-option -t s remain-on-exit on >/dev/null
-tm send-keys -t s "XDG_STATE_HOME='$WORK/state' ./synthterm --output jack --jack-name $RACK --restore; echo EXIT=\$?" Enter
-wait_for_port "$RACK:OSC-4_R" 15 || { fail "the rack's ports did not appear"; screen | tail -n 5; finish; }
+make_song_rack '{"mode": 1, "sections": [[16, 0, [-1, -1, -1, -1, -1]], [4, 0, [0, 0, 0, 0, 0]]]}'
+start_song_synthterm "songpos$$"
 # The streams play before the rack is restored: the recording starts once the song is in.
 wait_screen "The unsaved rack of the last run is restored."
 
