@@ -1,4 +1,4 @@
-// A drum's velocities, its noise voice and patterns longer than the spec's eight steps, on
+// A drum's velocities, its noise voice and patterns longer than the drum's first eight steps, on
 // rendered samples against the plain kick.
 #include <gtest/gtest.h>
 

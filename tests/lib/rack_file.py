@@ -113,10 +113,10 @@ def song(data, wanted):
     return out + section(b"SONG", body) + section(b"END ", b"")
 
 
-def lanes(data, spec):
+def lanes(data, listed):
     """The rack with its automation lanes replaced: ticks count 256 to a sixteenth."""
-    body = struct.pack("<II", 1, len(spec))
-    for sec, ident, name, points in spec:
+    body = struct.pack("<II", 1, len(listed))
+    for sec, ident, name, points in listed:
         body += struct.pack("<III", sec, ident, len(name)) + name.encode()
         body += struct.pack("<I", len(points))
         body += b"".join(struct.pack("<If", t, v) for t, v in points)
