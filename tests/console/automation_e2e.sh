@@ -9,17 +9,8 @@
 set -uo pipefail
 run=$SYNTH_BUILD/run/synthterm
 rackpy="$(dirname "$0")/../lib/rack_file.py"
-work=$(mktemp -d)
 sock=synthterm-automation-$$
-export XDG_STATE_HOME=$work/state
-cleanup() {
-    tmux -L "$sock" kill-server 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-source "$(dirname "$0")/../lib/tmux_session.sh"
+source "$(dirname "$0")/../lib/console_session.sh"
 
 # The cut-off of the selected instrument, from the line under its "-->" title.
 cut() { screen | awk '/^-->/ { getline; if (match($0, /LVL \[ *[0-9]+\]/)) {

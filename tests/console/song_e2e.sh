@@ -9,17 +9,8 @@
 set -uo pipefail
 run=$SYNTH_BUILD/run
 check="python3 $(dirname "$0")/../lib/song_check.py"
-work=$(mktemp -d)
 sock=synthterm-song-$$
-export XDG_STATE_HOME=$work/state
-cleanup() {
-    tmux -L "$sock" kill-server 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-source "$(dirname "$0")/../lib/tmux_session.sh"
+source "$(dirname "$0")/../lib/console_session.sh"
 
 start() { key "clear; $run/synthterm --output nosound; echo EXIT=\$?" Enter; }
 # The song page's row of section N, blanks squeezed: "--> 2 1 --- [2] - - - -".
